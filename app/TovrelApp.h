@@ -1,0 +1,89 @@
+// The application: starts and stops the program, and keeps the few values
+// that every part of it reads (the parameter transfer buffer, the model kind
+// of the file being opened or created, the data folder, the servo types).
+#pragma once
+
+#include "MainFrame.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUieDocTemplate;
+class CUieDocument;
+class QTranslator;
+
+// Parameter access levels 1 and 2 granted.
+extern bool g_bParaAuthority1;
+extern bool g_bParaAuthority2;
+// Background of the views that host sheets and pages.
+extern QColor g_clrViewBack;
+
+class CTovrelApp {
+public:
+    static constexpr std::size_t kTransferBufferSize = 5'250'000;
+    static constexpr int kMaxServoTypes = 10;
+    static constexpr std::size_t kServoNameMax = 19;
+
+    CTovrelApp();
+    ~CTovrelApp();
+    CTovrelApp(const CTovrelApp&) = delete;
+    CTovrelApp& operator=(const CTovrelApp&) = delete;
+
+    // Start-up; false ends the program. `arguments` are the command-line
+    // arguments after the program name.
+    bool InitInstance(const QStringList& arguments);
+    // Shut-down: frees what start-up loaded; returns the exit code.
+    int ExitInstance(int exitCode = 0);
+
+    char* GetTransferBuffer() { return m_pTransferBuf.get(); }
+    int GetFileKind() const { return m_nFileKind; }
+    void SetFileKind(int kind) { m_nFileKind = kind; }
+    std::string GetDataFolder(std::string& out);
+    void SetDataFolder(const std::string& folder);
+    int GetNumOfServo() const { return m_nNumOfServo; }
+    // 1 with the name and enable flag of servo type `index`; 0 for an index
+    // outside 0 .. count-1.
+    int GetServoType(int index, std::string* name, int* enabled) const;
+    void LoadServoTypes();
+    int ReadTrialRunEnable();
+    int GetConnectTarget() const { return m_nConnectTarget; }
+    const std::string& GetResDllName() const { return m_strResDllName; }
+    bool IsTrialRunEnabled() const { return m_bTrialRunEnable != 0; }
+
+    // Document kinds, in the order they were added.
+    void AddDocTemplate(std::unique_ptr<CUieDocTemplate> docTemplate);
+    const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const { return m_templates; }
+    CUieDocTemplate* FindTemplateByExt(const QString& extension) const;
+    CUieDocument* OpenDocumentFile(const QString& path);
+
+    CMainFrame* GetMainWnd() const { return m_pMainWnd; }
+
+    void OnAppAbout();
+
+private:
+    bool ProcessCommandLine(const QStringList& arguments);
+
+    std::unique_ptr<QTranslator> m_hResDll;
+    std::unique_ptr<char[]> m_pTransferBuf;
+    std::string m_strResDllName;
+    int m_nFileKind = 0;
+    std::string m_strDataFolder;
+    int m_bTrialRunEnable = 0;
+    std::uint8_t m_nConnectTarget = 0;
+    int m_nNumOfServo = 0;
+    std::array<std::string, kMaxServoTypes> m_szServoType{};
+    std::array<int, kMaxServoTypes> m_bServoEnable{};
+
+    std::vector<std::unique_ptr<CUieDocTemplate>> m_templates;
+    std::vector<std::unique_ptr<CUieDocument>> m_documents;
+    QPointer<CMainFrame> m_pMainWnd;
+};
+
+extern CTovrelApp theApp;

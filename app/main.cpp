@@ -1,0 +1,18 @@
+#include "TovrelApp.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setOrganizationName(QStringLiteral("Quillmark"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark-256.png")));
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!theApp.InitInstance(arguments))
+        return theApp.ExitInstance(1);
+    const int code = QApplication::exec();
+    return theApp.ExitInstance(code);
+}

@@ -1,0 +1,33 @@
+// The one way the program shows a message box. Tests install an answerer,
+// which receives each box instead of the user and returns the button pressed,
+// so no test ever waits on a modal window.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+struct MessageBoxRequest {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
+
+// Replaces the user for every following box; an empty function restores the
+// real boxes. Returns the previous answerer.
+MessageBoxAnswerer setMessageBoxAnswerer(MessageBoxAnswerer answerer);
+
+// Shows the box modally, owned by `owner` (may be null), and returns the
+// button pressed; a box closed without a button gives the escape button.
+QMessageBox::StandardButton showMessageBox(QWidget* owner, const MessageBoxRequest& request);
+
+} // namespace platform

@@ -1,0 +1,93 @@
+#include "ProgramFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::mutex g_mutex;
+std::optional<std::string> g_override;
+
+const char* const kMainIniName = "BrenloSRV.ini";
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string userConfigFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/')
+        return withSlash(std::string(xdg) + "/quillmark");
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return withSlash(std::string(home) + "/.config/quillmark");
+    return {};
+}
+
+// Copies the installed default files that the user's folder does not hold yet;
+// files the user already has are never replaced.
+void seedFromDefaults(const fs::path& userFolder, const fs::path& defaults) {
+    std::error_code ec;
+    if (!fs::is_directory(defaults, ec))
+        return;
+    fs::create_directories(userFolder, ec);
+    for (const auto& entry : fs::directory_iterator(defaults, ec)) {
+        if (!entry.is_regular_file(ec))
+            continue;
+        const fs::path target = userFolder / entry.path().filename();
+        if (!fs::exists(target, ec))
+            fs::copy_file(entry.path(), target, ec);
+    }
+}
+
+} // namespace
+
+std::string executableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return {};
+    return withSlash(exe.parent_path().string());
+}
+
+std::string programFolder() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_override)
+            return *g_override;
+    }
+    const std::string exeFolder = executableFolder();
+    if (exeFolder.empty())
+        return {};
+    std::error_code ec;
+    if (fs::exists(fs::path(exeFolder) / kMainIniName, ec))
+        return exeFolder;
+
+    const std::string user = userConfigFolder();
+    if (user.empty())
+        return {};
+    static std::once_flag seeded;
+    std::call_once(seeded,
+                   [&] { seedFromDefaults(user, fs::path(exeFolder) / ".." / "share" / "quillmark"); });
+    return user;
+}
+
+void setProgramFolder(const std::string& folder) {
+    std::lock_guard lock(g_mutex);
+    g_override = withSlash(folder);
+}
+
+void resetProgramFolder() {
+    std::lock_guard lock(g_mutex);
+    g_override.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+// The folder that holds the program's configuration files.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The configuration folder, ending in '/'; empty when none can be found.
+//
+// A program run from the build tree keeps its configuration beside the
+// executable (the build copies the default files there). An installed program
+// uses a per-user folder, $XDG_CONFIG_HOME/quillmark (default ~/.config/quillmark),
+// seeded on first use with the installed defaults from <prefix>/share/quillmark.
+std::string programFolder();
+
+// Fixes the folder explicitly: for GUI-free code that has no executable of its
+// own to go by, and for tests. An empty text means that no folder is known:
+// reads then give their defaults and writes fail.
+void setProgramFolder(const std::string& folder);
+// Returns to the rule above.
+void resetProgramFolder();
+
+// The folder of the running executable, ending in '/'; empty when unknown.
+std::string executableFolder();
+
+} // namespace platform

@@ -1,0 +1,217 @@
+#include "CommandIds.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "LanguagePack.h"
+#include "MainFrame.h"
+#include "OpeningDlg.h"
+#include "TestEnvironment.h"
+#include "TovrelApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using testsupport::MessageBoxRecorder;
+using testsupport::TempProgramFolder;
+
+namespace {
+
+struct StartupTest : ::testing::Test {
+    void TearDown() override {
+        app.ExitInstance();
+        testsupport::UseEnglishPack();
+    }
+    // Lets posted commands run.
+    static void ProcessEvents() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    CTovrelApp app;
+};
+
+// A document kind for tests: any readable file opens as a document shown in a label.
+std::unique_ptr<CUieDocTemplate> LabelTemplate(int resourceId) {
+    return std::make_unique<CUieDocTemplate>(
+        resourceId, [] { return std::make_unique<CUieDocument>(); },
+        [](CUieDocument& document, QWidget* parent) { return new QLabel(document.GetPathName(), parent); });
+}
+
+} // namespace
+
+TEST_F(StartupTest, WithoutAFileTheCommunicationSettingsAreOfferedOnceTheWindowIsUp) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[ServoType]\nNumOfServo=2\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    QSignalSpy routed(app.GetMainWnd(), &CMainFrame::commandRouted);
+    EXPECT_EQ(routed.count(), 0); // posted, not yet run
+    ProcessEvents();
+    ASSERT_EQ(routed.count(), 1);
+    EXPECT_EQ(routed.at(0).at(0).toInt(), cmd::CommSettings);
+    EXPECT_TRUE(app.GetMainWnd()->MdiArea()->subWindowList().isEmpty()); // no empty document
+    EXPECT_NE(app.GetTransferBuffer(), nullptr);
+}
+
+TEST_F(StartupTest, InitialDialogSwitchedOffOpensNothing) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    QSignalSpy routed(app.GetMainWnd(), &CMainFrame::commandRouted);
+    ProcessEvents();
+    EXPECT_EQ(routed.count(), 0);
+}
+
+TEST_F(StartupTest, AccessLevelsFromTheMainFile) {
+    const struct {
+        const char* value;
+        bool level1, level2;
+    } cases[] = {
+        {"0", false, false}, {"1", true, false}, {"2", false, true}, {"3", false, false}, {"", false, false}};
+    for (const auto& c : cases) {
+        TempProgramFolder folder(false);
+        folder.WriteFile("BrenloSRV.ini",
+                         std::string("[FileSerive]\nInitialDialog=0\n[Authority]\nParaAuthority=") + c.value +
+                             "\n");
+        g_bParaAuthority1 = g_bParaAuthority2 = true;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(g_bParaAuthority1, c.level1) << c.value;
+        EXPECT_EQ(g_bParaAuthority2, c.level2) << c.value;
+        app.ExitInstance();
+    }
+}
+
+TEST_F(StartupTest, ServoTypesAreReadOnceAndHeldToTenTypesOfNineteenCharacters) {
+    TempProgramFolder folder(false);
+    std::string ini = "[FileSerive]\nInitialDialog=0\n[ServoType]\nNumOfServo=12\n";
+    for (int i = 0; i < 12; ++i)
+        ini += "Servo" + std::to_string(i) + "=Type" + std::to_string(i) +
+               (i == 3 ? "-with-a-very-long-name" : "") + "\n";
+    ini += "[EnableServo]\nServo1=0\n";
+    folder.WriteFile("BrenloSRV.ini", ini);
+    ASSERT_TRUE(app.InitInstance({}));
+
+    EXPECT_EQ(app.GetNumOfServo(), 10);
+    std::string name;
+    int enabled = -1;
+    ASSERT_EQ(app.GetServoType(0, &name, &enabled), 1);
+    EXPECT_EQ(name, "Type0");
+    EXPECT_EQ(enabled, 1);
+    ASSERT_EQ(app.GetServoType(1, &name, &enabled), 1);
+    EXPECT_EQ(enabled, 0);
+    ASSERT_EQ(app.GetServoType(3, &name, nullptr), 1);
+    EXPECT_EQ(name, "Type3-with-a-very-l");
+    EXPECT_EQ(app.GetServoType(10, &name, &enabled), 0);
+    EXPECT_EQ(app.GetServoType(-1, &name, &enabled), 0);
+
+    // Read once: a later change of the file shows at the next start.
+    folder.WriteFile("BrenloSRV.ini", "[ServoType]\nNumOfServo=3\n");
+    EXPECT_EQ(app.GetNumOfServo(), 10);
+}
+
+TEST_F(StartupTest, NegativeServoTypeCountGivesNoTypes) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[ServoType]\nNumOfServo=-4\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.GetNumOfServo(), 0);
+    EXPECT_EQ(app.GetServoType(0, nullptr, nullptr), 0);
+}
+
+TEST_F(StartupTest, DataFolderIsReadAnewEachTime) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[DataFolder]\nPath=/srv/drives\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    std::string path;
+    EXPECT_EQ(app.GetDataFolder(path), "/srv/drives");
+    app.SetDataFolder("/home/engineer");
+    EXPECT_EQ(app.GetDataFolder(path), "/home/engineer");
+}
+
+TEST_F(StartupTest, MissingLanguagePackShowsTheLoadErrorAndEnds) {
+    TempProgramFolder folder(true);
+    QTemporaryDir empty;
+    platform::setLanguagePackFolder(empty.path().toStdString());
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(app.InitInstance({}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The Resource DLL(resENG.qm) is not found");
+    EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+}
+
+TEST_F(StartupTest, CommandLineFileThatIsMissingEndsTheProgramWithAMessage) {
+    TempProgramFolder folder(true);
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("absent.FPD"))}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmark");
+}
+
+TEST_F(StartupTest, CommandLineFileOfNoKnownKindEndsTheProgramSilently) {
+    TempProgramFolder folder(true);
+    folder.WriteFile("notes.txt", "x");
+    folder.WriteFile("noextension", "x");
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("notes.txt"))}));
+    app.ExitInstance();
+    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("noextension"))}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StartupTest, DocumentKindsAreFoundByExtensionWithoutRegardToCase) {
+    TempProgramFolder folder(true);
+    folder.WriteFile("run1.sod", "trace");
+    app.AddDocTemplate(LabelTemplate(10135));
+    app.AddDocTemplate(LabelTemplate(10142));
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("run1.sod"))}));
+    EXPECT_EQ(app.FindTemplateByExt(".SOD"), app.GetDocTemplates()[0].get());
+    EXPECT_EQ(app.FindTemplateByExt(".ssc"), app.GetDocTemplates()[1].get());
+    EXPECT_EQ(app.FindTemplateByExt(".FPD"), nullptr);
+    const auto windows = app.GetMainWnd()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->windowTitle(), "run1.sod");
+}
+
+TEST_F(StartupTest, ProgramStartsAndShutsDownCleanly) {
+    TempProgramFolder folder(true);
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(app.GetMainWnd()->isVisible());
+    EXPECT_EQ(app.GetMainWnd()->windowTitle(), "Quillmark");
+    EXPECT_TRUE(g_pSplashWnd);
+
+    // The user chooses File > Exit; the event loop ends with the last window.
+    app.GetMainWnd()->PostCommand(cmd::AppExit);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    guard.start(10000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int code = QApplication::exec();
+    EXPECT_TRUE(guard.isActive()) << "the program did not end by itself";
+    EXPECT_FALSE(app.GetMainWnd()->isVisible());
+    EXPECT_EQ(app.ExitInstance(code), 0);
+    EXPECT_EQ(app.GetMainWnd(), nullptr);
+    EXPECT_FALSE(g_pSplashWnd);
+}
+
+TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {
+    TempProgramFolder folder(true);
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(g_pSplashWnd);
+    EXPECT_TRUE(g_pSplashWnd->isVisible());
+    EXPECT_EQ(g_pSplashWnd->size(), QSize(480, 260));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 4000));
+
+    app.ExitInstance();
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(g_pSplashWnd);
+    QTest::mouseClick(g_pSplashWnd.data(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 500));
+}

@@ -1,0 +1,83 @@
+#include "IniFile.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using platform::iniRead;
+using platform::iniWrite;
+using testsupport::ReadFile;
+
+namespace {
+struct IniFileTest : ::testing::Test {
+    QTemporaryDir dir;
+    std::string path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+};
+} // namespace
+
+TEST_F(IniFileTest, MissingFileOrKeyReadsAsAbsent) {
+    EXPECT_FALSE(iniRead(path("none.ini"), "A", "b"));
+    ASSERT_TRUE(iniWrite(path("f.ini"), "A", "b", "1"));
+    EXPECT_FALSE(iniRead(path("f.ini"), "A", "c"));
+    EXPECT_FALSE(iniRead(path("f.ini"), "B", "b"));
+    EXPECT_FALSE(iniRead("", "A", "b"));
+}
+
+TEST_F(IniFileTest, SectionAndKeyNamesIgnoreCase) {
+    const std::string file = path("case.ini");
+    ASSERT_TRUE(iniWrite(file, "ServoType", "NumOfServo", "4"));
+    EXPECT_EQ(iniRead(file, "SERVOTYPE", "numofservo").value_or(""), "4");
+    ASSERT_TRUE(iniWrite(file, "servotype", "NUMOFSERVO", "5"));
+    EXPECT_EQ(iniRead(file, "ServoType", "NumOfServo").value_or(""), "5");
+    // One key, not two spellings of it.
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(text.find("NUMOFSERVO"), std::string::npos) << text;
+}
+
+TEST_F(IniFileTest, WriteCreatesFileAndSectionAndKeepsOtherKeys) {
+    const std::string file = path("new.ini");
+    ASSERT_TRUE(iniWrite(file, "Window", "MainWndX", "10"));
+    ASSERT_TRUE(iniWrite(file, "Window", "MainWndY", "20"));
+    ASSERT_TRUE(iniWrite(file, "Connect", "C_CheckInterval", "500"));
+    // An independent reader of the file on disk sees what was written.
+    QSettings other(QString::fromStdString(file), QSettings::IniFormat);
+    EXPECT_EQ(other.value("Window/MainWndX").toString(), "10");
+    EXPECT_EQ(other.value("Window/MainWndY").toString(), "20");
+    EXPECT_EQ(other.value("Connect/C_CheckInterval").toString(), "500");
+}
+
+TEST_F(IniFileTest, Utf8TextsRoundTrip) {
+    const std::string file = path("utf8.ini");
+    const std::string chinese = "伺服驱动器 P2.01 \xC2\xB0";
+    ASSERT_TRUE(iniWrite(file, "ServoType", "Servo0", chinese));
+    EXPECT_EQ(iniRead(file, "ServoType", "Servo0").value_or(""), chinese);
+    EXPECT_NE(ReadFile(file).find(chinese), std::string::npos);
+}
+
+TEST_F(IniFileTest, HandEditedCommentsSurviveAWrite) {
+    const std::string own = path("hand.ini");
+    {
+        QFile file(QString::fromStdString(own));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; kept by hand\n[A]\nx=1\n");
+    }
+    ASSERT_TRUE(iniWrite(own, "A", "y", "2"));
+    const std::string text = ReadFile(own);
+    EXPECT_NE(text.find("; kept by hand"), std::string::npos) << text;
+    EXPECT_EQ(iniRead(own, "A", "x").value_or(""), "1");
+}
+
+TEST_F(IniFileTest, FailedWriteReportsFailureAndLeavesNothingBehind) {
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(iniWrite(path("missing/sub.ini"), "A", "b", "1"));
+    // A folder where the file should be: nothing is read, nothing written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("isdir.ini"));
+    EXPECT_FALSE(iniWrite(path("isdir.ini"), "A", "b", "1"));
+    EXPECT_FALSE(iniRead(path("isdir.ini"), "A", "b"));
+    EXPECT_FALSE(iniWrite(path("x.ini"), "", "b", "1"));
+    EXPECT_FALSE(iniWrite(path("x.ini"), "A", "", "1"));
+}
