@@ -4,6 +4,7 @@
 include(GNUInstallDirs)
 install(TARGETS quillmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUILLMARK_LANG_PACKS} ${QUILLMARK_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark)
+install(FILES ${QUILLMARK_MODEL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark/models)
 install(FILES packaging/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/quillmark-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quillmark.xml)
 foreach(size 16 32 48 64 128 256)

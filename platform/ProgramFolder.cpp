@@ -32,18 +32,18 @@ std::string userConfigFolder() {
     return {};
 }
 
-// Copies the installed default files that the user's folder does not hold yet;
-// files the user already has are never replaced.
+// Copies the installed default files (and folders) that the user's folder
+// does not hold yet; files the user already has are never replaced.
 void seedFromDefaults(const fs::path& userFolder, const fs::path& defaults) {
     std::error_code ec;
     if (!fs::is_directory(defaults, ec))
         return;
     fs::create_directories(userFolder, ec);
     for (const auto& entry : fs::directory_iterator(defaults, ec)) {
-        if (!entry.is_regular_file(ec))
-            continue;
         const fs::path target = userFolder / entry.path().filename();
-        if (!fs::exists(target, ec))
+        if (entry.is_directory(ec))
+            seedFromDefaults(target, entry.path());
+        else if (entry.is_regular_file(ec) && !fs::exists(target, ec))
             fs::copy_file(entry.path(), target, ec);
     }
 }

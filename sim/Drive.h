@@ -1,0 +1,79 @@
+// One simulated drive: its parameters, its state (servo, motion, alarms,
+// terminals, damping learning, EtherCAT, position table, trace, script), and
+// its answers to the mailbox commands of docs/link-protocol.md.
+//
+// The drive lives on simulated time: every call passes the present time, and
+// the drive moves its state forward to it first. A Drive is not thread-safe;
+// its owner serialises the calls.
+#pragma once
+
+#include "DriveModel.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<std::uint8_t>;
+
+// Modbus exception codes a parameter access can end with (0 = done).
+enum ParamAccessResult : int {
+    kAccessOk = 0,
+    kAccessNoSuchParam = 2,
+    kAccessBadValue = 3,
+    kAccessRefused = 4
+};
+
+class Drive {
+public:
+    Drive(int station, std::shared_ptr<const cindral::ModelDef> model);
+    ~Drive();
+    Drive(const Drive&) = delete;
+    Drive& operator=(const Drive&) = delete;
+
+    int Station() const { return m_station; }
+    const cindral::ModelDef& Model() const { return *m_model; }
+
+    // False while the drive restarts after a software reset (P3.98 := 9999).
+    bool Answers(Clock::time_point now);
+
+    // Parameters by group and number, raw values. A write checks every value
+    // first and stores none when one is refused; `refusalStatus` then holds
+    // the status word of the refusal (0x8000 + n) and `refusedIndex` the
+    // position in `values` of the refused parameter.
+    int ReadParams(Clock::time_point now, int group, int firstNumber, int count,
+                   std::vector<std::int32_t>& out);
+    int WriteParams(Clock::time_point now, int group, int firstNumber,
+                    const std::vector<std::int32_t>& values, std::uint16_t& refusalStatus, int& refusedIndex);
+    bool HasParam(int group, int number) const;
+
+    // Carries out mailbox command `command` with its argument bytes and
+    // returns the reply bytes (status word first where the protocol says so).
+    Bytes Execute(Clock::time_point now, std::uint8_t command, const Bytes& args);
+
+    // Test hooks.
+    void RaiseAlarm(Clock::time_point now, int code); // 0 clears
+    void SetInputs(std::uint32_t levels);
+    void ForceTrigger(Clock::time_point now);
+    void RaiseScriptError(Clock::time_point now, int line);
+    void EnqueuePrint(const std::string& text);
+    void LockUpload(bool locked);
+    void RefuseClear(bool refuse);
+
+    // Inspection for tests.
+    bool ServoOn() const;
+    std::int32_t Position() const;
+    int CurrentAlarm() const;
+
+private:
+    struct State;
+    int m_station;
+    std::shared_ptr<const cindral::ModelDef> m_model;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace sim
