@@ -1,0 +1,9 @@
+# The simulated drive: parameters, state and the answers to the mailbox
+# commands. Used by the simulator's transport (qm_sim) and the tests.
+add_library(qm_sim_drive STATIC
+  Drive.cpp Drive.h DriveState.h DriveProtocol.h
+  DriveParams.cpp DriveParams.h
+)
+target_include_directories(qm_sim_drive PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(qm_sim_drive PUBLIC qm_drivemodel)
+quillmark_warnings(qm_sim_drive)
