@@ -124,5 +124,13 @@ Exit</translation></message>
     <!-- About box -->
     <message id="D10100"><source>About Quillmark</source><translation>About Quillmark</translation></message>
     <message id="D10100.10101"><source>Quillmark servo drive engineering tool</source><translation>Quillmark servo drive engineering tool</translation></message>
+
+    <!-- Progress dialog -->
+    <message id="D10248"><source>Transfer</source><translation>Transfer</translation></message>
+    <message id="D10248.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="15437"><source>Close</source><translation>Close</translation></message>
+    <message id="15438"><source>The transfer has completed.</source><translation>The transfer has completed.</translation></message>
+    <message id="15439"><source>Cancelling the transfer...</source><translation>Cancelling the transfer...</translation></message>
+    <message id="15498"><source>The transfer did not stop in time after it was cancelled. It ends in the background; the drive may hold part of the data.</source><translation>The transfer did not stop in time after it was cancelled. It ends in the background; the drive may hold part of the data.</translation></message>
 </context>
 </TS>
