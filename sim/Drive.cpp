@@ -10,7 +10,94 @@ namespace {
 // How long the drive does not answer after a software reset.
 constexpr auto kRestartTime = std::chrono::milliseconds(300);
 constexpr std::int32_t kResetCommand = 9999;
+constexpr int kIndexDamping = 77;        // P1.77
+constexpr int kIndexReset = 99 * 2 + 98; // P3.98
+// Samples generated at most for one step of simulated time; older ones are
+// left out (a stream then reports them lost).
+constexpr std::int64_t kMaxCatchUpSamples = 20000;
 } // namespace
+
+// ---- Time ---------------------------------------------------------------
+
+void Drive::State::AdvanceTo(Clock::time_point t) {
+    if (!now) {
+        now = t;
+        poweredOn = t;
+        motion.AdvanceTo(t);
+        damping.AdvanceTo(t);
+        return;
+    }
+    if (t <= *now)
+        return; // simulated time never runs back
+    if (const auto next = trace.NextSampleAt(); next && *next <= t) {
+        const std::int64_t due = (t - *next) / trace.Period() + 1;
+        if (due > kMaxCatchUpSamples)
+            trace.SkipSamples(due - kMaxCatchUpSamples);
+    }
+    // Each sample sees the drive as it is at its own time.
+    for (auto next = trace.NextSampleAt(); next && *next <= t; next = trace.NextSampleAt()) {
+        AdvanceParts(std::max(*next, *now));
+        trace.TakeSample(Signals());
+    }
+    AdvanceParts(t);
+    if (restartAt && t >= *restartAt)
+        FinishRestart();
+}
+
+void Drive::State::AdvanceParts(Clock::time_point t) {
+    motion.AdvanceTo(t);
+    if (executingPoint != 0 && motion.CurrentActivity() != DriveMotion::Activity::Positioning)
+        executingPoint = 0;
+    if (damping.AdvanceTo(t))
+        params.Set(1, kIndexDamping, 0); // learning done: the switch goes back to off
+    now = t;
+}
+
+double Drive::State::SecondsOn() const {
+    return now && poweredOn ? std::chrono::duration<double>(*now - *poweredOn).count() : 0.0;
+}
+
+void Drive::State::FinishRestart() {
+    // The drive is back: servo off, motion stopped, alarms cleared,
+    // parameters as they were (the reset command itself reads 0 again).
+    restartAt.reset();
+    params.Set(3, 98, 0);
+    alarms.Reset();
+}
+
+// ---- Actions ------------------------------------------------------------
+
+void Drive::State::ServoOff() {
+    motion.SetServo(false);
+    jogArmed = false;
+    tuningPrepared = false;
+    executingPoint = 0;
+}
+
+void Drive::State::RaiseAlarm(int code) {
+    alarms.Raise(std::clamp(code, 1, 63), Snapshot());
+    ServoOff();
+}
+
+void Drive::State::AfterParamWrite(int index, std::int32_t value) {
+    if (index == kIndexReset && value == kResetCommand) {
+        ServoOff();
+        trialMode = false;
+        pcEnable = false;
+        trace.Stop();
+        script.Reset();
+        damping.Abort();
+        params.Set(1, kIndexDamping, 0);
+        restartAt = *now + kRestartTime;
+    } else if (index == kIndexDamping) {
+        if (value == 0)
+            damping.Abort();
+        else if (!damping.Running())
+            damping.Start(*now);
+    }
+}
+
+// ---- Drive --------------------------------------------------------------
 
 Drive::Drive(int station, std::shared_ptr<const cindral::ModelDef> model)
     : m_station(station), m_model(std::move(model)), m_state(std::make_unique<State>(*m_model)) {}
@@ -18,40 +105,30 @@ Drive::Drive(int station, std::shared_ptr<const cindral::ModelDef> model)
 Drive::~Drive() = default;
 
 bool Drive::Answers(Clock::time_point now) {
-    if (m_state->restartAt && now < *m_state->restartAt)
-        return false;
-    if (m_state->restartAt) {
-        // The restart is over: the drive comes back with servo off, motion
-        // stopped and alarms cleared; parameters keep their values.
-        m_state->restartAt.reset();
-        m_state->params.Set(3, 98, 0);
-        m_state->servoOn = false;
-        m_state->alarm = 0;
-    }
-    return true;
+    m_state->AdvanceTo(now);
+    return !m_state->restartAt;
 }
 
 int Drive::ReadParams(Clock::time_point now, int group, int firstNumber, int count,
                       std::vector<std::int32_t>& out) {
-    Answers(now);
+    m_state->AdvanceTo(now);
     return m_state->params.Read(group, firstNumber, count, out);
 }
 
 int Drive::WriteParams(Clock::time_point now, int group, int firstNumber,
                        const std::vector<std::int32_t>& values, std::uint16_t& refusalStatus,
                        int& refusedIndex) {
-    Answers(now);
+    State& s = *m_state;
+    s.AdvanceTo(now);
     DriveParams::WriteGate gate;
-    gate.protectedByParam = m_state->params.Value(2, 74) != 0;
-    const int result = m_state->params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
+    gate.protectedByParam = s.params.Value(2, 74) != 0;
+    gate.editPermitOff = s.terminals.EditPermitOff(s.params);
+    const int result = s.params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
     if (result != kAccessOk)
         return result;
     const int start = 99 * (group - 1) + firstNumber;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const int index = start + static_cast<int>(k);
-        if (index == 99 * 2 + 98 && values[k] == kResetCommand)
-            m_state->restartAt = now + kRestartTime;
-    }
+    for (std::size_t k = 0; k < values.size(); ++k)
+        s.AfterParamWrite(start + static_cast<int>(k), values[k]);
     return kAccessOk;
 }
 
@@ -60,14 +137,39 @@ bool Drive::HasParam(int group, int number) const {
 }
 
 Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& args) {
-    Answers(now);
-    (void)args;
+    State& s = *m_state;
+    s.AdvanceTo(now);
     switch (command) {
+    case kCmdTrialRun:
+        return s.TrialRun(args);
+    case kCmdServoAccess:
+        return s.ServoAccess(args);
+    case kCmdCurrentAlarm:
+        return s.CurrentAlarmReply();
+    case kCmdAlarmHistory:
+        return s.AlarmHistoryReply(args);
+    case kCmdAllMonitor:
+        return s.AllMonitorReply();
+    case kCmdPositioningStatus:
+        return s.PositioningStatusReply();
+    case kCmdMonitorData:
+        return s.MonitorDataReply(args);
+    case kCmdCommandSequence:
+        return s.CommandSequenceReply();
+    case kCmdDampingStatus:
+        return s.damping.Reply();
+    case kCmdEthercatMonitor:
+        if (m_model->Family() != 1)
+            return StatusReply(kStatusUnknownCommand);
+        return s.ethercat.Request(args, s.EthercatLive());
+    case kCmdProtocolChange:
+        s.protocol = s.params.Value(2, 97, 1);
+        return StatusReply(kStatusOk);
     case kCmdStationCheck: {
         // st, state byte (bit 0 alarm active, bit 7 servo on), 0.
         Bytes reply = StatusReply(kStatusOk, 4);
         reply[2] =
-            static_cast<std::uint8_t>((m_state->alarm != 0 ? 0x01 : 0) | (m_state->servoOn ? 0x80 : 0));
+            static_cast<std::uint8_t>((s.alarms.Current() != 0 ? 0x01 : 0) | (s.motion.ServoOn() ? 0x80 : 0));
         return reply;
     }
     case kCmdIdentity: {
@@ -75,41 +177,74 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
         Bytes reply = StatusReply(kStatusOk, 28);
         reply[2] = static_cast<std::uint8_t>(m_model->kind);
         reply[3] = static_cast<std::uint8_t>(m_model->type);
-        PutS32LE(reply, 4, m_state->params.Value(3, 99, m_model->code));
+        PutS32LE(reply, 4, s.params.Value(3, 99, m_model->code));
         for (std::size_t i = 0; i < 4 && i < m_model->rom.size(); ++i)
             reply[8 + i] = static_cast<std::uint8_t>(m_model->rom[i]);
         for (std::size_t i = 0; i < 15 && i < m_model->name.size(); ++i)
             reply[12 + i] = static_cast<std::uint8_t>(m_model->name[i]);
         return reply;
     }
+    case kCmdTraceType:
+        return StatusReply(args.size() == 1 ? s.trace.SetType(args[0]) : kStatusOutOfRange);
+    case kCmdTraceStart:
+        return StatusReply(s.trace.Start(now));
+    case kCmdTraceStop:
+        return StatusReply(s.trace.Stop());
+    case kCmdTraceParams:
+        return StatusReply(s.trace.SetRecord(args));
+    case kCmdTraceRealTime:
+        return s.trace.RealTimeBlock(s.alarms.Current() != 0);
+    case kCmdTraceCapture:
+        if (args.size() != 3)
+            return StatusReply(kStatusOutOfRange, 6);
+        return s.trace.CaptureBlock(args[0], GetU16BE(args, 1));
     default:
         return StatusReply(kStatusUnknownCommand);
     }
 }
 
+// ---- Hooks and inspection -------------------------------------------------
+
 void Drive::RaiseAlarm(Clock::time_point now, int code) {
-    Answers(now);
-    m_state->alarm = std::clamp(code, 0, 63);
-    if (m_state->alarm != 0)
-        m_state->servoOn = false;
+    m_state->AdvanceTo(now);
+    if (code == 0)
+        m_state->alarms.Reset();
+    else
+        m_state->RaiseAlarm(code);
 }
+
 void Drive::SetInputs(std::uint32_t levels) {
-    m_state->inputs = levels;
+    m_state->terminals.SetInputs(levels);
 }
-void Drive::ForceTrigger(Clock::time_point) {}
-void Drive::RaiseScriptError(Clock::time_point, int) {}
-void Drive::EnqueuePrint(const std::string&) {}
-void Drive::LockUpload(bool) {}
-void Drive::RefuseClear(bool) {}
+
+void Drive::ForceTrigger(Clock::time_point now) {
+    m_state->AdvanceTo(now);
+    m_state->trace.ForceTrigger();
+}
+
+void Drive::RaiseScriptError(Clock::time_point now, int line) {
+    m_state->AdvanceTo(now);
+    m_state->script.RaiseError(line);
+}
+
+void Drive::EnqueuePrint(const std::string& text) {
+    m_state->script.EnqueuePrint(text);
+}
+void Drive::LockUpload(bool locked) {
+    m_state->script.LockUpload(locked);
+}
+void Drive::RefuseClear(bool refuse) {
+    m_state->script.RefuseClear(refuse);
+}
 
 bool Drive::ServoOn() const {
-    return m_state->servoOn;
+    return m_state->motion.ServoOn();
 }
 std::int32_t Drive::Position() const {
-    return m_state->position;
+    return m_state->motion.Position();
 }
 int Drive::CurrentAlarm() const {
-    return m_state->alarm;
+    return m_state->alarms.Current();
 }
 
 } // namespace sim

@@ -1,24 +1,81 @@
-// The inside of a simulated drive, shared by the files that implement Drive.
+// The inside of a simulated drive, shared by the files that implement Drive:
+// the parts (parameters, motion, alarms, terminals, damping learning,
+// EtherCAT, position table, trace, script) and the state that ties them
+// together (trial mode, the point being run, the software reset).
 #pragma once
 
 #include "Drive.h"
+#include "DriveAlarms.h"
+#include "DriveDamping.h"
+#include "DriveEthercat.h"
+#include "DriveMotion.h"
 #include "DriveParams.h"
+#include "DrivePositionTable.h"
+#include "DriveScript.h"
+#include "DriveTerminals.h"
+#include "DriveTrace.h"
 
+#include <array>
 #include <optional>
 
 namespace sim {
 
 struct Drive::State {
-    explicit State(const cindral::ModelDef& model) : params(model) {}
+    explicit State(const cindral::ModelDef& m) : model(m), params(m) {}
 
+    const cindral::ModelDef& model;
     DriveParams params;
-    std::optional<Clock::time_point> lastTime;  // simulated time the state has reached
+    DriveMotion motion;
+    DriveAlarms alarms;
+    DriveTerminals terminals;
+    DriveDamping damping;
+    DriveEthercat ethercat;
+    DrivePositionTable table;
+    DriveTrace trace;
+    DriveScript script;
+
+    std::optional<Clock::time_point> poweredOn; // the first time the drive saw
+    std::optional<Clock::time_point> now;       // simulated time the state has reached
     std::optional<Clock::time_point> restartAt; // while set, the drive restarts after a reset
 
-    int alarm = 0;
-    bool servoOn = false;
-    std::int32_t position = 0;
-    std::uint32_t inputs = 0;
+    bool trialMode = false;
+    bool pcEnable = false;
+    bool jogArmed = false;
+    bool tuningPrepared = false;
+    int selectedPoint = 1;  // last point selected or run
+    int executingPoint = 0; // point being run, 0 none
+    int protocol = 1;       // protocol in use (P2.97 at the last protocol change)
+
+    // Time.
+    void AdvanceTo(Clock::time_point t);
+    void AdvanceParts(Clock::time_point t);
+    void FinishRestart();
+    double SecondsOn() const;
+
+    // Derived state.
+    int DriveStateCode() const; // 0 servo off, 1 servo on, 2 alarm
+    std::array<std::int32_t, 32> MonitorSlots() const;
+    TraceSignals Signals() const;
+    DriveTerminals::Signals OutputSignals() const;
+    AlarmSnapshot Snapshot() const;
+    bool ScriptMode() const;
+    DriveEthercat::Live EthercatLive() const;
+
+    // Actions that touch several parts.
+    void RaiseAlarm(int code);
+    void ServoOff();
+    void AfterParamWrite(int index, std::int32_t value);
+
+    // Replies to the mailbox commands.
+    Bytes TrialRun(const Bytes& args);
+    Bytes ServoAccess(const Bytes& args);
+    Bytes CurrentAlarmReply() const;
+    Bytes AlarmHistoryReply(const Bytes& args) const;
+    Bytes AllMonitorReply() const;
+    Bytes PositioningStatusReply() const;
+    Bytes MonitorDataReply(const Bytes& args) const;
+    Bytes CommandSequenceReply() const;
+    Bytes TuningStatusReply() const;
 };
 
 } // namespace sim

@@ -1,3 +1,4 @@
-#Tests of the simulated drive, driven directly on a hand - advanced clock.
-quillmark_test(
-    sim_drive_test SOURCES DriveTestParams.cpp DriveTestCommands.cpp DriveTestFixture.h LIBS qm_sim_drive)
+# Tests of the simulated drive, driven directly on a hand-advanced clock.
+quillmark_test(sim_drive_test
+  SOURCES DriveTestFixture.h DriveTestParams.cpp DriveTestCommands.cpp DriveTestMotion.cpp
+  LIBS qm_sim_drive)

@@ -1,0 +1,95 @@
+// The drive's script engine as the link sees it (area 0xC0 of the servo
+// access): the stored script image with its length, CRC and flags, the
+// password, the run state and error record, the queue of printed text, the
+// M bits, D registers and named globals, clearing, flashing and the scan
+// cycle. The script itself is stored, not executed.
+#pragma once
+
+#include "Drive.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+class DriveScript {
+public:
+    static constexpr int kMaxImage = 65534;
+    static constexpr int kFrame = 32;
+    static constexpr int kFlashBlock = 4096;
+    static constexpr int kPrintChars = 99;
+
+    // CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
+    static std::uint16_t Crc16(const std::uint8_t* data, std::size_t size);
+
+    // Carries out one sub-command; `write` is access 0x51 (else 0x50). The
+    // reply starts with the status word.
+    Bytes Request(Clock::time_point now, bool write, std::uint8_t sub, const Bytes& data,
+                  std::int32_t scanCycleMs);
+
+    // A software reset: the script stops and its variables and pending text are lost.
+    void Reset();
+
+    // Test hooks.
+    void RaiseError(int line);
+    void EnqueuePrint(const std::string& text);
+    void LockUpload(bool locked) { m_uploadLocked = locked; }
+    void RefuseClear(bool refuse) { m_refuseClear = refuse; }
+
+    bool Running() const { return m_runState == 1; }
+
+private:
+    struct Global {
+        bool isFloat = false;
+        std::uint32_t bits = 0; // int32 or IEEE single
+    };
+
+    bool Unlocked(Clock::time_point now) const;
+    void Start();
+    void Fail(int stateCode, int line, const std::string& text);
+    std::uint16_t Clear(int code);
+    std::uint16_t Download(const Bytes& data);
+    std::uint16_t EndDownload(const Bytes& data);
+    std::uint16_t Flash(const Bytes& data);
+    Bytes Status() const;
+    Bytes ErrorRecord() const;
+    Bytes PrintRecord();
+    Bytes TransferStatus(Clock::time_point now);
+    Bytes ReadGlobal(const Bytes& data) const;
+    std::uint16_t WriteGlobal(const Bytes& data);
+
+    // Stored script and the download in progress.
+    Bytes m_image;
+    std::uint8_t m_imageFlags = 0;
+    std::uint16_t m_imageCrc = 0xFFFF;
+    Bytes m_incoming;
+    std::size_t m_incomingEnd = 0;
+    int m_nextFlashBlock = 0;
+    int m_flashPasses = 0;
+
+    // Access.
+    std::array<std::uint8_t, 8> m_password{};
+    std::optional<Clock::time_point> m_unlockedAt; // when the password was presented
+    Clock::time_point m_lastRequest{};
+    bool m_uploadLocked = false;
+    bool m_refuseClear = false;
+
+    // Run state: run state 0 stopped, 1 running, 2 paused; state code 0
+    // stopped, 2 running, 3 paused, above 10 stopped by an error.
+    int m_runState = 0;
+    int m_stateCode = 0;
+    std::uint32_t m_errorLine = 0;
+    std::uint32_t m_errorCount = 0;
+    std::string m_errorText;
+    std::deque<std::string> m_print;
+
+    std::array<std::uint32_t, 4> m_mBits{};
+    std::array<std::int32_t, 128> m_dRegisters{};
+    std::map<std::string, Global> m_globals;
+};
+
+} // namespace sim

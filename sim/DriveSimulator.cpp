@@ -1,0 +1,316 @@
+#include "DriveSimulator.h"
+
+#include "DriveModel.h"
+#include "ProgramFolder.h"
+#include "RequestHandler.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace sim {
+namespace {
+
+// The model of a station given without one: the program's default drive.
+constexpr std::int32_t kDefaultModelCode = 49;
+// Below this, quiet on the line ends a frame. A pseudo-terminal can split a
+// client's frame however its scheduling goes, so this is far above 3.5
+// character times; frames of the link's functions end by their length anyway.
+constexpr auto kFrameSilence = std::chrono::milliseconds(20);
+
+timespec ToTimespec(std::chrono::nanoseconds duration) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
+}
+
+} // namespace
+
+DriveSimulator::DriveSimulator(SimulatorOptions options)
+    : m_options(std::move(options)), m_pacer(m_options.baud) {}
+
+DriveSimulator::~DriveSimulator() {
+    Stop();
+}
+
+bool DriveSimulator::LoadStations(std::string& error) {
+    std::string folder = m_options.modelFolder;
+    if (folder.empty())
+        folder = platform::executableFolder() + "models/";
+    cindral::ModelCatalog catalog;
+    std::vector<std::string> problems;
+    if (catalog.Load(folder, &problems) == 0) {
+        error = "no drive model could be read from " + folder;
+        for (const auto& problem : problems)
+            error += "\n" + problem;
+        return false;
+    }
+    const auto findModel = [&](const std::string& name) -> std::shared_ptr<const cindral::ModelDef> {
+        for (const auto& model : catalog.Models())
+            if (name.empty() ? model->code == kDefaultModelCode : model->name == name)
+                return model;
+        return name.empty() ? catalog.Models().front() : nullptr;
+    };
+    std::map<int, Station> stations;
+    for (const StationSpec& spec : m_options.stations) {
+        if (spec.station < 1 || spec.station > 255 || stations.count(spec.station)) {
+            error = "station " + std::to_string(spec.station) + " cannot be served (1..255, each once)";
+            return false;
+        }
+        auto model = findModel(spec.model);
+        if (!model) {
+            error = "there is no drive model \"" + spec.model + "\" in " + folder;
+            return false;
+        }
+        Station& station = stations[spec.station];
+        station.drive = std::make_unique<Drive>(spec.station, std::move(model));
+        station.registers = std::make_unique<StationRegisters>(*station.drive);
+    }
+    if (stations.empty()) {
+        error = "no station to serve";
+        return false;
+    }
+    m_stations = std::move(stations);
+    return true;
+}
+
+bool DriveSimulator::Start(std::string* error) {
+    Stop();
+    std::string why;
+    const auto fail = [&] {
+        if (error)
+            *error = why;
+        m_pty.Close();
+        return false;
+    };
+    {
+        std::lock_guard lock(m_mutex);
+        if (!LoadStations(why))
+            return fail();
+    }
+    if (!m_pty.Open(&why))
+        return fail();
+    if (pipe(m_wake) != 0) {
+        why = "cannot create the simulator's wake-up pipe";
+        return fail();
+    }
+    m_stop = false;
+    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+void DriveSimulator::Stop() {
+    if (m_thread.joinable()) {
+        m_stop = true;
+        const char byte = 0;
+        [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
+        m_thread.join();
+    }
+    for (int& fd : m_wake) {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    m_pty.Close();
+}
+
+bool DriveSimulator::Running() const {
+    return m_thread.joinable() && !m_stop;
+}
+
+std::string DriveSimulator::PortPath() const {
+    return m_pty.Path();
+}
+
+std::vector<int> DriveSimulator::Stations() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<int> stations;
+    for (const auto& entry : m_stations)
+        stations.push_back(entry.first);
+    return stations;
+}
+
+bool DriveSimulator::SetOffline(int station, bool offline) {
+    std::lock_guard lock(m_mutex);
+    if (!m_stations.count(station))
+        return false;
+    m_faults.SetOffline(station, offline);
+    return true;
+}
+
+void DriveSimulator::SetExtraDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(m_mutex);
+    m_faults.SetDelay(std::max(delay, std::chrono::milliseconds(0)));
+}
+
+void DriveSimulator::DropReplies(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.Drop(std::max(count, 0));
+}
+
+void DriveSimulator::CorruptReplies(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.Corrupt(std::max(count, 0));
+}
+
+void DriveSimulator::GarbleReplies(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.Garble(std::max(count, 0));
+}
+
+bool DriveSimulator::WithDrive(int station, const std::function<void(Drive&, Clock::time_point)>& action) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end())
+        return false;
+    action(*it->second.drive, Clock::now());
+    return true;
+}
+
+bool DriveSimulator::RaiseAlarm(int station, int code) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point now) { drive.RaiseAlarm(now, code); });
+}
+bool DriveSimulator::SetInputs(int station, std::uint32_t levels) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetInputs(levels); });
+}
+bool DriveSimulator::ForceTrigger(int station) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point now) { drive.ForceTrigger(now); });
+}
+bool DriveSimulator::RaiseScriptError(int station, int line) {
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point now) { drive.RaiseScriptError(now, line); });
+}
+bool DriveSimulator::EnqueuePrint(int station, const std::string& text) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.EnqueuePrint(text); });
+}
+bool DriveSimulator::LockUpload(int station, bool locked) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.LockUpload(locked); });
+}
+bool DriveSimulator::RefuseClear(int station, bool refuse) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseClear(refuse); });
+}
+
+SimulatorCounters DriveSimulator::Counters() const {
+    std::lock_guard lock(m_mutex);
+    SimulatorCounters counters = m_counters;
+    for (const auto& entry : m_stations) {
+        counters.commandsCarriedOut += entry.second.registers->CommandsCarriedOut();
+        counters.repeatsAnswered += entry.second.registers->RepeatsAnswered();
+    }
+    return counters;
+}
+
+std::uint64_t DriveSimulator::RequestsFor(int station) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_stations.find(station);
+    return it == m_stations.end() ? 0 : it->second.requests;
+}
+
+void DriveSimulator::Serve() {
+    RequestFramer framer(std::max<std::chrono::nanoseconds>(kFrameSilence, 7 * m_pacer.CharacterTime() / 2));
+    std::uint8_t buffer[512];
+    while (!m_stop) {
+        int timeoutMs = -1;
+        if (const auto deadline = framer.IdleDeadline()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - LineClock::now());
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        pollfd items[2] = {{m_pty.Fd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(items, 2, timeoutMs) < 0 && errno != EINTR)
+            break;
+        if (m_stop)
+            break;
+        if (items[0].revents & POLLIN) {
+            const long n = m_pty.Read(buffer, sizeof buffer);
+            if (n > 0)
+                framer.Feed(buffer, static_cast<std::size_t>(n), LineClock::now());
+        }
+        framer.Idle(LineClock::now());
+        while (auto frame = framer.Next())
+            Process(*frame);
+        std::lock_guard lock(m_mutex);
+        m_counters.framesDropped = framer.Dropped();
+    }
+}
+
+void DriveSimulator::Process(const ReceivedFrame& frame) {
+    const int address = frame.bytes[0];
+    std::optional<Frame> reply;
+    LineFaults::Fate fate = LineFaults::Fate::Send;
+    std::chrono::milliseconds delay{0};
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_counters.requests;
+        const Clock::time_point now = Clock::now();
+        // An offline drive hears nothing; a restarting one neither.
+        const auto hears = [&](int station, Station& target) {
+            return !m_faults.IsOffline(station) && target.drive->Answers(now);
+        };
+        if (address == 0) {
+            for (auto& [station, target] : m_stations)
+                if (hears(station, target))
+                    ServeRequest(*target.registers, now, frame.bytes, true);
+        } else if (const auto it = m_stations.find(address); it != m_stations.end()) {
+            ++it->second.requests;
+            if (hears(address, it->second))
+                reply = ServeRequest(*it->second.registers, now, frame.bytes, false);
+        }
+        if (reply) {
+            fate = m_faults.NextReply();
+            m_faults.Spoil(fate, *reply);
+            delay = m_faults.Delay();
+        }
+    }
+    const LineClock::time_point requestEnd = m_pacer.RequestEnd(frame.firstByte, frame.bytes.size());
+    if (!reply || fate == LineFaults::Fate::Drop) {
+        m_pacer.FrameEnded(requestEnd);
+        return;
+    }
+    const LineClock::time_point start = m_pacer.ReplyStart(requestEnd) + delay;
+    // A drive that is still busy when the master speaks again keeps quiet.
+    if (!WaitUntil(start, true)) {
+        m_pacer.FrameEnded(LineClock::now());
+        return;
+    }
+    Send(*reply, start);
+}
+
+bool DriveSimulator::WaitUntil(LineClock::time_point when, bool yieldToRequest) {
+    while (!m_stop) {
+        const auto left = when - LineClock::now();
+        if (left <= std::chrono::nanoseconds(0))
+            return true;
+        pollfd items[2] = {{m_wake[0], POLLIN, 0},
+                           {m_pty.Fd(), static_cast<short>(yieldToRequest ? POLLIN : 0), 0}};
+        const timespec timeout = ToTimespec(left);
+        if (ppoll(items, 2, &timeout, nullptr) > 0 && (items[1].revents & POLLIN))
+            return false;
+    }
+    return false;
+}
+
+void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
+    if (!m_pacer.Paced()) {
+        m_pty.Write(reply.data(), reply.size());
+        m_pacer.FrameEnded(LineClock::now());
+    } else {
+        // Each character leaves when the line has carried it.
+        std::size_t sent = 0;
+        while (sent < reply.size()) {
+            if (!WaitUntil(m_pacer.CharacterDone(start, sent), false))
+                return;
+            std::size_t due = sent;
+            const auto now = LineClock::now();
+            while (due < reply.size() && m_pacer.CharacterDone(start, due) <= now)
+                ++due;
+            m_pty.Write(reply.data() + sent, due - sent);
+            sent = due;
+        }
+        m_pacer.FrameEnded(m_pacer.CharacterDone(start, reply.size() - 1));
+    }
+    std::lock_guard lock(m_mutex);
+    ++m_counters.replies;
+}
+
+} // namespace sim

@@ -1,0 +1,107 @@
+// The drive simulator: a pseudo-terminal that serves any number of simulated
+// drives on one line, with a thread of its own that answers the requests as
+// the drives would (docs/link-protocol.md, section 8). Every method is
+// thread-safe: tests and the console drive the hooks while the line runs.
+#pragma once
+
+#include "Drive.h"
+#include "LineFaults.h"
+#include "LinePacer.h"
+#include "PtyPort.h"
+#include "StationList.h"
+#include "StationRegisters.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct SimulatorOptions {
+    std::vector<StationSpec> stations{StationSpec{}};
+    int baud = 0;            // pace the line at this baud rate; 0 answers at once
+    std::string modelFolder; // empty: models/ beside the program
+};
+
+struct SimulatorCounters {
+    std::uint64_t requests = 0; // frames received whole
+    std::uint64_t replies = 0;  // frames sent
+    std::uint64_t commandsCarriedOut = 0;
+    std::uint64_t repeatsAnswered = 0; // mailbox requests answered with the kept reply
+    std::uint64_t framesDropped = 0;   // broken or cut-short frames
+};
+
+class DriveSimulator {
+public:
+    explicit DriveSimulator(SimulatorOptions options = {});
+    ~DriveSimulator();
+    DriveSimulator(const DriveSimulator&) = delete;
+    DriveSimulator& operator=(const DriveSimulator&) = delete;
+
+    // Loads the models, opens the pseudo-terminal and starts serving; false
+    // with the reason in `error` when it cannot.
+    bool Start(std::string* error = nullptr);
+    // Stops serving and closes the pseudo-terminal: to a client the port is gone.
+    void Stop();
+    bool Running() const;
+    std::string PortPath() const;
+    std::vector<int> Stations() const;
+
+    // Faults of the line (false for a station that is not served).
+    bool SetOffline(int station, bool offline);
+    void SetExtraDelay(std::chrono::milliseconds delay);
+    void DropReplies(int count);
+    void CorruptReplies(int count);
+    void GarbleReplies(int count);
+
+    // The drives' test hooks (false for a station that is not served).
+    bool RaiseAlarm(int station, int code);
+    bool SetInputs(int station, std::uint32_t levels);
+    bool ForceTrigger(int station);
+    bool RaiseScriptError(int station, int line);
+    bool EnqueuePrint(int station, const std::string& text);
+    bool LockUpload(int station, bool locked);
+    bool RefuseClear(int station, bool refuse);
+    // Runs `action` on a drive with the line held still.
+    bool WithDrive(int station, const std::function<void(Drive&, Clock::time_point now)>& action);
+
+    SimulatorCounters Counters() const;
+    // Request frames addressed to one station (heard also while it is offline).
+    std::uint64_t RequestsFor(int station) const;
+
+private:
+    struct Station {
+        std::unique_ptr<Drive> drive;
+        std::unique_ptr<StationRegisters> registers;
+        std::uint64_t requests = 0;
+    };
+
+    bool LoadStations(std::string& error);
+    void Serve();
+    void Process(const ReceivedFrame& frame);
+    // Waits until `when`; false when the simulator stops or, with
+    // `yieldToRequest`, when the master starts another request first.
+    bool WaitUntil(LineClock::time_point when, bool yieldToRequest);
+    void Send(const Frame& reply, LineClock::time_point start);
+
+    SimulatorOptions m_options;
+    mutable std::mutex m_mutex; // the stations, the faults, the counters
+    std::map<int, Station> m_stations;
+    LineFaults m_faults;
+    SimulatorCounters m_counters;
+
+    PtyPort m_pty;
+    LinePacer m_pacer;
+    int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace sim

@@ -1,0 +1,60 @@
+// The drive's I/O terminals: input levels (set from outside, as wired), the
+// functions assigned to inputs (P3.01..P3.24) and outputs (P3.51..P3.71),
+// the output levels those functions give, and the 10-byte terminal reply.
+#pragma once
+
+#include "Drive.h"
+#include "DriveParams.h"
+
+#include <cstdint>
+
+namespace sim {
+
+class DriveTerminals {
+public:
+    static constexpr int kInputs = 24;
+    static constexpr int kOutputs = 21;
+    // Function codes; +100 is the same function with inverted logic.
+    static constexpr int kInputEditPermit = 55;
+    enum OutputFunction {
+        kOutNone = 0,
+        kOutReady = 1,
+        kOutServoOn = 2,
+        kOutAlarm = 3,
+        kOutInPosition = 4,
+        kOutZeroSpeed = 5,
+        kOutHomingDone = 6,
+        kOutPositioning = 7,
+    };
+    // The states the output functions report.
+    struct Signals {
+        bool ready = false;
+        bool servoOn = false;
+        bool alarm = false;
+        bool inPosition = false;
+        bool zeroSpeed = false;
+        bool homingDone = false;
+        bool positioning = false;
+    };
+
+    // Inputs 1, 2 and 5 on: a drive wired with its enable inputs closed.
+    static constexpr std::uint32_t kDefaultInputs = 0x13;
+
+    std::uint32_t Inputs() const { return m_inputs; }
+    void SetInputs(std::uint32_t levels) { m_inputs = levels & ((1u << kInputs) - 1); }
+
+    // True when an input is assigned "edit permit" and that function is not active.
+    bool EditPermitOff(const DriveParams& params) const;
+    // Output levels, bit i = output i + 1.
+    std::uint32_t Outputs(const DriveParams& params, const Signals& signals) const;
+
+    // The terminal reply (status + 8 bytes), both page layouts at once:
+    // byte 2 inputs 1..8; bytes 3..4 inputs 1..16; the u32 LE at 6 holds
+    // outputs 1..5 in bits 0..4 and outputs 1..16 in bits 5..20.
+    Bytes Reply(const DriveParams& params, const Signals& signals) const;
+
+private:
+    std::uint32_t m_inputs = kDefaultInputs;
+};
+
+} // namespace sim
