@@ -1,82 +1,371 @@
 #include "MainFrame.h"
 
+#include "ChildFrame.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
+#include "DocTemplate.h"
+#include "Document.h"
 #include "LanguagePack.h"
+#include "MessageBox.h"
+#include "MessageHelpers.h"
+#include "RecentFiles.h"
+#include "TovrelApp.h"
+#include "View.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+int g_nNewDocStation = -1;
+std::array<QColor, 4> g_clrCellColor = {QColor(0x00, 0x00, 0x00), QColor(0xFF, 0x00, 0x00),
+                                        QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
 
 namespace {
 
-// The main menu: popup caption ids and their command ids (0 is a separator).
+constexpr int kSeparator = 0;
+constexpr int kRecentFiles = -1; // place of the recent-file list in the File menu
+constexpr int kWindowList = -2;  // place of the window list in the Window menu
+
 struct MenuPopup {
     const char* captionId;
-    std::initializer_list<int> commands;
-};
-const MenuPopup kMainMenu[] = {
-    {"M10128.0", {cmd::AppExit}},
-    {"M10128.1", {cmd::AppAbout}},
+    std::initializer_list<int> items;
 };
 
-QString menuText(int id) {
-    return platform::resString(QStringLiteral("M%1").arg(id));
+// The main menu, popup by popup: command ids, separators and the two lists.
+const MenuPopup kMainMenu[] = {
+    {"M10128.0",
+     {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, kSeparator,
+      cmd::NewParamSetFromSource, cmd::NewPositionTableFromSource, kSeparator, cmd::FilePrint,
+      cmd::FilePrintPreview, cmd::FilePrintSetup, kSeparator, kRecentFiles, cmd::AppExit}},
+    {"M10128.1", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ParamInfoWindow}},
+    {"M10128.2", {cmd::CommSettings, cmd::ConnectionTable, cmd::ConnectionCheck, cmd::ResetConnectionStates}},
+    {"M10128.3",
+     {cmd::DriveMonitor, cmd::TrialRun, cmd::MultiMonitor, cmd::RealTimeTrace, cmd::ScriptEditor}},
+    {"M10128.4", {cmd::ProtocolChange, cmd::SoftwareReset}},
+    {"M10128.5",
+     {cmd::WindowNew, cmd::WindowCascade, cmd::WindowTileHorz, cmd::WindowArrange, kSeparator, kWindowList}},
+    {"M10128.6", {cmd::AppAbout}},
+};
+
+// The toolbar: one image of bitmap 489 per button, in this order.
+const int kToolbar[] = {cmd::FileNew,
+                        cmd::FileOpen,
+                        cmd::FileSave,
+                        cmd::FilePrint,
+                        kSeparator,
+                        cmd::CommSettings,
+                        cmd::ConnectionTable,
+                        cmd::ConnectionCheck,
+                        kSeparator,
+                        cmd::NewParamSetFromSource,
+                        cmd::NewPositionTableFromSource,
+                        cmd::DriveMonitor,
+                        cmd::TrialRun,
+                        cmd::MultiMonitor,
+                        cmd::RealTimeTrace,
+                        cmd::ScriptEditor,
+                        kSeparator,
+                        cmd::AppAbout};
+
+// Commands whose item carries a check mark.
+bool isCheckable(int id) {
+    return id == cmd::ViewToolbar || id == cmd::ViewStatusBar || id == cmd::ConnectionCheck ||
+           id == cmd::ParamInfoWindow;
+}
+
+// Commands that open the one document of their kind.
+struct SingleDocCommand {
+    int command;
+    int templateId;
+};
+const SingleDocCommand kSingleDocCommands[] = {{cmd::DriveMonitor, doc::Monitor},
+                                               {cmd::RealTimeTrace, doc::Trace},
+                                               {cmd::TrialRun, doc::Trial},
+                                               {cmd::MultiMonitor, doc::MultiMonitor},
+                                               {cmd::ScriptEditor, doc::Script}};
+
+constexpr unsigned kAppTitleId = 57344;
+constexpr unsigned kReadyId = 57345;
+constexpr unsigned kTrialOpenId = 10853;
+constexpr unsigned kOtherDriveUseId = 14430;
+constexpr unsigned kFileNotFoundId = 14185;
+constexpr unsigned kOpenFailedCaptionId = 14939;
+constexpr unsigned kToolbarTitleId = 10810;
+
+CUieDocTemplate* templateById(int id) {
+    for (const auto& docTemplate : theApp.GetDocTemplates())
+        if (docTemplate->ResourceId() == id)
+            return docTemplate.get();
+    return nullptr;
 }
 
 } // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(platform::resString(57344u));
+    setObjectName(QStringLiteral("D10128"));
+    setWindowTitle(platform::resString(kAppTitleId));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    const QPixmap tile(QStringLiteral(":/bitmaps/10164.png"));
+    if (!tile.isNull())
+        m_mdiArea->setBackground(QBrush(tile)); // tiled from the area's origin
     setCentralWidget(m_mdiArea);
-    statusBar()->showMessage(platform::resString(57345u));
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+
+    BuildStatusBar();
     BuildMenus();
+    BuildToolbar();
+    LoadCellColors();
+
+    // Window commands and the single-document kinds belong to the frame.
+    SetCommandHandler(
+        cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); },
+        [this](CUieCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    SetCommandHandler(
+        cmd::WindowTileHorz, [this] { m_mdiArea->tileSubWindows(); },
+        [this](CUieCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    SetCommandHandler(
+        cmd::WindowArrange, [this] { m_mdiArea->tileSubWindows(); },
+        [this](CUieCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    SetCommandHandler(
+        cmd::WindowNew,
+        [this] {
+            if (CUieView* view = GetActiveView())
+                if (CUieDocument* document = view->GetDocument())
+                    if (CUieDocTemplate* docTemplate = document->GetDocTemplate())
+                        docTemplate->CreateNewFrame(*document);
+        },
+        [this](CUieCmdUI& ui) { ui.Enable(GetActiveView() != nullptr); });
+    SetCommandHandler(
+        cmd::ViewToolbar, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); },
+        [this](CUieCmdUI& ui) { ui.SetCheck(m_toolBar->isVisible()); });
+    SetCommandHandler(
+        cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this](CUieCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+    for (const SingleDocCommand& single : kSingleDocCommands) {
+        const int templateId = single.templateId;
+        SetCommandHandler(
+            single.command, [this, templateId] { OpenSingleDocument(templateId); },
+            [templateId](CUieCmdUI& ui) { ui.Enable(templateById(templateId) != nullptr); });
+    }
+    for (int i = 0; i < platform::RecentFiles::kSize; ++i) {
+        SetCommandHandler(cmd::FileMru1 + i, [i] {
+            const QStringList files = platform::RecentFiles::List();
+            if (i >= files.size())
+                return;
+            const QString path = files[i];
+            if (!theApp.OpenDocumentFile(path))
+                platform::RecentFiles::Remove(path);
+        });
+    }
+
+    // Toolbar buttons follow the active document as menus do when opened.
+    m_idleTimer = new QTimer(this);
+    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_idleTimer->start(250);
+
+    setAcceptDrops(true);
     resize(800, 600);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    for (int i = 1; i < 3; ++i) {
+        m_panes[i] = new QLabel(bar);
+        m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        m_panes[i]->setMinimumWidth(100);
+        m_panes[i]->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(m_panes[i]);
+    }
+    // Pane 0 is the message pane: prompts while a command is pointed at, else "Ready".
+    connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& text) {
+        if (text.isEmpty())
+            bar->showMessage(platform::resString(kReadyId));
+    });
+    bar->showMessage(platform::resString(kReadyId));
+}
+
+QAction* CMainFrame::MakeAction(int id) {
+    if (auto it = m_actions.find(id); it != m_actions.end())
+        return it->second;
+    // "Text\tCtrl+N": the part after the tab is the key that runs the command.
+    const QString caption = platform::resString(QStringLiteral("M%1").arg(id));
+    auto* action = new QAction(caption.section(QLatin1Char('\t'), 0, 0), this);
+    if (const QString keys = caption.section(QLatin1Char('\t'), 1, 1); !keys.isEmpty())
+        action->setShortcut(QKeySequence(keys));
+    action->setData(id);
+    action->setObjectName(QStringLiteral("M%1").arg(id));
+    const QString prompt = platform::resString(static_cast<unsigned>(id));
+    action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
+    const QString tip = prompt.section(QLatin1Char('\n'), 1, 1);
+    action->setToolTip(tip.isEmpty() ? action->text().remove(QLatin1Char('&')) : tip);
+    action->setCheckable(isCheckable(id));
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions[id] = action;
+    return action;
 }
 
 void CMainFrame::BuildMenus() {
     for (const MenuPopup& popup : kMainMenu) {
         QMenu* menu = menuBar()->addMenu(platform::resString(QString::fromLatin1(popup.captionId)));
-        for (int id : popup.commands) {
-            if (id == 0) {
+        menu->setObjectName(QString::fromLatin1(popup.captionId));
+        for (int id : popup.items) {
+            if (id == kSeparator) {
                 menu->addSeparator();
-                continue;
+            } else if (id == kRecentFiles) {
+                // The list goes between the separator before it and this one.
+                m_recentMenu = menu;
+                m_recentAnchor = menu->addSeparator();
+            } else if (id == kWindowList) {
+                m_windowMenu = menu;
+            } else {
+                menu->addAction(MakeAction(id));
             }
-            QAction* action = menu->addAction(menuText(id));
-            action->setData(id);
-            action->setStatusTip(
-                platform::resString(static_cast<unsigned>(id)).section(QLatin1Char('\n'), 0, 0));
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-            m_actions[id] = action;
         }
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            if (menu == m_recentMenu)
+                FillRecentFileMenu();
+            if (menu == m_windowMenu)
+                FillWindowMenu();
+            UpdateCommandStates();
+        });
     }
-    UpdateCommandStates();
 }
 
-void CMainFrame::UpdateCommandStates() {
-    for (auto& [id, action] : m_actions)
-        action->setEnabled(HasCommandHandler(id));
+void CMainFrame::FillRecentFileMenu() {
+    for (QAction* action : m_recentMenu->actions())
+        if (action->property("recent").toBool())
+            m_recentMenu->removeAction(action), action->deleteLater();
+    QAction* before = m_recentAnchor;
+    const QStringList files = platform::RecentFiles::List();
+    for (int i = 0; i < files.size(); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()),
+                                   m_recentMenu);
+        action->setProperty("recent", true);
+        action->setStatusTip(files[i]);
+        const int id = cmd::FileMru1 + i;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_recentMenu->insertAction(before, action);
+    }
 }
 
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+void CMainFrame::FillWindowMenu() {
+    for (QAction* action : m_windowMenu->actions())
+        if (action->property("window").toBool())
+            m_windowMenu->removeAction(action), action->deleteLater();
+    const auto windows = m_mdiArea->subWindowList();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        auto* action =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()), m_windowMenu);
+        action->setProperty("window", true);
+        action->setCheckable(true);
+        action->setChecked(window == m_mdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
+        m_windowMenu->addAction(action);
+    }
+}
+
+void CMainFrame::BuildToolbar() {
+    m_toolBar = addToolBar(platform::resString(kToolbarTitleId));
+    m_toolBar->setObjectName(QStringLiteral("c10128"));
+    m_toolBar->setIconSize(QSize(24, 24));
+    const QPixmap strip(QStringLiteral(":/bitmaps/489.png"));
+    int image = 0;
+    for (int id : kToolbar) {
+        if (id == kSeparator) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = MakeAction(id);
+        if (!strip.isNull())
+            action->setIcon(QIcon(strip.copy(24 * image, 0, 24, 24)));
+        ++image;
+        m_toolBar->addAction(action);
+    }
+}
+
+void CMainFrame::LoadCellColors() {
+    const char* const keys[] = {"Normal", "Error", "Modified", "Reserved"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::string text;
+        ReadMainIniString(text, "CellColor", keys[i]);
+        bool ok = false;
+        const uint value = QString::fromStdString(text).trimmed().toUInt(&ok, 16);
+        if (!text.empty() && ok) // the file holds 0x00BBGGRR
+            g_clrCellColor[i] = QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    }
+}
+
+CUieView* CMainFrame::GetActiveView() const {
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!active)
+        active = m_mdiArea->currentSubWindow();
+    if (auto* frame = qobject_cast<CChildFrame*>(active))
+        return frame->GetActiveView();
+    return nullptr;
+}
+
+void CMainFrame::SetCommandHandler(int id, Handler handler, UpdateHandler update) {
     if (handler)
         m_handlers[id] = std::move(handler);
     else
         m_handlers.erase(id);
-    UpdateCommandStates();
+    if (update)
+        m_updateHandlers[id] = std::move(update);
+    else
+        m_updateHandlers.erase(id);
+}
+
+bool CMainFrame::OnCmdMsg(int id) {
+    const auto it = m_handlers.find(id);
+    if (it == m_handlers.end())
+        return false;
+    CUieCmdUI ui;
+    if (OnUpdateCmdUI(id, ui) && !ui.IsEnabled())
+        return false;
+    auto handler = it->second; // the handler may replace itself
+    handler();
+    return true;
+}
+
+bool CMainFrame::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    if (const auto it = m_updateHandlers.find(id); it != m_updateHandlers.end()) {
+        it->second(ui);
+        return true;
+    }
+    if (m_handlers.count(id)) {
+        ui.Enable(true);
+        return true;
+    }
+    return false;
 }
 
 bool CMainFrame::OnCommand(int id) {
-    const auto it = m_handlers.find(id);
-    const bool handled = it != m_handlers.end();
-    if (handled) {
-        auto handler = it->second; // the handler may replace itself
-        handler();
-    }
+    bool handled = false;
+    CUieView* view = GetActiveView();
+    CUieDocument* document = view ? view->GetDocument() : nullptr;
+    if (view && view->OnCmdMsg(id))
+        handled = true;
+    else if (document && document->OnCmdMsg(id))
+        handled = true;
+    else
+        handled = OnCmdMsg(id);
     emit commandRouted(id, handled);
     return handled;
 }
@@ -84,4 +373,201 @@ bool CMainFrame::OnCommand(int id) {
 void CMainFrame::PostCommand(int id) {
     QMetaObject::invokeMethod(
         this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+}
+
+CUieCmdUI CMainFrame::QueryCommandState(int id) {
+    CUieCmdUI ui;
+    CUieView* view = GetActiveView();
+    CUieDocument* document = view ? view->GetDocument() : nullptr;
+    if ((view && view->OnUpdateCmdUI(id, ui)) || (document && document->OnUpdateCmdUI(id, ui)) ||
+        OnUpdateCmdUI(id, ui))
+        return ui;
+    CUieCmdUI unknown;
+    unknown.Enable(false);
+    return unknown;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (auto& [id, action] : m_actions) {
+        const CUieCmdUI ui = QueryCommandState(id);
+        action->setEnabled(ui.IsEnabled());
+        if (action->isCheckable())
+            action->setChecked(ui.IsChecked());
+    }
+}
+
+bool CMainFrame::IsTrialRunDocOpen() const {
+    const CUieDocTemplate* trial = theApp.FindTemplateByExt(QStringLiteral(".AFR"));
+    return trial && trial->HasDocument();
+}
+
+bool CMainFrame::ConfirmOtherDriveUse() {
+    bool busy = false;
+    for (const char* extension : {".AFR", ".MN2", ".FPD", ".PDC"}) {
+        const CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(QString::fromLatin1(extension));
+        if (docTemplate && docTemplate->HasDocument()) {
+            busy = true;
+            break;
+        }
+    }
+    if (!busy && ReadMainIniInt("Connect", "ConnectionCheck", 0) == 0)
+        return true;
+    platform::MessageBoxRequest request;
+    request.text = platform::resString(kOtherDriveUseId);
+    request.caption = platform::resString(kAppTitleId);
+    request.icon = QMessageBox::Warning;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    return platform::showMessageBox(MessageOwner(), request) == QMessageBox::Yes;
+}
+
+int CMainFrame::SuspendConnectionCheck(bool suspend) {
+    if (!suspend) {
+        m_checkAllowed = true;
+        return 1;
+    }
+    m_checkAllowed = false;
+    // A check that is running finishes first.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    { std::lock_guard wait(m_checkLock); }
+    QApplication::restoreOverrideCursor();
+    return 0;
+}
+
+int CMainFrame::OpenNewDocFromStation(int station, const QString& extension) {
+    CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension);
+    if (!docTemplate || g_nNewDocStation >= 0)
+        return -20;
+    g_nNewDocStation = station;
+    CUieDocument* document = docTemplate->OpenDocumentFile(QString(), true);
+    g_nNewDocStation = -1;
+    return document ? 0 : -20;
+}
+
+void CMainFrame::OpenSingleDocument(int templateId) {
+    CUieDocTemplate* docTemplate = templateById(templateId);
+    if (!docTemplate)
+        return;
+    if (docTemplate->HasDocument()) {
+        CUieDocument* document = docTemplate->GetDocuments().front();
+        if (!document->GetViews().empty())
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(document->GetViews().front()->Frame())) {
+                m_mdiArea->setActiveSubWindow(frame);
+                frame->showNormal();
+            }
+        return;
+    }
+    docTemplate->OpenDocumentFile(QString(), true);
+}
+
+void CMainFrame::RestoreWindowPlacement(bool startMaximized) {
+    const int zoomed = ReadMainIniInt("Window", "MainWndZoomed", 0);
+    const int x = ReadMainIniInt("Window", "MainWndX", -1);
+    const int y = ReadMainIniInt("Window", "MainWndY", -1);
+    const int w = ReadMainIniInt("Window", "MainWndW", 800);
+    const int h = ReadMainIniInt("Window", "MainWndH", 600);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    if (zoomed != 0 || startMaximized) {
+        showMaximized();
+        return;
+    }
+    if (x >= 0 && y >= 0 && x < size.width() - 50 && y < size.height() - 50 && w >= 100 && h >= 100) {
+        move(x, y);
+        resize(w, h);
+    }
+    show();
+}
+
+void CMainFrame::StoreWindowPlacement() {
+    if (isMaximized()) {
+        WriteMainIniInt("Window", "MainWndZoomed", 1);
+        return;
+    }
+    // The position of the window's frame and the size inside it, as move()
+    // and resize() take them back.
+    WriteMainIniInt("Window", "MainWndZoomed", 0);
+    WriteMainIniInt("Window", "MainWndX", pos().x());
+    WriteMainIniInt("Window", "MainWndY", pos().y());
+    WriteMainIniInt("Window", "MainWndW", width());
+    WriteMainIniInt("Window", "MainWndH", height());
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+    if (pane == 0)
+        statusBar()->showMessage(text);
+    else if (pane > 0 && pane < 3)
+        m_panes[pane]->setText(text);
+}
+
+QString CMainFrame::GetPaneText(int pane) const {
+    if (pane == 0)
+        return statusBar()->currentMessage();
+    return pane > 0 && pane < 3 ? m_panes[pane]->text() : QString();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    StoreWindowPlacement();
+    // A trial run holds the drive under the PC's command: it must be ended
+    // first. The connection check keeps running meanwhile.
+    if (IsTrialRunDocOpen()) {
+        platform::MessageBoxRequest request;
+        request.text = platform::resString(kTrialOpenId);
+        request.caption = platform::resString(kAppTitleId);
+        request.icon = QMessageBox::Warning;
+        platform::showMessageBox(this, request);
+        event->ignore();
+        return;
+    }
+    if (ReadMainIniInt("Connect", "ConnectionCheck", 0) != 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        { std::lock_guard wait(m_checkLock); }
+        QApplication::restoreOverrideCursor();
+    }
+    // Every document may keep the program open to save its changes.
+    for (const auto& docTemplate : theApp.GetDocTemplates())
+        for (CUieDocument* document : docTemplate->GetDocuments())
+            if (!document->SaveModified()) {
+                event->ignore();
+                return;
+            }
+    for (const auto& docTemplate : theApp.GetDocTemplates())
+        docTemplate->CloseAllDocuments();
+    m_idleTimer->stop();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const auto urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    // Opened after the drop has finished, so that messages do not block the
+    // drag source.
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            for (const QString& file : files) {
+                if (!theApp.OpenDocumentFile(file)) {
+                    platform::MessageBoxRequest request;
+                    request.text = platform::resString(kFileNotFoundId);
+                    request.caption = platform::resString(kOpenFailedCaptionId);
+                    request.icon = QMessageBox::Information;
+                    platform::showMessageBox(this, request);
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        g_clrViewBack = QApplication::palette("QMenu").color(QPalette::Window);
+    QMainWindow::changeEvent(event);
 }

@@ -1,15 +1,22 @@
 #include "TovrelApp.h"
 
 #include "AboutDlg.h"
+#include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
+#include "DocHooks.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "FileDialog.h"
+#include "FileNewDlg.h"
 #include "ICMCountry.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "OpeningDlg.h"
+#include "RecentFiles.h"
+#include "View.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,7 +33,35 @@ CTovrelApp theApp;
 
 namespace {
 constexpr unsigned kFileNotFoundId = 14185;
+constexpr unsigned kAppTitleId = 57344;
+constexpr unsigned kBadExtensionId = 14137;
+constexpr unsigned kOpenFailedCaptionId = 14939;
+constexpr unsigned kCsvCaptionId = 14940;
+constexpr unsigned kCsvQuestionId = 14941;
+constexpr unsigned kAllFilesFilterId = 14946;
+constexpr unsigned kAnyKindFilterId = 14945;
+constexpr unsigned kParamFilterId = 14959;
+constexpr unsigned kTraceFilterId = 14958;
+constexpr unsigned kPositionFilterId = 10805;
+constexpr unsigned kCsvFilterId = 10818;
 constexpr std::size_t kLoadErrorMax = 256;
+
+// The kinds File New creates, by the function number of its dialog.
+const char* const kNewDocumentKinds[] = {".FPD", ".SOD", ".PDC", ".SSC"};
+
+QString extensionOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+void showOpenFailed(QWidget* owner) {
+    platform::MessageBoxRequest request;
+    request.text = platform::resString(kFileNotFoundId);
+    request.caption = platform::resString(kOpenFailedCaptionId);
+    request.icon = QMessageBox::Information;
+    platform::showMessageBox(owner, request);
+}
 } // namespace
 
 CTovrelApp::CTovrelApp() = default;
@@ -58,11 +93,14 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     m_bTrialRunEnable = ReadMainIniInt("TrialRun", "Enable", 0);
     LoadServoTypes();
 
+    InstallDocHooks();
     auto* frame = new CMainFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     m_pMainWnd = frame;
     frame->SetCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
+    frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
+    frame->SetCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
 
     // The access levels hold before any document opens, a parameter file
     // named on the command line included.
@@ -73,8 +111,7 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     if (!ProcessCommandLine(arguments))
         return false;
 
-    frame->setAcceptDrops(true);
-    frame->show();
+    frame->RestoreWindowPlacement(false);
     // The splash stays in front of the main window that opened behind it.
     if (g_pSplashWnd)
         g_pSplashWnd->raise();
@@ -95,14 +132,13 @@ bool CTovrelApp::ProcessCommandLine(const QStringList& arguments) {
 int CTovrelApp::ExitInstance(int exitCode) {
     if (g_pSplashWnd)
         delete g_pSplashWnd.data();
-    if (m_pMainWnd) {
-        // Documents go before the window that shows them.
-        m_pMainWnd->MdiArea()->closeAllSubWindows();
-        m_documents.clear();
+    // Documents go before the window that shows them.
+    for (const auto& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments();
+    if (m_pMainWnd)
         delete m_pMainWnd.data();
-    }
-    m_documents.clear();
     m_templates.clear();
+    platform::setDocHooks({});
     m_pTransferBuf.reset();
     platform::setResourcePack(nullptr);
     m_hResDll.reset();
@@ -162,32 +198,150 @@ CUieDocTemplate* CTovrelApp::FindTemplateByExt(const QString& extension) const {
     return nullptr;
 }
 
+void CTovrelApp::InstallDocHooks() {
+    platform::DocHooks hooks;
+    hooks.promptSaveAs = [this](CUieDocument& document) { return PromptSaveAsFileName(document); };
+    hooks.addToRecent = [](const QString& path) { platform::RecentFiles::Add(path); };
+    hooks.createFrame = [this](CUieView& view) -> QWidget* {
+        if (!m_pMainWnd)
+            return nullptr;
+        auto* frame = new CChildFrame(view);
+        m_pMainWnd->MdiArea()->addSubWindow(frame);
+        return frame;
+    };
+    platform::setDocHooks(std::move(hooks));
+}
+
 CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() || info.fileName().isEmpty()) {
+    if (path.isEmpty() || !info.exists() || !info.isFile() || info.fileName().isEmpty()) {
         ShowInfoMessage(kFileNotFoundId);
         return nullptr;
     }
-    const QString fullPath = info.absoluteFilePath();
-    const int dot = fullPath.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || fullPath.indexOf(QLatin1Char('/'), dot) >= 0)
+    // The name as it stands on disk, in a canonical folder.
+    const QString fullPath = info.canonicalFilePath();
+    const QString extension = extensionOf(fullPath);
+    if (extension.isEmpty())
         return nullptr;
-    CUieDocTemplate* docTemplate = FindTemplateByExt(fullPath.mid(dot));
-    if (!docTemplate || !m_pMainWnd)
+    const QString upper = extension.toUpper();
+    if (upper != QLatin1String(".SOD") && upper != QLatin1String(".SSC") && upper != QLatin1String(".FPD") &&
+        upper != QLatin1String(".PDC"))
+        return nullptr;
+    CUieDocTemplate* docTemplate = FindTemplateByExt(extension);
+    if (!docTemplate)
         return nullptr;
 
-    std::unique_ptr<CUieDocument> document = docTemplate->CreateDocument();
-    if (!document || !document->OnOpenDocument(fullPath))
-        return nullptr;
-    document->SetPathName(fullPath);
-    QWidget* view = docTemplate->CreateView(*document, nullptr);
-    if (!view)
-        return nullptr;
-    QMdiSubWindow* child = m_pMainWnd->MdiArea()->addSubWindow(view);
-    child->setWindowTitle(document->GetTitle());
-    child->show();
-    m_documents.push_back(std::move(document));
-    return m_documents.back().get();
+    // A file that is already open is only brought to the front.
+    for (CUieDocument* document : docTemplate->GetDocuments()) {
+        if (document->GetPathName() == fullPath) {
+            if (!document->GetViews().empty())
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(document->GetViews().front()->Frame()))
+                    m_pMainWnd->MdiArea()->setActiveSubWindow(frame);
+            return document;
+        }
+    }
+
+    // The trace and script kinds keep one document: it loads the file. A load
+    // that fails leaves the document as it was (its OnOpenDocument loads
+    // into a copy first).
+    if ((upper == QLatin1String(".SOD") || upper == QLatin1String(".SSC")) && docTemplate->HasDocument()) {
+        CUieDocument* document = docTemplate->GetDocuments().front();
+        if (document->SaveModified() && document->OnOpenDocument(fullPath)) {
+            document->SetPathName(fullPath, true);
+            document->SetModifiedFlag(false);
+            document->UpdateAllViews(nullptr, 0, nullptr);
+        }
+        return document;
+    }
+    return docTemplate->OpenDocumentFile(fullPath, true);
+}
+
+void CTovrelApp::OpenFileWithDialog(const QString& extension) {
+    QString filter;
+    const QString upper = extension.toUpper();
+    if (extension.isEmpty()) {
+        // Every kind the program opens from a file.
+        QStringList patterns;
+        for (const char* kind : kNewDocumentKinds)
+            patterns << QStringLiteral("*") + QString::fromLatin1(kind);
+        filter = platform::resString(kAnyKindFilterId).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') +
+                 patterns.join(QLatin1Char(';')) + QLatin1Char('|');
+    } else if (upper == QLatin1String(".FPD")) {
+        filter = platform::resString(kParamFilterId);
+    } else if (upper == QLatin1String(".SOD")) {
+        filter = platform::resString(kTraceFilterId);
+    } else if (upper == QLatin1String(".PDC")) {
+        filter = platform::resString(kPositionFilterId);
+    } else {
+        ShowInfoMessage(kBadExtensionId);
+        return;
+    }
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Open;
+    request.filter = filter;
+    std::string folder;
+    request.folder = QString::fromStdString(GetDataFolder(folder));
+    const QString chosen = platform::showFileDialog(m_pMainWnd, request);
+    if (chosen.isEmpty())
+        return;
+    if (!OpenDocumentFile(chosen) && m_pMainWnd)
+        showOpenFailed(m_pMainWnd);
+}
+
+QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {
+    const CUieDocTemplate* docTemplate = document.GetDocTemplate();
+    if (!docTemplate)
+        return {};
+    const QString extension = docTemplate->GetDocString(CUieDocTemplate::filterExt);
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Save;
+    request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
+                     extension + platform::resString(kAllFilesFilterId);
+    if (extension == QLatin1String(".SSC"))
+        request.filter += QLatin1Char('|');
+    request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
+    QString title = document.GetTitle();
+    if (const int star = title.indexOf(QLatin1Char('*')); star >= 0)
+        title.remove(star, 1);
+    request.fileName = title.left(259);
+    const QString chosen = platform::showFileDialog(m_pMainWnd, request);
+    if (chosen.isEmpty())
+        return {};
+    if (extensionOf(chosen).compare(QLatin1String(".CSV"), Qt::CaseInsensitive) == 0) {
+        platform::MessageBoxRequest question;
+        question.text = platform::resString(kCsvQuestionId);
+        question.caption = platform::resString(kCsvCaptionId);
+        question.icon = QMessageBox::Information;
+        question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        if (platform::showMessageBox(m_pMainWnd, question) != QMessageBox::Ok)
+            return {};
+    }
+    return chosen;
+}
+
+QString CTovrelApp::PromptCsvFileName() {
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Save;
+    request.defaultSuffix = QStringLiteral("CSV");
+    request.fileName = QString::fromUtf8("报警历史");
+    request.filter = platform::resString(kCsvFilterId);
+    return platform::showFileDialog(m_pMainWnd, request);
+}
+
+void CTovrelApp::OnFileNew() {
+    CUieFileNewDlg dialog(m_pMainWnd);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_nFileKind = dialog.GetKind();
+    const int function = dialog.GetFunction();
+    if (function < 0 || function >= static_cast<int>(std::size(kNewDocumentKinds)))
+        return;
+    if (CUieDocTemplate* docTemplate = FindTemplateByExt(QString::fromLatin1(kNewDocumentKinds[function])))
+        docTemplate->OpenDocumentFile(QString(), true);
+}
+
+void CTovrelApp::OnFileOpen() {
+    OpenFileWithDialog(QString());
 }
 
 void CTovrelApp::OnAppAbout() {

@@ -61,7 +61,18 @@ public:
     void AddDocTemplate(std::unique_ptr<CUieDocTemplate> docTemplate);
     const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const { return m_templates; }
     CUieDocTemplate* FindTemplateByExt(const QString& extension) const;
+    // Opens a file as a document of its kind; the trace and script kinds keep
+    // one document, which loads the file instead. Null when nothing opened.
     CUieDocument* OpenDocumentFile(const QString& path);
+    // Asks for a file of the kind of `extension` (empty: any of the program's
+    // kinds) and opens it.
+    void OpenFileWithDialog(const QString& extension);
+    // The full path chosen for saving `document`; empty when cancelled.
+    QString PromptSaveAsFileName(CUieDocument& document);
+    // The full path chosen for an alarm-history CSV file; empty when cancelled.
+    QString PromptCsvFileName();
+    void OnFileNew();
+    void OnFileOpen();
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd; }
 
@@ -81,8 +92,9 @@ private:
     std::array<std::string, kMaxServoTypes> m_szServoType{};
     std::array<int, kMaxServoTypes> m_bServoEnable{};
 
+    void InstallDocHooks();
+
     std::vector<std::unique_ptr<CUieDocTemplate>> m_templates;
-    std::vector<std::unique_ptr<CUieDocument>> m_documents;
     QPointer<CMainFrame> m_pMainWnd;
 };
 

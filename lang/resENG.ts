@@ -110,6 +110,141 @@ Quillmark.Script
 Quillmark drive script</translation></message>
 
     <!-- Main menu -->
+    <message id="M10128.2"><source>&amp;Communication</source><translation>&amp;Communication</translation></message>
+    <message id="M10128.3"><source>&amp;Drive</source><translation>&amp;Drive</translation></message>
+    <message id="M10128.4"><source>&amp;Tools</source><translation>&amp;Tools</translation></message>
+    <message id="M10128.5"><source>&amp;Window</source><translation>&amp;Window</translation></message>
+    <message id="M10128.6"><source>&amp;Help</source><translation>&amp;Help</translation></message>
+    <message id="M57600"><source>&amp;New...	Ctrl+N</source><translation>&amp;New...	Ctrl+N</translation></message>
+    <message id="M57601"><source>&amp;Open...	Ctrl+O</source><translation>&amp;Open...	Ctrl+O</translation></message>
+    <message id="M57602"><source>&amp;Close</source><translation>&amp;Close</translation></message>
+    <message id="M57603"><source>&amp;Save	Ctrl+S</source><translation>&amp;Save	Ctrl+S</translation></message>
+    <message id="M57604"><source>Save &amp;As...</source><translation>Save &amp;As...</translation></message>
+    <message id="M57606"><source>P&amp;rint Setup...</source><translation>P&amp;rint Setup...</translation></message>
+    <message id="M57607"><source>&amp;Print...	Ctrl+P</source><translation>&amp;Print...	Ctrl+P</translation></message>
+    <message id="M57609"><source>Print Pre&amp;view</source><translation>Print Pre&amp;view</translation></message>
+    <message id="M18776"><source>New Parameter Set &amp;from...</source><translation>New Parameter Set &amp;from...</translation></message>
+    <message id="M18782"><source>New Position &amp;Table from...</source><translation>New Position &amp;Table from...</translation></message>
+    <message id="M59392"><source>&amp;Toolbar</source><translation>&amp;Toolbar</translation></message>
+    <message id="M59393"><source>&amp;Status Bar</source><translation>&amp;Status Bar</translation></message>
+    <message id="M18869"><source>Parameter &amp;Information</source><translation>Parameter &amp;Information</translation></message>
+    <message id="M18772"><source>Communication &amp;Settings...</source><translation>Communication &amp;Settings...</translation></message>
+    <message id="M32923"><source>&amp;Connection Table...</source><translation>&amp;Connection Table...</translation></message>
+    <message id="M18877"><source>Periodic Connection &amp;Check</source><translation>Periodic Connection &amp;Check</translation></message>
+    <message id="M32933"><source>&amp;Reset Connection States</source><translation>&amp;Reset Connection States</translation></message>
+    <message id="M12291"><source>Drive &amp;Monitor</source><translation>Drive &amp;Monitor</translation></message>
+    <message id="M10852"><source>&amp;Trial Run</source><translation>&amp;Trial Run</translation></message>
+    <message id="M32928"><source>M&amp;ulti-Drive Monitor</source><translation>M&amp;ulti-Drive Monitor</translation></message>
+    <message id="M18815"><source>&amp;Real-Time Trace</source><translation>&amp;Real-Time Trace</translation></message>
+    <message id="M33017"><source>&amp;Script Editor</source><translation>&amp;Script Editor</translation></message>
+    <message id="M32966"><source>&amp;Protocol Change...</source><translation>&amp;Protocol Change...</translation></message>
+    <message id="M33045"><source>Software &amp;Reset...</source><translation>Software &amp;Reset...</translation></message>
+    <message id="M57648"><source>&amp;New Window</source><translation>&amp;New Window</translation></message>
+    <message id="M57650"><source>&amp;Cascade</source><translation>&amp;Cascade</translation></message>
+    <message id="M57651"><source>&amp;Tile</source><translation>&amp;Tile</translation></message>
+    <message id="M57649"><source>&amp;Arrange</source><translation>&amp;Arrange</translation></message>
+    <message id="57600"><source>Create a new parameter set, trace, position table or script
+New</source><translation>Create a new parameter set, trace, position table or script
+New</translation></message>
+    <message id="57601"><source>Open an existing file
+Open</source><translation>Open an existing file
+Open</translation></message>
+    <message id="57602"><source>Close the active document
+Close</source><translation>Close the active document
+Close</translation></message>
+    <message id="57603"><source>Save the active document
+Save</source><translation>Save the active document
+Save</translation></message>
+    <message id="57604"><source>Save the active document with a new name
+Save As</source><translation>Save the active document with a new name
+Save As</translation></message>
+    <message id="57606"><source>Change the printer and printing options
+Print Setup</source><translation>Change the printer and printing options
+Print Setup</translation></message>
+    <message id="57607"><source>Print the active document
+Print</source><translation>Print the active document
+Print</translation></message>
+    <message id="57609"><source>Display full pages
+Print Preview</source><translation>Display full pages
+Print Preview</translation></message>
+    <message id="18776"><source>Create a parameter set from a drive model, a file or a drive
+New parameter set</source><translation>Create a parameter set from a drive model, a file or a drive
+New parameter set</translation></message>
+    <message id="18782"><source>Create a position table from a drive model, a file or a drive
+New position table</source><translation>Create a position table from a drive model, a file or a drive
+New position table</translation></message>
+    <message id="59392"><source>Show or hide the toolbar
+Toolbar</source><translation>Show or hide the toolbar
+Toolbar</translation></message>
+    <message id="59393"><source>Show or hide the status bar
+Status Bar</source><translation>Show or hide the status bar
+Status Bar</translation></message>
+    <message id="18869"><source>Show or hide the parameter information window
+Parameter information</source><translation>Show or hide the parameter information window
+Parameter information</translation></message>
+    <message id="18772"><source>Choose the serial port and its settings
+Communication settings</source><translation>Choose the serial port and its settings
+Communication settings</translation></message>
+    <message id="32923"><source>Edit the table of connected drives
+Connection table</source><translation>Edit the table of connected drives
+Connection table</translation></message>
+    <message id="18877"><source>Check the connected drives periodically
+Connection check</source><translation>Check the connected drives periodically
+Connection check</translation></message>
+    <message id="32933"><source>Mark every connection as not checked
+Reset connection states</source><translation>Mark every connection as not checked
+Reset connection states</translation></message>
+    <message id="12291"><source>Watch the current drive
+Drive monitor</source><translation>Watch the current drive
+Drive monitor</translation></message>
+    <message id="10852"><source>Operate the current drive from the PC
+Trial run</source><translation>Operate the current drive from the PC
+Trial run</translation></message>
+    <message id="32928"><source>Watch every connected drive
+Multi-drive monitor</source><translation>Watch every connected drive
+Multi-drive monitor</translation></message>
+    <message id="18815"><source>Record the drives' signals
+Real-time trace</source><translation>Record the drives' signals
+Real-time trace</translation></message>
+    <message id="33017"><source>Edit, download and run drive scripts
+Script editor</source><translation>Edit, download and run drive scripts
+Script editor</translation></message>
+    <message id="32966"><source>Change the drive's communication protocol
+Protocol change</source><translation>Change the drive's communication protocol
+Protocol change</translation></message>
+    <message id="33045"><source>Restart the drive's software
+Software reset</source><translation>Restart the drive's software
+Software reset</translation></message>
+    <message id="57648"><source>Open another window for the active document
+New Window</source><translation>Open another window for the active document
+New Window</translation></message>
+    <message id="57650"><source>Arrange windows so they overlap
+Cascade</source><translation>Arrange windows so they overlap
+Cascade</translation></message>
+    <message id="57651"><source>Arrange windows as non-overlapping tiles
+Tile</source><translation>Arrange windows as non-overlapping tiles
+Tile</translation></message>
+    <message id="57649"><source>Arrange the windows
+Arrange</source><translation>Arrange the windows
+Arrange</translation></message>
+    <message id="10810"><source>Standard</source><translation>Standard</translation></message>
+    <message id="10853"><source>A trial run window is open. Close the trial run first, so that the drive is back under its own control.</source><translation>A trial run window is open. Close the trial run first, so that the drive is back under its own control.</translation></message>
+    <message id="14430"><source>Another window is using the drives, or the periodic connection check is on. Use the drives from this window as well?</source><translation>Another window is using the drives, or the periodic connection check is on. Use the drives from this window as well?</translation></message>
+    <message id="14137"><source>Files of this kind cannot be opened here.</source><translation>Files of this kind cannot be opened here.</translation></message>
+    <message id="14939"><source>Open</source><translation>Open</translation></message>
+    <message id="14940"><source>Save as CSV</source><translation>Save as CSV</translation></message>
+    <message id="14941"><source>The file will be saved in CSV format, which keeps the values but not every setting. Continue?</source><translation>The file will be saved in CSV format, which keeps the values but not every setting. Continue?</translation></message>
+    <message id="14945"><source>Quillmark files|*.FPD;*.SOD;*.PDC;*.SSC|</source><translation>Quillmark files|*.FPD;*.SOD;*.PDC;*.SSC|</translation></message>
+    <message id="14946"><source>|All files (*.*)|*.*||</source><translation>|All files (*.*)|*.*||</translation></message>
+    <message id="14958"><source>Trace files (*.SOD)|*.SOD|All files (*.*)|*.*||</source><translation>Trace files (*.SOD)|*.SOD|All files (*.*)|*.*||</translation></message>
+    <message id="14959"><source>Parameter files (*.FPD)|*.FPD|All files (*.*)|*.*||</source><translation>Parameter files (*.FPD)|*.FPD|All files (*.*)|*.*||</translation></message>
+    <message id="10805"><source>Position tables (*.PDC)|*.PDC|All files (*.*)|*.*||</source><translation>Position tables (*.PDC)|*.PDC|All files (*.*)|*.*||</translation></message>
+    <message id="10818"><source>CSV files (*.CSV)|*.CSV|All files (*.*)|*.*||</source><translation>CSV files (*.CSV)|*.CSV|All files (*.*)|*.*||</translation></message>
+    <message id="23065"><source>No servo type is configured or enabled. Check [ServoType] and [EnableServo] in BrenloSRV.ini.</source><translation>No servo type is configured or enabled. Check [ServoType] and [EnableServo] in BrenloSRV.ini.</translation></message>
+    <message id="15432"><source>Create a new </source><translation>Create a new </translation></message>
+    <message id="15433"><source>.</source><translation>.</translation></message>
+    <message id="61699"><source>Save changes to %1?</source><translation>Save changes to %1?</translation></message>
+    <message id="D10243"><source>New</source><translation>New</translation></message>
     <message id="M10128.0"><source>&amp;File</source><translation>&amp;File</translation></message>
     <message id="M10128.1"><source>&amp;Help</source><translation>&amp;Help</translation></message>
     <message id="M57664"><source>&amp;About Quillmark...</source><translation>&amp;About Quillmark...</translation></message>

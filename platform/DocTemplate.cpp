@@ -1,13 +1,25 @@
 #include "DocTemplate.h"
 
+#include "DocHooks.h"
 #include "Document.h"
 #include "LanguagePack.h"
+#include "View.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 CUieDocTemplate::CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory)
     : m_resourceId(resourceId), m_documentFactory(std::move(documentFactory)),
       m_viewFactory(std::move(viewFactory)) {}
+
+CUieDocTemplate::~CUieDocTemplate() {
+    const auto documents = m_documents;
+    for (CUieDocument* document : documents) {
+        QObject::disconnect(document, nullptr, nullptr, nullptr);
+        delete document;
+    }
+}
 
 QString CUieDocTemplate::GetDocString(int index) const {
     const QStringList fields =
@@ -15,15 +27,83 @@ QString CUieDocTemplate::GetDocString(int index) const {
     return index >= 0 && index < fields.size() ? fields.at(index) : QString();
 }
 
-std::unique_ptr<CUieDocument> CUieDocTemplate::CreateDocument() const {
-    if (!m_documentFactory)
+CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, bool visible) {
+    if (!m_documentFactory || !m_viewFactory || !platform::docHooks().createFrame)
         return nullptr;
-    auto document = m_documentFactory();
-    if (document)
-        document->SetDocTemplate(const_cast<CUieDocTemplate*>(this));
-    return document;
+    std::unique_ptr<CUieDocument> document = m_documentFactory();
+    if (!document)
+        return nullptr;
+    document->SetDocTemplate(this);
+
+    // The frame and view exist before the document loads, so that a load
+    // may already update its views.
+    CUieView* view = m_viewFactory(*document);
+    if (!view)
+        return nullptr;
+    QWidget* frame = platform::docHooks().createFrame(*view);
+    if (!frame) {
+        delete view;
+        return nullptr;
+    }
+
+    bool loaded = false;
+    if (path.isEmpty()) {
+        loaded = document->OnNewDocument();
+        if (loaded)
+            document->SetTitle(GetDocString(docName) + QString::number(++m_untitledCount));
+    } else {
+        loaded = document->OnOpenDocument(path);
+        if (loaded)
+            document->SetPathName(path, true);
+    }
+    if (!loaded) {
+        // The view goes with its frame; the document must not outlive neither.
+        QObject::disconnect(document.get(), nullptr, nullptr, nullptr);
+        delete frame;
+        return nullptr;
+    }
+
+    CUieDocument* adopted = document.release();
+    Adopt(adopted);
+    view->OnInitialUpdate();
+    if (visible)
+        frame->show();
+    return adopted;
 }
 
-QWidget* CUieDocTemplate::CreateView(CUieDocument& document, QWidget* parent) const {
-    return m_viewFactory ? m_viewFactory(document, parent) : nullptr;
+CUieView* CUieDocTemplate::CreateNewFrame(CUieDocument& document) {
+    if (!m_viewFactory || !platform::docHooks().createFrame)
+        return nullptr;
+    CUieView* view = m_viewFactory(document);
+    if (!view)
+        return nullptr;
+    QWidget* frame = platform::docHooks().createFrame(*view);
+    if (!frame) {
+        delete view;
+        return nullptr;
+    }
+    view->OnInitialUpdate();
+    frame->show();
+    return view;
+}
+
+void CUieDocTemplate::CloseAllDocuments() {
+    const auto documents = m_documents;
+    for (CUieDocument* document : documents)
+        document->OnCloseDocument();
+}
+
+void CUieDocTemplate::Adopt(CUieDocument* document) {
+    m_documents.push_back(document);
+    QObject::connect(document, &CUieDocument::lastViewClosed,
+                     [this](CUieDocument* closed) { Release(closed); });
+}
+
+void CUieDocTemplate::Release(CUieDocument* document) {
+    const auto it = std::find(m_documents.begin(), m_documents.end(), document);
+    if (it == m_documents.end())
+        return;
+    m_documents.erase(it);
+    QObject::disconnect(document, nullptr, nullptr, nullptr);
+    document->deleteLater();
 }

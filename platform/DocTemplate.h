@@ -1,5 +1,6 @@
 // A document kind: its resource id (whose string holds the kind's names and
-// file extension), and the factories of its document and view.
+// file extension), the factories of its document and view, and the documents
+// of the kind that are open. The template owns its documents.
 #pragma once
 
 #include <QString>
@@ -9,12 +10,13 @@
 #include <vector>
 
 class CUieDocument;
+class CUieView;
 class QWidget;
 
 class CUieDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CUieDocument>()>;
-    using ViewFactory = std::function<QWidget*(CUieDocument& document, QWidget* parent)>;
+    using ViewFactory = std::function<CUieView*(CUieDocument& document)>;
 
     // Indexes of the fields of the document string.
     enum DocStringIndex {
@@ -28,6 +30,9 @@ public:
     };
 
     CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory);
+    ~CUieDocTemplate();
+    CUieDocTemplate(const CUieDocTemplate&) = delete;
+    CUieDocTemplate& operator=(const CUieDocTemplate&) = delete;
 
     int ResourceId() const { return m_resourceId; }
 
@@ -35,11 +40,28 @@ public:
     // language pack, fields separated by '\n'); empty when missing.
     QString GetDocString(int index) const;
 
-    std::unique_ptr<CUieDocument> CreateDocument() const;
-    QWidget* CreateView(CUieDocument& document, QWidget* parent) const;
+    // Builds a document with its frame and view: from the file at `path`, or a
+    // new one when `path` is empty. Null when the document could not be built
+    // or the file not read (the document has told the user why); nothing of it
+    // is left behind then.
+    CUieDocument* OpenDocumentFile(const QString& path, bool visible = true);
+
+    // A further window on an open document.
+    CUieView* CreateNewFrame(CUieDocument& document);
+
+    const std::vector<CUieDocument*>& GetDocuments() const { return m_documents; }
+    bool HasDocument() const { return !m_documents.empty(); }
+
+    // Closes every document of the kind without asking.
+    void CloseAllDocuments();
 
 private:
+    void Adopt(CUieDocument* document);
+    void Release(CUieDocument* document);
+
     int m_resourceId;
     DocumentFactory m_documentFactory;
     ViewFactory m_viewFactory;
+    std::vector<CUieDocument*> m_documents;
+    int m_untitledCount = 0;
 };

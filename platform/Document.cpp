@@ -1,14 +1,79 @@
 #include "Document.h"
 
+#include "DocHooks.h"
+#include "LanguagePack.h"
+#include "MessageBox.h"
+#include "View.h"
+
 #include <QFileInfo>
 
-bool CUieDocument::OnOpenDocument(const QString& path) {
-    return QFileInfo(path).isReadable();
+#include <algorithm>
+
+namespace platform {
+namespace {
+DocHooks g_hooks;
+}
+void setDocHooks(DocHooks hooks) {
+    g_hooks = std::move(hooks);
+}
+const DocHooks& docHooks() {
+    return g_hooks;
+}
+} // namespace platform
+
+namespace {
+constexpr int kFileClose = 57602;
+constexpr int kFileSave = 57603;
+constexpr int kFileSaveAs = 57604;
+constexpr unsigned kAskToSaveId = 61699; // "Save changes to %1?"
+constexpr unsigned kAppTitleId = 57344;
+} // namespace
+
+CUieDocument::~CUieDocument() {
+    for (CUieView* view : m_views)
+        view->m_document = nullptr;
 }
 
-void CUieDocument::SetPathName(const QString& path) {
-    m_path = path;
+bool CUieDocument::OnOpenDocument(const QString&) {
+    return false;
+}
+
+bool CUieDocument::OnSaveDocument(const QString&) {
+    return false;
+}
+
+bool CUieDocument::SaveModified() {
+    if (!IsModified())
+        return true;
+    QString name = m_title;
+    if (name.isEmpty())
+        name = platform::resString(61443u);
+    platform::MessageBoxRequest request;
+    request.text = platform::resString(kAskToSaveId).replace(QLatin1String("%1"), name);
+    request.caption = platform::resString(kAppTitleId);
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    request.defaultButton = QMessageBox::Yes;
+    switch (platform::showMessageBox(nullptr, request)) {
+    case QMessageBox::Yes:
+        return DoSave(m_path, m_path.isEmpty());
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUieDocument::CanCloseFrame(CUieView* view) {
+    const bool lastView = m_views.size() <= 1 || (m_views.size() == 1 && m_views.front() == view);
+    return !lastView || SaveModified();
+}
+
+void CUieDocument::SetPathName(const QString& path, bool addToRecent) {
+    m_path = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
+    if (addToRecent && platform::docHooks().addToRecent)
+        platform::docHooks().addToRecent(m_path);
 }
 
 void CUieDocument::SetTitle(const QString& title) {
@@ -23,4 +88,79 @@ void CUieDocument::SetModifiedFlag(bool modified) {
         return;
     m_modified = modified;
     emit modifiedChanged(m_modified);
+}
+
+bool CUieDocument::DoSave(const QString& path, bool replace) {
+    QString target = path;
+    if (target.isEmpty() || replace) {
+        if (!platform::docHooks().promptSaveAs)
+            return false;
+        target = platform::docHooks().promptSaveAs(*this);
+        if (target.isEmpty())
+            return false;
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace || m_path.isEmpty())
+        SetPathName(target, true);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CUieDocument::AddView(CUieView* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) {
+        m_views.push_back(view);
+        emit viewsChanged();
+    }
+}
+
+void CUieDocument::RemoveView(CUieView* view) {
+    const auto before = m_views.size();
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    if (m_views.size() == before)
+        return;
+    emit viewsChanged();
+    if (m_views.empty())
+        emit lastViewClosed(this);
+}
+
+void CUieDocument::OnCloseDocument() {
+    m_closing = true;
+    const auto views = m_views;
+    for (CUieView* view : views)
+        if (QWidget* frame = view->Frame())
+            frame->close();
+    m_closing = false;
+}
+
+void CUieDocument::UpdateAllViews(CUieView* sender, long hint, QObject* object) {
+    const auto views = m_views; // a view may go while it updates
+    for (CUieView* view : views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, object);
+}
+
+bool CUieDocument::OnCmdMsg(int id) {
+    switch (id) {
+    case kFileSave:
+        DoSave(m_path, m_path.isEmpty());
+        return true;
+    case kFileSaveAs:
+        DoSave(m_path, true);
+        return true;
+    case kFileClose:
+        if (SaveModified())
+            OnCloseDocument();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUieDocument::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    if (id == kFileSave || id == kFileSaveAs || id == kFileClose) {
+        ui.Enable(true);
+        return true;
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "OpeningDlg.h"
+#include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 
@@ -33,15 +34,8 @@ struct StartupTest : ::testing::Test {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
-    CTovrelApp app;
+    CTovrelApp& app = theApp;
 };
-
-// A document kind for tests: any readable file opens as a document shown in a label.
-std::unique_ptr<CUieDocTemplate> LabelTemplate(int resourceId) {
-    return std::make_unique<CUieDocTemplate>(
-        resourceId, [] { return std::make_unique<CUieDocument>(); },
-        [](CUieDocument& document, QWidget* parent) { return new QLabel(document.GetPathName(), parent); });
-}
 
 } // namespace
 
@@ -167,8 +161,8 @@ TEST_F(StartupTest, CommandLineFileOfNoKnownKindEndsTheProgramSilently) {
 TEST_F(StartupTest, DocumentKindsAreFoundByExtensionWithoutRegardToCase) {
     TempProgramFolder folder(true);
     folder.WriteFile("run1.sod", "trace");
-    app.AddDocTemplate(LabelTemplate(10135));
-    app.AddDocTemplate(LabelTemplate(10142));
+    app.AddDocTemplate(MakeTestTemplate(10135));
+    app.AddDocTemplate(MakeTestTemplate(10142));
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("run1.sod"))}));
     EXPECT_EQ(app.FindTemplateByExt(".SOD"), app.GetDocTemplates()[0].get());
     EXPECT_EQ(app.FindTemplateByExt(".ssc"), app.GetDocTemplates()[1].get());

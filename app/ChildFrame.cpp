@@ -1,0 +1,66 @@
+#include "ChildFrame.h"
+
+#include "DocTemplate.h"
+#include "Document.h"
+#include "View.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+
+namespace {
+TraceTitleFunction g_traceTitle = nullptr;
+constexpr int kTraceTemplateId = 10135;
+constexpr int kCaptionMax = 511;
+} // namespace
+
+void SetTraceDocTitleFunction(TraceTitleFunction function) {
+    g_traceTitle = function;
+}
+
+CChildFrame::CChildFrame(CUieView& view, QWidget* parent) : QMdiSubWindow(parent), m_view(&view) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(&view);
+    setMinimumSize(0, 0);
+    if (CUieDocument* document = view.GetDocument()) {
+        connect(document, &CUieDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+        connect(document, &CUieDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
+    }
+    OnUpdateFrameTitle();
+}
+
+int CChildFrame::WindowNumber() const {
+    const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
+    if (!document || document->GetViews().size() < 2)
+        return 0;
+    const auto& views = document->GetViews();
+    return static_cast<int>(std::find(views.begin(), views.end(), m_view) - views.begin()) + 1;
+}
+
+void CChildFrame::OnUpdateFrameTitle() {
+    const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
+    if (!document)
+        return;
+    QString title = document->GetTitle();
+    const CUieDocTemplate* docTemplate = document->GetDocTemplate();
+    if (docTemplate && docTemplate->ResourceId() == kTraceTemplateId && g_traceTitle)
+        title = g_traceTitle();
+    if (const int number = WindowNumber(); number > 0)
+        title += QStringLiteral(":%1").arg(number);
+    setWindowTitle(title.left(kCaptionMax));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
+    if (document && !document->IsClosing() && !document->CanCloseFrame(m_view)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && m_view) {
+        // The document learns at once that this window is gone.
+        if (document)
+            disconnect(document, nullptr, this, nullptr);
+        m_view->DetachFromDocument();
+    }
+}

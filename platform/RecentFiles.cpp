@@ -1,0 +1,51 @@
+#include "RecentFiles.h"
+
+#include <QSettings>
+
+namespace platform {
+namespace {
+
+const char* const kGroup = "Recent File List";
+
+void store(const QStringList& files) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kGroup));
+    for (int i = 0; i < RecentFiles::kSize; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i + 1);
+        if (i < files.size())
+            settings.setValue(key, files[i]);
+        else
+            settings.remove(key);
+    }
+}
+
+} // namespace
+
+QStringList RecentFiles::List() {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kGroup));
+    QStringList files;
+    for (int i = 0; i < kSize; ++i) {
+        const QString file = settings.value(QStringLiteral("File%1").arg(i + 1)).toString();
+        if (!file.isEmpty())
+            files << file;
+    }
+    return files;
+}
+
+void RecentFiles::Add(const QString& path) {
+    if (path.isEmpty())
+        return;
+    QStringList files = List();
+    files.removeAll(path);
+    files.prepend(path);
+    store(files.mid(0, kSize));
+}
+
+void RecentFiles::Remove(const QString& path) {
+    QStringList files = List();
+    files.removeAll(path);
+    store(files);
+}
+
+} // namespace platform

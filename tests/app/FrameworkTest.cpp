@@ -1,0 +1,421 @@
+// The main window, document windows and document opening, driven as a user
+// would: commands, menus, drops, the command line, File New and File Open.
+#include "ChildFrame.h"
+#include "CommandIds.h"
+#include "DocTemplate.h"
+#include "FileDialog.h"
+#include "FileNewDlg.h"
+#include "LanguagePack.h"
+#include "MainFrame.h"
+#include "RecentFiles.h"
+#include "TestDocument.h"
+#include "TestEnvironment.h"
+#include "TovrelApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+using testsupport::MessageBoxRecorder;
+using testsupport::TempProgramFolder;
+
+namespace {
+
+struct FrameworkTest : ::testing::Test {
+    void SetUp() override {
+        QSettings().clear();
+        folder.WriteFile("BrenloSRV.ini", iniText);
+    }
+    void TearDown() override {
+        platform::setFileDialogAnswerer(previousAnswerer);
+        app.ExitInstance();
+    }
+    // Starts the program with test document kinds for the given templates.
+    void Start(std::initializer_list<int> templateIds = {doc::Trace, doc::Script, doc::ParamSet, doc::Monitor,
+                                                         doc::Trial},
+               const QStringList& arguments = {}) {
+        for (int id : templateIds)
+            app.AddDocTemplate(MakeTestTemplate(id));
+        ASSERT_TRUE(app.InitInstance(arguments));
+        frame = app.GetMainWnd();
+    }
+    void Restart() {
+        app.ExitInstance();
+        Start();
+    }
+    void AnswerFileDialogs(QString path) {
+        previousAnswerer =
+            platform::setFileDialogAnswerer([this, path](const platform::FileDialogRequest& request) {
+                fileRequests.push_back(request);
+                return path;
+            });
+    }
+    QList<QMdiSubWindow*> Windows() const { return frame->MdiArea()->subWindowList(); }
+    TestDocument* ActiveDocument() const {
+        CUieView* view = frame->GetActiveView();
+        return view ? static_cast<TestDocument*>(view->GetDocument()) : nullptr;
+    }
+    QString File(const std::string& name, const std::string& content) {
+        folder.WriteFile(name, content);
+        return QString::fromStdString(folder.FilePath(name));
+    }
+
+    std::string iniText = "[FileSerive]\nInitialDialog=0\n";
+    TempProgramFolder folder{false};
+    CTovrelApp& app = theApp; // the windows work with the one application object
+    CMainFrame* frame = nullptr;
+    std::vector<platform::FileDialogRequest> fileRequests;
+    platform::FileDialogAnswerer previousAnswerer;
+};
+
+} // namespace
+
+TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
+    Start();
+    ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+    ASSERT_EQ(Windows().size(), 1);
+    ASSERT_TRUE(frame->OnCommand(cmd::RealTimeTrace));
+    ASSERT_EQ(Windows().size(), 2);
+    EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Trace);
+    // The second time the monitor window comes to the front; no second one opens.
+    ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+    EXPECT_EQ(Windows().size(), 2);
+    EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Monitor);
+    // A kind that is not built has its command disabled.
+    EXPECT_FALSE(frame->QueryCommandState(cmd::MultiMonitor).IsEnabled());
+    EXPECT_FALSE(frame->OnCommand(cmd::MultiMonitor));
+}
+
+TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
+    Start();
+    const QString first = File("one.sod", "first trace");
+    const QString second = File("two.SOD", "second trace");
+    TestDocument* document = static_cast<TestDocument*>(app.OpenDocumentFile(first));
+    ASSERT_TRUE(document);
+    document->SetModifiedFlag(true);
+    {
+        MessageBoxRecorder boxes;
+        boxes.QueueAnswer(QMessageBox::No); // do not save the first
+        EXPECT_EQ(app.OpenDocumentFile(second), document);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "Save changes to one.sod?");
+    }
+    EXPECT_EQ(Windows().size(), 1);
+    EXPECT_EQ(document->text, "second trace");
+    EXPECT_EQ(document->GetTitle(), "two.SOD");
+    EXPECT_EQ(static_cast<TestView*>(frame->GetActiveView())->label->text(), "second trace");
+}
+
+TEST_F(FrameworkTest, AFailedReloadKeepsTheOpenDocumentAsItWas) {
+    Start();
+    const QString good = File("good.ssc", "print(1)");
+    const QString bad = File("bad.ssc", "BAD!data");
+    auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(good));
+    ASSERT_TRUE(document);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(app.OpenDocumentFile(bad), document);
+    ASSERT_EQ(boxes.Boxes().size(), 1u); // the document's own load error, once
+    EXPECT_EQ(document->text, "print(1)");
+    EXPECT_EQ(document->GetPathName(), QFileInfo(good).canonicalFilePath());
+}
+
+TEST_F(FrameworkTest, OpeningFilesByNameKindAndCase) {
+    Start();
+    const QString lower = File("drive1.fpd", "parameters");
+    MessageBoxRecorder boxes;
+    CUieDocument* document = app.OpenDocumentFile(lower);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetTitle(), "drive1.fpd");    // the name as it stands on disk
+    EXPECT_EQ(app.OpenDocumentFile(lower), document); // already open: brought to the front
+    EXPECT_EQ(Windows().size(), 1);
+
+    EXPECT_EQ(app.OpenDocumentFile(File("notes.txt", "x")), nullptr); // no such kind: silent
+    EXPECT_EQ(app.OpenDocumentFile(File("noext", "x")), nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(folder.FilePath("gone.FPD"))), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    // A file of a known kind that cannot be read: its document says why, no window stays.
+    EXPECT_EQ(app.OpenDocumentFile(File("broken.FPD", "BAD!")), nullptr);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(Windows().size(), 1);
+}
+
+TEST_F(FrameworkTest, FileOpenOffersEveryKindAndReportsWhatDidNotOpen) {
+    iniText += "[DataFolder]\nPath=/srv/drives\n";
+    folder.WriteFile("BrenloSRV.ini", iniText);
+    Start();
+    const QString file = File("table.txt", "x");
+    AnswerFileDialogs(file);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->OnCommand(cmd::FileOpen));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].folder, "/srv/drives");
+    EXPECT_EQ(platform::qtFileFilter(fileRequests[0].filter), "Quillmark files (*.FPD *.SOD *.PDC *.SSC)");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, platform::resString(14939u));
+    EXPECT_TRUE(Windows().isEmpty());
+}
+
+TEST_F(FrameworkTest, CommandLineFileOpensAtStartAndGoesToTheRecentList) {
+    const QString file = File("start.FPD", "from the command line");
+    Start({doc::ParamSet}, {file});
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_EQ(ActiveDocument()->text, "from the command line");
+    EXPECT_EQ(platform::RecentFiles::List().value(0), QFileInfo(file).canonicalFilePath());
+}
+
+TEST_F(FrameworkTest, RecentFilesKeepSixNewestFirstAndOpenFromTheMenu) {
+    for (int i = 0; i < 8; ++i)
+        platform::RecentFiles::Add(QStringLiteral("/f%1.FPD").arg(i));
+    platform::RecentFiles::Add(QStringLiteral("/f5.FPD"));
+    EXPECT_EQ(platform::RecentFiles::List(),
+              QStringList({"/f5.FPD", "/f7.FPD", "/f6.FPD", "/f4.FPD", "/f3.FPD", "/f2.FPD"}));
+
+    Start();
+    const QString file = File("recent.FPD", "again");
+    platform::RecentFiles::Add(QFileInfo(file).canonicalFilePath());
+    ASSERT_TRUE(frame->OnCommand(cmd::FileMru1));
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_EQ(ActiveDocument()->text, "again");
+}
+
+TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
+    Start();
+    const QString good = File("dropped.PDC", "x");
+    app.AddDocTemplate(MakeTestTemplate(doc::PositionTable));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(File("other.doc", "x"))});
+    const QPoint inside = frame->MdiArea()->geometry().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    MessageBoxRecorder boxes;
+    QApplication::sendEvent(frame, &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(Windows().size(), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].caption, platform::resString(14939u));
+}
+
+TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
+    Start();
+    CUieDocument* document = app.OpenDocumentFile(File("two.FPD", "x"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD");
+    ASSERT_TRUE(frame->OnCommand(cmd::WindowNew));
+    ASSERT_EQ(Windows().size(), 2);
+    EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD:1");
+    EXPECT_EQ(Windows()[1]->windowTitle(), "two.FPD:2");
+    Windows()[1]->close();
+    QApplication::processEvents();
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD");
+    // A child can be made as small as the user likes.
+    EXPECT_EQ(Windows()[0]->minimumSizeHint(), QSize(0, 0));
+}
+
+TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
+    Start();
+    frame->setGeometry(120, 90, 700, 500);
+    frame->StoreWindowPlacement();
+    const QPoint position = frame->pos();
+    const QSize size = frame->size();
+    Restart();
+    EXPECT_EQ(frame->pos(), position);
+    EXPECT_EQ(frame->size(), size);
+
+    // Near the bottom edge of the screen: ignored.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    iniText += "[Window]\nMainWndX=10\nMainWndY=" + std::to_string(screenHeight - 50) +
+               "\nMainWndW=500\nMainWndH=400\n";
+    folder.WriteFile("BrenloSRV.ini", iniText);
+    Restart();
+    EXPECT_NE(frame->size(), QSize(500, 400));
+}
+
+TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
+    Start();
+    ASSERT_TRUE(frame->OnCommand(cmd::TrialRun));
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(frame->close());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10853u));
+        EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Warning);
+    }
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(Windows().size(), 1);
+    // The placement is stored all the same.
+    EXPECT_NE(testsupport::ReadFile(folder.FilePath("BrenloSRV.ini")).find("MainWndZoomed"),
+              std::string::npos);
+
+    Windows()[0]->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->close());
+}
+
+TEST_F(FrameworkTest, ClosingAsksToSaveEveryChangedDocument) {
+    Start();
+    auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(File("keep.FPD", "old")));
+    ASSERT_TRUE(document);
+    document->text = "new";
+    document->SetModifiedFlag(true);
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    EXPECT_FALSE(frame->close());
+    boxes.QueueAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(testsupport::ReadFile(folder.FilePath("keep.FPD")), "new");
+}
+
+TEST_F(FrameworkTest, SaveAsProposesTheTitleAndAsksBeforeCsv) {
+    Start();
+    auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(File("set.FPD", "x")));
+    ASSERT_TRUE(document);
+    document->SetTitle("set*");
+    AnswerFileDialogs(QString::fromStdString(folder.FilePath("out.csv")));
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    EXPECT_EQ(app.PromptSaveAsFileName(*document), "");
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].fileName, "set");
+    EXPECT_EQ(fileRequests[0].defaultSuffix, "FPD");
+    EXPECT_EQ(fileRequests[0].kind, platform::FileDialogRequest::Save);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14941u));
+    boxes.QueueAnswer(QMessageBox::Ok);
+    EXPECT_EQ(app.PromptSaveAsFileName(*document), QString::fromStdString(folder.FilePath("out.csv")));
+}
+
+TEST_F(FrameworkTest, NewDocumentsFromAStationSeeTheStationOnlyWhileTheyOpen) {
+    Start();
+    EXPECT_EQ(frame->OpenNewDocFromStation(3, ".FPD"), 0);
+    EXPECT_EQ(ActiveDocument()->createdForStation, 3);
+    EXPECT_EQ(g_nNewDocStation, -1);
+    EXPECT_EQ(frame->OpenNewDocFromStation(3, ".XYZ"), -20);
+    g_nNewDocStation = 5; // one under way already
+    EXPECT_EQ(frame->OpenNewDocFromStation(3, ".FPD"), -20);
+    g_nNewDocStation = -1;
+    frame->OnCommand(cmd::DriveMonitor);
+    EXPECT_EQ(ActiveDocument()->createdForStation, -1);
+}
+
+TEST_F(FrameworkTest, OtherDriveUseIsConfirmedOnlyWhileDrivesAreInUse) {
+    Start();
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(frame->ConfirmOtherDriveUse());
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    frame->OnCommand(cmd::DriveMonitor);
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::No);
+    EXPECT_FALSE(frame->ConfirmOtherDriveUse());
+    boxes.QueueAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(frame->ConfirmOtherDriveUse());
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14430u));
+}
+
+TEST_F(FrameworkTest, CellColoursComeFromTheMainFile) {
+    iniText += "[CellColor]\nError=00FF00\nModified=\n";
+    folder.WriteFile("BrenloSRV.ini", iniText);
+    Start();
+    EXPECT_EQ(g_clrCellColor[1], QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(g_clrCellColor[2], QColor(0x00, 0x00, 0xFF)); // empty: kept
+}
+
+TEST_F(FrameworkTest, MenusAndToolbarFollowTheActiveDocument) {
+    Start();
+    EXPECT_FALSE(frame->QueryCommandState(cmd::FileSave).IsEnabled());
+    EXPECT_TRUE(frame->QueryCommandState(cmd::FileOpen).IsEnabled());
+    EXPECT_TRUE(frame->QueryCommandState(cmd::ViewToolbar).IsChecked());
+    app.OpenDocumentFile(File("x.FPD", "x"));
+    EXPECT_TRUE(frame->QueryCommandState(cmd::FileSave).IsEnabled());
+    // The keyboard reaches the commands too.
+    AnswerFileDialogs(QString());
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(fileRequests.size(), 1u);
+}
+
+namespace {
+struct FileNewCase {
+    const char* ini;
+    int openTraceFirst;
+    std::vector<QString> expected; // offered for servo type 0
+};
+} // namespace
+
+TEST_F(FrameworkTest, FileNewOffersTheConfiguredFunctions) {
+    const FileNewCase cases[] = {
+        {"[SrvFunction]\nServo00=1\nServo01=2\nServo02=1\nServo03=1\n",
+         0,
+         {"Parameter set", "Real-time trace", "Position table"}},
+        {"[SrvFunction]\nNumofFunction=4\nServo00=1\nServo03=2\n", 0, {"Parameter set", "Drive script"}},
+        {"[SrvFunction]\nServo01=1\n", 1, {}},
+        {"[SrvFunction]\nServo01=2\n", 1, {"Real-time trace"}},
+        {"[SrvFunction]\nNumofFunction=99\nServo00=1\n", 0, {"Parameter set"}},
+    };
+    for (const FileNewCase& c : cases) {
+        folder.WriteFile("BrenloSRV.ini",
+                         iniText + "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n" + c.ini);
+        Start({doc::ParamSet, doc::Trace, doc::PositionTable, doc::Script});
+        if (c.openTraceFirst)
+            frame->OnCommand(cmd::RealTimeTrace);
+        {
+            CUieFileNewDlg dialog(frame);
+            auto* list = dialog.findChild<QListWidget*>("c11001");
+            std::vector<QString> offered;
+            for (int i = 0; i < list->count(); ++i)
+                offered.push_back(list->item(i)->text());
+            EXPECT_EQ(offered, c.expected) << c.ini;
+            EXPECT_EQ(dialog.findChild<QTabBar*>("c11367")->count(), 2);
+        }
+        app.ExitInstance();
+    }
+}
+
+TEST_F(FrameworkTest, FileNewChoosesKindByServoTypeAndOpensTheChosenKind) {
+    folder.WriteFile("BrenloSRV.ini", iniText + "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n"
+                                                "[SrvFunction]\nServo00=2\nServo10=2\nServo12=2\n");
+    Start({doc::ParamSet, doc::Trace, doc::PositionTable});
+    CUieFileNewDlg dialog(frame);
+    auto* list = dialog.findChild<QListWidget*>("c11001");
+    auto* ok = dialog.findChild<QPushButton*>("c1");
+    EXPECT_FALSE(ok->isEnabled()); // nothing chosen yet
+    EXPECT_EQ(dialog.GetKind(), 1);
+    dialog.findChild<QTabBar*>("c11367")->setCurrentIndex(1);
+    EXPECT_EQ(dialog.GetKind(), 0);
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.GetFunction(), 2);
+    // A double-click (or Enter) on the function closes with OK.
+    emit list->itemActivated(list->item(1));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(FrameworkTest, FileNewWithoutAnyServoTypeSaysSoAndOffersNothing) {
+    folder.WriteFile("BrenloSRV.ini",
+                     iniText + "[ServoType]\nNumOfServo=1\nServo0=QS700\n[EnableServo]\nServo0=0\n");
+    Start({doc::ParamSet});
+    MessageBoxRecorder boxes;
+    CUieFileNewDlg dialog(frame);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(23065u));
+    EXPECT_EQ(dialog.findChild<QListWidget*>("c11001")->count(), 0);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("c1")->isEnabled());
+}
