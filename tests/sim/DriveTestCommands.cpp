@@ -1,6 +1,8 @@
 // Replies of the simulated drive to the mailbox commands.
 #include "DriveTestFixture.h"
 
+#include <filesystem>
+
 using namespace simtest;
 
 namespace {
@@ -152,6 +154,43 @@ TEST_F(SimDriveCommands, AlarmRecordHoldsTheValuesOfItsMoment) {
     EXPECT_FALSE(drive.ServoOn());
     Advance(1s);
     EXPECT_EQ(Monitor(6), position); // the alarm stopped the motor
+}
+
+} // namespace
+
+namespace {
+
+// Every shipped model makes a drive that answers as its definition says.
+TEST(SimDriveModels, EveryShippedModelAnswersItsIdentityAndFamily) {
+    int models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMARK_SOURCE_DIR "/data/models")) {
+        if (entry.path().extension() != ".model")
+            continue;
+        ++models;
+        const auto model = LoadShippedModel(entry.path().stem().string());
+        sim::Drive drive(3, model);
+        const sim::Clock::time_point now{std::chrono::hours(2)};
+        const std::string name = model->name;
+        const sim::Bytes identity = drive.Execute(now, 0x0D, {});
+        ASSERT_EQ(identity.size(), 28u) << name;
+        EXPECT_EQ(identity[2], model->kind) << name;
+        EXPECT_EQ(identity[3], model->type) << name;
+        EXPECT_EQ(DriveFixture::I32(identity, 4), model->code) << name;
+        std::vector<std::int32_t> code;
+        ASSERT_EQ(drive.ReadParams(now, 3, 99, 1, code), sim::kAccessOk) << name;
+        EXPECT_EQ(code[0], model->code) << name;
+        // EtherCAT answers on family-1 drives only; the script area on the script-capable
+        // series only, and there while the script function is on.
+        EXPECT_EQ(DriveFixture::Status(drive.Execute(now, 0x0A, {0})) == 0, model->Family() == 1) << name;
+        const sim::Bytes script = drive.Execute(now, 0x02, {0x50, 0xC0, 0, 0, 5, 8, 0});
+        ASSERT_EQ(script.size(), 8u) << name;
+        const bool scriptFunction = drive.Execute(now, 0x08, {})[4] & 1;
+        EXPECT_EQ(DriveFixture::Status(script), model->kind != 1 ? 0x802E
+                                                : scriptFunction ? 0
+                                                                 : 0x802D)
+            << name;
+    }
+    EXPECT_GE(models, 1);
 }
 
 } // namespace

@@ -5,18 +5,8 @@ using namespace simtest;
 
 namespace {
 
-// The shipped model with an EtherCAT model code.
-std::shared_ptr<const cindral::ModelDef> EthercatModel() {
-    auto model = std::make_shared<cindral::ModelDef>(*LoadShippedModel("QS700"));
-    model->code = 4970;
-    for (auto& p : model->params)
-        if (p.group == 3 && p.number == 99)
-            p.defaultValue = p.max = 4970;
-    return model;
-}
-
 struct SimDriveEthercat : DriveFixture {
-    SimDriveEthercat() : DriveFixture(EthercatModel()) {}
+    SimDriveEthercat() : DriveFixture(LoadShippedModel("QE600")) {}
     sim::Bytes ReadObject(std::uint16_t index, std::uint8_t sub) {
         return Run(0x0A, {10, static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index), sub});
     }
