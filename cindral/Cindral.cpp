@@ -105,7 +105,8 @@ short readPara(int station, int group, int number, int count, const void* /*data
     EnsureLinkConfigured();
     std::int32_t read[kMaxParamsPerCall] = {};
     std::uint16_t status = 0;
-    code = CodeOfLinkResult(drivecall::ReadParams(station, group, number, count, read, &status), status);
+    const short result = drivecall::ReadParams(station, group, number, count, read, &status);
+    code = CodeOfLinkResult(result, status); // `status` is filled by the call above
     if (code == kOk) {
         for (int i = 0; i < count; ++i)
             values[i] = read[i];
@@ -123,7 +124,8 @@ short writePara(int station, int group, int number, int count, const void* /*dat
     }
     EnsureLinkConfigured();
     std::uint16_t status = 0;
-    code = CodeOfLinkResult(drivecall::WriteParams(station, group, number, count, values, &status), status);
+    const short result = drivecall::WriteParams(station, group, number, count, values, &status);
+    code = CodeOfLinkResult(result, status); // `status` is filled by the call above
     PutReply(reply, code, status);
     return code;
 }
