@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
@@ -330,4 +331,18 @@ TEST_F(ConnectionTable, StatesAreSharedAndSurviveReadsAndWrites) {
     EXPECT_EQ(Info(b, 2).state, kStateNotChecked);
     b.getInvType(types);
     EXPECT_EQ(types[1], -1);
+}
+
+TEST_F(ConnectionTable, OnlyTheFirstReadOfTheProcessIsTheFirstTime) {
+    const auto readTwice = [] {
+        CConnectedSetData first;
+        CConnectedSetData second;
+        const int firstTime = first.readData() == kOk ? first.IsReadingFirstTime() : 9;
+        const int secondTime = second.readData() == kOk ? second.IsReadingFirstTime() : 9;
+        const CConnectedSetData copy = first;
+        std::_Exit(firstTime * 100 + secondTime * 10 + copy.IsReadingFirstTime());
+    };
+    // In a process of its own, where nothing has read the list yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readTwice(), ::testing::ExitedWithCode(101), "");
 }
