@@ -138,6 +138,12 @@ TEST_F(SimDriveTrace, CaptureReportsTriggerThenCompletionAndItsEnd) {
     EXPECT_EQ(reply[2], 6);
     EXPECT_EQ(reply.size(), 6u + 6 * 8);
     EXPECT_EQ(Status(Capture(11, 1)), 0x802B);
+
+    // The mode for the next start changes nothing of the capture taken.
+    ASSERT_EQ(Status(Run(0x10, {1})), 0);
+    Advance(1s);
+    EXPECT_EQ(ReadCapture().size(), 500u);
+    EXPECT_EQ(Status(Run(0x14)), 0x8030); // no stream was started
 }
 
 TEST_F(SimDriveTrace, DigitalEdgeTriggersOnItsBit) {
