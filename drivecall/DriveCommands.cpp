@@ -6,6 +6,7 @@
 #include "CommandRunner.h"
 #include "Station.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace drivecall;
@@ -83,9 +84,11 @@ short Onc_Servo_Acs(int station, u8 access, u8 area, u8 subArea, u8 index, u8 it
                     const u8* data, u8 replyLength, u8* reply) {
     if ((dataLength && !data) || (replyLength && !reply))
         return kDcInvalid;
-    Bytes args{access, area, subArea, index, item, replyLength, dataLength};
+    Bytes args(7u + dataLength);
+    const u8 head[7] = {access, area, subArea, index, item, replyLength, dataLength};
+    std::copy(head, head + 7, args.begin());
     if (dataLength)
-        args.insert(args.end(), data, data + dataLength);
+        std::copy(data, data + dataLength, args.begin() + 7);
     return PlainCommand(station, kServoAccess, args, replyLength, access != kAccessWrite, reply);
 }
 

@@ -23,6 +23,10 @@ constexpr int kWriteAndRead = 0x17;
 // Broadcasts get no reply: the line stays quiet this long after one, so the
 // drives have carried it out before the next frame comes.
 constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
+// The longest pause allowed between two characters of a reply is ten
+// character times, but never less than this: USB adaptors deliver what they
+// received in packets, some milliseconds apart.
+constexpr auto kMinByteGap = std::chrono::milliseconds(50);
 
 void PutU16(std::vector<std::uint8_t>& pdu, int value) {
     pdu.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -99,8 +103,8 @@ void ModbusPort::SetResponseTimeout(int milliseconds) {
         return;
     modbus_set_response_timeout(m_ctx, static_cast<std::uint32_t>(m_timeoutMs / 1000),
                                 static_cast<std::uint32_t>(m_timeoutMs % 1000) * 1000);
-    // Between two characters of a reply: ten character times, at least 20 ms.
-    const auto gap = std::max<std::chrono::microseconds>(10 * CharacterTime(), std::chrono::milliseconds(20));
+    // Between two characters of a reply: ten character times, at least 50 ms.
+    const auto gap = std::max<std::chrono::microseconds>(10 * CharacterTime(), kMinByteGap);
     modbus_set_byte_timeout(m_ctx, static_cast<std::uint32_t>(gap.count() / 1000000),
                             static_cast<std::uint32_t>(gap.count() % 1000000));
 }
@@ -109,8 +113,10 @@ void ModbusPort::BeforeSend() {
     // Frames are separated by at least 3.5 character times of silence.
     std::this_thread::sleep_until(m_quietUntil);
     // Whatever arrived since the last transaction (a reply that came too
-    // late) belongs to no request of ours.
-    modbus_flush(m_ctx);
+    // late) belongs to no request of ours. Only input: a frame we sent may
+    // still wait in the output queue (a pseudo-terminal holds a broadcast
+    // until the simulator reads it), and modbus_flush would drop it too.
+    DropInput();
 }
 
 void ModbusPort::AfterReceive() {
@@ -130,8 +136,7 @@ void ModbusPort::DrainLine() {
     const int fd = modbus_get_socket(m_ctx);
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     const int quietMs = static_cast<int>(
-        std::max<std::chrono::microseconds>(10 * CharacterTime(), std::chrono::milliseconds(20)).count() /
-        1000);
+        std::max<std::chrono::microseconds>(10 * CharacterTime(), kMinByteGap).count() / 1000);
     std::uint8_t buffer[256];
     while (Clock::now() < deadline) {
         pollfd item{fd, POLLIN, 0};
@@ -142,8 +147,12 @@ void ModbusPort::DrainLine() {
             break;
         m_counters.bytesReceived += static_cast<std::uint64_t>(n);
     }
-    modbus_flush(m_ctx);
+    DropInput();
     AfterReceive();
+}
+
+void ModbusPort::DropInput() {
+    tcflush(modbus_get_socket(m_ctx), TCIFLUSH);
 }
 
 Transfer ModbusPort::FromErrno(int error, int expectedReplyBytes) {

@@ -75,6 +75,7 @@ private:
     void BeforeSend();
     void AfterReceive();
     void DrainLine();
+    void DropInput();
     std::chrono::microseconds CharacterTime() const;
     Transfer Done(Transfer transfer, int sent, int received);
 

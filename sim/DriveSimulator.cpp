@@ -292,6 +292,11 @@ bool DriveSimulator::WaitUntil(LineClock::time_point when, bool yieldToRequest) 
 }
 
 void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
+    {
+        // Counted before it leaves: the client may look as soon as it has it.
+        std::lock_guard lock(m_mutex);
+        ++m_counters.replies;
+    }
     if (!m_pacer.Paced()) {
         m_pty.Write(reply.data(), reply.size());
         m_pacer.FrameEnded(LineClock::now());
@@ -310,8 +315,6 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
         }
         m_pacer.FrameEnded(m_pacer.CharacterDone(start, reply.size() - 1));
     }
-    std::lock_guard lock(m_mutex);
-    ++m_counters.replies;
 }
 
 } // namespace sim

@@ -22,10 +22,6 @@ std::pair<short, short> Both(short params, short mailbox) {
 
 class LinkFaults : public SimulatedLine {
 protected:
-    void SetUp() override {
-        SimulatedLine::SetUp();
-        UseDevice(simulator->PortPath(), kShortTimeoutMs);
-    }
     // One parameter read and one mailbox exchange with station 1.
     static std::pair<short, short> ReadBoth() {
         std::int32_t value = 0;
@@ -36,7 +32,10 @@ protected:
 
 TEST_F(LinkFaults, SilentStationGivesNoReplyWhileOthersAnswer) {
     ASSERT_TRUE(simulator->SetOffline(1, true));
-    EXPECT_EQ(ReadBoth(), Both(kDcNoReply, kDcNoReply));
+    {
+        ShortTimeout quick;
+        EXPECT_EQ(ReadBoth(), Both(kDcNoReply, kDcNoReply));
+    }
     std::int32_t value = 0;
     EXPECT_EQ(ReadParams(2, 3, 99, 1, &value, nullptr), kDcOk);
     ASSERT_TRUE(simulator->SetOffline(1, false));
@@ -88,6 +87,7 @@ TEST_F(LinkFaults, LostReplyIsNotRepeated) {
     const sim::SimulatorCounters before = simulator->Counters();
     simulator->DropReplies(1);
     u8 state = 0;
+    ShortTimeout quick;
     EXPECT_EQ(CheckStation(1, &state), kDcNoReply);
     EXPECT_EQ(simulator->Counters().requests - before.requests, 1u);
 }
@@ -95,7 +95,10 @@ TEST_F(LinkFaults, LostReplyIsNotRepeated) {
 TEST_F(LinkFaults, LateReplyTimesOutAndDoesNotAnswerTheNextRequest) {
     simulator->SetExtraDelay(std::chrono::milliseconds(3 * kShortTimeoutMs));
     std::int32_t value = 0;
-    EXPECT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcNoReply);
+    {
+        ShortTimeout quick;
+        EXPECT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcNoReply);
+    }
     simulator->SetExtraDelay(std::chrono::milliseconds(0));
     std::int32_t values[2] = {};
     ASSERT_EQ(ReadParams(1, 3, 98, 2, values, nullptr), kDcOk);
@@ -112,7 +115,7 @@ TEST_F(LinkFaults, VanishedPortIsPortGoneAndReopensWhenItReturns) {
         std::filesystem::temp_directory_path() / ("qm-link-" + std::to_string(getpid()));
     std::filesystem::remove(link);
     std::filesystem::create_symlink(simulator->PortPath(), link);
-    UseDevice(link.string(), kShortTimeoutMs);
+    UseDevice(link.string());
     ASSERT_EQ(ReadBoth(), Both(kDcOk, kDcOk));
 
     simulator->Stop();
@@ -134,7 +137,7 @@ TEST_F(LinkFaults, VanishedPortIsPortGoneAndReopensWhenItReturns) {
 
 TEST_F(LinkFaults, RequestsWaitingForATimedOutStationFailAtOnce) {
     // Time enough for the others to queue up behind the first.
-    UseDevice(simulator->PortPath(), kTimeoutMs);
+    UseDevice(simulator->PortPath(), 1500);
     ASSERT_TRUE(simulator->SetOffline(1, true));
     u8 state = 0;
     auto first = std::async(std::launch::async, [&] { return CheckStation(1, &state); });
@@ -161,6 +164,7 @@ TEST_F(LinkFaults, RequestsWaitingForATimedOutStationFailAtOnce) {
     EXPECT_EQ(simulator->RequestsFor(1), 1u);
 
     // A request made afterwards tries the drive again.
+    ShortTimeout quick;
     EXPECT_EQ(CheckStation(1, &state), kDcNoReply);
     EXPECT_EQ(simulator->RequestsFor(1), 2u);
 }

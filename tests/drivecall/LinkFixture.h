@@ -21,9 +21,9 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
 // Generous: a sanitised build on a busy machine still answers in time.
-inline constexpr int kTimeoutMs = 800;
-// For the tests that wait for silence.
-inline constexpr int kShortTimeoutMs = 150;
+inline constexpr int kTimeoutMs = 3000;
+// For the calls that wait for silence.
+inline constexpr int kShortTimeoutMs = 300;
 
 // Waits until `condition` holds; false when the deadline passes first.
 inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
@@ -45,6 +45,22 @@ inline std::int32_t S32LE(const Bytes& bytes, std::size_t at) {
         static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
+
+// The short time-out for as long as it lives: for calls meant to meet silence.
+class ShortTimeout {
+public:
+    ShortTimeout() { Set(kShortTimeoutMs); }
+    ~ShortTimeout() { Set(kTimeoutMs); }
+    ShortTimeout(const ShortTimeout&) = delete;
+    ShortTimeout& operator=(const ShortTimeout&) = delete;
+
+private:
+    static void Set(int milliseconds) {
+        drivecall::LinkSettings settings = drivecall::GetLinkSettings();
+        settings.timeoutMs = milliseconds;
+        drivecall::SetLinkSettings(settings);
+    }
+};
 
 // Stations 1 and 2 (QS700, the default model), 3 (QE600, EtherCAT) and 250.
 class SimulatedLine : public ::testing::Test {

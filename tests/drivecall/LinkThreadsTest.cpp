@@ -42,6 +42,7 @@ TEST_F(LinkThreads, TwoThreadsPollingDifferentStationsGetTheirOwnReplies) {
 
 TEST_F(LinkThreads, StationIsBusyWhileAnExchangeIsInFlight) {
     ASSERT_TRUE(simulator->SetOffline(2, true));
+    UseDevice(simulator->PortPath(), 1000);
     EXPECT_EQ(drivecall::StationBusyCount(2), 0);
     auto call = std::async(std::launch::async, [] {
         u8 state = 0;

@@ -40,19 +40,22 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
 
     drivecall::LinkSettings settings;
     settings.device = path;
-    settings.timeoutMs = 300;
+    settings.timeoutMs = 3000;
     drivecall::SetLinkSettings(settings);
     drivecall::DriveIdentity identity;
     ASSERT_EQ(drivecall::ReadIdentity(250, identity), kDcOk);
     EXPECT_EQ(identity.modelCode, 4970);
     ASSERT_EQ(drivecall::ReadIdentity(1, identity), kDcOk);
     EXPECT_EQ(identity.modelCode, 49);
-    u8 state = 0;
-    EXPECT_EQ(drivecall::CheckStation(2, &state), kDcNoReply); // not served
-
     program.write("alarm 250 21\noffline 1 on\n");
     ASSERT_TRUE(program.waitForBytesWritten(5000));
+    u8 state = 0;
+    settings.timeoutMs = 300;
+    drivecall::SetLinkSettings(settings);
+    EXPECT_EQ(drivecall::CheckStation(2, &state), kDcNoReply); // not served
     EXPECT_TRUE(WaitFor([&] { return drivecall::CheckStation(1, &state) == kDcNoReply; }));
+    settings.timeoutMs = 3000;
+    drivecall::SetLinkSettings(settings);
     ASSERT_EQ(drivecall::CheckStation(250, &state), kDcOk);
     EXPECT_EQ(state & 0x01, 0x01);
     program.write("bogus\n");

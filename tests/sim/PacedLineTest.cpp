@@ -17,7 +17,7 @@ TEST(PacedLine, ExchangesOfEverySizeGoThrough) {
     ASSERT_TRUE(simulator.Start(&error)) << error;
     drivecall::LinkSettings settings;
     settings.device = simulator.PortPath();
-    settings.timeoutMs = 800;
+    settings.timeoutMs = 3000;
     drivecall::SetLinkSettings(settings);
 
     std::int32_t assignments[24] = {};
