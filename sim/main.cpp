@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+    if (signalFd < 0)
+        pthread_sigmask(SIG_UNBLOCK, &signals, nullptr); // then they end the program as usual
 
     sim::DriveSimulator simulator(options);
     std::string error;
