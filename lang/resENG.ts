@@ -246,7 +246,7 @@ Arrange</translation></message>
     <message id="61699"><source>Save changes to %1?</source><translation>Save changes to %1?</translation></message>
     <message id="D10243"><source>New</source><translation>New</translation></message>
     <message id="M10128.0"><source>&amp;File</source><translation>&amp;File</translation></message>
-    <message id="M10128.1"><source>&amp;Help</source><translation>&amp;Help</translation></message>
+    <message id="M10128.1"><source>&amp;View</source><translation>&amp;View</translation></message>
     <message id="M57664"><source>&amp;About Quillmark...</source><translation>&amp;About Quillmark...</translation></message>
     <message id="M57665"><source>E&amp;xit</source><translation>E&amp;xit</translation></message>
     <message id="57664"><source>Display program information and version
