@@ -1,5 +1,7 @@
 #include "DriveModel.h"
 
+#include "ValueFormats.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -202,6 +204,12 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
         if (!parseInt(fields[9], value) || value < 0 || value > 0xFFFF)
             return fail(lineNo, "bad value format");
         p.format = static_cast<int>(value);
+        const ValueFormat* format = FindValueFormat(p.format);
+        if (!format)
+            return fail(lineNo, "value format " + fields[9] + " is unknown");
+        if (format->decimals != p.decimals || format->unit != p.unit)
+            return fail(lineNo, "value format " + fields[9] + " has " + std::to_string(format->decimals) +
+                                    " decimals and unit '" + std::string(format->unit) + "'");
         if (fields[10] == "D")
             p.notation = 0;
         else if (fields[10] == "H")

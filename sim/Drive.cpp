@@ -14,7 +14,7 @@ constexpr int kIndexDamping = 77;        // P1.77
 constexpr int kIndexReset = 99 * 2 + 98; // P3.98
 // Samples generated at most for one step of simulated time; older ones are
 // left out (a stream then reports them lost).
-constexpr std::int64_t kMaxCatchUpSamples = 20000;
+constexpr std::int64_t kMaxCatchUpSamples = 2000;
 } // namespace
 
 // ---- Time ---------------------------------------------------------------

@@ -164,7 +164,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         return StatusReply(Download(data));
     case kUpload: {
         if (m_uploadLocked)
-            return StatusReply(kStatusPassword, 34);
+            return StatusReply(kStatusWrongState, 34);
         if (data.size() < 2)
             return StatusReply(kStatusOutOfRange, 34);
         const std::size_t offset = GetU16BE(data, 0);

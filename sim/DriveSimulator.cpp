@@ -208,7 +208,8 @@ std::uint64_t DriveSimulator::RequestsFor(int station) const {
 }
 
 void DriveSimulator::Serve() {
-    RequestFramer framer(std::max<std::chrono::nanoseconds>(kFrameSilence, 7 * m_pacer.CharacterTime() / 2));
+    RequestFramer framer(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::max<std::chrono::nanoseconds>(kFrameSilence, 7 * m_pacer.CharacterTime() / 2)));
     std::uint8_t buffer[512];
     while (!m_stop) {
         int timeoutMs = -1;

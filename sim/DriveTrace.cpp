@@ -79,7 +79,7 @@ std::uint16_t DriveTrace::Stop() {
 std::optional<Clock::time_point> DriveTrace::NextSampleAt() const {
     if (!m_running)
         return std::nullopt;
-    if (!m_realTime && static_cast<int>(m_capture.size()) >= kCaptureSamples)
+    if (m_startedTriggered && static_cast<int>(m_capture.size()) >= kCaptureSamples)
         return std::nullopt; // the capture is complete: nothing more to record
     return m_nextSample;
 }
@@ -184,7 +184,8 @@ void DriveTrace::TakeSample(const TraceSignals& signals) {
     if (signals.alarm)
         m_errorSeen = true;
     if (m_triggered) {
-        m_capture.push_back(sample);
+        if (static_cast<int>(m_capture.size()) < kCaptureSamples)
+            m_capture.push_back(sample);
         return;
     }
     const std::uint8_t bits = DigitalBits(signals);

@@ -1,0 +1,101 @@
+#include "ScalableDlg.h"
+
+#include <QResizeEvent>
+
+namespace scalable {
+
+QRect AnchoredRect(const QRect& rect, unsigned anchor, int dx, int dy) {
+    int left = rect.left();
+    int top = rect.top();
+    int right = left + rect.width();
+    int bottom = top + rect.height();
+    const int half = dx / 2;
+
+    switch (anchor & 0x0Fu) {
+    case kStretchRight:
+        right += dx;
+        break;
+    case kFollowRight:
+        left += dx;
+        right += dx;
+        break;
+    case kStretchFromMid:
+        left += half;
+        right += dx;
+        break;
+    case kStretchHalf:
+        right += half;
+        break;
+    case kFollowMid:
+        left += half;
+        right += half;
+        break;
+    default:
+        break;
+    }
+    switch (anchor & 0xF0u) {
+    case kStretchBottom:
+        bottom += dy;
+        break;
+    case kFollowBottom:
+        top += dy;
+        bottom += dy;
+        break;
+    default:
+        break;
+    }
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QWidget* FindControl(const QWidget* parent, int id) {
+    return parent->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+}
+
+void CUieScalableSizer::TemplateLoaded(QSize size) {
+    m_previous = size;
+    m_current = size;
+    m_known = true;
+}
+
+bool CUieScalableSizer::Resized(QSize size, bool hasControls) {
+    m_previous = m_current;
+    m_current = size;
+    if (!m_known) {
+        // Controls built without a template are in place for the first size
+        // the window gets.
+        m_previous = size;
+        m_known = true;
+        return false;
+    }
+    return hasControls;
+}
+
+void CUieScalableSizer::Move(QWidget* control, unsigned anchor) const {
+    if (control == nullptr)
+        return;
+    const int dx = m_current.width() - m_previous.width();
+    const int dy = m_current.height() - m_previous.height();
+    const QRect moved = AnchoredRect(control->geometry(), anchor, dx, dy);
+    if (moved != control->geometry())
+        control->setGeometry(moved);
+}
+
+} // namespace scalable
+
+CUieScalableDlg::CUieScalableDlg(int templateId, QWidget* parent)
+    : QDialog(parent), m_templateId(templateId) {}
+
+void CUieScalableDlg::MoveControl(int id, unsigned anchor) {
+    m_sizer.Move(scalable::FindControl(this, id), anchor);
+}
+
+void CUieScalableDlg::MoveControlWnd(QWidget* control, unsigned anchor) {
+    m_sizer.Move(control, anchor);
+}
+
+void CUieScalableDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const bool hasControls = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    if (m_sizer.Resized(event->size(), hasControls))
+        RepositionControls();
+}

@@ -1,0 +1,31 @@
+// Saving a file so that readers and a failed save never see half of it: the
+// content goes to a temporary file beside the target, which then replaces the
+// target in one rename.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cindral {
+
+// What identifies one version of a file on disk: a replaced file differs in
+// at least one of these.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path);
+
+// Writes `content` to `path` atomically. On success `stamp` (may be null)
+// receives the stamp of the new file; on failure the old file is untouched
+// and `error` (may be null) says why.
+bool SaveAtomically(const std::string& path, std::string_view content, FileStamp* stamp = nullptr,
+                    std::string* error = nullptr);
+
+} // namespace cindral

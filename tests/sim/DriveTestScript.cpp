@@ -1,0 +1,267 @@
+// The script area (0xC0) of the simulated drive.
+#include "DriveScript.h"
+#include "DriveTestFixture.h"
+
+#include <cstring>
+
+using namespace simtest;
+
+namespace {
+
+struct SimDriveScript : DriveFixture {
+    sim::Bytes Script(bool write, std::uint8_t sub, const sim::Bytes& data = {},
+                      std::uint8_t replyLength = 2) {
+        return ServoAccess(write ? 0x51 : 0x50, 0xC0, 0, 0, sub, replyLength, data);
+    }
+    std::uint16_t Command(std::uint8_t sub, const sim::Bytes& data = {}) {
+        return Status(Script(true, sub, data));
+    }
+    static sim::Bytes Password(const char* text) {
+        sim::Bytes b(8, 0);
+        std::memcpy(b.data(), text, std::strlen(text));
+        return b;
+    }
+    // Downloads `image` as the script page does: 32-byte frames, the last one
+    // zero-padded (an all-zero frame when the size is a multiple of 32), then
+    // the end frame. Returns the end frame's status.
+    std::uint16_t Download(const sim::Bytes& image, std::uint8_t flags) {
+        for (std::size_t offset = 0;; offset += 32) {
+            sim::Bytes frame{static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)};
+            for (std::size_t i = 0; i < 32; ++i)
+                frame.push_back(offset + i < image.size() ? image[offset + i] : 0);
+            EXPECT_EQ(Command(21, frame), 0) << offset;
+            if (image.size() < offset + 32)
+                break;
+        }
+        const std::uint16_t crc = sim::DriveScript::Crc16(image.data(), image.size());
+        return Command(23,
+                       {static_cast<std::uint8_t>(image.size() >> 8), static_cast<std::uint8_t>(image.size()),
+                        static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc), flags});
+    }
+    sim::Bytes Upload(std::size_t length) {
+        sim::Bytes out;
+        for (std::size_t offset = 0;; offset += 32) {
+            const sim::Bytes frame = Script(
+                false, 22, {static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)}, 34);
+            EXPECT_EQ(Status(frame), 0);
+            const std::size_t take = std::min<std::size_t>(32, length - offset);
+            out.insert(out.end(), frame.begin() + 2, frame.begin() + 2 + static_cast<std::ptrdiff_t>(take));
+            if (length < offset + 32)
+                return out;
+        }
+    }
+    sim::Bytes TransferStatus() { return Script(false, 24, {}, 8); }
+    std::pair<int, int> RunState() {
+        const sim::Bytes s = Script(false, 5, {}, 8);
+        return {s[2], s[4]};
+    }
+};
+
+TEST(SimDriveScriptCrc, IsCrc16Modbus) {
+    const auto crc = [](const char* text) {
+        return sim::DriveScript::Crc16(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
+    };
+    EXPECT_EQ(crc("abc"), 0x5749);
+    EXPECT_EQ(crc("123456789"), 0x4B37);
+    EXPECT_EQ(crc(""), 0xFFFF);
+}
+
+TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrcAndFlags) {
+    for (std::size_t size : {64u, 70u, 1u, 5000u}) {
+        sim::Bytes image(size);
+        for (std::size_t i = 0; i < size; ++i)
+            image[i] = static_cast<std::uint8_t>(i * 7 + size);
+        ASSERT_EQ(Command(4), 0);
+        ASSERT_EQ(Download(image, 0x02), 0) << size;
+        const sim::Bytes status = TransferStatus();
+        EXPECT_EQ(status[3], 0x02) << size;
+        EXPECT_EQ(status[4] << 8 | status[5], static_cast<int>(size));
+        const std::uint16_t crc = static_cast<std::uint16_t>(status[6] << 8 | status[7]);
+        EXPECT_EQ(crc, sim::DriveScript::Crc16(image.data(), image.size()));
+        const sim::Bytes back = Upload(size);
+        EXPECT_EQ(back, image) << size;
+    }
+}
+
+TEST_F(SimDriveScript, DamagedDownloadKeepsTheStoredScript) {
+    const sim::Bytes first(40, 'a');
+    ASSERT_EQ(Download(first, 0x01), 0);
+    // Frames of a second script, then an end frame whose CRC does not match.
+    sim::Bytes frame(34, 'b');
+    frame[0] = frame[1] = 0xFF;
+    ASSERT_EQ(Command(21, frame), 0x802B); // beyond the largest script
+    frame[0] = frame[1] = 0;
+    ASSERT_EQ(Command(21, frame), 0);
+    EXPECT_EQ(Command(23, {0, 32, 0x12, 0x34, 0x02}), 0x802B);
+    EXPECT_EQ(Command(23, {0, 64, 0x12, 0x34, 0x02}), 0x802B); // longer than what came
+    const sim::Bytes status = TransferStatus();
+    EXPECT_EQ(status[5], 40);
+    EXPECT_EQ(status[3], 0x01);
+    EXPECT_EQ(Upload(40), first);
+    // Not while the script runs.
+    ASSERT_EQ(Command(1), 0);
+    EXPECT_EQ(Command(21, frame), 0x802D);
+    EXPECT_EQ(Command(20), 0x802D);
+}
+
+TEST_F(SimDriveScript, PasswordGatesEraseUntilTheNextTransferStatus) {
+    ASSERT_EQ(Download(sim::Bytes(10, 'x'), 0x02), 0);
+    ASSERT_EQ(Command(26, Password("secret")), 0);
+    EXPECT_EQ(TransferStatus()[2] & 0x40, 0x40);
+    EXPECT_EQ(Command(20), 0x802F);
+    EXPECT_EQ(Command(27, Password("secreT")), 0x802F);
+    EXPECT_EQ(Command(20), 0x802F);
+    EXPECT_EQ(Command(27, Password("secret")), 0);
+    EXPECT_EQ(Command(4), 0); // run commands need no password
+    EXPECT_EQ(Command(20), 0);
+    EXPECT_EQ(TransferStatus()[5], 0);    // erased
+    EXPECT_EQ(Command(29, {11}), 0x802F); // the transfer status locked it again
+    EXPECT_EQ(Command(27, Password("secret")), 0);
+    Advance(61s); // idle too long
+    EXPECT_EQ(Command(29, {11}), 0x802F);
+    EXPECT_EQ(Command(27, Password("secret")), 0);
+    EXPECT_EQ(Command(26, Password("")), 0); // no password any more
+    EXPECT_EQ(TransferStatus()[2] & 0x40, 0);
+    EXPECT_EQ(Command(29, {11}), 0);
+}
+
+TEST_F(SimDriveScript, RunStateAndErrorRecord) {
+    EXPECT_EQ(RunState(), (std::pair{0, 0}));
+    ASSERT_EQ(Command(1), 0);
+    EXPECT_EQ(RunState(), (std::pair{0, 11})); // no script
+    sim::Bytes record = Script(false, 6, {}, 210);
+    EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 10), "[string \"SrvLua\"]:1: no script");
+
+    ASSERT_EQ(Download(sim::Bytes(100, 'y'), 0x02), 0);
+    ASSERT_EQ(Command(1), 0);
+    EXPECT_EQ(RunState(), (std::pair{1, 2}));
+    ASSERT_EQ(Command(3), 0);
+    EXPECT_EQ(RunState().first, 2);
+    ASSERT_EQ(Command(2), 0);
+    EXPECT_EQ(RunState(), (std::pair{1, 2}));
+    drive.RaiseScriptError(now, 17);
+    EXPECT_GT(RunState().second, 10);
+    record = Script(false, 6, {}, 210);
+    EXPECT_EQ(I32(record, 2), 17);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(record.data() + 10)).rfind("[string \"SrvLua\"]:17:", 0),
+        0u);
+    ASSERT_EQ(Command(4), 0);
+    EXPECT_EQ(RunState(), (std::pair{0, 0}));
+}
+
+TEST_F(SimDriveScript, PrintedTextIsReadRecordByRecord) {
+    EXPECT_EQ(Script(false, 5, {}, 8)[5], 0);
+    drive.EnqueuePrint("hello");
+    drive.EnqueuePrint(std::string(150, 'z'));
+    EXPECT_EQ(Script(false, 5, {}, 8)[5], 1);
+    std::vector<std::string> texts;
+    for (;;) {
+        const sim::Bytes r = Script(false, 7, {}, 106);
+        ASSERT_EQ(r[2], 100);
+        texts.emplace_back(reinterpret_cast<const char*>(r.data() + 6));
+        if (r[3] != 1)
+            break;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"hello", std::string(99, 'z'), std::string(51, 'z')}));
+    EXPECT_EQ(Script(false, 5, {}, 8)[5], 0);
+    EXPECT_EQ(Script(false, 7, {}, 106)[2], 0);
+}
+
+TEST_F(SimDriveScript, VariablesAndTheirClearCodes) {
+    const auto fill = [&] {
+        for (std::uint8_t r = 0; r < 128; r += 4)
+            ASSERT_EQ(Command(51, {r, 4, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), 0);
+        ASSERT_EQ(Command(49, {0, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF}),
+                  0);
+    };
+    const auto d = [&](std::uint8_t r) { return I32(Script(false, 50, {r, 1}, 6), 2); };
+    const auto mWord = [&](std::size_t w) {
+        return static_cast<std::uint32_t>(I32(Script(false, 48, {}, 18), 2 + 4 * w));
+    };
+    struct Case {
+        std::uint8_t code;
+        bool d0, d100, m0, m96; // still set afterwards
+    };
+    const Case cases[] = {{11, false, false, false, false},
+                          {23, false, true, true, false},
+                          {32, true, false, false, true},
+                          {1, true, true, false, false},
+                          {30, true, false, true, true}};
+    for (const Case& c : cases) {
+        fill();
+        ASSERT_EQ(Command(29, {c.code}), 0) << int(c.code);
+        EXPECT_EQ(d(0) != 0, c.d0) << int(c.code);
+        EXPECT_EQ(d(103) != 0, c.d100) << int(c.code);
+        EXPECT_EQ(mWord(0) != 0, c.m0) << int(c.code);
+        EXPECT_EQ((mWord(3) & 0xFFFFFFFFu) != 0, c.m96) << int(c.code);
+    }
+    fill();
+    EXPECT_EQ(d(3), -1);
+    EXPECT_EQ(Command(29, {14}), 0x802B);
+    drive.RefuseClear(true);
+    EXPECT_EQ(Command(29, {11}), 0x802D);
+    EXPECT_EQ(d(3), -1);
+
+    ASSERT_EQ(Command(49, {1, 1, 0, 0, 0, 0}), 0);
+    ASSERT_EQ(Command(52, {33, 1}), 0);
+    EXPECT_EQ(mWord(1), 2u);
+    EXPECT_EQ(Command(52, {128, 1}), 0x802B);
+    EXPECT_EQ(Command(51, {126, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 0x802B);
+    EXPECT_EQ(Status(Script(false, 50, {128, 1}, 6)), 0x802B);
+}
+
+TEST_F(SimDriveScript, GlobalsByName) {
+    const auto read = [&](const std::string& name, std::uint8_t type) {
+        sim::Bytes req{static_cast<std::uint8_t>(name.size()), type};
+        req.insert(req.end(), name.begin(), name.end());
+        req.resize(50, 0); // the page's fixed request buffer
+        return Script(false, 53, req, 6);
+    };
+    const auto write = [&](const std::string& name, std::uint8_t type, std::uint32_t value) {
+        sim::Bytes req{static_cast<std::uint8_t>(value),       static_cast<std::uint8_t>(value >> 8),
+                       static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24),
+                       static_cast<std::uint8_t>(name.size()), type};
+        req.insert(req.end(), name.begin(), name.end());
+        req.resize(50, 0);
+        return Command(54, req);
+    };
+    EXPECT_EQ(Status(read("speed", 0)), 0x802C);
+    ASSERT_EQ(write("speed", 0, static_cast<std::uint32_t>(-1500)), 0);
+    EXPECT_EQ(I32(read("speed", 0), 2), -1500);
+    ASSERT_EQ(write("gain_2", 1, 0x40490FDB), 0); // 3.14159274f
+    EXPECT_EQ(static_cast<std::uint32_t>(I32(read("gain_2", 1), 2)), 0x40490FDBu);
+    EXPECT_EQ(I32(read("gain_2", 0), 2), 3); // read as an integer
+    EXPECT_EQ(write("2bad", 0, 1), 0x802B);
+    EXPECT_EQ(write(std::string(31, 'a'), 0, 1), 0x802B);
+    EXPECT_EQ(Status(read("", 0)), 0x802B);
+}
+
+TEST_F(SimDriveScript, FlashPassesFollowTheImageBlocks) {
+    EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0x802D); // nothing stored
+    ASSERT_EQ(Download(sim::Bytes(5000, 'q'), 0x02), 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0);
+        EXPECT_EQ(Command(25, {0x10, 0, 0x10, 0}), 0);
+        EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0);
+    }
+    EXPECT_EQ(Command(25, {0x10, 0, 0x10, 0}), 0x802B); // out of order
+    EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0);
+    EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0x802B); // block 0x1000 missing
+    EXPECT_EQ(Command(25, {0, 0, 0x08, 0}), 0x802B);
+}
+
+TEST_F(SimDriveScript, UploadLockAndAccessRules) {
+    drive.LockUpload(true);
+    EXPECT_EQ(TransferStatus()[2] & 0x80, 0x80);
+    EXPECT_EQ(Status(Script(false, 22, {0, 0}, 34)), 0x802D);
+    drive.LockUpload(false);
+    EXPECT_EQ(Status(Script(false, 22, {0, 0}, 34)), 0);
+    EXPECT_EQ(Status(Script(true, 5, {}, 8)), 0x802E);   // wrong direction
+    EXPECT_EQ(Status(Script(false, 99, {}, 8)), 0x802E); // no such sub-command
+    ASSERT_EQ(Write(4, 29, {0}), sim::kAccessOk);        // script function off
+    EXPECT_EQ(Status(Script(false, 5, {}, 8)), 0x802D);
+}
+
+} // namespace
