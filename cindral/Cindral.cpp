@@ -7,8 +7,6 @@
 #include "StatusWord.h"
 #include "TextUtil.h"
 
-#include <atomic>
-#include <climits>
 #include <cstdint>
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "raw parameter values are 32-bit");
@@ -80,17 +78,11 @@ short openStation(int station, int* handle) {
     if (!ValidStation(station))
         return kStationOutOfRange;
     EnsureLinkConfigured();
-    if (drivecall::OpenPort() != kDcOk)
-        return kPortUnavailable;
-    // Handles only pair an open with its close: nothing is kept per handle.
-    static std::atomic<int> next{0};
-    int value = ++next;
-    if (value <= 0 || value == INT_MAX) {
-        next = 1;
-        value = 1;
-    }
-    *handle = value;
-    return kOk;
+    // The link hands out the handle that Onc_Net_Close takes back; it holds nothing.
+    const short result = drivecall::OpenStation(station, handle);
+    if (result == kDcInvalid)
+        return kStationOutOfRange;
+    return result == kDcOk ? static_cast<short>(kOk) : static_cast<short>(kPortUnavailable);
 }
 
 short readPara(int station, int group, int number, int count, const void* /*dataTypes*/, void* reply,

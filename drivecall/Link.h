@@ -35,6 +35,13 @@ short OpenPort();
 // Closes the port (for instance before the settings dialog probes another).
 void ClosePort();
 
+// Opens a station for a group of drive commands, closed again with
+// Onc_Net_Close: kDcOk with a handle, kDcInvalid for a station outside
+// 1..256, kDcPortGone when the port cannot be opened. No frame is exchanged,
+// so a silent drive shows in the commands that follow; handles hold nothing
+// and one that is never closed costs nothing.
+short OpenStation(int station, int* handle);
+
 // Nonzero while an exchange with the station is in flight on any thread.
 int StationBusyCount(int station);
 // Marks a longer piece of work (a whole-set transfer) on the station as busy.

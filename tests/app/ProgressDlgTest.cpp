@@ -162,6 +162,10 @@ struct FailureCase {
     int expected;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProgressDlgFailureTest : public ProgressDlgTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ProgressDlgFailureTest, EndsAtOnceWithTheJobsCode) {

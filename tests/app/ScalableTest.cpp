@@ -30,6 +30,10 @@ struct AnchorCase {
     QRect expected; // from QRect(100, 100, 60, 20)
 };
 
+void PrintTo(const AnchorCase& c, std::ostream* out) {
+    *out << "anchor 0x" << std::hex << c.anchor << std::dec << ", dx " << c.dx << ", dy " << c.dy;
+}
+
 class AnchorTest : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AnchorTest, MovesTheEdgesTheCodeNames) {
@@ -53,7 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{kStretchFromMid, -3, 0, QRect(99, 100, 58, 20)},
                       // Codes outside the tables leave the control alone.
                       AnchorCase{0x13, 100, 40, QRect(100, 100, 60, 20)},
-                      AnchorCase{0x77, 100, 40, QRect(100, 100, 60, 20)}));
+                      AnchorCase{0x77, 100, 40, QRect(100, 100, 60, 20)}),
+    [](const auto& testInfo) {
+        const AnchorCase& c = testInfo.param;
+        return QStringLiteral("Anchor%1Dx%2Dy%3")
+            .arg(c.anchor, 2, 16, QChar(u'0'))
+            .arg(c.dx < 0 ? QStringLiteral("Minus%1").arg(-c.dx) : QString::number(c.dx))
+            .arg(c.dy)
+            .toStdString();
+    });
 
 // A template built as uic builds one: a 400 x 300 window with controls at
 // absolute positions.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cctype>
 #include <functional>
 #include <ostream>
 
@@ -40,6 +41,24 @@ struct AxisCase {
     std::function<int(const CUieGridAxis&)> query;
     int expected;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string TestName(const char* text) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = text; *p != 0; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 class GridAxisTest : public ::testing::TestWithParam<AxisCase> {};
 
@@ -84,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"280 twips at 96 dpi", [](const CUieGridAxis&) { return flexgrid::TwipsToPixels(280, 96); },
                  19},
         AxisCase{"an inch at 120 dpi", [](const CUieGridAxis&) { return flexgrid::TwipsToPixels(1440, 120); },
-                 120}));
+                 120}),
+    [](const auto& testInfo) { return TestName(testInfo.param.what); });
 
 // ---------------------------------------------------------------------------
 // Formats
@@ -151,6 +171,10 @@ struct GridCase {
     std::function<void(CUieFlexGrid&)> act;
     std::function<void(const CUieFlexGrid&)> check;
 };
+
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GridOperationTest : public GridFixture, public ::testing::WithParamInterface<GridCase> {};
 

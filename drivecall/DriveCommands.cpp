@@ -1,0 +1,213 @@
+// The Onc_* drive commands: each one mailbox exchange, its reply laid out as
+// the callers read it (docs/link-protocol.md, 5.4 and 7.1).
+#include "Drivecall.h"
+
+#include "CommandCodes.h"
+#include "CommandRunner.h"
+#include "Station.h"
+
+#include <vector>
+
+using namespace drivecall;
+
+namespace {
+
+using Bytes = std::vector<u8>;
+
+constexpr u8 kAccessWrite = 0x51;
+constexpr int kAlarmRecordBytes = 32;
+constexpr int kAlarmRecords = 20;
+constexpr int kMaxCaptureSamples = 10;
+constexpr int kSampleBytes = 8;
+constexpr int kRealTimeBlock = 402;
+constexpr int kEthercatReply = 84;
+
+void PutU16BE(Bytes& bytes, unsigned value) {
+    bytes.push_back(static_cast<u8>(value >> 8));
+    bytes.push_back(static_cast<u8>(value));
+}
+
+// The commands whose callers never judge the status word: it goes into the
+// scratch word, only the data into the caller's buffer, and a refusal is the
+// result.
+short ScratchRead(int station, u8 command, const Bytes& args, int dataLength, u16* scratch, u8* data) {
+    if (!data)
+        return kDcInvalid;
+    Bytes reply;
+    const short result = RunCommand(station, command, args, 2 + dataLength, true, reply);
+    if (result != kDcOk)
+        return result;
+    const u16 status = ReplyStatus(reply);
+    if (scratch)
+        *scratch = status;
+    CopyReply(reply, 2, data, static_cast<std::size_t>(dataLength));
+    return IsRefusal(status) ? kDcRefused : kDcOk;
+}
+
+// Commands whose reply (status word first) the caller takes as it stands.
+short PlainCommand(int station, u8 command, const Bytes& args, int replyLength, bool readsData, u8* out) {
+    Bytes reply;
+    const short result = RunCommand(station, command, args, replyLength, readsData, reply);
+    if (result == kDcOk && out)
+        CopyReply(reply, 0, out, static_cast<std::size_t>(replyLength));
+    return result;
+}
+
+// Trace commands: the drive's refusal is the result (3).
+short TraceCommand(int station, u8 command, const Bytes& args, u8* out) {
+    Bytes reply;
+    const short result = RunCommand(station, command, args, 2, false, reply);
+    if (result != kDcOk)
+        return result;
+    if (out)
+        CopyReply(reply, 0, out, 2);
+    return IsRefusal(ReplyStatus(reply)) ? kDcRefused : kDcOk;
+}
+
+} // namespace
+
+short Onc_Net_Close(int handle) {
+    // Handles carry their station and hold nothing: closing frees nothing.
+    return handle > 0 && NormalizeStation(handle & 0x1FF) > 0 ? kDcOk : kDcInvalid;
+}
+
+short Onc_Trial_Run(int station, u16 code, int value, u8* reply) {
+    Bytes args;
+    PutU16BE(args, code);
+    PutU16BE(args, static_cast<unsigned>(value) >> 16);
+    PutU16BE(args, static_cast<unsigned>(value) & 0xFFFF);
+    return PlainCommand(station, kTrialRun, args, 4, false, reply);
+}
+
+short Onc_Servo_Acs(int station, u8 access, u8 area, u8 subArea, u8 index, u8 item, u8 dataLength,
+                    const u8* data, u8 replyLength, u8* reply) {
+    if ((dataLength && !data) || (replyLength && !reply))
+        return kDcInvalid;
+    Bytes args{access, area, subArea, index, item, replyLength, dataLength};
+    if (dataLength)
+        args.insert(args.end(), data, data + dataLength);
+    return PlainCommand(station, kServoAccess, args, replyLength, access != kAccessWrite, reply);
+}
+
+short Onc_Current_Alarm_Rd(int station, u16* scratch, u8* reply) {
+    return ScratchRead(station, kCurrentAlarm, {}, 8, scratch, reply);
+}
+
+short Onc_Alarm_History_Rd(int station, u8 firstRecord, u8 count, u16* scratch, u8* records) {
+    if (firstRecord < 1 || count < 1 || firstRecord + count - 1 > kAlarmRecords)
+        return kDcInvalid;
+    return ScratchRead(station, kAlarmHistory, {firstRecord, count}, count * kAlarmRecordBytes, scratch,
+                       records);
+}
+
+short Onc_All_Mon_Rd(int station, u16* scratch, u8* reply) {
+    return ScratchRead(station, kAllMonitor, {}, 131, scratch, reply);
+}
+
+short Onc_Positioning_Status_Rd(int station, u16* scratch, u8* reply) {
+    return ScratchRead(station, kPositioningStatus, {}, 49, scratch, reply);
+}
+
+short Onc_Monitor_Data_Rd(int station, const u8* items, u16* scratch, u8* reply) {
+    if (!items || !reply)
+        return kDcInvalid;
+    Bytes answer;
+    const short result = RunCommand(station, kMonitorData, Bytes(items, items + 4), 18, true, answer);
+    if (result != kDcOk)
+        return result;
+    // The caller reads the four values from byte 4 on: the status word
+    // stands before them, then two zero bytes.
+    const u16 status = ReplyStatus(answer);
+    if (scratch)
+        *scratch = status;
+    reply[0] = static_cast<u8>(status >> 8);
+    reply[1] = static_cast<u8>(status);
+    reply[2] = reply[3] = 0;
+    CopyReply(answer, 2, reply + 4, 16);
+    return IsRefusal(status) ? kDcRefused : kDcOk;
+}
+
+short Onc_CommandSeqMode_Rd(int station, u8* reply) {
+    if (!reply)
+        return kDcInvalid;
+    return PlainCommand(station, kCommandSequenceMode, {}, 8, true, reply);
+}
+
+short Onc_DampingStatus_Rd(int station, u8* reply) {
+    if (!reply)
+        return kDcInvalid;
+    return PlainCommand(station, kDampingStatus, {}, 18, true, reply);
+}
+
+short Onc_Ecat_Mon_Rd(int station, u8 code, const u8* request, u8 requestLength, u8* reply) {
+    if (!reply || (requestLength && (!request || request[0] != code)))
+        return kDcInvalid;
+    const Bytes args = requestLength ? Bytes(request, request + requestLength) : Bytes{code};
+    return PlainCommand(station, kEthercatMonitor, args, kEthercatReply, true, reply);
+}
+
+short Onc_Protocol_Change(int station) {
+    Bytes reply;
+    const short result = RunCommand(station, kProtocolChange, {}, 2, false, reply);
+    if (result != kDcOk)
+        return result;
+    // The caller has no reply to look at: a refusal must show in the result.
+    return IsRefusal(ReplyStatus(reply)) ? kDcRefused : kDcOk;
+}
+
+short Onc_Ploter_Type_Wt(int station, u8 mode, u8* reply) {
+    return TraceCommand(station, kTraceType, {mode}, reply);
+}
+
+short Onc_Ploter_Start(int station, u8* reply) {
+    return TraceCommand(station, kTraceStart, {}, reply);
+}
+
+short Onc_Ploter_Stop(int station, u8* reply) {
+    return TraceCommand(station, kTraceStop, {}, reply);
+}
+
+short Onc_Ploter_Para_Wt(int station, const u8* record, u8 length, u8* reply) {
+    if (!record || length == 0)
+        return kDcInvalid;
+    return TraceCommand(station, kTraceParameters, Bytes(record, record + length), reply);
+}
+
+short Onc_RealPlotDat_Rd(int station, u8* buffer, int /*reserved*/) {
+    if (!buffer)
+        return kDcInvalid;
+    Bytes reply;
+    const short result = RunCommand(station, kTraceRealTime, {}, 2 + kRealTimeBlock, true, reply);
+    if (result != kDcOk)
+        return result;
+    if (IsRefusal(ReplyStatus(reply)))
+        return kDcRefused;
+    CopyReply(reply, 2, buffer, kRealTimeBlock);
+    return kDcOk;
+}
+
+short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int /*reserved*/, u16* returned) {
+    if (!buffer || count < 1 || count > kMaxCaptureSamples || firstSample < 1)
+        return kDcInvalid;
+    if (returned)
+        *returned = 0;
+    Bytes args{count};
+    PutU16BE(args, firstSample);
+    Bytes reply;
+    const short result = RunCommand(station, kTraceCapture, args, 6 + count * kSampleBytes, true, reply);
+    if (result != kDcOk)
+        return result;
+    const u16 status = ReplyStatus(reply);
+    if (status == kStatusNoData)
+        return kDcNoCapture;
+    if (IsRefusal(status))
+        return kDcRefused;
+    // st, samples returned, 0, flag word, the samples.
+    const int samples = reply.size() >= 6 ? reply[2] : -1;
+    if (samples < 0 || samples > count || reply.size() < static_cast<std::size_t>(6 + samples * kSampleBytes))
+        return kDcCorrupted;
+    CopyReply(reply, 4, buffer, static_cast<std::size_t>(2 + samples * kSampleBytes));
+    if (returned)
+        *returned = static_cast<u16>(samples);
+    return kDcOk;
+}

@@ -1,0 +1,250 @@
+// The calls of Link.h: settings, the port, busy marks, parameters, the
+// station check, the identity and the wire counters.
+#include "Link.h"
+
+#include "CommandCodes.h"
+#include "CommandRunner.h"
+#include "LinkContext.h"
+#include "Mailbox.h"
+#include "RegisterMap.h"
+#include "Station.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace drivecall {
+namespace {
+
+// Parameters per request: 125 registers may be read, 123 written.
+constexpr int kMaxReadRun = 62;
+constexpr int kMaxWriteRun = 61;
+constexpr int kLastNumber = 99;
+
+// Consecutive parameter numbers that lie in consecutive registers: 1..98 of
+// a group do, number 99 lies apart (just before number 1 of the next group).
+struct Run {
+    int first;
+    int count;
+};
+std::vector<Run> RegisterRuns(int first, int count, int maxRun) {
+    std::vector<Run> runs;
+    const int last = first + count - 1;
+    const int lastInRow = std::min(last, kLastNumber - 1);
+    for (int number = first; number <= lastInRow; number += maxRun)
+        runs.push_back({number, std::min(maxRun, lastInRow - number + 1)});
+    if (last == kLastNumber)
+        runs.push_back({kLastNumber, 1});
+    return runs;
+}
+
+bool ValidParameterRange(int group, int first, int count) {
+    return group >= 1 && group <= 4 && first >= 1 && count >= 1 && first + count - 1 <= kLastNumber;
+}
+
+// The status word that stands for a Modbus exception when the drive gives no detail.
+u16 ExceptionStatus(int exception) {
+    switch (exception) {
+    case 1:
+        return 0x8000 + 46; // unknown command
+    case 2:
+        return 0x8000 + 44; // no such parameter
+    case 3:
+        return 0x8000 + 43; // value outside the range
+    default:
+        return 0x8000 + 45; // not possible now
+    }
+}
+
+class QueueHold {
+public:
+    QueueHold() { LinkContext::Get().Queue().Acquire(PortQueue::kNoStation); }
+    ~QueueHold() { LinkContext::Get().Queue().Release(); }
+    QueueHold(const QueueHold&) = delete;
+    QueueHold& operator=(const QueueHold&) = delete;
+};
+
+} // namespace
+
+void SetLinkSettings(const LinkSettings& settings) {
+    if (LinkContext::Get().SetSettings(settings))
+        ClosePort();
+}
+
+LinkSettings GetLinkSettings() {
+    return LinkContext::Get().Settings();
+}
+
+void SetBuiltInPortProvider(std::function<std::string()> provider) {
+    LinkContext::Get().SetProvider(std::move(provider));
+}
+
+short OpenPort() {
+    PortTurn turn(PortQueue::kNoStation);
+    return turn.Result();
+}
+
+void ClosePort() {
+    QueueHold hold;
+    LinkContext::Get().ClosePortForTurn();
+}
+
+short OpenStation(int station, int* handle) {
+    static std::atomic<int> serial{0};
+    if (handle)
+        *handle = 0;
+    const int normalized = NormalizeStation(station);
+    if (normalized < 0 || !handle)
+        return kDcInvalid;
+    const short result = OpenPort();
+    if (result != kDcOk)
+        return result;
+    // The handle carries the station in its low 9 bits and a serial above.
+    const int next = (serial.fetch_add(1) & 0x3FFFFF) + 1;
+    *handle = next << 9 | normalized;
+    return kDcOk;
+}
+
+int StationBusyCount(int station) {
+    const int normalized = NormalizeStation(station);
+    return normalized < 0 ? 0 : LinkContext::Get().Busy(normalized).load();
+}
+
+void BeginStationWork(int station) {
+    const int normalized = NormalizeStation(station);
+    if (normalized > 0)
+        ++LinkContext::Get().Busy(normalized);
+}
+
+void EndStationWork(int station) {
+    const int normalized = NormalizeStation(station);
+    if (normalized < 0)
+        return;
+    // An unpaired end must not leave the station marked less than idle.
+    auto& busy = LinkContext::Get().Busy(normalized);
+    int count = busy.load();
+    while (count > 0 && !busy.compare_exchange_weak(count, count - 1)) {
+    }
+}
+
+short ReadParams(int station, int group, int firstNumber, int count, std::int32_t* values, u16* status) {
+    if (status)
+        *status = 0;
+    const int normalized = NormalizeStation(station);
+    if (normalized < 0 || normalized == kBroadcastStation || !values ||
+        !ValidParameterRange(group, firstNumber, count))
+        return kDcInvalid;
+    BusyMark busy(normalized);
+    std::int32_t* out = values;
+    for (const Run& run : RegisterRuns(firstNumber, count, kMaxReadRun)) {
+        std::vector<u16> registers(static_cast<std::size_t>(2 * run.count));
+        PortTurn turn(normalized);
+        if (turn.Result() != kDcOk)
+            return turn.Result();
+        const Transfer transfer = WithRepetition([&] {
+            return turn.Port().ReadRegisters(StationAddress(normalized), ParameterRegister(group, run.first),
+                                             2 * run.count, registers.data());
+        });
+        turn.Report(transfer.result);
+        if (transfer.result == kDcException && status)
+            *status = ExceptionStatus(transfer.exception);
+        if (transfer.result != kDcOk)
+            return transfer.result;
+        for (int i = 0; i < run.count; ++i)
+            *out++ = static_cast<std::int32_t>(static_cast<std::uint32_t>(registers[2 * i]) << 16 |
+                                               registers[2 * i + 1]);
+    }
+    return kDcOk;
+}
+
+short WriteParams(int station, int group, int firstNumber, int count, const std::int32_t* values,
+                  u16* status) {
+    if (status)
+        *status = 0;
+    const int normalized = NormalizeStation(station);
+    if (normalized < 0 || !values || !ValidParameterRange(group, firstNumber, count))
+        return kDcInvalid;
+    BusyMark busy(normalized);
+    const std::int32_t* in = values;
+    for (const Run& run : RegisterRuns(firstNumber, count, kMaxWriteRun)) {
+        std::vector<u16> registers;
+        for (int i = 0; i < run.count; ++i, ++in) {
+            registers.push_back(static_cast<u16>(static_cast<std::uint32_t>(*in) >> 16));
+            registers.push_back(static_cast<u16>(static_cast<std::uint32_t>(*in) & 0xFFFF));
+        }
+        PortTurn turn(normalized);
+        if (turn.Result() != kDcOk)
+            return turn.Result();
+        const int address = StationAddress(normalized);
+        const Transfer transfer = WithRepetition([&] {
+            return turn.Port().WriteRegisters(address, ParameterRegister(group, run.first), 2 * run.count,
+                                              registers.data());
+        });
+        turn.Report(transfer.result);
+        if (transfer.result == kDcException) {
+            u16 why = ExceptionStatus(transfer.exception);
+            if (transfer.exception == 3 || transfer.exception == 4) {
+                // The drive says why in its refusal detail.
+                u16 detail[2] = {};
+                const Transfer read = WithRepetition(
+                    [&] { return turn.Port().ReadRegisters(address, kRefusalDetail, 2, detail); });
+                if (read.result == kDcOk && IsRefusal(detail[1]))
+                    why = detail[1];
+            }
+            if (status)
+                *status = why;
+        }
+        if (transfer.result != kDcOk)
+            return transfer.result;
+    }
+    return kDcOk;
+}
+
+short CheckStation(int station, u8* state) {
+    std::vector<u8> reply;
+    const short result = RunCommand(station, kStationCheck, {}, 4, true, reply);
+    if (result != kDcOk)
+        return result;
+    if (IsRefusal(ReplyStatus(reply)))
+        return kDcRefused;
+    if (state)
+        *state = reply.size() > 2 ? reply[2] : 0;
+    return kDcOk;
+}
+
+short ReadIdentity(int station, DriveIdentity& identity) {
+    std::vector<u8> reply;
+    const short result = RunCommand(station, kIdentity, {}, 28, true, reply);
+    if (result != kDcOk)
+        return result;
+    if (IsRefusal(ReplyStatus(reply)))
+        return kDcRefused;
+    // st, kind, type, model code s32 LE, ROM (4 characters), name (16, NUL-padded).
+    u8 bytes[28];
+    CopyReply(reply, 0, bytes, sizeof bytes);
+    identity.kind = bytes[2];
+    identity.type = bytes[3];
+    identity.modelCode = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8 |
+        static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24);
+    const auto text = [&](int from, int length) {
+        std::string value(reinterpret_cast<const char*>(bytes + from), static_cast<std::size_t>(length));
+        return value.substr(0, value.find('\0'));
+    };
+    identity.rom = text(8, 4);
+    identity.name = text(12, 16);
+    return kDcOk;
+}
+
+LinkCounters GetLinkCounters() {
+    const WireCounters& counters = LinkContext::Get().Counters();
+    return {counters.transactions.load(), counters.bytesSent.load(), counters.bytesReceived.load()};
+}
+
+void ResetLinkCounters() {
+    WireCounters& counters = LinkContext::Get().Counters();
+    counters.transactions = 0;
+    counters.bytesSent = 0;
+    counters.bytesReceived = 0;
+}
+
+} // namespace drivecall

@@ -1,0 +1,93 @@
+// The state of the link inside the process: the settings, the one port with
+// its turn-taking, the busy marks and sequence numbers of the stations, and
+// the wire counters. Internal to the library.
+#pragma once
+
+#include "Link.h"
+#include "ModbusPort.h"
+#include "PortQueue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace drivecall {
+
+class LinkContext {
+public:
+    static LinkContext& Get();
+
+    LinkSettings Settings() const;
+    // True when the change concerns the port itself (device or line format).
+    bool SetSettings(const LinkSettings& settings);
+    void SetProvider(std::function<std::string()> provider);
+
+    PortQueue& Queue() { return m_queue; }
+    WireCounters& Counters() { return m_counters; }
+    // The busy mark of a normalised station (1..256).
+    std::atomic<int>& Busy(int station) { return m_busy[static_cast<std::size_t>(station)]; }
+
+    // With the turn held: the port, opened (or reopened with changed
+    // settings) and set to the present time-out; null when it cannot be opened.
+    ModbusPort* PortForTurn();
+    void ClosePortForTurn();
+    // With the turn held: the next mailbox sequence number of a unicast
+    // station (1..255, never the one before).
+    std::uint8_t NextSequence(int station);
+
+private:
+    LinkContext();
+    std::string ResolveDevice(const LinkSettings& settings);
+
+    mutable std::mutex m_settingsMutex;
+    LinkSettings m_settings;
+    std::function<std::string()> m_provider;
+
+    PortQueue m_queue;
+    std::unique_ptr<ModbusPort> m_port; // with the turn held only
+    LinkSettings m_portSettings;        // what m_port was opened for
+    std::array<std::uint8_t, 256> m_sequence{};
+    std::array<std::atomic<int>, 257> m_busy{};
+    WireCounters m_counters;
+};
+
+// Marks a station busy for the length of one call.
+class BusyMark {
+public:
+    explicit BusyMark(int station) : m_busy(LinkContext::Get().Busy(station)) { ++m_busy; }
+    ~BusyMark() { --m_busy; }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+private:
+    std::atomic<int>& m_busy;
+};
+
+// The port's turn for one exchange with a station (or for no station).
+class PortTurn {
+public:
+    explicit PortTurn(int station);
+    ~PortTurn();
+    PortTurn(const PortTurn&) = delete;
+    PortTurn& operator=(const PortTurn&) = delete;
+
+    // kDcOk when the port is ours and open; else kDcNoReply (a request to
+    // the same station timed out while this one waited) or kDcPortGone.
+    short Result() const { return m_result; }
+    ModbusPort& Port() { return *m_port; }
+    // Reports the outcome of the exchange: after a time-out the requests
+    // that wait for the same station fail at once.
+    void Report(short result);
+
+private:
+    int m_station;
+    bool m_held = false;
+    short m_result = kDcOk;
+    ModbusPort* m_port = nullptr;
+};
+
+} // namespace drivecall

@@ -1,0 +1,313 @@
+#include "ModbusPort.h"
+
+#include "Crc16.h"
+
+#include <modbus/modbus.h>
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace drivecall {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kReadHolding = 0x03;
+constexpr int kWriteMultiple = 0x10;
+constexpr int kWriteAndRead = 0x17;
+// Broadcasts get no reply: the line stays quiet this long after one, so the
+// drives have carried it out before the next frame comes.
+constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
+
+void PutU16(std::vector<std::uint8_t>& pdu, int value) {
+    pdu.push_back(static_cast<std::uint8_t>(value >> 8));
+    pdu.push_back(static_cast<std::uint8_t>(value));
+}
+
+void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
+    pdu.push_back(static_cast<std::uint8_t>(2 * count));
+    for (int i = 0; i < count; ++i)
+        PutU16(pdu, values[i]);
+}
+
+int GetU16(const std::uint8_t* bytes) {
+    return bytes[0] << 8 | bytes[1];
+}
+
+// The length of a reply frame as libmodbus reads it when it skips the frame
+// for carrying a slave id other than its own (the frame's own fields decide).
+int SkippedFrameLength(const std::uint8_t* frame) {
+    const int function = frame[1];
+    int meta = 1;
+    if (function == 0x05 || function == 0x06 || function == 0x0F || function == 0x10)
+        meta = 4;
+    else if (function == 0x16)
+        meta = 6;
+    const bool counted = function <= 0x04 || function == 0x11 || function == 0x17;
+    return 2 + meta + (counted ? frame[2] : 0) + 2;
+}
+
+} // namespace
+
+ModbusPort::ModbusPort(PortConfig config, WireCounters& counters)
+    : m_config(std::move(config)), m_counters(counters) {}
+
+ModbusPort::~ModbusPort() {
+    Close();
+}
+
+short ModbusPort::Open() {
+    if (m_ctx)
+        return kDcOk;
+    if (m_config.device.empty())
+        return kDcPortGone;
+    modbus_t* ctx =
+        modbus_new_rtu(m_config.device.c_str(), m_config.baud, m_config.parity, 8, m_config.stopBits);
+    if (!ctx)
+        return kDcPortGone;
+    if (modbus_connect(ctx) == -1) {
+        modbus_free(ctx);
+        return kDcPortGone;
+    }
+    m_ctx = ctx;
+    SetResponseTimeout(m_timeoutMs);
+    m_quietUntil = Clock::now();
+    return kDcOk;
+}
+
+void ModbusPort::Close() {
+    if (!m_ctx)
+        return;
+    modbus_close(m_ctx);
+    modbus_free(m_ctx);
+    m_ctx = nullptr;
+}
+
+std::chrono::microseconds ModbusPort::CharacterTime() const {
+    const int bits = 1 + 8 + (m_config.parity == 'N' ? 0 : 1) + m_config.stopBits;
+    return std::chrono::microseconds(1000000LL * bits / std::max(1, m_config.baud));
+}
+
+void ModbusPort::SetResponseTimeout(int milliseconds) {
+    m_timeoutMs = std::max(1, milliseconds);
+    if (!m_ctx)
+        return;
+    modbus_set_response_timeout(m_ctx, static_cast<std::uint32_t>(m_timeoutMs / 1000),
+                                static_cast<std::uint32_t>(m_timeoutMs % 1000) * 1000);
+    // Between two characters of a reply: ten character times, at least 20 ms.
+    const auto gap = std::max<std::chrono::microseconds>(10 * CharacterTime(), std::chrono::milliseconds(20));
+    modbus_set_byte_timeout(m_ctx, static_cast<std::uint32_t>(gap.count() / 1000000),
+                            static_cast<std::uint32_t>(gap.count() % 1000000));
+}
+
+void ModbusPort::BeforeSend() {
+    // Frames are separated by at least 3.5 character times of silence.
+    std::this_thread::sleep_until(m_quietUntil);
+    // Whatever arrived since the last transaction (a reply that came too
+    // late) belongs to no request of ours.
+    modbus_flush(m_ctx);
+}
+
+void ModbusPort::AfterReceive() {
+    m_quietUntil = Clock::now() + 7 * CharacterTime() / 2;
+}
+
+Transfer ModbusPort::Done(Transfer transfer, int sent, int received) {
+    m_counters.transactions += 1;
+    m_counters.bytesSent += static_cast<std::uint64_t>(sent);
+    m_counters.bytesReceived += static_cast<std::uint64_t>(received);
+    return transfer;
+}
+
+void ModbusPort::DrainLine() {
+    // The rest of a corrupted reply (noise can be longer than a frame) must
+    // not be taken for the next reply: read until the line is quiet.
+    const int fd = modbus_get_socket(m_ctx);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
+    const int quietMs = static_cast<int>(
+        std::max<std::chrono::microseconds>(10 * CharacterTime(), std::chrono::milliseconds(20)).count() /
+        1000);
+    std::uint8_t buffer[256];
+    while (Clock::now() < deadline) {
+        pollfd item{fd, POLLIN, 0};
+        if (poll(&item, 1, quietMs) <= 0)
+            break;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        m_counters.bytesReceived += static_cast<std::uint64_t>(n);
+    }
+    modbus_flush(m_ctx);
+    AfterReceive();
+}
+
+Transfer ModbusPort::FromErrno(int error, int expectedReplyBytes) {
+    if (error == ETIMEDOUT) {
+        AfterReceive();
+        return {kDcNoReply, 0};
+    }
+    if (error > MODBUS_ENOBASE && error < MODBUS_ENOBASE + MODBUS_EXCEPTION_MAX) {
+        m_counters.bytesReceived += 5;
+        AfterReceive();
+        return {kDcException, error - MODBUS_ENOBASE};
+    }
+    switch (error) {
+    case EMBBADCRC:
+    case EMBBADDATA:
+    case EMBBADEXC:
+    case EMBUNKEXC:
+    case EMBBADSLAVE:
+        m_counters.bytesReceived += static_cast<std::uint64_t>(expectedReplyBytes);
+        DrainLine();
+        return {kDcCorrupted, 0};
+    case EMBMDATA:
+    case EINVAL:
+        return {kDcInvalid, 0};
+    default:
+        break;
+    }
+    // The device went away (EIO, ENXIO, EBADF, ENODEV, ECONNRESET: a USB
+    // adaptor pulled, the simulator ended) or failed in a way we cannot
+    // place: close it; the next request opens it again.
+    Close();
+    return {kDcPortGone, 0};
+}
+
+Transfer ModbusPort::ReadRegisters(int address, int start, int count, std::uint16_t* out) {
+    if (address < 1 || address > 255 || count < 1 || count > MODBUS_MAX_READ_REGISTERS || !out)
+        return {kDcInvalid, 0};
+    if (!m_ctx)
+        return {kDcPortGone, 0};
+    const int replyBytes = 5 + 2 * count;
+    if (address > 247) {
+        std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kReadHolding};
+        PutU16(pdu, start);
+        PutU16(pdu, count);
+        return Raw(address, std::move(pdu), Expect{kReadHolding, start, count, out});
+    }
+    BeforeSend();
+    modbus_set_slave(m_ctx, address);
+    const int rc = modbus_read_registers(m_ctx, start, count, out);
+    const int error = errno;
+    if (rc == count) {
+        AfterReceive();
+        return Done({}, 8, replyBytes);
+    }
+    return Done(FromErrno(rc < 0 ? error : EMBBADDATA, replyBytes), 8, 0);
+}
+
+Transfer ModbusPort::WriteRegisters(int address, int start, int count, const std::uint16_t* values) {
+    if (address < 0 || address > 255 || count < 1 || count > MODBUS_MAX_WRITE_REGISTERS || !values)
+        return {kDcInvalid, 0};
+    if (!m_ctx)
+        return {kDcPortGone, 0};
+    const int sent = 9 + 2 * count;
+    if (address == 0 || address > 247) {
+        std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteMultiple};
+        PutU16(pdu, start);
+        PutU16(pdu, count);
+        PutRegisters(pdu, values, count);
+        return Raw(address, std::move(pdu), Expect{kWriteMultiple, start, count, nullptr});
+    }
+    BeforeSend();
+    modbus_set_slave(m_ctx, address);
+    const int rc = modbus_write_registers(m_ctx, start, count, values);
+    const int error = errno;
+    if (rc == count) {
+        AfterReceive();
+        return Done({}, sent, 8);
+    }
+    return Done(FromErrno(rc < 0 ? error : EMBBADDATA, 8), sent, 0);
+}
+
+Transfer ModbusPort::WriteAndRead(int address, int writeStart, int writeCount, const std::uint16_t* values,
+                                  int readStart, int readCount, std::uint16_t* out) {
+    if (address < 1 || address > 255 || writeCount < 1 || writeCount > MODBUS_MAX_WR_WRITE_REGISTERS ||
+        readCount < 1 || readCount > MODBUS_MAX_WR_READ_REGISTERS || !values || !out)
+        return {kDcInvalid, 0};
+    if (!m_ctx)
+        return {kDcPortGone, 0};
+    const int sent = 13 + 2 * writeCount;
+    const int replyBytes = 5 + 2 * readCount;
+    if (address > 247) {
+        std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteAndRead};
+        PutU16(pdu, readStart);
+        PutU16(pdu, readCount);
+        PutU16(pdu, writeStart);
+        PutU16(pdu, writeCount);
+        PutRegisters(pdu, values, writeCount);
+        return Raw(address, std::move(pdu), Expect{kWriteAndRead, readStart, readCount, out});
+    }
+    BeforeSend();
+    modbus_set_slave(m_ctx, address);
+    const int rc =
+        modbus_write_and_read_registers(m_ctx, writeStart, writeCount, values, readStart, readCount, out);
+    const int error = errno;
+    if (rc == readCount) {
+        AfterReceive();
+        return Done({}, sent, replyBytes);
+    }
+    return Done(FromErrno(rc < 0 ? error : EMBBADDATA, replyBytes), sent, 0);
+}
+
+Transfer ModbusPort::Raw(int address, std::vector<std::uint8_t> pdu, const Expect& expect) {
+    BeforeSend();
+    const int sent = static_cast<int>(pdu.size()) + 2;
+    if (modbus_send_raw_request(m_ctx, pdu.data(), static_cast<int>(pdu.size())) != sent) {
+        const int error = errno;
+        return Done(FromErrno(error, 0), 0, 0);
+    }
+    if (address == 0) {
+        // Nobody answers a broadcast: wait only until the frame is out.
+        tcdrain(modbus_get_socket(m_ctx));
+        m_quietUntil = Clock::now() + 7 * CharacterTime() / 2 + kBroadcastTurnaround;
+        return Done({}, sent, 0);
+    }
+    std::uint8_t reply[MODBUS_MAX_ADU_LENGTH] = {};
+    const int rc = modbus_receive_confirmation(m_ctx, reply);
+    const int error = errno;
+    if (rc < 0) {
+        const int expectedBytes = expect.function == kWriteMultiple ? 8 : 5 + 2 * expect.count;
+        return Done(FromErrno(error, expectedBytes), sent, 0);
+    }
+    // libmodbus checks address and check sum only of frames for its own slave
+    // id, which is never one of ours here: it hands the frame over unchecked.
+    const int length = rc > 0 ? rc : SkippedFrameLength(reply);
+    return Done(CheckRawReply(address, reply, length, expect), sent, length);
+}
+
+Transfer ModbusPort::CheckRawReply(int address, const std::uint8_t* reply, int length, const Expect& expect) {
+    const auto corrupted = [this] {
+        DrainLine();
+        return Transfer{kDcCorrupted, 0};
+    };
+    if (length < 5 || length > MODBUS_MAX_ADU_LENGTH)
+        return corrupted();
+    const std::uint16_t crc = ModbusCrc16(reply, static_cast<std::size_t>(length - 2));
+    if (reply[length - 2] != (crc & 0xFF) || reply[length - 1] != (crc >> 8) || reply[0] != address)
+        return corrupted();
+    if (reply[1] == (expect.function | 0x80) && length == 5) {
+        AfterReceive();
+        return {kDcException, reply[2]};
+    }
+    if (reply[1] != expect.function)
+        return corrupted();
+    if (expect.function == kWriteMultiple) {
+        if (length != 8 || GetU16(reply + 2) != expect.start || GetU16(reply + 4) != expect.count)
+            return corrupted();
+    } else {
+        if (reply[2] != 2 * expect.count || length != 5 + 2 * expect.count)
+            return corrupted();
+        for (int i = 0; i < expect.count; ++i)
+            expect.out[i] = static_cast<std::uint16_t>(GetU16(reply + 3 + 2 * i));
+    }
+    AfterReceive();
+    return {};
+}
+
+} // namespace drivecall

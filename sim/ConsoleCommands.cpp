@@ -1,0 +1,105 @@
+#include "ConsoleCommands.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+bool ParseNumber(const std::string& text, long long& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseSwitch(const std::string& text, bool& on) {
+    if (text == "on" || text == "off") {
+        on = text == "on";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& line) {
+    std::istringstream in(line);
+    std::string name;
+    if (!(in >> name))
+        return {};
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+
+    const auto error = [&](const std::string& usage) { return ConsoleResult{false, "usage: " + usage}; };
+    const auto unknownStation = [&](long long station) {
+        return ConsoleResult{false, "station " + std::to_string(station) + " is not served"};
+    };
+    long long a = 0, b = 0;
+    bool on = false;
+
+    if (name == "quit")
+        return words.empty() ? ConsoleResult{true, {}} : error("quit");
+    if (name == "delay" || name == "drop" || name == "corrupt" || name == "garble") {
+        if (words.size() != 1 || !ParseNumber(words[0], a) || a < 0 || a > 1000000)
+            return error(name + (name == "delay" ? " MS" : " N"));
+        if (name == "delay")
+            simulator.SetExtraDelay(std::chrono::milliseconds(a));
+        else if (name == "drop")
+            simulator.DropReplies(static_cast<int>(a));
+        else if (name == "corrupt")
+            simulator.CorruptReplies(static_cast<int>(a));
+        else
+            simulator.GarbleReplies(static_cast<int>(a));
+        return {};
+    }
+    if (name == "offline" || name == "lockupload" || name == "refuseclear") {
+        if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseSwitch(words[1], on))
+            return error(name + " S on|off");
+        const int station = static_cast<int>(a);
+        const bool done = name == "offline"      ? simulator.SetOffline(station, on)
+                          : name == "lockupload" ? simulator.LockUpload(station, on)
+                                                 : simulator.RefuseClear(station, on);
+        return done ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "alarm" || name == "input" || name == "scripterror") {
+        const std::string usage = name + (name == "alarm"   ? " S CODE"
+                                          : name == "input" ? " S WORD"
+                                                            : " S LINE");
+        if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b))
+            return error(usage);
+        const bool valid = name == "alarm"   ? b >= 0 && b <= 63
+                           : name == "input" ? b >= 0 && b <= 0xFFFFFFFFLL
+                                             : b >= 1 && b <= 1000000;
+        if (!valid)
+            return error(usage);
+        const int station = static_cast<int>(a);
+        const bool done = name == "alarm"   ? simulator.RaiseAlarm(station, static_cast<int>(b))
+                          : name == "input" ? simulator.SetInputs(station, static_cast<std::uint32_t>(b))
+                                            : simulator.RaiseScriptError(station, static_cast<int>(b));
+        return done ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "trigger") {
+        if (words.size() != 1 || !ParseNumber(words[0], a))
+            return error("trigger S");
+        return simulator.ForceTrigger(static_cast<int>(a)) ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "print") {
+        if (words.size() < 2 || !ParseNumber(words[0], a))
+            return error("print S TEXT");
+        // The text is the rest of the line after the station, spaces kept.
+        std::istringstream again(line);
+        std::string skipped, text;
+        again >> skipped >> skipped;
+        std::getline(again, text);
+        text.erase(0, text.find_first_not_of(" \t"));
+        return simulator.EnqueuePrint(static_cast<int>(a), text) ? ConsoleResult{} : unknownStation(a);
+    }
+    return ConsoleResult{false, "unknown command \"" + name + "\""};
+}
+
+} // namespace sim

@@ -1,0 +1,18 @@
+// The simulator program's test commands, one per line on standard input
+// (docs/link-protocol.md, section 8).
+#pragma once
+
+#include "DriveSimulator.h"
+
+#include <string>
+
+namespace sim {
+
+struct ConsoleResult {
+    bool quit = false;
+    std::string error; // empty when the command was carried out
+};
+
+ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& line);
+
+} // namespace sim

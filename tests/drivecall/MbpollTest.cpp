@@ -1,0 +1,98 @@
+// An independent Modbus master, mbpoll, against the simulator: it sees what
+// the library writes, and the library sees what it writes.
+#include "LinkFixture.h"
+
+#include "Drivecall.h"
+
+#include <cstdio>
+#include <map>
+#include <regex>
+
+namespace linktest {
+namespace {
+
+// P1.20 .. P1.24, the register of P1.20, and the refusal detail.
+constexpr int kP120 = 0x4028;
+constexpr int kDetail = 0x3F00;
+
+struct MbpollRun {
+    int exitCode = -1;
+    std::string output;
+    std::map<int, std::string> values; // reference → value as printed
+};
+
+// Runs mbpoll once at 115200 8N1 with 0-based references; it writes
+// `values` when there are any.
+MbpollRun Mbpoll(const std::string& device, const std::string& arguments, const std::string& values) {
+    const std::string command = "mbpoll -m rtu -b 115200 -P none -0 -1 -o 2 " + arguments + " " + device +
+                                (values.empty() ? "" : " -- " + values) + " 2>&1";
+    MbpollRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return run;
+    }
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::regex line(R"(\[(\d+)\]:\s+(\S+))");
+    for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it)
+        run.values[std::stoi((*it)[1])] = (*it)[2];
+    return run;
+}
+
+class WithMbpoll : public SimulatedLine {
+protected:
+    // The library lets go of the port while mbpoll has it.
+    MbpollRun Run(const std::string& arguments, const std::string& values = {}) {
+        drivecall::ClosePort();
+        return Mbpoll(simulator->PortPath(), arguments, values);
+    }
+};
+
+TEST_F(WithMbpoll, SeesWhatTheLibraryWrites) {
+    const std::int32_t values[5] = {2500, 2600, 150, 160, -123456};
+    ASSERT_EQ(drivecall::WriteParams(2, 1, 20, 5, values, nullptr), kDcOk);
+    const MbpollRun run = Run("-a 2 -t 4:int -B -c 5 -r " + std::to_string(kP120));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(run.values.at(kP120 + 2 * i), std::to_string(values[i])) << run.output;
+}
+
+TEST_F(WithMbpoll, WritesWhatTheLibraryReads) {
+    MbpollRun run = Run("-a 1 -t 4:int -B -r " + std::to_string(kP120 + 8), "-987654");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    run = Run("-a 1 -t 4:int -B -r " + std::to_string(kP120), "1500");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::int32_t values[5] = {};
+    ASSERT_EQ(drivecall::ReadParams(1, 1, 20, 5, values, nullptr), kDcOk);
+    EXPECT_EQ(values[0], 1500);
+    EXPECT_EQ(values[4], -987654);
+}
+
+TEST_F(WithMbpoll, SeesTheRefusalThatTheLibraryReports) {
+    const MbpollRun write = Run("-a 1 -t 4:int -B -r " + std::to_string(kP120), "7000");
+    EXPECT_NE(write.exitCode, 0);
+    EXPECT_NE(write.output.find("Illegal data value"), std::string::npos) << write.output;
+    const MbpollRun detail = Run("-a 1 -t 4:hex -c 2 -r " + std::to_string(kDetail));
+    ASSERT_EQ(detail.exitCode, 0) << detail.output;
+    EXPECT_EQ(detail.values.at(kDetail), "0x4028");
+    EXPECT_EQ(detail.values.at(kDetail + 1), "0x802B");
+
+    const std::int32_t tooHigh = 7000;
+    u16 status = 0;
+    EXPECT_EQ(drivecall::WriteParams(1, 1, 20, 1, &tooHigh, &status), kDcException);
+    EXPECT_EQ(status, 0x802B);
+}
+
+TEST_F(WithMbpoll, RegistersBetweenParametersDoNotExist) {
+    // 0x40C6: after P1.98, before P1.99.
+    const MbpollRun run = Run("-a 1 -t 4 -r " + std::to_string(0x40C6));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Illegal data address"), std::string::npos) << run.output;
+}
+
+} // namespace
+} // namespace linktest
