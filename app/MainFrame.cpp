@@ -3,6 +3,8 @@
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
+#include "ConnectedSetData.h"
+#include "ConnectionCheck.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "LanguagePack.h"
@@ -93,7 +95,6 @@ struct SingleDocCommand {
 };
 const SingleDocCommand kSingleDocCommands[] = {{cmd::DriveMonitor, doc::Monitor},
                                                {cmd::RealTimeTrace, doc::Trace},
-                                               {cmd::TrialRun, doc::Trial},
                                                {cmd::MultiMonitor, doc::MultiMonitor},
                                                {cmd::ScriptEditor, doc::Script}};
 
@@ -171,6 +172,38 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
                 platform::RecentFiles::Remove(path);
         });
     }
+
+    // Connections: the periodic check and the reset of the drives' states.
+    m_check = new CConnectionCheck(*this);
+    SetCommandHandler(
+        cmd::ConnectionCheck, [this] { m_check->Toggle(); },
+        [this](CUieCmdUI& ui) { ui.SetCheck(m_check->Settings().IsEnabled() != 0); });
+    SetCommandHandler(cmd::ResetConnectionStates, [] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CConnectedSetData list;
+        const std::string path = list.getPath() + "Tandel.CST";
+        // A list that cannot be read is never written back over.
+        const short rc = list.readData(path.c_str());
+        if (rc == 0) {
+            list.setnState();
+            list.writeData(path.c_str());
+        }
+        QApplication::restoreOverrideCursor();
+        if (rc != 0)
+            ShowErrorCodeMessage(rc);
+    });
+    SetCommandHandler(
+        cmd::TrialRun,
+        [this] {
+            CConnectedSetData list;
+            if (list.readData() == 0) {
+                list.setnState();
+                list.writeData();
+            }
+            OpenSingleDocument(doc::Trial);
+        },
+        [](CUieCmdUI& ui) { ui.Enable(templateById(doc::Trial) != nullptr); });
+    UpdateConnectionPane();
 
     // Toolbar buttons follow the active document as menus do when opened.
     m_idleTimer = new QTimer(this);
@@ -492,6 +525,11 @@ void CMainFrame::StoreWindowPlacement() {
     WriteMainIniInt("Window", "MainWndH", height());
 }
 
+void CMainFrame::UpdateConnectionPane() {
+    if (m_check)
+        SetPaneText(2, m_check->ConnectionPaneText());
+}
+
 void CMainFrame::SetPaneText(int pane, const QString& text) {
     if (pane == 0)
         statusBar()->showMessage(text);
@@ -530,6 +568,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                 event->ignore();
                 return;
             }
+    m_check->Stop();
     for (const auto& docTemplate : theApp.GetDocTemplates())
         docTemplate->CloseAllDocuments();
     m_idleTimer->stop();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+class CConnectionCheck;
 class CUieView;
 class QAction;
 class QLabel;
@@ -85,6 +86,10 @@ public:
     void RestoreWindowPlacement(bool startMaximized);
     void StoreWindowPlacement();
 
+    // Writes the current connection entry and its state into status pane 2.
+    void UpdateConnectionPane();
+    CConnectionCheck& ConnectionCheck() { return *m_check; }
+
     void SetPaneText(int pane, const QString& text);
     QString GetPaneText(int pane) const;
 
@@ -119,6 +124,7 @@ private:
     std::map<int, UpdateHandler> m_updateHandlers;
     std::map<int, QAction*> m_actions;
     NewDocRequest m_newDocRequest;
+    CConnectionCheck* m_check = nullptr;
     CBmpBack m_background; // never shown: the MDI area paints the tiled bitmap
     std::atomic<bool> m_checkAllowed{true};
     std::mutex m_checkLock;

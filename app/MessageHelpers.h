@@ -1,5 +1,6 @@
-// Information boxes in the program's uniform style: a beep, the information
-// icon, the application title as caption, and the focused window as owner.
+// Messages in the program's uniform style: a beep, the application title as
+// caption, the information icon and the focused window as owner; the box
+// for a status code; and the texts of the main window's status bar.
 #pragma once
 
 #include <QMessageBox>
@@ -9,9 +10,38 @@ class QWidget;
 
 // Shows the text; the window argument is not used. Returns the button pressed.
 int ShowInfoMessageText(const QString& text, QWidget* unused = nullptr);
+// The same entry point under the other names the windows use.
+int ShowInfoMessageTextFwd(const QString& text, QWidget* unused = nullptr);
 
 // Shows string `id` of the language pack as ShowInfoMessageText does.
 int ShowInfoMessage(unsigned id, QWidget* unused = nullptr);
+int ShowInfoMessageTwin(unsigned id, QWidget* unused = nullptr);
+
+// Shows the text of a status code (from the parameter library's table).
+// Refreshes the connection pane first; 0 and -31 (cancelled by the user)
+// show nothing and return 0. Codes without a text of their own (-9900 and
+// below) show a general text with the number.
+int ShowErrorCodeMessage(int code, QWidget* unused = nullptr, unsigned helpContext = 0);
+
+// A box of the given buttons and icon with the application title as caption.
+int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons,
+                    QMessageBox::Icon icon = QMessageBox::Information);
+
+// Sets pane `pane` of the main window's status bar to string `id` (nothing
+// without a main window); beeps unless `beep` is 0x8000.
+void ShowStatusText(unsigned id, int pane, unsigned beep = 0x8000);
+
+// Makes the main window rewrite its connection pane.
+void RefreshConnectionPane();
+
+// Returned by callers after a failed window, timer or bitmap call, and when
+// memory ran out; nothing is shown.
+inline int ReportSystemError() {
+    return -6;
+}
+inline int ReportMemoryError() {
+    return -4;
+}
 
 // The window that owns the program's boxes: the focused window, else the
 // main window, else none.

@@ -246,7 +246,7 @@ Arrange</translation></message>
     <message id="61699"><source>Save changes to %1?</source><translation>Save changes to %1?</translation></message>
     <message id="D10243"><source>New</source><translation>New</translation></message>
     <message id="M10128.0"><source>&amp;File</source><translation>&amp;File</translation></message>
-    <message id="M10128.1"><source>&amp;Help</source><translation>&amp;Help</translation></message>
+    <message id="M10128.1"><source>&amp;View</source><translation>&amp;View</translation></message>
     <message id="M57664"><source>&amp;About Quillmark...</source><translation>&amp;About Quillmark...</translation></message>
     <message id="M57665"><source>E&amp;xit</source><translation>E&amp;xit</translation></message>
     <message id="57664"><source>Display program information and version
@@ -267,5 +267,16 @@ Exit</translation></message>
     <message id="15438"><source>The transfer has completed.</source><translation>The transfer has completed.</translation></message>
     <message id="15439"><source>Cancelling the transfer...</source><translation>Cancelling the transfer...</translation></message>
     <message id="15498"><source>The transfer did not stop in time after it was cancelled. It ends in the background; the drive may hold part of the data.</source><translation>The transfer did not stop in time after it was cancelled. It ends in the background; the drive may hold part of the data.</translation></message>
+    <!-- Connection check -->
+    <message id="14420"><source>not checked</source><translation>not checked</translation></message>
+    <message id="14421"><source>no answer</source><translation>no answer</translation></message>
+    <message id="14422"><source>ready</source><translation>ready</translation></message>
+    <message id="14423"><source>ready (servo on)</source><translation>ready (servo on)</translation></message>
+    <message id="14424"><source>unknown state</source><translation>unknown state</translation></message>
+    <message id="14425"><source>No.%d: </source><translation>No.%d: </translation></message>
+    <message id="14452"><source>Alarm on drive No.%d</source><translation>Alarm on drive No.%d</translation></message>
+    <message id="14413"><source>Drive No.%d reports an alarm. Open the drive monitor?</source><translation>Drive No.%d reports an alarm. Open the drive monitor?</translation></message>
+    <message id="10817"><source>Drive No.%d reports an alarm. See the drive monitor.</source><translation>Drive No.%d reports an alarm. See the drive monitor.</translation></message>
+    <message id="11800"><source>The periodic connection check is now off.</source><translation>The periodic connection check is now off.</translation></message>
 </context>
 </TS>

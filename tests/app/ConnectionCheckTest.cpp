@@ -1,0 +1,150 @@
+// The main window's periodic connection check against simulated drives.
+#include "ConnectionCheck.h"
+#include "CommSetting.h"
+#include "CommandIds.h"
+#include "ConnectedSetData.h"
+#include "DriveSimulator.h"
+#include "LanguagePack.h"
+#include "Link.h"
+#include "MainFrame.h"
+#include "TestDocument.h"
+#include "TestEnvironment.h"
+#include "TovrelApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::MessageBoxRecorder;
+using testsupport::TempProgramFolder;
+
+namespace {
+
+struct ConnectionCheckTest : ::testing::Test {
+    void SetUp() override {
+        sim::SimulatorOptions options;
+        options.stations = {{1, ""}, {2, ""}, {7, ""}};
+        simulator = std::make_unique<sim::DriveSimulator>(options);
+        std::string error;
+        ASSERT_TRUE(simulator->Start(&error)) << error;
+
+        // Entries 3 and 7 in use: stations 1 and 2 (2 is silent); entry 5 is the broadcast.
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=1\n"
+                                          "C_CheckInterval=60000\n");
+        CConnectedSetData list;
+        ASSERT_EQ(list.readData(), 0);
+        for (int entry = 1; entry <= 32; ++entry) {
+            stConnectedSet none{};
+            none.station = -1;
+            list.setConntectionInf(entry, &none, 1);
+        }
+        Put(list, 3, 1, "Axis X");
+        Put(list, 7, 2, "Axis Y");
+        list.setConnectionNo(3);
+        ASSERT_EQ(list.writeData(), 0);
+        simulator->SetOffline(2, true);
+        SCommSetting setting;
+        setting.port = simulator->PortPath();
+        setting.responseTimeoutMs = 300;
+        ASSERT_EQ(setCommSetting(&setting), 0);
+
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        frame = theApp.GetMainWnd();
+    }
+    void TearDown() override {
+        theApp.ExitInstance();
+        drivecall::ClosePort();
+        simulator.reset();
+    }
+    static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
+        stConnectedSet record{};
+        record.inUse = 1;
+        record.station = station;
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
+    }
+    // One tick of the check, and its result.
+    bool CheckOnce() {
+        CConnectionCheck& check = frame->ConnectionCheck();
+        QSignalSpy done(&check, &CConnectionCheck::checked);
+        check.TickCheck();
+        return done.wait(5000);
+    }
+
+    TempProgramFolder folder{false};
+    std::unique_ptr<sim::DriveSimulator> simulator;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ConnectionCheckTest, VisitsTheEntriesInUseInTurnAndShowsTheirStates) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 2); // entry 3 (0-based 2)
+    EXPECT_EQ(check.State(2), 2);
+    EXPECT_EQ(frame->GetPaneText(2), "No.3: " + platform::resString(14422u));
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 6); // entry 7
+    EXPECT_EQ(check.State(6), 1);       // its drive does not answer
+    EXPECT_EQ(frame->GetPaneText(2), "No.7: " + platform::resString(14421u));
+    ASSERT_TRUE(CheckOnce()); // past the last entry in use: this run finds none
+    EXPECT_EQ(check.CurrentEntry(), 6);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 2); // round again
+}
+
+TEST_F(ConnectionCheckTest, AnAlarmBlinksAndTheMonitorIsOfferedOnce) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
+    ASSERT_TRUE(CheckOnce());
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Yes);
+    check.TickBlink();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Drive No.3 reports an alarm. Open the drive monitor?");
+    EXPECT_EQ(frame->GetPaneText(1), "Alarm on drive No.3");
+    ASSERT_TRUE(theApp.FindTemplateByExt(".MN2")->HasDocument()); // Yes opened the monitor
+    check.TickBlink();
+    EXPECT_EQ(frame->GetPaneText(1), "");
+    check.TickBlink();
+    EXPECT_EQ(frame->GetPaneText(1), "Alarm on drive No.3");
+    EXPECT_EQ(boxes.Boxes().size(), 1u); // asked once per alarm
+}
+
+TEST_F(ConnectionCheckTest, SwitchedOffTheDrivesAreNotAsked) {
+    MessageBoxRecorder boxes;
+    frame->OnCommand(cmd::ConnectionCheck);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(11800u));
+    const auto before = simulator->RequestsFor(1);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(simulator->RequestsFor(1), before);
+    EXPECT_EQ(frame->ConnectionCheck().State(2), 0);
+    EXPECT_EQ(frame->GetPaneText(2), "No.3: " + platform::resString(14420u));
+    EXPECT_FALSE(frame->QueryCommandState(cmd::ConnectionCheck).IsChecked());
+}
+
+TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    frame->SuspendConnectionCheck(true);
+    check.TickCheck();
+    EXPECT_FALSE(check.WorkerRunning());
+    frame->SuspendConnectionCheck(false);
+    frame->OnCommand(cmd::TrialRun);
+    check.TickCheck();
+    EXPECT_FALSE(check.WorkerRunning());
+    EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
+}
+
+TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
+    folder.WriteFile("Tandel.CST", "garbage that is not a connection list\n");
+    const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
+    MessageBoxRecorder boxes;
+    frame->OnCommand(cmd::ResetConnectionStates);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(folder.FilePath("Tandel.CST")), before);
+}
