@@ -1,6 +1,7 @@
 #include "TovrelApp.h"
 
 #include "AboutDlg.h"
+#include "BuiltInSimulator.h"
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
@@ -87,6 +88,7 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     }
 
     ShowSplashWindow();
+    InstallBuiltInSimulator();
 
     g_clrViewBack = QApplication::palette("QMenu").color(QPalette::Window);
     m_pTransferBuf = std::make_unique<char[]>(kTransferBufferSize);
@@ -139,6 +141,7 @@ int CTovrelApp::ExitInstance(int exitCode) {
         delete m_pMainWnd.data();
     m_templates.clear();
     platform::setDocHooks({});
+    StopBuiltInSimulator();
     m_pTransferBuf.reset();
     platform::setResourcePack(nullptr);
     m_hResDll.reset();

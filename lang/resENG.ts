@@ -278,5 +278,11 @@ Exit</translation></message>
     <message id="14413"><source>Drive No.%d reports an alarm. Open the drive monitor?</source><translation>Drive No.%d reports an alarm. Open the drive monitor?</translation></message>
     <message id="10817"><source>Drive No.%d reports an alarm. See the drive monitor.</source><translation>Drive No.%d reports an alarm. See the drive monitor.</translation></message>
     <message id="11800"><source>The periodic connection check is now off.</source><translation>The periodic connection check is now off.</translation></message>
+    <!-- Sheet -->
+    <message id="14468"><source>DejaVu Sans</source><translation>DejaVu Sans</translation></message>
+    <message id="15443"><source>&amp;Close</source><translation>&amp;Close</translation></message>
+    <message id="15488"><source>&amp;Drive:</source><translation>&amp;Drive:</translation></message>
+    <message id="10807"><source>Another window is communicating with the drive in use. Try again when it has finished.</source><translation>Another window is communicating with the drive in use. Try again when it has finished.</translation></message>
+    <message id="10804"><source>The connection list could not be saved. The previous connection stays in effect.</source><translation>The connection list could not be saved. The previous connection stays in effect.</translation></message>
 </context>
 </TS>

@@ -1,4 +1,7 @@
+#include "Cindral.h"
+#include "CommSetting.h"
 #include "CommandIds.h"
+#include "ConnectedSetData.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "LanguagePack.h"
@@ -193,6 +196,23 @@ TEST_F(StartupTest, ProgramStartsAndShutsDownCleanly) {
     EXPECT_EQ(app.ExitInstance(code), 0);
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     EXPECT_FALSE(g_pSplashWnd);
+}
+
+TEST_F(StartupTest, ANewUserFindsADriveOnTheBuiltInSimulator) {
+    TempProgramFolder folder(true);
+    ASSERT_TRUE(app.InitInstance({}));
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    EXPECT_EQ(setting.port, drivecall::kBuiltInPort);
+    int modelCode = 0;
+    std::uint16_t reply = 0xFFFF;
+    ASSERT_EQ(readParaValue(1, 3, 99, &modelCode, &reply), 0);
+    EXPECT_EQ(modelCode, 49);
+    CConnectedSetData list;
+    ASSERT_EQ(list.readData(), 0);
+    stConnectedSet entry{};
+    ASSERT_EQ(list.getInformation(1, &entry), 0);
+    EXPECT_EQ(entry.station, 1);
 }
 
 TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {

@@ -34,6 +34,10 @@ TempProgramFolder::TempProgramFolder(bool withShippedFiles) {
         const QDir data(QStringLiteral(QUILLMARK_SOURCE_DIR "/data"));
         for (const QString& name : data.entryList({QStringLiteral("*.ini")}, QDir::Files))
             QFile::copy(data.filePath(name), m_dir.filePath(name));
+        const QDir models(data.filePath(QStringLiteral("models")));
+        QDir(m_dir.path()).mkdir(QStringLiteral("models"));
+        for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
+            QFile::copy(models.filePath(name), m_dir.filePath(QStringLiteral("models/") + name));
     }
     platform::setProgramFolder(Path());
 }

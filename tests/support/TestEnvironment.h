@@ -31,7 +31,7 @@ private:
 };
 
 // A fresh program folder for one test, optionally holding copies of the
-// shipped configuration files; the program folder returns to its own rule,
+// shipped configuration files and drive models; the program folder returns to its own rule,
 // and the language pack folder to the build's, when it goes.
 class TempProgramFolder {
 public:

@@ -1,0 +1,242 @@
+#include "SheetView.h"
+
+#include "CommandTarget.h"
+#include "Document.h"
+#include "LanguagePack.h"
+#include "MessageBox.h"
+#include "MessageHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr unsigned kBarFontId = 14468;
+constexpr unsigned kCloseButtonId = 15443;
+constexpr unsigned kDriveLabelId = 15488;
+constexpr unsigned kStationBusyId = 10807;
+constexpr unsigned kListNotWrittenId = 10804;
+constexpr int kFileClose = 57602;
+constexpr int kEntries = 32;
+
+QString entryText(int entry, const CConnectedSetData& list, const stConnectedSet& record) {
+    char station[8] = {};
+    list.getStringOfIDNumber(record.station, station);
+    return QString::asprintf("No.%2d[%3s] ", entry, station) + QString::fromUtf8(record.name);
+}
+} // namespace
+
+CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
+    QFont barFont(platform::resString(kBarFontId));
+    barFont.setPointSize(9);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    layout->addWidget(m_tabs, 1);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(8);
+    bar->addStretch(1);
+    m_driveLabel = new QLabel(platform::resString(kDriveLabelId), this);
+    m_driveLabel->setObjectName(QStringLiteral("c32886"));
+    m_driveCombo = new QComboBox(this);
+    m_driveCombo->setObjectName(QStringLiteral("c32885"));
+    m_driveCombo->setMinimumWidth(130);
+    m_driveCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_driveLabel->setBuddy(m_driveCombo);
+    m_closeButton = new QPushButton(platform::resString(kCloseButtonId), this);
+    m_closeButton->setObjectName(QStringLiteral("c57602"));
+    for (QWidget* control : {static_cast<QWidget*>(m_driveLabel), static_cast<QWidget*>(m_driveCombo),
+                             static_cast<QWidget*>(m_closeButton)}) {
+        control->setFont(barFont);
+        bar->addWidget(control);
+    }
+    layout->addLayout(bar);
+
+    connect(m_driveCombo, &QComboBox::activated, this, &CUieSheet::OnSelChangeDrive);
+    connect(m_closeButton, &QPushButton::clicked, this, &CUieSheet::closeRequested);
+    m_driveCombo->installEventFilter(this);
+}
+
+int CUieSheet::EntryOfItem(const QString& text) {
+    // "No.%2d[...": the number after the first three characters.
+    bool ok = false;
+    const int entry = text.mid(3, text.indexOf(QLatin1Char('[')) - 3).trimmed().toInt(&ok);
+    return ok ? entry : 0;
+}
+
+void CUieSheet::FillDriveCombo() {
+    const QSignalBlocker block(m_driveCombo);
+    m_driveCombo->clear();
+    const std::string path = m_connections.getPath() + "Tandel.CST";
+    m_connections.readData(path.c_str());
+    const int current = m_connections.getConnectionNo();
+    m_selectedIndex = -1;
+    for (int entry = 1; entry <= kEntries; ++entry) {
+        stConnectedSet record{};
+        if (m_connections.getInformation(entry, &record) == 0 && record.inUse == 1 && record.station != 0 &&
+            record.station != -1)
+            m_driveCombo->addItem(entryText(entry, m_connections, record));
+    }
+    for (int i = 0; i < m_driveCombo->count(); ++i) {
+        if (EntryOfItem(m_driveCombo->itemText(i)) == current) {
+            m_driveCombo->setCurrentIndex(i);
+            m_selectedIndex = i;
+            m_currentEntry = current;
+            m_connections.setConnectionNo(current);
+            break;
+        }
+    }
+    if (m_selectedIndex < 0)
+        m_driveCombo->setCurrentIndex(-1);
+}
+
+void CUieSheet::Reselect() {
+    const QSignalBlocker block(m_driveCombo);
+    m_driveCombo->setCurrentIndex(m_selectedIndex);
+}
+
+void CUieSheet::OnSetFocusDrive() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FillDriveCombo();
+    if (m_selectedIndex >= 0) {
+        const int entry = EntryOfItem(m_driveCombo->itemText(m_selectedIndex));
+        m_connections.setConnectionNo(entry);
+        const std::string path = m_connections.getPath() + "Tandel.CST";
+        m_connections.writeData(path.c_str());
+        m_currentEntry = entry;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CUieSheet::OnSelChangeDrive(int index) {
+    if (index < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int entry = EntryOfItem(m_driveCombo->itemText(index));
+    const int previousStation = m_connections.getConnectionKNo();
+    stConnectedSet record{};
+    if (m_connections.getInformation(entry, &record) != 0) {
+        // The choice did not take effect: show the entry that is in effect.
+        Reselect();
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (m_connections.IsProcessing(previousStation)) {
+        QApplication::restoreOverrideCursor();
+        ShowInfoMessage(kStationBusyId);
+        Reselect();
+        return;
+    }
+    const int previousEntry = m_connections.getConnectionNo();
+    m_connections.setConnectionNo(entry);
+    const std::string path = m_connections.getPath() + "Tandel.CST";
+    const short written = m_connections.writeData(path.c_str());
+    QApplication::restoreOverrideCursor();
+    if (written != 0) {
+        // A switch that was not stored did not happen.
+        m_connections.setConnectionNo(previousEntry);
+        ShowInfoMessage(kListNotWrittenId);
+        Reselect();
+        return;
+    }
+    m_selectedIndex = index;
+    m_currentEntry = entry;
+}
+
+bool CUieSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_driveCombo && event->type() == QEvent::FocusIn)
+        OnSetFocusDrive();
+    return QWidget::eventFilter(watched, event);
+}
+
+CUieSheetView::CUieSheetView(CUieDocument& document, QWidget* parent) : CUieView(document, parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Below 300 × 150 the sheet keeps that size and the view scrolls.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_scroll);
+}
+
+CUieSheetView::~CUieSheetView() = default;
+
+void CUieSheetView::SetPage(int slot, QWidget* page) {
+    if (slot >= 0 && slot < kPageSlots)
+        m_pages[static_cast<std::size_t>(slot)] = page;
+}
+
+QWidget* CUieSheetView::Page(int slot) const {
+    return slot >= 0 && slot < kPageSlots ? m_pages[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void CUieSheetView::BuildSheet() {
+    if (m_sheet)
+        return;
+    m_sheet = new CUieSheet;
+    m_sheet->setMinimumSize(kMinimumSize);
+    for (int slot = 0; slot < kPageCount; ++slot) {
+        QWidget* page = m_pages[static_cast<std::size_t>(slot)];
+        if (page)
+            m_sheet->Tabs()->addTab(page, page->windowTitle());
+    }
+    m_scroll->setWidget(m_sheet);
+    connect(m_sheet, &CUieSheet::closeRequested, this, [this] {
+        if (CUieDocument* document = GetDocument())
+            document->OnCmdMsg(kFileClose);
+    });
+    // Coming back to the first tab shows it up to date.
+    connect(m_sheet->Tabs(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            RefreshPage(0);
+    });
+}
+
+void CUieSheetView::RefreshPage(int slot) {
+    if (auto* target = dynamic_cast<CUieCmdTarget*>(Page(slot)))
+        target->OnCmdMsg(kPageRefresh);
+}
+
+void CUieSheetView::OnInitialUpdate() {
+    BuildSheet();
+    m_sheet->FillDriveCombo();
+    // As a posted command: the page refreshes once the window is up.
+    QMetaObject::invokeMethod(
+        this, [this] { RefreshPage(0); }, Qt::QueuedConnection);
+    CUieView::OnInitialUpdate();
+}
+
+int CUieSheetView::GetConnectionEntry() const {
+    return m_sheet ? m_sheet->CurrentEntry() : 0;
+}
+
+int CUieSheetView::GetConnectionKNo() const {
+    return m_sheet ? m_sheet->Connections().getConnectionKNo() : 0;
+}
+
+int CUieSheetView::PrintLinesPerPage(double verticalMm) {
+    // The page height in points less 24 mm of margins and an 18-point header,
+    // at 13 points a line, less one line; at least one line.
+    const double lines = std::trunc(((verticalMm - 24.0) / 25.4 * 72.0 - 18.0) / 13.0) - 1.0;
+    return lines < 1.0 ? 1 : static_cast<int>(lines);
+}
+
+int CUieSheetView::PrintPageCount(double verticalMm, int lines, int extraLines) {
+    if (!(verticalMm > 0.0))
+        return 0;
+    const int perPage = PrintLinesPerPage(verticalMm);
+    const int total = std::max(0, lines) + std::max(0, extraLines);
+    return total / perPage + (total % perPage ? 1 : 0);
+}

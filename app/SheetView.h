@@ -1,0 +1,95 @@
+// The tabbed sheet that fills the window of a parameter set, a position table
+// or a script: its pages as tabs, and below them a bar with the drive
+// selector and a close button. The drive chosen in the selector is the drive
+// the view's commands talk to, and it becomes the current connection of the
+// connection list.
+#pragma once
+
+#include "ConnectedSetData.h"
+#include "View.h"
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+
+// The sheet: tabs and the bar. The view owns it.
+class CUieSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit CUieSheet(QWidget* parent = nullptr);
+
+    QTabWidget* Tabs() const { return m_tabs; }
+    QComboBox* DriveCombo() const { return m_driveCombo; }
+    QPushButton* CloseButton() const { return m_closeButton; }
+
+    // Re-reads the connection list and lists its drives; selects the list's
+    // current entry.
+    void FillDriveCombo();
+    // The connection entry in effect (0 when none) and its station.
+    int CurrentEntry() const { return m_currentEntry; }
+    const CConnectedSetData& Connections() const { return m_connections; }
+
+signals:
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnSelChangeDrive(int index);
+    void OnSetFocusDrive();
+    void Reselect();
+    static int EntryOfItem(const QString& text);
+
+    QTabWidget* m_tabs;
+    QComboBox* m_driveCombo;
+    QLabel* m_driveLabel;
+    QPushButton* m_closeButton;
+    CConnectedSetData m_connections;
+    int m_currentEntry = 0;
+    int m_selectedIndex = -1;
+};
+
+class CUieSheetView : public CUieView {
+    Q_OBJECT
+public:
+    static constexpr int kPageSlots = 20;
+    static constexpr int kPageCount = 6; // the slots that the view walks
+    static constexpr int kPageRefresh = 11000;
+    static constexpr QSize kMinimumSize{300, 150};
+
+    explicit CUieSheetView(CUieDocument& document, QWidget* parent = nullptr);
+    ~CUieSheetView() override;
+
+    // Puts a page into a slot; the view shows the pages of the filled slots
+    // below kPageCount, in slot order, and owns them.
+    void SetPage(int slot, QWidget* page);
+    QWidget* Page(int slot) const;
+
+    CUieSheet* Sheet() const { return m_sheet; }
+    // The connection entry chosen in the drive selector, and its station.
+    int GetConnectionEntry() const;
+    int GetConnectionKNo() const;
+
+    // Lays out the sheet, lists the drives and asks page 0 to refresh itself.
+    void OnInitialUpdate() override;
+
+    // Lines of a printed page of a printer of `verticalMm` millimetres
+    // (at least 1), and the pages that `lines` printable lines need; 0 pages
+    // when the printer does not tell its size.
+    static int PrintLinesPerPage(double verticalMm);
+    static int PrintPageCount(double verticalMm, int lines, int extraLines);
+    virtual int GetPrintExtraLines() const { return 8; }
+
+private:
+    void BuildSheet();
+    void RefreshPage(int slot);
+
+    std::array<QWidget*, kPageSlots> m_pages{};
+    QScrollArea* m_scroll = nullptr;
+    CUieSheet* m_sheet = nullptr;
+};

@@ -1,0 +1,150 @@
+// The tabbed sheet view: pages, the drive selector and the close button.
+#include "SheetView.h"
+#include "CommandTarget.h"
+#include "ConnectedSetData.h"
+#include "DocTemplate.h"
+#include "LanguagePack.h"
+#include "Link.h"
+#include "TestDocument.h"
+#include "TestEnvironment.h"
+#include "TovrelApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using testsupport::MessageBoxRecorder;
+using testsupport::TempProgramFolder;
+
+namespace {
+
+// A page that counts its refreshes.
+class CountingPage : public QWidget, public CUieCmdTarget {
+public:
+    explicit CountingPage(const QString& title) { setWindowTitle(title); }
+    bool OnCmdMsg(int id) override {
+        if (id != CUieSheetView::kPageRefresh)
+            return false;
+        ++refreshes;
+        return true;
+    }
+    int refreshes = 0;
+};
+
+class TwoPageView : public CUieSheetView {
+public:
+    explicit TwoPageView(CUieDocument& document) : CUieSheetView(document) {
+        first = new CountingPage("Chart");
+        second = new CountingPage("Properties");
+        SetPage(0, first);
+        SetPage(4, second);
+    }
+    CountingPage* first;
+    CountingPage* second;
+};
+
+struct SheetViewTest : ::testing::Test {
+    void SetUp() override {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+        CConnectedSetData list;
+        ASSERT_EQ(list.readData(), 0);
+        Put(list, 1, 1, "Axis X");
+        Put(list, 2, 256, "All drives");
+        Put(list, 5, 12, "Spindle");
+        list.setConnectionNo(5);
+        ASSERT_EQ(list.writeData(), 0);
+        theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
+            10130, [] { return std::make_unique<TestDocument>(); },
+            [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); }));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
+        ASSERT_TRUE(document);
+        view = static_cast<TwoPageView*>(document->GetViews().front());
+        QApplication::processEvents();
+    }
+    void TearDown() override { theApp.ExitInstance(); }
+    static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
+        stConnectedSet record{};
+        record.inUse = 1;
+        record.station = station;
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
+    }
+    QComboBox* Drives() const { return view->Sheet()->DriveCombo(); }
+
+    TempProgramFolder folder{false};
+    CUieDocument* document = nullptr;
+    TwoPageView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(SheetViewTest, ListsTheDrivesAndTakesTheCurrentEntry) {
+    ASSERT_EQ(Drives()->count(), 3);
+    EXPECT_EQ(Drives()->itemText(0), "No. 1[  1] Axis X");
+    EXPECT_EQ(Drives()->itemText(1), "No. 2[BRD] All drives");
+    EXPECT_EQ(Drives()->itemText(2), "No. 5[ 12] Spindle");
+    EXPECT_EQ(Drives()->currentIndex(), 2);
+    EXPECT_EQ(view->GetConnectionEntry(), 5);
+    EXPECT_EQ(view->GetConnectionKNo(), 12);
+}
+
+TEST_F(SheetViewTest, ChoosingADriveMakesItTheCurrentConnectionForEveryWindow) {
+    QTest::keyClick(Drives(), Qt::Key_Up); // from No.5 to No.2
+    EXPECT_EQ(view->GetConnectionEntry(), 2);
+    EXPECT_EQ(view->GetConnectionKNo(), 256);
+    CConnectedSetData other;
+    ASSERT_EQ(other.readData(), 0);
+    EXPECT_EQ(other.getConnectionNo(), 2);
+}
+
+TEST_F(SheetViewTest, ABusyDriveCannotBeLeft) {
+    drivecall::BeginStationWork(12);
+    {
+        MessageBoxRecorder boxes;
+        QTest::keyClick(Drives(), Qt::Key_Up);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
+    }
+    drivecall::EndStationWork(12);
+    EXPECT_EQ(Drives()->currentIndex(), 2);
+    EXPECT_EQ(view->GetConnectionEntry(), 5);
+}
+
+TEST_F(SheetViewTest, TheFirstPageRefreshesWhenShownAndWhenChosenAgain) {
+    EXPECT_EQ(view->first->refreshes, 1);
+    QTabWidget* tabs = view->Sheet()->Tabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Properties");
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(view->first->refreshes, 2);
+    EXPECT_EQ(view->second->refreshes, 0);
+}
+
+TEST_F(SheetViewTest, TheCloseButtonClosesTheDocument) {
+    QTest::mouseClick(view->Sheet()->CloseButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(theApp.GetDocTemplates().front()->HasDocument());
+}
+
+TEST_F(SheetViewTest, ASmallWindowScrollsOverASheetOfAtLeast300By150) {
+    view->Frame()->resize(250, 100);
+    QApplication::processEvents();
+    EXPECT_GE(view->Sheet()->width(), 300);
+    EXPECT_GE(view->Sheet()->height(), 150);
+}
+
+TEST(SheetPrinting, PageCountFromThePrintersHeight) {
+    EXPECT_EQ(CUieSheetView::PrintLinesPerPage(287), 54);
+    EXPECT_EQ(CUieSheetView::PrintPageCount(287, 100, 7), 2);
+    EXPECT_EQ(CUieSheetView::PrintPageCount(287, 47, 7), 1);
+    // A printer that tells a tiny or no height: at least one line a page, or no count.
+    EXPECT_EQ(CUieSheetView::PrintLinesPerPage(30), 1);
+    EXPECT_EQ(CUieSheetView::PrintPageCount(30, 3, 0), 3);
+    EXPECT_EQ(CUieSheetView::PrintPageCount(0, 100, 7), 0);
+}
