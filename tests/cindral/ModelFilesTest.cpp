@@ -32,9 +32,10 @@ const ModelCatalog& Shipped() {
 void CopyShippedModels(const testsupport::TempProgramFolder& folder) {
     QDir().mkpath(QString::fromStdString(folder.FilePath("models")));
     const QDir models(QStringLiteral(QUILLMARK_SOURCE_DIR "/data/models"));
-    for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
-        ASSERT_TRUE(
-            QFile::copy(models.filePath(name), QString::fromStdString(folder.FilePath("models/")) + name));
+    for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files)) {
+        const QString target = QString::fromStdString(folder.FilePath("models/")) + name;
+        ASSERT_TRUE(QFile::exists(target) || QFile::copy(models.filePath(name), target));
+    }
 }
 
 } // namespace
@@ -159,7 +160,7 @@ TEST(ModelCatalogue, ReadOnceFromTheConfigurationFolder) {
     EXPECT_EQ(Models().get(), first.get());
 
     // Another configuration folder has its own models, and their errors.
-    testsupport::TempProgramFolder other;
+    testsupport::TempProgramFolder other(false);
     QDir().mkpath(QString::fromStdString(other.FilePath("models")));
     other.WriteFile("models/Broken.model", "model.name=B\n");
     const auto second = Models();
