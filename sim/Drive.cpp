@@ -140,39 +140,39 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
     State& s = *m_state;
     s.AdvanceTo(now);
     switch (command) {
-    case kCmdTrialRun:
+    case drivecall::kTrialRun:
         return s.TrialRun(args);
-    case kCmdServoAccess:
+    case drivecall::kServoAccess:
         return s.ServoAccess(args);
-    case kCmdCurrentAlarm:
+    case drivecall::kCurrentAlarm:
         return s.CurrentAlarmReply();
-    case kCmdAlarmHistory:
+    case drivecall::kAlarmHistory:
         return s.AlarmHistoryReply(args);
-    case kCmdAllMonitor:
+    case drivecall::kAllMonitor:
         return s.AllMonitorReply();
-    case kCmdPositioningStatus:
+    case drivecall::kPositioningStatus:
         return s.PositioningStatusReply();
-    case kCmdMonitorData:
+    case drivecall::kMonitorData:
         return s.MonitorDataReply(args);
-    case kCmdCommandSequence:
+    case drivecall::kCommandSequenceMode:
         return s.CommandSequenceReply();
-    case kCmdDampingStatus:
+    case drivecall::kDampingStatus:
         return s.damping.Reply();
-    case kCmdEthercatMonitor:
+    case drivecall::kEthercatMonitor:
         if (m_model->Family() != 1)
             return StatusReply(kStatusUnknownCommand);
         return s.ethercat.Request(args, s.EthercatLive());
-    case kCmdProtocolChange:
+    case drivecall::kProtocolChange:
         s.protocol = s.params.Value(2, 97, 1);
         return StatusReply(kStatusOk);
-    case kCmdStationCheck: {
+    case drivecall::kStationCheck: {
         // st, state byte (bit 0 alarm active, bit 7 servo on), 0.
         Bytes reply = StatusReply(kStatusOk, 4);
         reply[2] =
             static_cast<std::uint8_t>((s.alarms.Current() != 0 ? 0x01 : 0) | (s.motion.ServoOn() ? 0x80 : 0));
         return reply;
     }
-    case kCmdIdentity: {
+    case drivecall::kIdentity: {
         // st, kind, type, model code s32 LE, ROM (4), name (16, NUL-padded).
         Bytes reply = StatusReply(kStatusOk, 28);
         reply[2] = static_cast<std::uint8_t>(m_model->kind);
@@ -184,17 +184,17 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
             reply[12 + i] = static_cast<std::uint8_t>(m_model->name[i]);
         return reply;
     }
-    case kCmdTraceType:
+    case drivecall::kTraceType:
         return StatusReply(args.size() == 1 ? s.trace.SetType(args[0]) : kStatusOutOfRange);
-    case kCmdTraceStart:
+    case drivecall::kTraceStart:
         return StatusReply(s.trace.Start(now));
-    case kCmdTraceStop:
+    case drivecall::kTraceStop:
         return StatusReply(s.trace.Stop());
-    case kCmdTraceParams:
+    case drivecall::kTraceParameters:
         return StatusReply(s.trace.SetRecord(args));
-    case kCmdTraceRealTime:
+    case drivecall::kTraceRealTime:
         return s.trace.RealTimeBlock(s.alarms.Current() != 0);
-    case kCmdTraceCapture:
+    case drivecall::kTraceCapture:
         if (args.size() != 3)
             return StatusReply(kStatusOutOfRange, 6);
         return s.trace.CaptureBlock(args[0], GetU16BE(args, 1));

@@ -2,6 +2,7 @@
 // replies (docs/link-protocol.md, sections 5.4 and 6).
 #pragma once
 
+#include "CommandCodes.h"
 #include "Drive.h"
 
 #include <cstddef>
@@ -10,28 +11,8 @@
 
 namespace sim {
 
-// Mailbox command codes.
-enum DriveCommand : std::uint8_t {
-    kCmdTrialRun = 0x01,
-    kCmdServoAccess = 0x02,
-    kCmdCurrentAlarm = 0x03,
-    kCmdAlarmHistory = 0x04,
-    kCmdAllMonitor = 0x05,
-    kCmdPositioningStatus = 0x06,
-    kCmdMonitorData = 0x07,
-    kCmdCommandSequence = 0x08,
-    kCmdDampingStatus = 0x09,
-    kCmdEthercatMonitor = 0x0A,
-    kCmdProtocolChange = 0x0B,
-    kCmdStationCheck = 0x0C,
-    kCmdIdentity = 0x0D,
-    kCmdTraceType = 0x10,
-    kCmdTraceStart = 0x11,
-    kCmdTraceStop = 0x12,
-    kCmdTraceParams = 0x13,
-    kCmdTraceRealTime = 0x14,
-    kCmdTraceCapture = 0x15,
-};
+// The mailbox command codes are the link's own (drivecall/CommandCodes.h):
+// the drive and the PC speak one protocol.
 
 // Status words: 0 done, 0x4000 + n done with note -n, 0x8000 + n refused with code -n.
 inline constexpr std::uint16_t kStatusOk = 0;

@@ -15,6 +15,7 @@ add_library(qm_sim_drive STATIC
   DriveTrace.cpp DriveTrace.h
   DriveScript.cpp DriveScript.h
 )
-target_include_directories(qm_sim_drive PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The mailbox command codes are shared with the link library (header only).
+target_include_directories(qm_sim_drive PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${PROJECT_SOURCE_DIR}/drivecall)
 target_link_libraries(qm_sim_drive PUBLIC qm_drivemodel)
 quillmark_warnings(qm_sim_drive)
