@@ -35,6 +35,20 @@ enum ResultCode : short {
     kUnknownValueFormat = -54,
     kValueNotConvertible = -55, // the value does not fit the format's raw range
     kNoConfigFolder = -56,      // no configuration folder is known
+    kVerifyFailed = -57,        // a value read back differs from the value written
+
+    // Parameter sets and parameter files (docs/fpd-format.md).
+    kParaFileUnreadable = -60,  // the file cannot be opened or read
+    kParaFileTruncated = -61,   // the file ends early
+    kParaFileTooLarge = -62,    // larger than any parameter file can be
+    kParaFileWrongMagic = -63,  // not a parameter file
+    kParaFileNewer = -64,       // written by a newer version of the format
+    kParaFileChecksum = -65,    // the checksum does not match the contents
+    kParaFileBadCount = -66,    // an entry or record count beyond the set's room
+    kParaFileDamaged = -67,     // a field that no valid file holds
+    kParaSetOtherModel = -68,   // the file or drive is of another model series than asked
+    kParaSetUnknownModel = -69, // the model's parameter definitions are not installed
+    kParaFileNotSaved = -70,    // the file could not be written; the old file is kept
 
     // The link.
     kWriteProtected = -72, // P2.74

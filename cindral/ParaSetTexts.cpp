@@ -1,0 +1,107 @@
+// The model and set texts of ParaSet.h.
+#include "ParaSet.h"
+
+#include "ParaSetModel.h"
+#include "ResultCodes.h"
+#include "TextUtil.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace cindral;
+
+namespace {
+
+constexpr std::size_t kTextBytes = 260;
+constexpr int kRomPrefixId = 3000;
+
+// kind × 100,000 + code, with +10,000 or +20,000 for a variant digit.
+ModelRef ModelOfNumber(int modelNumber) {
+    if (modelNumber < 0)
+        return {};
+    return FindModel(modelNumber / 100000, modelNumber % 100000 % 10000);
+}
+
+std::string Field(const char* text, std::size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+} // namespace
+
+short getKindName(int flag, int kind, int modelCode, char* text) {
+    if (!text || (flag != 0 && flag != 1))
+        return kInvalidRequest;
+    const ModelRef model = FindModel(kind, modelCode);
+    if (!model)
+        return kParaSetUnknownModel;
+    CopyToBuffer(flag == 0 ? model.def->text : RomTextOf(*model.def), text, kTextBytes);
+    return kOk;
+}
+
+short getModelName(int modelNumber, char* a, char* b, char* c, char* d) {
+    if (!a || !b || !c || !d)
+        return kInvalidRequest;
+    const ModelRef model = ModelOfNumber(modelNumber);
+    if (!model)
+        return kParaSetUnknownModel;
+    CopyToBuffer(model.def->name, a, kTextBytes);
+    CopyToBuffer("ROM ", b, kTextBytes);
+    CopyToBuffer(model.def->rom, c, kTextBytes);
+    CopyToBuffer(" ", d, kTextBytes);
+    return kOk;
+}
+
+short getModelListItem(int i, int modelNumber, char* text) {
+    if (!text)
+        return kInvalidRequest;
+    const ModelRef model = ModelOfNumber(modelNumber);
+    if (!model)
+        return kParaSetUnknownModel;
+    // The installed definitions know one variant of each model: the model itself.
+    if (i != 0)
+        return kInvalidRequest;
+    CopyToBuffer(model.def->text, text, kTextBytes);
+    return kOk;
+}
+
+short getLibString(int id, char* text) {
+    if (!text || id != kRomPrefixId)
+        return kInvalidRequest;
+    CopyToBuffer("ROM", text, kTextBytes);
+    return kOk;
+}
+
+short getSetInfoText(const SPrdPara_Data* set, int item, char* /*work*/, char* text) {
+    if (!set || !text)
+        return kInvalidRequest;
+    const ModelRef model = ModelOfSet(set);
+    if (!model)
+        return kInvalidRequest;
+    std::string info;
+    switch (item) {
+    case 2:
+        info = model.def->name;
+        break;
+    case 3: {
+        std::string where = Field(set->path, sizeof set->path);
+        if (const auto slash = where.find_last_of('/'); slash != std::string::npos)
+            where.erase(0, slash + 1);
+        info = model.def->name + "  " + where;
+        const std::string stamp = Field(set->stamp, sizeof set->stamp);
+        if (!stamp.empty())
+            info += "  " + stamp;
+        break;
+    }
+    case 12: {
+        char line[kTextBytes];
+        std::snprintf(line, sizeof line, "%d parameters, ROM %s", EntriesInUse(set), model.def->rom.c_str());
+        info = line;
+        break;
+    }
+    default:
+        return kInvalidRequest;
+    }
+    CopyToBuffer(info, text, kTextBytes);
+    return kOk;
+}
