@@ -16,10 +16,12 @@
 #include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "OpeningDlg.h"
+#include "ParaSet.h"
 #include "RecentFiles.h"
 #include "View.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -256,6 +258,14 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
         }
         return document;
     }
+    // Parameter and position files carry the model kind that the new
+    // document's set is built for; a file the library cannot identify keeps
+    // the kind as it was and is still opened (its document reports why).
+    int type = 0;
+    int kind = 0;
+    char text[20] = {};
+    if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
+        m_nFileKind = kind;
     return docTemplate->OpenDocumentFile(fullPath, true);
 }
 

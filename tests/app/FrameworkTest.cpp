@@ -189,6 +189,27 @@ TEST_F(FrameworkTest, RecentFilesKeepSixNewestFirstAndOpenFromTheMenu) {
     EXPECT_EQ(ActiveDocument()->text, "again");
 }
 
+TEST_F(FrameworkTest, OpeningAPositionFileTakesItsModelKind) {
+    Start({doc::PositionTable});
+    struct Case {
+        const char* name;
+        const char* content;
+        int kindBefore;
+        int kindAfter;
+    };
+    const Case cases[] = {
+        {"a.PDC", "SERVO,QVR7,1\n", 0, 1},
+        {"b.PDC", "SERVO,QVT4,1\n", 1, 0},
+        {"c.PDC", "not a position table\n", 5, 5}, // unidentified: the kind stays
+    };
+    for (const Case& c : cases) {
+        app.SetFileKind(c.kindBefore);
+        MessageBoxRecorder boxes;
+        app.OpenDocumentFile(File(c.name, c.content));
+        EXPECT_EQ(app.GetFileKind(), c.kindAfter) << c.name;
+    }
+}
+
 TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
     Start();
     const QString good = File("dropped.PDC", "x");
