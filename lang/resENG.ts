@@ -347,5 +347,92 @@ Exit</translation></message>
     <message id="D31777.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="D31777.3168"><source>&amp;Drive:</source><translation>&amp;Drive:</translation></message>
     <message id="D31777.3169"><source>OK restarts the drive's software. The drive stops, switches the servo off and does not answer for a moment.</source><translation>OK restarts the drive's software. The drive stops, switches the servo off and does not answer for a moment.</translation></message>
+
+    <!-- Parameter sets -->
+    <message id="15487"><source>-</source><translation>-</translation></message>
+    <message id="14816"><source>%1 to %2</source><translation>%1 to %2</translation></message>
+    <message id="14817"><source>Write error %1: %2</source><translation>Write error %1: %2</translation></message>
+    <message id="23041"><source>The value is limited by the value of another parameter.</source><translation>The value is limited by the value of another parameter.</translation></message>
+    <message id="23042"><source>The ratio of this parameter to another parameter is out of bounds.</source><translation>The ratio of this parameter to another parameter is out of bounds.</translation></message>
+    <message id="14963"><source>The drive does not answer. Check the connection and that the drive is switched on.</source><translation>The drive does not answer. Check the connection and that the drive is switched on.</translation></message>
+
+    <!-- Close confirmation -->
+    <message id="15421"><source>Untitled</source><translation>Untitled</translation></message>
+    <message id="15422"><source>%1 has changes that are not kept yet.</source><translation>%1 has changes that are not kept yet.</translation></message>
+    <message id="15425"><source>The changes have not been saved to a file.</source><translation>The changes have not been saved to a file.</translation></message>
+    <message id="15426"><source>Some parameters have not been written to the drive.</source><translation>Some parameters have not been written to the drive.</translation></message>
+    <message id="15427"><source>Close without saving? The changes will be lost.</source><translation>Close without saving? The changes will be lost.</translation></message>
+    <message id="10840"><source>What should be done before closing?</source><translation>What should be done before closing?</translation></message>
+    <message id="10842"><source>Write the data to the drive</source><translation>Write the data to the drive</translation></message>
+    <message id="D10276.11901"><source>Save the data to a file</source><translation>Save the data to a file</translation></message>
+    <message id="D10276.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D10276.7"><source>Close without saving</source><translation>Close without saving</translation></message>
+    <message id="D10276.2"><source>Cancel</source><translation>Cancel</translation></message>
+
+    <!-- Write, read, print and initialise options; find -->
+    <message id="33033"><source>Writing all parameters also overwrites the parameters that were not changed. Allow it?</source><translation>Writing all parameters also overwrites the parameters that were not changed. Allow it?</translation></message>
+    <message id="14956"><source>Drive</source><translation>Drive</translation></message>
+    <message id="D330"><source>Write to the drive</source><translation>Write to the drive</translation></message>
+    <message id="D330.2596"><source>Parameters to write</source><translation>Parameters to write</translation></message>
+    <message id="D330.2597"><source>Parameters of the enabled option groups</source><translation>Parameters of the enabled option groups</translation></message>
+    <message id="D330.2598"><source>Changed parameters</source><translation>Changed parameters</translation></message>
+    <message id="D330.2599"><source>All parameters</source><translation>All parameters</translation></message>
+    <message id="D330.2600"><source>Parameters that differ from their defaults</source><translation>Parameters that differ from their defaults</translation></message>
+    <message id="D330.2630"><source>Allow writing all parameters</source><translation>Allow writing all parameters</translation></message>
+    <message id="D330.2603"><source>Read the written values back and check them</source><translation>Read the written values back and check them</translation></message>
+    <message id="D330.2629"><source>Also write the communication protocol (P2.97)</source><translation>Also write the communication protocol (P2.97)</translation></message>
+    <message id="D363"><source>Read from the drive</source><translation>Read from the drive</translation></message>
+    <message id="D363.2785"><source>Read the parameters from the %s.</source><translation>Read the parameters from the %s.</translation></message>
+    <message id="D363.2629"><source>Take the values read as the drive's own (clear the change marks)</source><translation>Take the values read as the drive's own (clear the change marks)</translation></message>
+    <message id="D322"><source>Print</source><translation>Print</translation></message>
+    <message id="D322.2378"><source>Print only the parameters that differ from their defaults</source><translation>Print only the parameters that differ from their defaults</translation></message>
+    <message id="D327"><source>Initialise the drive's parameters</source><translation>Initialise the drive's parameters</translation></message>
+    <message id="D327.2628"><source>The drive's parameters are set to their defaults.</source><translation>The drive's parameters are set to their defaults.</translation></message>
+    <message id="D327.2629"><source>Set the values of this parameter set to their defaults too</source><translation>Set the values of this parameter set to their defaults too</translation></message>
+    <message id="D321"><source>Find</source><translation>Find</translation></message>
+    <message id="D321.2375"><source>Find what:</source><translation>Find what:</translation></message>
+    <!-- Parameter editor view and chart page -->
+    <message id="D10242"><source>Parameters</source><translation>Parameters</translation></message>
+    <message id="D10242.2594"><source>Read</source><translation>Read</translation></message>
+    <message id="D10242.2595"><source>Write</source><translation>Write</translation></message>
+    <message id="D10242.2596"><source>Initialize</source><translation>Initialize</translation></message>
+    <message id="D10242.2605"><source>Select Groups</source><translation>Select Groups</translation></message>
+    <message id="D10242.2819"><source>Find</source><translation>Find</translation></message>
+    <message id="D10242.11009"><source>Compare</source><translation>Compare</translation></message>
+    <message id="D10242.2353"><source>Information</source><translation>Information</translation></message>
+    <message id="27500"><source>|^ |&lt;Parameter  |&lt;Name                                  |&gt;Value          |&gt;Compare        |&lt;Range / choices                                |&gt;Default        |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^ |&lt;Parameter  |&lt;Name                                  |&gt;Value          |&gt;Compare        |&lt;Range / choices                                |&gt;Default        |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
+    <message id="28000"><source>Parameters</source><translation>Parameters</translation></message>
+    <message id="28001"><source>Groups</source><translation>Groups</translation></message>
+    <message id="28017"><source>Restore Default</source><translation>Restore Default</translation></message>
+    <message id="28019"><source>Remove from User List</source><translation>Remove from User List</translation></message>
+    <message id="28043"><source>Add to User List</source><translation>Add to User List</translation></message>
+    <message id="28044"><source>User List 2</source><translation>User List 2</translation></message>
+    <message id="28045"><source>User List 3</source><translation>User List 3</translation></message>
+    <message id="28046"><source>Changed from Default</source><translation>Changed from Default</translation></message>
+    <message id="28053"><source>Access Level 1</source><translation>Access Level 1</translation></message>
+    <message id="28054"><source>Access Level 2</source><translation>Access Level 2</translation></message>
+    <message id="28064"><source>Compare Result</source><translation>Compare Result</translation></message>
+    <message id="28065"><source>Search Result</source><translation>Search Result</translation></message>
+    <message id="28070"><source>User List</source><translation>User List</translation></message>
+    <message id="28073"><source>Modified</source><translation>Modified</translation></message>
+    <message id="28077"><source>Marked</source><translation>Marked</translation></message>
+    <message id="14812"><source>Immediately</source><translation>Immediately</translation></message>
+    <message id="14813"><source>After restart</source><translation>After restart</translation></message>
+    <message id="14820"><source>Value</source><translation>Value</translation></message>
+    <message id="14845"><source>Value in set</source><translation>Value in set</translation></message>
+    <message id="32885"><source> -- </source><translation> -- </translation></message>
+    <message id="15489"><source>Select a parameter row first.</source><translation>Select a parameter row first.</translation></message>
+    <message id="15490"><source>Initialize all parameters of the drive to their factory defaults?</source><translation>Initialize all parameters of the drive to their factory defaults?</translation></message>
+    <message id="15150"><source>The drive's parameters have been initialized.</source><translation>The drive's parameters have been initialized.</translation></message>
+    <message id="19022"><source>Write the parameters of the enabled option groups to the drive?</source><translation>Write the parameters of the enabled option groups to the drive?</translation></message>
+    <message id="19021"><source>Write all parameters to the drive?</source><translation>Write all parameters to the drive?</translation></message>
+    <message id="19047"><source>Write the changed parameters to the drive?</source><translation>Write the changed parameters to the drive?</translation></message>
+    <message id="19024"><source>Write the parameters that differ from their defaults to the drive?</source><translation>Write the parameters that differ from their defaults to the drive?</translation></message>
+    <message id="19031"><source>Write the parameters whose values differ from the drive's?</source><translation>Write the parameters whose values differ from the drive's?</translation></message>
+    <message id="19032"><source>Write the marked parameters to the drive?</source><translation>Write the marked parameters to the drive?</translation></message>
+    <message id="43020"><source>Take the drive's model and ROM version into this parameter set?</source><translation>Take the drive's model and ROM version into this parameter set?</translation></message>
+    <message id="43022"><source>The drive's model code could not be read.</source><translation>The drive's model code could not be read.</translation></message>
+    <message id="43023"><source>The ROM version of this parameter set differs from the drive's. Continue?</source><translation>The ROM version of this parameter set differs from the drive's. Continue?</translation></message>
+    <message id="43024"><source>The drive's model parameter P3.91 differs from this set's. Go on anyway?</source><translation>The drive's model parameter P3.91 differs from this set's. Go on anyway?</translation></message>
 </context>
 </TS>

@@ -1,0 +1,205 @@
+#include "PrmEditDoc.h"
+
+#include "Cindral.h"
+#include "ConfigFiles.h"
+#include "DocHooks.h"
+#include "FileCloseDlg.h"
+#include "MainFrame.h"
+#include "MessageHelpers.h"
+#include "ParaSet.h"
+#include "ResultCodes.h"
+#include "TovrelApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kNoConnectionId = 14963;
+
+// The wait cursor for the time of one library call.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString UpToFirstBlank(const QString& text) {
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+} // namespace
+
+CPrmEditDoc::CPrmEditDoc(int createArg)
+    : m_pDataSet(std::make_unique<CPrmDataSet>(createArg)), m_nCreateArg(createArg),
+      m_nFileKind(theApp.GetFileKind()) {
+    m_pDataSet->SetKind(m_nFileKind);
+}
+
+CPrmEditDoc::~CPrmEditDoc() = default;
+
+int CPrmEditDoc::SetValue(int entry, double value) {
+    const int result = m_pDataSet->SetValue(entry, value);
+    if (result == cindral::kOk) {
+        SetModifiedFlag(true);
+        UpdateAllViews(nullptr, kEntryHintBase + entry);
+    }
+    return result;
+}
+
+void CPrmEditDoc::RefreshFileKind() {
+    m_nFileKind = theApp.GetFileKind();
+}
+
+void CPrmEditDoc::RestorePathName(const QString& path) {
+    SetPathName(path, false);
+}
+
+void CPrmEditDoc::CopyOptionFlagsToSet() {
+    SPrdPara_Data* set = m_pDataSet->Record();
+    set->optionGroupCount = m_nGroupCount;
+    for (int g = 0; g < cindral::kOptionFlagCount; ++g)
+        set->optionFlags[g] = m_bAllGroups ? 1 : m_anOptionFlags[static_cast<std::size_t>(g)];
+}
+
+void CPrmEditDoc::DeriveOptionGroups() {
+    SPrdPara_Data* set = m_pDataSet->Record();
+    for (int g = 0; g < cindral::kOptionFlagCount; ++g)
+        set->optionFlags[g] = 0;
+    m_anOptionFlags.fill(0);
+    int groups = 0;
+    bool allMarked = true;
+    char previous = '\0';
+    const int count = m_pDataSet->GetEntryCount();
+    for (int i = 1; i <= count; ++i) {
+        const SPrdPara_Entry& e = *m_pDataSet->GetEntry(i);
+        if (i > 1 && e.code[0] == previous)
+            continue;
+        previous = e.code[0];
+        // A group is a run of entries; its flag follows its first entry.
+        // Runs beyond the 30 flags are not counted.
+        const int flag = e.optionMarker != 0 ? 1 : 0;
+        allMarked = allMarked && flag;
+        if (groups < cindral::kOptionFlagCount) {
+            set->optionFlags[groups] = flag;
+            m_anOptionFlags[static_cast<std::size_t>(groups)] = flag;
+            ++groups;
+        }
+    }
+    set->optionGroupCount = groups;
+    m_nGroupCount = groups;
+    m_bAllGroups = allMarked ? 1 : 0;
+}
+
+bool CPrmEditDoc::OnNewDocument() {
+    if (!CUieDocument::OnNewDocument())
+        return false;
+    m_anOptionFlags.fill(0);
+    if (CMainFrame* frame = theApp.GetMainWnd()) {
+        const NewDocRequest& request = frame->GetNewDocRequest();
+        m_nGroupCount = std::clamp(request.optionCount, 0, cindral::kOptionFlagCount);
+        m_bAllGroups = request.allOptions;
+        std::copy(request.optionFlags.begin(), request.optionFlags.end(), m_anOptionFlags.begin());
+        m_pDataSet->SetRomVersionText(request.modelText);
+    }
+    int result = 0;
+    bool modified = false;
+    {
+        WaitCursor wait;
+        if (g_nNewDocStation >= 0) {
+            CopyOptionFlagsToSet();
+            result = m_pDataSet->ReadFromDrive(g_nNewDocStation, 1);
+            // A set the drive never filled holds nothing worth saving.
+            modified = result == cindral::kOk;
+        } else {
+            result = m_pDataSet->NewDefaultSet(m_nFileKind);
+            modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
+        }
+    }
+    SetModifiedFlag(modified);
+    if (result == cindral::kNoReply) {
+        ShowInfoMessage(kNoConnectionId);
+        return true;
+    }
+    if (result != cindral::kOk) {
+        ShowErrorCodeMessage(result);
+        return false;
+    }
+    setSetPath(m_pDataSet->Record(), UpToFirstBlank(GetTitle()).toUtf8().constData());
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+bool CPrmEditDoc::OnOpenDocument(const QString& path) {
+    const short result = m_pDataSet->LoadFromFile(path);
+    DeriveOptionGroups();
+    if (result != cindral::kOk) {
+        ShowErrorCodeMessage(result);
+        return false;
+    }
+    setSetPath(m_pDataSet->Record(), QFileInfo(path).absoluteFilePath().toUtf8().constData());
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+bool CPrmEditDoc::OnSaveDocument(const QString& path) {
+    short result = 0;
+    {
+        WaitCursor wait;
+        result = m_pDataSet->SaveToFile(path);
+    }
+    if (result != cindral::kOk) {
+        ShowErrorCodeMessage(result);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+QString CPrmEditDoc::CloseDialogName() const {
+    if (!GetPathName().isEmpty())
+        return QFileInfo(GetPathName()).fileName();
+    return UpToFirstBlank(GetTitle());
+}
+
+bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
+    short target = 0;
+    if (const short code = getTargetStation(&target); code != cindral::kOk || target <= 0) {
+        // No drive to write to: say so and keep the document.
+        ShowErrorCodeMessage(cindral::kNoReply);
+        return false;
+    }
+    if (m_driveWriteCheck && !m_driveWriteCheck(target))
+        return false;
+    const int result = m_pDataSet->WriteToDrive(target, 0, 0, alsoSaving ? 1 : 0, 1);
+    if (result != cindral::kOk) {
+        ShowErrorCodeMessage(result);
+        if (result == cindral::kCancelled)
+            m_pDataSet->Record()->resultCode = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CPrmEditDoc::SaveModified() {
+    const bool modified = IsModified();
+    const bool pending = m_pDataSet->HasPendingEntries();
+    if (!modified && !pending)
+        return true;
+    CUieFileCloseDlg dialog(MessageOwner());
+    dialog.SetDocumentName(CloseDialogName());
+    dialog.SetWriteToDrive(pending);
+    dialog.SetSaveToFile(modified);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    if (dialog.GetWriteToDrive() && !WriteBeforeClose(dialog.GetSaveToFile()))
+        return false;
+    if (dialog.GetSaveToFile())
+        return DoSave(GetPathName(), true);
+    return true;
+}

@@ -1,0 +1,77 @@
+// A parameter document: one open parameter set, made as a new default set
+// (offline), read from a drive (the main frame sets g_nNewDocStation to the
+// connection entry to read from) or opened from a ".FPD" file. It owns its
+// CPrmDataSet, saves it through the library, keeps the modified state and,
+// when it closes with unsaved changes or entries that still wait for the
+// drive, asks with the close dialog whether to write to the drive and
+// whether to save to a file, and does what was chosen.
+//
+// Views get UpdateAllViews hints: 0 when everything changed (after new and
+// open), 1000 + i when entry i changed.
+#pragma once
+
+#include "Document.h"
+#include "PrmDataSet.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CPrmEditDoc : public CUieDocument {
+    Q_OBJECT
+public:
+    static constexpr long kEntryHintBase = 1000;
+
+    explicit CPrmEditDoc(int createArg = 0);
+    ~CPrmEditDoc() override;
+
+    CPrmDataSet* GetDataSet() { return m_pDataSet.get(); }
+    const CPrmDataSet* GetDataSet() const { return m_pDataSet.get(); }
+    SPrdPara_Entry* GetEntry(int i) { return m_pDataSet->GetEntry(i); }
+    // Stores a value; on success marks the document modified and tells the
+    // views (hint 1000 + entry). Returns the library's result.
+    int SetValue(int entry, double value);
+
+    int GetFileKind() const { return m_nFileKind; }
+    // Takes the application's current file kind (the view's first update).
+    void RefreshFileKind();
+
+    // Groups the entries by the first character of their code text and
+    // sets the option flags of each group from its first entry's option
+    // marker (done after a file was opened).
+    void DeriveOptionGroups();
+    // Copies the document's option flags into the set (before a drive read).
+    void CopyOptionFlagsToSet();
+    const std::array<int, 30>& GetOptionFlags() const { return m_anOptionFlags; }
+    bool IsAllGroups() const { return m_bAllGroups != 0; }
+    int GetGroupCount() const { return m_nGroupCount; }
+
+    // Sets the document's path name (Save As of the view).
+    void RestorePathName(const QString& path);
+
+    // Checks the drive of connection entry `target` before the document
+    // writes to it at close (the editor view installs its model and ROM
+    // check); false stops the write and keeps the document open. Without a
+    // check the write goes ahead.
+    using DriveWriteCheck = std::function<bool(int target)>;
+    void SetDriveWriteCheck(DriveWriteCheck check) { m_driveWriteCheck = std::move(check); }
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    bool SaveModified() override;
+
+private:
+    // The name the close dialog shows: the file name, or the title up to
+    // its first blank.
+    QString CloseDialogName() const;
+    bool WriteBeforeClose(bool alsoSaving);
+
+    std::unique_ptr<CPrmDataSet> m_pDataSet;
+    std::array<int, 30> m_anOptionFlags{};
+    int m_bAllGroups = 0;
+    int m_nGroupCount = 0;
+    int m_nCreateArg = 0;
+    int m_nFileKind = 0;
+    DriveWriteCheck m_driveWriteCheck;
+};

@@ -1,0 +1,143 @@
+// Whole-set transfers of CPrmDataSet under the progress dialog, end to end
+// against the drive simulator: the set keeps what it had when the drive
+// falls silent or the user cancels, a write says which parameters reached
+// the drive, and an earlier cancel never stops the next transfer.
+#include "PrmDataSet.h"
+#include "PrmTestSupport.h"
+#include "ResultCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using prmtest::Contents;
+using prmtest::EntryNumber;
+using prmtest::OnProgress;
+using prmtest::Param;
+
+namespace {
+
+// Written by a write of the changed parameters: not those the drive owns,
+// nor the protocol (P2.97) unless allowed.
+bool Written(const SPrdPara_Entry& e) {
+    return (e.libraryFlags & 1) == 0 && !(e.group == 2 && e.number == 97);
+}
+
+struct PrmDataSetDrive : prmtest::DriveTest {
+    // A set read from entry 1, every writable parameter marked changed.
+    std::unique_ptr<CPrmDataSet> ReadSet() {
+        auto set = std::make_unique<CPrmDataSet>(0);
+        EXPECT_EQ(set->ReadFromDrive(1, 1), 0);
+        return set;
+    }
+};
+
+} // namespace
+
+TEST_F(PrmDataSetDrive, ReadTakesTheDrivesValuesAndAnOldCancelDoesNotStopTheNext) {
+    SetDriveValue(1, 1, 15, 37);
+    auto owned = std::make_unique<CPrmDataSet>(0);
+    CPrmDataSet& set = *owned;
+    set.Record()->resultCode = cindral::kCancelled; // left by an earlier transfer
+    set.Record()->progressTotal = 1;
+    ASSERT_EQ(set.ReadFromDrive(1, 1), 0);
+    EXPECT_EQ(set.GetEntryCount(), 165);
+    EXPECT_EQ(+Param(set, 1, 15)->value, 37.0);
+    EXPECT_FALSE(set.HasPendingEntries());
+    ASSERT_NE(set.GetOptionList(), nullptr);
+    EXPECT_LT(set.GetOptionList()[0].id, 0) << "the list has its end record";
+
+    // Read mode 0 takes the values but keeps them waiting for the drive.
+    ASSERT_EQ(set.SetValue(EntryNumber(set, 1, 16), 12.0), 0);
+    ASSERT_EQ(set.ReadFromDrive(1, 0), 0);
+    EXPECT_EQ(+Param(set, 1, 16)->changed, 1);
+}
+
+TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
+    auto set = ReadSet();
+    StartSimulator(19200);
+    SetDriveValue(1, 1, 15, 33);
+    SetDriveValue(1, 4, 1, 1);
+    ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 16), 12.0), 0);
+    const std::string before = Contents(*set);
+
+    {
+        OnProgress silence(20, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
+        EXPECT_EQ(set->ReadFromDrive(1, 1), cindral::kNoReply);
+        EXPECT_TRUE(silence.Done());
+    }
+    EXPECT_TRUE(Contents(*set) == before) << "nothing was taken from a read that failed";
+    EXPECT_EQ(+Param(*set, 1, 16)->changed, 1);
+    simulator->SetOffline(1, false);
+
+    {
+        OnProgress cancel(20, [](CUieProgressDlg& dialog) { dialog.reject(); });
+        EXPECT_EQ(set->ReadFromDrive(1, 1), cindral::kCancelled);
+        EXPECT_TRUE(cancel.Done());
+    }
+    EXPECT_EQ(+set->Record()->resultCode, cindral::kCancelled);
+    EXPECT_TRUE(Contents(*set) == before);
+
+    // The cancel left in the set does not stop the next read.
+    ASSERT_EQ(set->ReadFromDrive(1, 1), 0);
+    EXPECT_EQ(+Param(*set, 1, 15)->value, 33.0);
+    EXPECT_EQ(+Param(*set, 4, 1)->value, 1.0);
+}
+
+TEST_F(PrmDataSetDrive, WriteCutShortReportsWhatReachedTheDrive) {
+    auto set = ReadSet();
+    StartSimulator(19200);
+    ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 15), 20.0), 0);
+    ASSERT_EQ(set->SetValue(EntryNumber(*set, 4, 1), 1.0), 0);
+
+    const struct {
+        const char* what;
+        bool silence; // else the user cancels
+        int result;
+    } cases[] = {{"drive falls silent", true, cindral::kNoReply},
+                 {"user cancels", false, cindral::kCancelled}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDriveValue(1, 1, 15, 10);
+        SetDriveValue(1, 4, 1, 0);
+        for (int i = 1; i <= set->GetEntryCount(); ++i)
+            set->GetEntry(i)->changed = Written(*set->GetEntry(i)) ? 1 : 0;
+        {
+            OnProgress cut(25, [&](CUieProgressDlg& dialog) {
+                if (c.silence)
+                    simulator->SetOffline(1, true);
+                else
+                    dialog.reject();
+            });
+            EXPECT_EQ(set->WriteToDrive(1, 2, 0, 0, 0), c.result);
+            EXPECT_TRUE(cut.Done());
+        }
+        simulator->SetOffline(1, false);
+
+        int reached = 0, missed = 0;
+        for (int i = 1; i <= set->GetEntryCount(); ++i) {
+            const SPrdPara_Entry& e = *set->GetEntry(i);
+            if (!Written(e))
+                continue;
+            if (e.writeStatus == 0) {
+                ++reached;
+                EXPECT_EQ(+e.changed, 0) << e.code;
+            } else {
+                ++missed;
+                EXPECT_EQ(+e.writeStatus, c.result) << e.code;
+                EXPECT_EQ(+e.changed, 1) << e.code << " still waits for the drive";
+            }
+        }
+        EXPECT_GT(reached, 0);
+        EXPECT_GT(missed, 0);
+        EXPECT_EQ(+set->Record()->writtenCount, reached);
+        EXPECT_TRUE(set->HasPendingEntries());
+        EXPECT_EQ(DriveValue(1, 1, 15), 20) << "P1.15 was in the first block";
+        EXPECT_EQ(DriveValue(1, 4, 1), 0) << "P4.01 never reached the drive";
+    }
+
+    // The write that follows sends what is left.
+    ASSERT_EQ(set->WriteToDrive(1, 2, 0, 0, 0), 0);
+    EXPECT_EQ(DriveValue(1, 4, 1), 1);
+    EXPECT_FALSE(set->HasPendingEntries());
+}

@@ -1,0 +1,172 @@
+// Helpers of the parameter editor tests: acting on a modal dialog as soon as
+// it opens (a person would click it), and a drive simulator on a
+// pseudo-terminal with a connection table whose entry 1 is station 1
+// (QA100), entry 2 station 2 (QS700), entry 1 the current connection.
+#pragma once
+
+#include "CommSetting.h"
+#include "ConnectedSetData.h"
+#include "DriveSimulator.h"
+#include "DriveStates.h"
+#include "EnglishPack.h"
+#include "Link.h"
+#include "PrmDataSet.h"
+#include "ProgressDlg.h"
+#include "TestEnvironment.h"
+#include "TovrelApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace prmtest {
+
+inline SPrdPara_Entry* Param(CPrmDataSet& set, int group, int number) {
+    for (int i = 1; i <= set.GetEntryCount(); ++i)
+        if (set.GetEntry(i)->group == group && set.GetEntry(i)->number == number)
+            return set.GetEntry(i);
+    return nullptr;
+}
+
+inline int EntryNumber(CPrmDataSet& set, int group, int number) {
+    const SPrdPara_Entry* e = Param(set, group, number);
+    return e ? static_cast<int>(e - set.GetEntry(1)) + 1 : 0;
+}
+
+// The record without the fields an operation reports through (result,
+// written count, progress), to show that a failed one changed nothing.
+inline std::string Contents(const CPrmDataSet& set) {
+    std::string bytes(reinterpret_cast<const char*>(set.Record()), sizeof(SPrdPara_Data));
+    std::memset(bytes.data() + offsetof(SPrdPara_Data, resultCode), 0, 16);
+    return bytes;
+}
+
+// Runs `action` once on the first modal dialog of class T that shows while
+// the object lives (checked every few milliseconds by the event loop).
+template <class T> class OnModal {
+public:
+    explicit OnModal(std::function<void(T&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+                dialog && dialog->isVisible()) {
+                m_timer.stop();
+                m_done = true;
+                m_action(*dialog);
+            }
+        });
+        m_timer.start(2);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::function<void(T&)> m_action;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Runs `action` once when the open progress dialog's bar reaches `percent`.
+class OnProgress {
+public:
+    OnProgress(int percent, std::function<void(CUieProgressDlg&)> action) : m_action(std::move(action)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, percent] {
+            auto* dialog = qobject_cast<CUieProgressDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("c11429"));
+            if (bar && bar->value() >= percent && bar->value() < 100) {
+                m_timer.stop();
+                m_done = true;
+                m_action(*dialog);
+            }
+        });
+        m_timer.start(1);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::function<void(CUieProgressDlg&)> m_action;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Short progress dialog intervals; a simulator and the connection table.
+struct DriveTest : ::testing::Test {
+    testsupport::TempProgramFolder folder;
+    EnglishPack pack;
+    std::unique_ptr<sim::DriveSimulator> simulator;
+
+    void SetUp() override {
+        CUieProgressDlg::SetTimingForTests({5, 10, 5000});
+        // Every parameter may be written.
+        g_bParaAuthority1 = true;
+        g_bParaAuthority2 = true;
+        StartSimulator(0);
+    }
+    void TearDown() override {
+        drivecall::ClosePort();
+        simulator.reset();
+        cindral::DriveStates::Clear();
+        CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);
+        g_bParaAuthority1 = false;
+        g_bParaAuthority2 = false;
+    }
+
+    // The simulator paced at `baud` (0: at once).
+    void StartSimulator(int baud) {
+        drivecall::ClosePort();
+        simulator.reset();
+        sim::SimulatorOptions options;
+        options.stations = {{1, "QA100"}, {2, "QS700"}};
+        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
+        options.baud = baud;
+        simulator = std::make_unique<sim::DriveSimulator>(options);
+        std::string error;
+        ASSERT_TRUE(simulator->Start(&error)) << error;
+        SCommSetting setting;
+        setting.port = simulator->PortPath();
+        setting.responseTimeoutMs = 1000;
+        ASSERT_EQ(setCommSetting(&setting), 0);
+        // A silent drive is noticed quickly.
+        drivecall::LinkSettings link = drivecall::GetLinkSettings();
+        link.timeoutMs = 150;
+        drivecall::SetLinkSettings(link);
+        CConnectedSetData table;
+        const struct {
+            int entry, station;
+            const char* name;
+        } entries[] = {{1, 1, "Axis 1"}, {2, 2, "Script axis"}};
+        for (const auto& e : entries) {
+            stConnectedSet record{1, e.station, {0, 0}, 0, {}};
+            std::strcpy(record.name, e.name);
+            ASSERT_EQ(table.setConntectionInf(e.entry, &record, 0), 0);
+        }
+        table.setConnectionNo(1);
+        ASSERT_EQ(table.writeData(), 0);
+    }
+
+    std::int32_t DriveValue(int station, int group, int number) {
+        std::int32_t value = INT32_MIN;
+        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
+            std::vector<std::int32_t> out;
+            if (drive.ReadParams(now, group, number, 1, out) == sim::kAccessOk)
+                value = out[0];
+        });
+        return value;
+    }
+    void SetDriveValue(int station, int group, int number, std::int32_t value) {
+        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
+            std::uint16_t status = 0;
+            int refused = 0;
+            ASSERT_EQ(drive.WriteParams(now, group, number, {value}, status, refused), sim::kAccessOk);
+        });
+    }
+};
+
+} // namespace prmtest
