@@ -1,0 +1,309 @@
+// Whole parameter sets: reading and writing them against the simulator
+// paced at 115200 baud and at 1 Mbaud, and loading, saving and comparing
+// sets in memory.
+//
+// A drive holds at most 396 parameters (numbers 1..99 of four groups; the
+// bench drive QX996 has all of them), so 1500 parameters are about four
+// whole-set transfers. Besides Google Benchmark's table, each transfer case
+// prints one line per 1500 parameters moved:
+//   <case> wire_bytes=<n> min_wire_bytes=<n> transactions=<n> min_transactions=<n>
+//          seconds=<t> baud_limit_seconds=<t> time_vs_limit=<ratio>
+// where the minimum is what the protocol allows for the same parameters
+// (one request per run of at most 62 parameters read or 61 written, number
+// 99 apart, plus the model check), and the baud limit is the wire time of
+// the bytes actually sent: wire bytes × 10 bits / baud.
+//
+// The file cases load, save and compare sets: a parameter file holds at most
+// one drive's 396 parameters, the compare runs over all 1,500 entries.
+#include "CommSetting.h"
+#include "ConnectedSetData.h"
+#include "DriveSimulator.h"
+#include "Link.h"
+#include "ParaSet.h"
+#include "ParaSetHandles.h"
+#include "ParamBlocks.h"
+#include "PrmDataSet.h"
+#include "ProgramFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBitsPerCharacter = 10;
+constexpr int kParametersPerReport = 1500;
+constexpr int kStation = 1;
+// Modbus RTU frame sizes (docs/link-protocol.md): a 0x03 request is 8 bytes
+// and its reply 5 + 2 per register; a 0x10 request 9 + 2 per register and
+// its reply 8.
+constexpr int kReadRequestBytes = 8;
+constexpr int kReadReplyBytes = 5;
+constexpr int kWriteRequestBytes = 9;
+constexpr int kWriteReplyBytes = 8;
+
+struct Transfer {
+    double seconds = 0;
+    std::uint64_t parameters = 0;
+    drivecall::LinkCounters counters;
+    std::uint64_t minWireBytes = 0;
+    std::uint64_t minTransactions = 0;
+    int baud = 0;
+};
+std::map<std::string, Transfer>& Transfers() {
+    static std::map<std::string, Transfer> transfers;
+    return transfers;
+}
+
+std::string g_folder;
+std::unique_ptr<sim::DriveSimulator> g_simulator;
+int g_baud = 0;
+
+// The simulator paced at `baud`, entry 1 of the connection table on it.
+bool UseSimulator(int baud) {
+    if (g_simulator && g_baud == baud)
+        return true;
+    drivecall::ClosePort();
+    g_simulator.reset();
+    sim::SimulatorOptions options;
+    options.stations = {{kStation, "QX996"}};
+    options.baud = baud;
+    options.modelFolder = g_folder + "models/";
+    g_simulator = std::make_unique<sim::DriveSimulator>(options);
+    std::string error;
+    if (!g_simulator->Start(&error)) {
+        std::fprintf(stderr, "quillmark_paramset_bench: %s\n", error.c_str());
+        return false;
+    }
+    SCommSetting setting;
+    setting.port = g_simulator->PortPath();
+    setting.responseTimeoutMs = 1000;
+    if (setCommSetting(&setting) != 0)
+        return false;
+    drivecall::LinkSettings link = drivecall::GetLinkSettings();
+    link.baud = baud;
+    drivecall::SetLinkSettings(link);
+    CConnectedSetData table;
+    stConnectedSet record{1, kStation, {0, 0}, 0, {}};
+    std::strcpy(record.name, "Bench");
+    if (table.setConntectionInf(1, &record, 0) != 0 || table.setConnectionNo(1) != 0 ||
+        table.writeData() != 0)
+        return false;
+    g_baud = baud;
+    return true;
+}
+
+// A set record with its option list, as the library takes it.
+struct Set {
+    std::unique_ptr<SPrdPara_Data> record = std::make_unique<SPrdPara_Data>();
+    std::vector<SPrdOptionRecord> options = std::vector<SPrdOptionRecord>(cindral::kOptionRecords);
+    Set() {
+        options[0].id = -1;
+        record->optionListHandle = cindral::RegisterParaBlock(options.data(), cindral::kOptionListBytes);
+    }
+    ~Set() { cindral::ReleaseParaBlock(record->optionListHandle); }
+};
+
+// The protocol's minimum for moving `params` in one direction.
+void Minimum(const std::vector<drivecall::ParamAddress>& params, bool write, Transfer& t) {
+    const int perRun = write ? drivecall::kMaxWriteBlock : drivecall::kMaxReadBlock;
+    for (const drivecall::ParamRun& run : drivecall::PlanParamRuns(params, perRun)) {
+        const int registers = 2 * run.count;
+        t.minWireBytes += write ? kWriteRequestBytes + 2 * registers + kWriteReplyBytes
+                                : kReadRequestBytes + kReadReplyBytes + 2 * registers;
+        ++t.minTransactions;
+    }
+}
+
+std::vector<drivecall::ParamAddress> Addresses(const SPrdPara_Data& set, bool writable) {
+    std::vector<drivecall::ParamAddress> params;
+    for (int i = 0; i < set.entriesInUse; ++i) {
+        const SPrdPara_Entry& e = set.entries[i];
+        const bool skipped = (e.libraryFlags & 1) || (e.group == 2 && e.number == 97);
+        if (!writable || !skipped)
+            params.push_back({e.group, e.number});
+    }
+    return params;
+}
+
+void ReadSet(benchmark::State& state) {
+    const int baud = static_cast<int>(state.range(0));
+    if (!UseSimulator(baud)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    Set set;
+    Transfer t;
+    t.baud = baud;
+    drivecall::ResetLinkCounters();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (loadParaSet(nullptr, "1", 0, 1, set.record.get()) != 0) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+        t.parameters += static_cast<std::uint64_t>(set.record->entriesInUse);
+        // The model check (P3.99) and the set's runs.
+        Minimum({{3, 99}}, false, t);
+        Minimum(Addresses(*set.record, false), false, t);
+    }
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.counters = drivecall::GetLinkCounters();
+    state.SetItemsProcessed(static_cast<std::int64_t>(t.parameters));
+    Transfers()["read_" + std::to_string(baud)] = t;
+}
+
+void WriteSet(benchmark::State& state) {
+    const int baud = static_cast<int>(state.range(0));
+    if (!UseSimulator(baud)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    Set set;
+    if (loadParaSet(nullptr, "1", 0, 1, set.record.get()) != 0) {
+        state.SkipWithError("the set could not be read first");
+        return;
+    }
+    const std::vector<drivecall::ParamAddress> written = Addresses(*set.record, true);
+    Transfer t;
+    t.baud = baud;
+    drivecall::ResetLinkCounters();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        set.record->resultCode = 0;
+        if (saveParaSet(nullptr, "1", 0, 1, set.record.get(), 1, 1, 0, 0) != 0) {
+            state.SkipWithError("the write failed");
+            return;
+        }
+        t.parameters += static_cast<std::uint64_t>(set.record->writtenCount);
+        Minimum(written, true, t);
+    }
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.counters = drivecall::GetLinkCounters();
+    state.SetItemsProcessed(static_cast<std::int64_t>(t.parameters));
+    Transfers()["write_" + std::to_string(baud)] = t;
+}
+
+// A default set of the bench drive, saved once, for the file cases.
+std::string SavedSetPath() {
+    static const std::string path = [] {
+        const std::string file = g_folder + "bench.FPD";
+        Set set;
+        if (loadParaSet(nullptr, nullptr, 0, 1, set.record.get()) != 0 ||
+            saveParaSet(file.c_str(), nullptr, 0, 1, set.record.get(), 1, 1, 1, 0) != 0)
+            return std::string();
+        return file;
+    }();
+    return path;
+}
+
+void LoadSet(benchmark::State& state) {
+    const std::string path = SavedSetPath();
+    Set set;
+    for (auto _ : state)
+        if (loadParaSet(path.c_str(), nullptr, 0, 1, set.record.get()) != 0) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+    state.SetItemsProcessed(state.iterations() * set.record->entriesInUse);
+}
+
+void SaveSet(benchmark::State& state) {
+    Set set;
+    if (loadParaSet(SavedSetPath().c_str(), nullptr, 0, 1, set.record.get()) != 0) {
+        state.SkipWithError("no set to save");
+        return;
+    }
+    const std::string path = g_folder + "saved.FPD";
+    for (auto _ : state)
+        if (saveParaSet(path.c_str(), nullptr, 0, 1, set.record.get(), 1, 1, 1, 0) != 0) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    state.SetItemsProcessed(state.iterations() * set.record->entriesInUse);
+}
+
+// Two sets of 1,500 entries, every tenth value differing.
+void CompareSets(benchmark::State& state) {
+    auto a = std::make_unique<CPrmDataSet>(0);
+    auto b = std::make_unique<CPrmDataSet>(0);
+    for (int i = 1; i <= cindral::kMaxParaEntries; ++i) {
+        for (CPrmDataSet* set : {a.get(), b.get()}) {
+            SPrdPara_Entry* e = set->GetEntry(i);
+            e->displayFormat = 1;
+            e->valueFormat = 1;
+            e->flags = 1;
+            e->value = i;
+            std::snprintf(e->code, sizeof e->code, "%d%02d", 1 + (i - 1) / 99 % 8, 1 + (i - 1) % 99);
+        }
+        if (i % 10 == 0)
+            b->GetEntry(i)->value = i + 1;
+    }
+    int differing = 0;
+    for (auto _ : state) {
+        differing = 0;
+        QString line1, line2;
+        for (int i = 1; i <= cindral::kMaxParaEntries; ++i)
+            differing += CPrmDataSet::CompareEntries(*a->GetEntry(i), *b->GetEntry(i), &line1, &line2) ==
+                         CPrmDataSet::kDifferent;
+        benchmark::DoNotOptimize(differing);
+    }
+    if (differing != cindral::kMaxParaEntries / 10)
+        state.SkipWithError("the compare found the wrong entries");
+    state.SetItemsProcessed(state.iterations() * cindral::kMaxParaEntries);
+}
+
+BENCHMARK(ReadSet)->Arg(115200)->Arg(1000000)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSet)->Arg(115200)->Arg(1000000)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompareSets)->Unit(benchmark::kMicrosecond);
+
+void Report() {
+    for (const auto& [name, t] : Transfers()) {
+        if (t.parameters == 0)
+            continue;
+        const double scale = static_cast<double>(kParametersPerReport) / static_cast<double>(t.parameters);
+        const double wire = static_cast<double>(t.counters.bytesSent + t.counters.bytesReceived) * scale;
+        const double limit = wire * kBitsPerCharacter / t.baud;
+        const double seconds = t.seconds * scale;
+        std::printf("%s wire_bytes=%.0f min_wire_bytes=%.0f transactions=%.1f min_transactions=%.1f "
+                    "seconds=%.3f baud_limit_seconds=%.3f time_vs_limit=%.2f\n",
+                    name.c_str(), wire, static_cast<double>(t.minWireBytes) * scale,
+                    static_cast<double>(t.counters.transactions) * scale,
+                    static_cast<double>(t.minTransactions) * scale, seconds, limit, seconds / limit);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv); // the set texts come from the language pack
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    g_folder = folder.path().toStdString() + "/";
+    std::filesystem::create_directories(g_folder + "models");
+    std::filesystem::copy_file(QUILLMARK_BENCH_MODELS "QX996.model", g_folder + "models/QX996.model");
+    platform::setProgramFolder(g_folder);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Report();
+    drivecall::ClosePort();
+    g_simulator.reset();
+    return 0;
+}
