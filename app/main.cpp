@@ -1,3 +1,5 @@
+#include "DocTemplate.h"
+#include "PrmDocTemplate.h"
 #include "TovrelApp.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    // The document kinds the program opens.
+    theApp.AddDocTemplate(MakePrmDocTemplate());
     if (!theApp.InitInstance(arguments))
         return theApp.ExitInstance(1);
     const int code = QApplication::exec();

@@ -1,0 +1,424 @@
+#include "PrmChartEditPage.h"
+
+#include "FlexGrid.h"
+#include "LanguagePack.h"
+#include "MessageBox.h"
+#include "MessageHelpers.h"
+#include "ParaSet.h"
+#include "PrmDataSet.h"
+#include "PrmEditDoc.h"
+#include "PrmEditView.h"
+#include "ui_D10242.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kButtonRead = 2594;
+constexpr int kButtonWrite = 2595;
+constexpr int kButtonInitialise = 2596;
+constexpr int kButtonSelectGroups = 2605;
+constexpr int kButtonInformation = 2353;
+constexpr int kButtonFind = 2819;
+constexpr int kButtonCompare = 11009;
+
+constexpr unsigned kRestoreDefaultTextId = 28017;
+constexpr unsigned kAddToListTextId = 28043;
+constexpr unsigned kRemoveFromListTextId = 28019;
+constexpr unsigned kNoCurrentRowId = 15489;
+constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
+
+constexpr int kWheelRows = 3;
+
+// The wait cursor for the time of one operation.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+bool g_bCompareColumnShown = false;
+
+CPrmChartEditPage::CPrmChartEditPage(CPrmEditView* view, QWidget* parent)
+    : CUieScalablePage(kTemplateId, 0, parent), m_ui(std::make_unique<Ui::D10242>()), m_dlgPrintOptions(this),
+      m_pView(view), m_rowTable(kRowTableSize, nullptr), m_dlgWriteOptions(this) {
+    SetupTemplate(*m_ui);
+    m_tree = m_ui->c2011;
+    m_grid = m_ui->c2369;
+
+    connect(m_ui->c2594, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kReadDrive); });
+    connect(m_ui->c2595, &QPushButton::clicked, this, &CPrmChartEditPage::OnWriteButton);
+    connect(m_ui->c2596, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kInitDrive); });
+    connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kFind); });
+    // The group selection dialog, the compare window and the information
+    // window come with later work: their buttons stay off until then.
+    m_ui->c2605->setEnabled(false);
+    m_ui->c11009->setEnabled(false);
+    m_ui->c2353->setEnabled(false);
+
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnTreeClick(item); });
+    connect(m_grid, &CUieFlexGrid::MouseDown, this, &CPrmChartEditPage::OnGridMouseDown);
+    connect(m_grid, &CUieFlexGrid::RowColChange, this, &CPrmChartEditPage::OnGridRowColChange);
+    connect(m_grid, &CUieFlexGrid::DblClick, this, &CPrmChartEditPage::OnGridDblClick);
+}
+
+CPrmChartEditPage::~CPrmChartEditPage() = default;
+
+CPrmEditDoc* CPrmChartEditPage::Document() {
+    if (!m_pDocument && m_pView)
+        m_pDocument = m_pView->GetParamDocument();
+    return m_pDocument;
+}
+
+CPrmDataSet* CPrmChartEditPage::DataSet() {
+    if (!m_pDataSet && Document())
+        m_pDataSet = Document()->GetDataSet();
+    return m_pDataSet;
+}
+
+void CPrmChartEditPage::SendToView(int id) {
+    if (m_pView)
+        m_pView->OnCmdMsg(id);
+}
+
+bool CPrmChartEditPage::OnCmdMsg(int id) {
+    switch (id) {
+    case kCmdPageRefresh:
+        OnPageRefresh();
+        return true;
+    case kCmdRestoreDefault:
+        OnRestoreDefault();
+        return true;
+    case kCmdAddToList:
+        AddToList(0);
+        return true;
+    case kCmdRemoveFromList:
+        OnRemoveFromList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPrmChartEditPage::RepositionControls() {
+    MoveControlWnd(m_tree, scalable::kStretchBottom);
+    for (const int id : {kButtonRead, kButtonWrite, kButtonFind, kButtonCompare, kButtonInitialise,
+                         kButtonInformation, kButtonSelectGroups})
+        MoveControl(id, scalable::kFollowBottom);
+    MoveControlWnd(m_grid, scalable::kStretchRight | scalable::kStretchBottom);
+}
+
+void CPrmChartEditPage::RefreshPage() {
+    FillGrid();
+    BuildTree();
+}
+
+void CPrmChartEditPage::OnPageRefresh() {
+    WaitCursor wait;
+    m_strSearch.clear();
+    m_grid->SetAllowUserResizing(CUieFlexGrid::kResizeColumns);
+    m_grid->SetCols(37);
+    m_grid->SetRows(1);
+    m_grid->SetColWidth(0, 0);
+    if (DataSet()) {
+        m_grid->SetCols(12);
+        m_grid->SetFormatString(platform::resString(27500u));
+        m_grid->SetRowHeight(0, kRowHeight);
+    }
+    m_grid->SetColWidth(0, 0);
+    m_grid->SetColWidth(5, 0);
+    BuildTree();
+    FillGrid();
+    m_nInitialised = 1;
+    ShowRows(kAll, 0, false);
+    m_pCurrentEntry = RowEntry(m_nCurrentEntry);
+}
+
+SPrdPara_Entry* CPrmChartEditPage::RowEntry(int row) const {
+    return row > 0 && row < kRowTableSize ? m_rowTable[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void CPrmChartEditPage::SetCurrentRow(int row) {
+    m_grid->SetRow(row);
+    m_nCurrentEntry = row;
+    m_pCurrentEntry = RowEntry(row);
+}
+
+int CPrmChartEditPage::GetPrintSelection(int* printChoice, int* subSelection) const {
+    if (printChoice)
+        *printChoice = m_dlgPrintOptions.GetPrintOption() != 0 ? 1 : 0;
+    if (subSelection)
+        *subSelection = m_nPrintSubSelection;
+    return m_nCurrentNode;
+}
+
+int CPrmChartEditPage::GetListKind(int index) const {
+    auto* self = const_cast<CPrmChartEditPage*>(this);
+    CPrmDataSet* set = self->DataSet();
+    const SPrdOptionRecord* list = set ? set->GetOptionList() : nullptr;
+    if (!list)
+        return -1;
+    for (int r = 0; r < cindral::kOptionRecords && list[r].id >= 0; ++r) {
+        if (list[r].entry != index)
+            continue;
+        const QString text =
+            QString::fromUtf8(list[r].text, static_cast<int>(qstrnlen(list[r].text, sizeof list[r].text)));
+        for (int kind = 0; kind < 3; ++kind)
+            if (text == platform::resString(kListKindTextIds[kind]))
+                return kind;
+        return 0;
+    }
+    return -1;
+}
+
+void CPrmChartEditPage::OnEntryChanged(int index, int refill) {
+    SPrdPara_Entry* entry = DataSet() ? DataSet()->GetEntry(index) : nullptr;
+    if (refill && entry && index < kRowTableSize)
+        FillRow(*entry, index);
+}
+
+void CPrmChartEditPage::RefreshValues() {
+    WaitCursor wait;
+    if (m_pCurrentEntry)
+        m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
+    RebuildTreeKeepSelection();
+}
+
+int CPrmChartEditPage::LoadCurrentValue() {
+    if (m_nCurrentEntry < 0)
+        return 0;
+    if (const SPrdPara_Entry* entry = DataSet() ? DataSet()->GetEntry(m_nCurrentEntry) : nullptr)
+        m_dCurrentValue = CPrmDataSet::GetEntryValue(*entry);
+    return 1;
+}
+
+void CPrmChartEditPage::OnGridMouseDown(short button, short /*shift*/, float x, float y) {
+    if (button != 2)
+        return;
+    const int row = m_grid->GetMouseRow();
+    if (row < 1 || row >= m_grid->GetRows() || !RowEntry(row))
+        return;
+    m_grid->SetCol(m_grid->GetMouseCol());
+    SetCurrentRow(row);
+    delete m_popup;
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("chartPopup"));
+    const auto add = [this](int id, unsigned textId) {
+        QAction* action = m_popup->addAction(platform::resString(textId));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+        return action;
+    };
+    add(kCmdRestoreDefault, kRestoreDefaultTextId);
+    m_popup->addSeparator();
+    QAction* addItem = add(kCmdAddToList, kAddToListTextId);
+    QAction* removeItem = add(kCmdRemoveFromList, kRemoveFromListTextId);
+    const bool listed = GetListKind(RowEntry(row)->index) >= 0;
+    addItem->setEnabled(!listed);
+    removeItem->setEnabled(listed);
+    m_popup->popup(m_grid->viewport()->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+}
+
+void CPrmChartEditPage::OnGridRowColChange() {
+    const int row = m_grid->GetRow();
+    SetCurrentRow(row);
+    if (RowEntry(row))
+        LoadCurrentValue();
+}
+
+void CPrmChartEditPage::OnGridDblClick() {
+    const int row = m_grid->GetRow();
+    m_pCurrentEntry = RowEntry(row);
+    if (!m_pCurrentEntry)
+        return;
+    // Values are entered in the value entry dialog, which comes with later
+    // work; until then a double click only takes the row's value.
+    LoadCurrentValue();
+}
+
+void CPrmChartEditPage::UpdateLinkedParameters(double value) {
+    m_dCurrentValue = value;
+    if (!m_pCurrentEntry)
+        return;
+    m_grid->SetCol(4);
+    m_grid->SetCellForeColor(value == m_pCurrentEntry->referenceValue ? 0xFF0000u : 0x0000FFu);
+    CommitValue(value);
+    CPrmDataSet* set = DataSet();
+    if (set && isLinkedPara(m_pCurrentEntry->code, set->Record()->setKind) != 0) {
+        updateLinkedParas(set->Record(), m_nCurrentEntry);
+        m_grid->SetRedraw(false);
+        m_nSavedRow = m_grid->GetRow();
+        RebuildTreeKeepSelection();
+        SetCurrentRow(m_nSavedRow);
+        m_grid->SetRedraw(true);
+    }
+}
+
+void CPrmChartEditPage::CommitValue(double value) {
+    CPrmDataSet* set = DataSet();
+    if (!set || !m_pCurrentEntry)
+        return;
+    const int entry = m_nCurrentEntry;
+    const short restriction = getParaRestriction(set->Record(), entry);
+    const int result =
+        restriction == -41 || restriction == -42 ? restriction : Document()->SetValue(entry, value);
+    if (result != 0) {
+        // Nothing was stored: say why and show the row as the set holds it.
+        ShowInfoMessageText(set->GetRestrictionText(entry));
+        FillRow(*m_pCurrentEntry, entry);
+        m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
+        return;
+    }
+    m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
+    m_grid->SetTextMatrix(entry, 1,
+                          m_pCurrentEntry->value == m_pCurrentEntry->defaultValue ? QStringLiteral(" ")
+                                                                                  : QStringLiteral("△"));
+    FormatCurrentValue();
+}
+
+void CPrmChartEditPage::FormatCurrentValue() {
+    if (m_pCurrentEntry)
+        m_grid->SetTextMatrix(m_nCurrentEntry, 4,
+                              CPrmDataSet::FormatEntryField(*m_pCurrentEntry, CPrmDataSet::kValueField));
+}
+
+void CPrmChartEditPage::OnRestoreDefault() {
+    CPrmDataSet* set = DataSet();
+    if (m_nCurrentEntry <= 0 || !RowEntry(m_nCurrentEntry) || m_grid->GetRowSel() != m_nCurrentEntry ||
+        !set) {
+        platform::MessageBoxRequest request;
+        request.text = platform::resString(kNoCurrentRowId);
+        request.caption = platform::resString(57344u);
+        request.icon = QMessageBox::NoIcon;
+        platform::showMessageBox(MessageOwner(), request);
+        return;
+    }
+    m_pCurrentEntry = RowEntry(m_nCurrentEntry);
+    if (checkParaChangeable(set->Record(), m_nCurrentEntry) != 0) {
+        ShowInfoMessageText(set->GetRestrictionText(m_nCurrentEntry));
+        return;
+    }
+    const double value = m_pCurrentEntry->defaultValue;
+    m_dCurrentValue = value;
+    UpdateLinkedParameters(value);
+    if (m_pCurrentEntry->value == m_pCurrentEntry->defaultValue)
+        m_grid->SetTextMatrix(m_nCurrentEntry, 1, QStringLiteral(" "));
+    if (m_nChangedNode > 0 && m_tree->currentItem() == TreeItem(m_nChangedNode)) {
+        SetCurrentRow(0);
+        ShowRows(kChangedFromDefault, 0, false);
+    }
+}
+
+void CPrmChartEditPage::AddToList(int kind) {
+    if (m_nListNode > 0 && m_tree->currentItem() == TreeItem(m_nListNode))
+        return;
+    CPrmDataSet* set = DataSet();
+    SPrdOptionRecord* list = set ? set->GetOptionList() : nullptr;
+    const SPrdPara_Entry* entry = RowEntry(m_nCurrentEntry);
+    if (list && entry && m_nCurrentEntry > 0 && GetListKind(entry->index) < 0) {
+        int end = 0;
+        while (end < cindral::kOptionRecords && list[end].id >= 0)
+            ++end;
+        // The end record moves one further: there must be room for it.
+        if (end + 1 < cindral::kOptionRecords) {
+            list[end + 1] = list[end];
+            SPrdOptionRecord& record = list[end];
+            record = SPrdOptionRecord{};
+            record.id = 0;
+            record.entry = entry->index;
+            const QByteArray text = platform::resString(kListKindTextIds[std::clamp(kind, 0, 2)]).toUtf8();
+            qstrncpy(record.text, text.constData(), sizeof record.text);
+        }
+    }
+    if (Document())
+        Document()->SetModifiedFlag(true);
+}
+
+void CPrmChartEditPage::OnRemoveFromList() {
+    CPrmDataSet* set = DataSet();
+    SPrdOptionRecord* list = set ? set->GetOptionList() : nullptr;
+    const SPrdPara_Entry* entry = RowEntry(m_nCurrentEntry);
+    if (!list || !entry || m_nCurrentEntry <= 0 || GetListKind(entry->index) < 0)
+        return;
+    int last = -1;
+    int end = 0;
+    for (; end < cindral::kOptionRecords && list[end].id >= 0; ++end)
+        if (list[end].entry == entry->index)
+            last = end;
+    if (last < 0 || end >= cindral::kOptionRecords)
+        return;
+    for (int r = last; r < end; ++r)
+        list[r] = list[r + 1];
+    if (m_nListNode > 0 && m_tree->currentItem() == TreeItem(m_nListNode)) {
+        ShowRows(kUserList, -1, false);
+        m_nCurrentEntry = 0;
+    }
+}
+
+void CPrmChartEditPage::OnWriteButton() {
+    m_grid->SetRedraw(false);
+    if (m_dlgWriteOptions.DoModal() == QDialog::Accepted && m_pView) {
+        m_pView->SetWriteOptionA(m_dlgWriteOptions.GetOptionA());
+        m_pView->SetWriteOptionB(m_dlgWriteOptions.GetOptionB());
+        const int mode = CfncWrtSel::WriteModeOfRadio(m_dlgWriteOptions.GetChosenRadio());
+        if (mode >= 0) {
+            m_grid->SetRedraw(true);
+            SendToView(CPrmEditView::WriteCommandOfMode(mode));
+            return;
+        }
+    }
+    m_grid->SetRedraw(true);
+}
+
+void CPrmChartEditPage::StartSearch(const QString& text) {
+    m_strSearch = text;
+    if (m_nSearchNode > 0 && TreeItem(m_nSearchNode)) {
+        m_tree->setCurrentItem(TreeItem(m_nSearchNode));
+        m_lastClickedItem = TreeItem(m_nSearchNode);
+        m_nCurrentNode = m_nSearchNode;
+    }
+    m_grid->SetRedraw(true);
+    ShowRows(kSearchResult, 0, false);
+    SetCurrentRow(std::min(1, m_grid->GetRows() - 1));
+}
+
+void CPrmChartEditPage::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    int top = m_grid->GetTopRow();
+    top = delta < 0 ? top + kWheelRows : std::max(1, top - kWheelRows);
+    top = std::max(top, m_nFirstVisibleRow);
+    if (top < m_grid->GetRows())
+        m_grid->SetTopRow(top);
+    event->accept();
+}
+
+void CPrmChartEditPage::showEvent(QShowEvent* event) {
+    CUieScalablePage::showEvent(event);
+    if (m_nCurrentEntry >= 1 && m_nCurrentEntry <= cindral::kMaxParaEntries)
+        LoadCurrentValue();
+    if (m_nInitialised && m_nCompareNode > 0 && m_tree->currentItem() == TreeItem(m_nCompareNode)) {
+        ShowRows(kCompareResult, 0, false);
+        m_nCurrentEntry = 0;
+    }
+}
+
+void CPrmChartEditPage::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the editor window.
+    if (event->key() == Qt::Key_Escape && m_pView && m_pView->Frame()) {
+        m_pView->Frame()->close();
+        return;
+    }
+    CUieScalablePage::keyPressEvent(event);
+}

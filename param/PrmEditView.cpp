@@ -1,0 +1,288 @@
+#include "PrmEditView.h"
+
+#include "Cindral.h"
+#include "CommandTarget.h"
+#include "LanguagePack.h"
+#include "MainFrame.h"
+#include "MessageHelpers.h"
+#include "ParaSet.h"
+#include "PrmChartEditPage.h"
+#include "PrmDataSet.h"
+#include "PrmEditDoc.h"
+#include "StatusWord.h"
+#include "TovrelApp.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+namespace {
+
+constexpr unsigned kInitQuestionId = 15490;
+constexpr unsigned kInitDoneId = 15150;
+constexpr u16 kInitParamsCommand = 25;
+
+// The wait cursor for the time of one operation.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString UpToFirstBlank(const QString& text) {
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+constexpr int kWriteCommands[] = {CPrmEditView::kWriteMode0, CPrmEditView::kWriteMode1,
+                                  CPrmEditView::kWriteMode2, CPrmEditView::kWriteMode3,
+                                  CPrmEditView::kWriteMode4, CPrmEditView::kWriteMode5};
+
+} // namespace
+
+CPrmEditView::CPrmEditView(CUieDocument& document, QWidget* parent)
+    : CUieSheetView(document, parent), m_pRowTable(std::make_unique<CompareRow[]>(kCompareRows)),
+      m_nFileKind(theApp.GetFileKind()), m_dlgFind(this), m_dlgReadSel(this) {
+    m_pChartPage = new CPrmChartEditPage(this);
+    SetPage(0, m_pChartPage);
+    if (CPrmEditDoc* doc = GetParamDocument()) {
+        // A write at close goes to the drive that is checked.
+        doc->SetDriveWriteCheck([this](int target) {
+            const int station = StationOfEntry(target);
+            int mismatch = 0;
+            if (!RomCheck(false, station) || !ModelCheck(&mismatch, station))
+                return false;
+            if (CPrmDataSet* set = GetDataSet())
+                set->Record()->modelMismatch = static_cast<std::uint8_t>(mismatch);
+            return true;
+        });
+    }
+}
+
+CPrmEditView::~CPrmEditView() {
+    if (CPrmEditDoc* doc = GetParamDocument())
+        doc->SetDriveWriteCheck({});
+}
+
+CPrmEditDoc* CPrmEditView::GetParamDocument() const {
+    return qobject_cast<CPrmEditDoc*>(GetDocument());
+}
+
+CPrmDataSet* CPrmEditView::GetDataSet() const {
+    CPrmEditDoc* doc = GetParamDocument();
+    return doc ? doc->GetDataSet() : nullptr;
+}
+
+int CPrmEditView::WriteCommandOfMode(int mode) {
+    return mode >= 0 && mode < static_cast<int>(std::size(kWriteCommands)) ? kWriteCommands[mode] : 0;
+}
+
+int CPrmEditView::WriteModeOfCommand(int id) {
+    for (int mode = 0; mode < static_cast<int>(std::size(kWriteCommands)); ++mode)
+        if (kWriteCommands[mode] == id)
+            return mode;
+    return -1;
+}
+
+int CPrmEditView::StationOfEntry(int entry) {
+    int station = 0;
+    if (entry <= 0 || resolveStation(entry, 0, 0, &station, 0, 0) != 0)
+        return 0;
+    return station;
+}
+
+void CPrmEditView::OnInitialUpdate() {
+    CUieSheetView::OnInitialUpdate();
+    if (CPrmEditDoc* doc = GetParamDocument())
+        doc->RefreshFileKind();
+}
+
+void CPrmEditView::OnUpdate(CUieView* sender, long hint, QObject* object) {
+    CUieSheetView::OnUpdate(sender, hint, object);
+    if (hint >= CPrmEditDoc::kEntryHintBase && m_pChartPage)
+        m_pChartPage->OnEntryChanged(static_cast<int>(hint - CPrmEditDoc::kEntryHintBase), 0);
+}
+
+bool CPrmEditView::OnCmdMsg(int id) {
+    if (const int mode = WriteModeOfCommand(id); mode >= 0) {
+        WriteParameters(mode);
+        return true;
+    }
+    switch (id) {
+    case kReadDrive:
+        OnReadDrive();
+        return true;
+    case kInitDrive:
+        OnInitDrive();
+        return true;
+    case kFind:
+        OnFind();
+        return true;
+    case kSetDefault:
+        OnSetDefault();
+        return true;
+    case kFileSave:
+        OnFileSave();
+        return true;
+    case kFileSaveAs:
+        OnFileSaveAs();
+        return true;
+    case kCommSettings:
+        if (CMainFrame* frame = theApp.GetMainWnd())
+            frame->PostCommand(kCommSettingsFrame);
+        return true;
+    default:
+        return CUieSheetView::OnCmdMsg(id);
+    }
+}
+
+bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    switch (id) {
+    case kAuthority:
+    case kCompare:
+    case kFilePrint:
+    case kFilePrintPreview:
+        // Their windows come with later work.
+        ui.Enable(false);
+        return true;
+    default:
+        if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
+            id == kSetDefault || id == kFileSave || id == kFileSaveAs || id == kCommSettings) {
+            ui.Enable(true);
+            return true;
+        }
+        return CUieSheetView::OnUpdateCmdUI(id, ui);
+    }
+}
+
+bool CPrmEditView::SuspendConnectionCheck(bool suspend) {
+    CMainFrame* frame = theApp.GetMainWnd();
+    if (!frame)
+        return false;
+    frame->SuspendConnectionCheck(suspend);
+    return true;
+}
+
+void CPrmEditView::OnReadDrive() {
+    if (m_dlgReadSel.DoModal() != QDialog::Accepted)
+        return;
+    const int readMode = m_dlgReadSel.GetReadMode();
+    if (!RomCheck(true, GetConnectionKNo()))
+        return;
+    ReadParameters(true, readMode);
+}
+
+int CPrmEditView::ReadParameters(bool refresh, int readMode) {
+    CPrmEditDoc* doc = GetParamDocument();
+    CPrmDataSet* set = GetDataSet();
+    if (!doc || !set)
+        return cindral::kInvalidRequest;
+    const auto target = static_cast<short>(GetConnectionEntry());
+    doc->CopyOptionFlagsToSet();
+    const int result = set->ReadFromDrive(target, readMode);
+    if (result != cindral::kOk && result != cindral::kPartlyRead) {
+        ShowErrorCodeMessage(result);
+        return result;
+    }
+    setSetPath(set->Record(), UpToFirstBlank(doc->GetTitle()).toUtf8().constData());
+    if (refresh) {
+        if (m_pChartPage)
+            m_pChartPage->RefreshValues();
+        if (result == cindral::kPartlyRead)
+            ShowErrorCodeMessage(result);
+    }
+    return result;
+}
+
+void CPrmEditView::OnInitDrive() {
+    CInitInvSelectMode dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const bool apply = dialog.GetApplyDefaults() != 0;
+    if (!SuspendConnectionCheck(true))
+        return;
+    InitialiseDriveParameters(apply);
+    if (apply && m_pChartPage)
+        m_pChartPage->RefreshValues();
+    SuspendConnectionCheck(false);
+}
+
+int CPrmEditView::InitialiseDriveParameters(bool apply) {
+    WaitCursor wait;
+    if (ShowMessageText(platform::resString(kInitQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Information) != QMessageBox::Ok)
+        return cindral::kCancelled;
+    const int station = GetConnectionKNo();
+    int link = 0;
+    if (const short opened = openStation(station, &link); opened != cindral::kOk) {
+        ShowErrorCodeMessage(opened);
+        return opened;
+    }
+    u8 reply[4] = {};
+    const short sent = Onc_Trial_Run(station, kInitParamsCommand, 1, reply);
+    Onc_Net_Close(link);
+    const int result = sent != kDcOk ? cindral::CodeOfLinkResult(sent, 0) : checkReply(reply);
+    if (result != cindral::kOk && result != cindral::kInitialised) {
+        ShowErrorCodeMessage(result);
+        return result;
+    }
+    if (apply) {
+        if (CPrmDataSet* set = GetDataSet()) {
+            for (int i = 1; i <= cindral::kMaxParaEntries; ++i) {
+                SPrdPara_Entry* entry = set->GetEntry(i);
+                if (!entry || i > set->GetEntryCount())
+                    break;
+                entry->value = entry->defaultValue;
+            }
+        }
+    }
+    ShowInfoMessage(kInitDoneId);
+    return result;
+}
+
+void CPrmEditView::OnFind() {
+    if (m_dlgFind.DoModal() != QDialog::Accepted || !m_pChartPage)
+        return;
+    m_pChartPage->StartSearch(m_dlgFind.GetFindText());
+}
+
+void CPrmEditView::OnSetDefault() {
+    if (Sheet() && Sheet()->Tabs()->currentIndex() == 0 && m_pChartPage)
+        QMetaObject::invokeMethod(
+            m_pChartPage, [page = m_pChartPage] { page->OnCmdMsg(CPrmChartEditPage::kCmdRestoreDefault); },
+            Qt::QueuedConnection);
+}
+
+void CPrmEditView::OnFileSave() {
+    CPrmEditDoc* doc = GetParamDocument();
+    if (!doc)
+        return;
+    if (!doc->GetPathName().isEmpty())
+        doc->DoSave(doc->GetPathName(), true);
+    else
+        OnFileSaveAs();
+}
+
+void CPrmEditView::OnFileSaveAs() {
+    CPrmEditDoc* doc = GetParamDocument();
+    if (!doc)
+        return;
+    const QString previous = doc->GetPathName();
+    const QString previousTitle = doc->GetTitle();
+    if (previous.isEmpty()) {
+        std::string folder;
+        theApp.GetDataFolder(folder);
+        doc->SetPathName(QString::fromStdString(folder) + QLatin1Char('/') + doc->GetTitle(), false);
+    }
+    const QString name = theApp.PromptSaveAsFileName(*doc);
+    if (!name.isEmpty())
+        doc->DoSave(name, true);
+    else if (previous.isEmpty()) {
+        // A never-saved document stays without a path and keeps its name.
+        doc->RestorePathName(previous);
+        doc->SetTitle(previousTitle);
+    } else {
+        doc->RestorePathName(previous);
+    }
+}

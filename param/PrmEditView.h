@@ -1,0 +1,111 @@
+// The view of a parameter document: a tabbed sheet whose first tab is the
+// parameter chart page, with the drive box that chooses the drive the view's
+// commands talk to. The view owns the commands that act on the whole set:
+// read from the drive, write to it in six modes (PrmWriteRoad.cpp), initialise
+// the drive's parameters, find, set a parameter to its default and save.
+// Compare, access level and print come with later work and stay disabled.
+#pragma once
+
+#include "PrmFindDlg.h"
+#include "PrmOptionDlgs.h"
+#include "SheetView.h"
+
+#include <QString>
+
+#include <memory>
+
+class CPrmChartEditPage;
+class CPrmDataSet;
+class CPrmEditDoc;
+
+class CPrmEditView : public CUieSheetView {
+    Q_OBJECT
+public:
+    // Commands.
+    static constexpr int kWriteMode0 = 32862;
+    static constexpr int kWriteMode1 = 32863;
+    static constexpr int kWriteMode2 = 32884;
+    static constexpr int kWriteMode3 = 32866;
+    static constexpr int kWriteMode4 = 32867;
+    static constexpr int kWriteMode5 = 32868;
+    static constexpr int kReadDrive = 32864;
+    static constexpr int kInitDrive = 32865;
+    static constexpr int kAuthority = 32968;
+    static constexpr int kSetDefault = 18873;
+    static constexpr int kFileSave = 57603;
+    static constexpr int kFileSaveAs = 57604;
+    static constexpr int kFilePrint = 57607;
+    static constexpr int kFilePrintPreview = 57609;
+    static constexpr int kFind = 32922;
+    static constexpr int kCompare = 32900;
+    static constexpr int kCommSettings = 18772;
+    static constexpr int kCommSettingsFrame = 2024;
+
+    // The compare table: row r holds the result for entry r + 1.
+    static constexpr int kCompareRows = 1510;
+    static constexpr int kCompareDifferent = 2;
+    struct CompareRow {
+        int result = 0; // 0 not compared, 1 same, 2 different
+        int spare1 = 0;
+        int spare2 = 0;
+        QString line1;
+        QString line2; // code text, tab, the two value texts
+    };
+
+    explicit CPrmEditView(CUieDocument& document, QWidget* parent = nullptr);
+    ~CPrmEditView() override;
+
+    CPrmEditDoc* GetParamDocument() const;
+    CPrmDataSet* GetDataSet() const;
+    CPrmChartEditPage* ChartPage() const { return m_pChartPage; }
+    CompareRow* GetRowTable() { return m_pRowTable.get(); }
+
+    void SetWriteOptionA(int option) { m_nWriteOptionA = option; }
+    void SetWriteOptionB(int option) { m_nWriteOptionB = option; }
+    int GetWriteOptionA() const { return m_nWriteOptionA; }
+    int GetWriteOptionB() const { return m_nWriteOptionB; }
+    // The command of write mode 0..5 (0 for another mode).
+    static int WriteCommandOfMode(int mode);
+    // The write mode of a command (−1 for another command).
+    static int WriteModeOfCommand(int id);
+
+    // The write road, PrmWriteRoad.cpp. `station` is the drive checked: the
+    // station of the connection entry that is to be written or read.
+    bool RomCheck(bool adopt, int station);
+    bool ModelCheck(int* mismatch, int station);
+    void WriteParameters(int mode);
+    // The station of connection entry `entry`; 0 when it has none.
+    static int StationOfEntry(int entry);
+
+    // Reads the set from the drive of the drive box; returns the library's
+    // result (0, −74 read with a warning, or a failure).
+    int ReadParameters(bool refresh, int readMode);
+    // Initialises the drive's parameters (its defaults); with `apply` the
+    // set takes its defaults too. Returns 0 or −29 on success.
+    int InitialiseDriveParameters(bool apply);
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CUieView* sender, long hint, QObject* object) override;
+    int GetPrintExtraLines() const override { return 7; }
+
+private:
+    void OnReadDrive();
+    void OnInitDrive();
+    void OnFind();
+    void OnSetDefault();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The main frame's connection check stops for the time of a transfer.
+    bool SuspendConnectionCheck(bool suspend);
+
+    std::unique_ptr<CompareRow[]> m_pRowTable;
+    int m_nFileKind = 0;
+    CPrmFindDlg m_dlgFind;
+    int m_nWriteOptionA = 0;
+    int m_nWriteOptionB = 0;
+    int m_nWriteSpare = 0;
+    CFuncReadSel m_dlgReadSel;
+    CPrmChartEditPage* m_pChartPage = nullptr;
+};

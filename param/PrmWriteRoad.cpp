@@ -1,0 +1,156 @@
+// Writing a parameter set to a drive: the ROM version check, the model
+// check against the drive's P3.91, the confirmation, the transfer under the
+// progress dialog with the connection check held off, and the report of the
+// parameters the drive refused.
+#include "PrmEditView.h"
+
+#include "Cindral.h"
+#include "ConfigFiles.h"
+#include "LanguagePack.h"
+#include "MessageHelpers.h"
+#include "ParaSet.h"
+#include "PrmDataSet.h"
+#include "PrmWriteReport.h"
+#include "ValueFormat.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr unsigned kNoConnectionId = 14963;
+constexpr unsigned kModelCodeReadFailedId = 43022;
+constexpr unsigned kRomDiffersId = 43023;
+constexpr unsigned kTakeRomTextId = 43020;
+constexpr unsigned kModelUnreachableId = 10997;
+constexpr unsigned kModelDiffersId = 43024;
+constexpr int kLibRomPrefix = 3000;
+constexpr std::size_t kTextBytes = 260;
+
+// The confirmation text of each write mode.
+constexpr unsigned kConfirmationIds[] = {19022, 19021, 19047, 19024, 19031, 19032};
+
+bool AskOkCancel(unsigned id) {
+    return ShowMessageText(platform::resString(id), QMessageBox::Ok | QMessageBox::Cancel,
+                           QMessageBox::Information) == QMessageBox::Ok;
+}
+
+// The 4-character ROM version at position `n` of a model text; empty when
+// the text ends before it.
+QString RomVersionAt(const QString& text, int n) {
+    return text.size() <= n ? QString() : text.mid(n, 4);
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+bool CPrmEditView::RomCheck(bool adopt, int station) {
+    CPrmDataSet* set = GetDataSet();
+    if (!set)
+        return false;
+    const int ask = ReadMainIniInt("RomCheck", "Servo0", 0);
+    int model = 0;
+    unsigned char reply[4] = {};
+    if (const short read = readParaValue(station, 3, 99, &model, reply); read != cindral::kOk) {
+        ShowInfoMessage(read == cindral::kNoReply ? kNoConnectionId : kModelCodeReadFailedId);
+        return false;
+    }
+    char prefix[kTextBytes] = {};
+    char driveText[kTextBytes] = {};
+    const int setKind = set->Record()->setKind;
+    getLibString(kLibRomPrefix, prefix);
+    if (getKindName(1, setKind, model, driveText) != cindral::kOk) {
+        // A drive of a model this program does not know: nothing to compare with.
+        ShowInfoMessage(kModelCodeReadFailedId);
+        return false;
+    }
+    const int n = static_cast<int>(qstrnlen(prefix, kTextBytes)) + 1 + (setKind == 0 || setKind == 1 ? 4 : 0);
+    const QString setText = QString::fromLatin1(
+        set->Record()->modelText, static_cast<int>(qstrnlen(set->Record()->modelText, kTextBytes)));
+    const QString driveRom = RomVersionAt(QString::fromLatin1(driveText), n);
+    if (RomVersionAt(setText, n) == driveRom)
+        return true;
+    if (ask != 0) {
+        if (!AskOkCancel(kRomDiffersId))
+            return false;
+        if (adopt && AskOkCancel(kTakeRomTextId))
+            set->SetRomVersionText(driveText);
+        return true;
+    }
+    if (adopt)
+        set->SetRomVersionText(driveText);
+    return true;
+}
+
+bool CPrmEditView::ModelCheck(int* mismatch, int station) {
+    CPrmDataSet* set = GetDataSet();
+    const SPrdPara_Entry* entry = set ? findParaByCode(set->Record(), "691") : nullptr;
+    int setRaw = 0;
+    if (!entry || convertParaValue(entry->valueFormat, 0, nullptr, entry->value, &setRaw, nullptr, nullptr,
+                                   nullptr, 0, 0, 0) != cindral::kOk) {
+        // Without its model parameter the set cannot be matched to a drive.
+        ShowInfoMessage(kModelUnreachableId);
+        return false;
+    }
+    int link = 0;
+    if (openStation(station, &link) != cindral::kOk) {
+        ShowInfoMessage(kModelUnreachableId);
+        return false;
+    }
+    unsigned char reply[4] = {};
+    int driveRaw = 0;
+    const short read = readPara(station, 3, 91, 1, nullptr, reply, &driveRaw);
+    Onc_Net_Close(link);
+    if (read != cindral::kOk || checkReply(reply) != cindral::kOk) {
+        ShowInfoMessage(kModelUnreachableId);
+        return false;
+    }
+    int flag = 0;
+    if (driveRaw != setRaw) {
+        flag = 1;
+        if (!AskOkCancel(kModelDiffersId))
+            return false;
+    }
+    if (mismatch)
+        *mismatch = flag;
+    return true;
+}
+
+void CPrmEditView::WriteParameters(int mode) {
+    CPrmDataSet* set = GetDataSet();
+    if (!set || mode < 0 || mode >= static_cast<int>(std::size(kConfirmationIds)))
+        return;
+    const int target = GetConnectionEntry();
+    const int station = StationOfEntry(target);
+    if (target <= 0 || station <= 0) {
+        // No drive chosen: nothing can be written, and nothing was.
+        ShowInfoMessage(kNoConnectionId);
+        return;
+    }
+    if (!RomCheck(false, station))
+        return;
+    int flag = 0;
+    if (!ModelCheck(&flag, station))
+        return;
+    set->Record()->modelMismatch = static_cast<std::uint8_t>(flag);
+    if (!SuspendConnectionCheck(true))
+        return;
+    if (AskOkCancel(kConfirmationIds[mode])) {
+        QString report;
+        {
+            WaitCursor wait;
+            const int result =
+                set->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
+            report = prmwrite::WriteReport(result, *set->Record(), true);
+        }
+        if (!report.isEmpty())
+            ShowMessageText(report, QMessageBox::Ok, QMessageBox::Warning);
+    }
+    SuspendConnectionCheck(false);
+}

@@ -1,0 +1,242 @@
+// The parameter editor view against the drive simulator over a
+// pseudo-terminal: a set read from a drive into a new document, edited and
+// written back lands in the drive's registers as mbpoll reads them; the
+// checks before a write refuse as they should; refused parameters are
+// reported; the drive's parameters are initialised.
+#include "ConfigFiles.h"
+#include "DocTemplate.h"
+#include "FlexGrid.h"
+#include "LanguagePack.h"
+#include "MainFrame.h"
+#include "ParaSet.h"
+#include "PrmChartEditPage.h"
+#include "PrmDocTemplate.h"
+#include "PrmEditDoc.h"
+#include "PrmEditView.h"
+#include "PrmTestSupport.h"
+#include "ResultCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sys/wait.h>
+
+using prmtest::EntryNumber;
+using prmtest::OnModal;
+using prmtest::Param;
+using testsupport::MessageBoxRecorder;
+
+namespace {
+
+// Register address of P<group>.<number>.
+int Address(int group, int number) {
+    const int i = 99 * (group - 1) + number;
+    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
+}
+
+// mbpoll reads `count` 32-bit parameters from `address` on station 1.
+std::map<int, std::string> MbpollRead(const std::string& device, int address, int count) {
+    const std::string command = "mbpoll -m rtu -b 115200 -P none -0 -1 -o 2 -a 1 -t 4:int -B -c " +
+                                std::to_string(count) + " -r " + std::to_string(address) + " " + device +
+                                " 2>&1";
+    std::map<int, std::string> values;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return values;
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const std::regex line(R"(\[(\d+)\]:\s+(\S+))");
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+        values[std::stoi((*it)[1])] = (*it)[2];
+    return values;
+}
+
+struct PrmEditViewDrive : prmtest::DriveTest {
+    CPrmEditDoc* doc = nullptr;
+    CPrmEditView* view = nullptr;
+
+    void SetUp() override {
+        prmtest::DriveTest::SetUp();
+        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
+        theApp.AddDocTemplate(MakePrmDocTemplate());
+        ASSERT_TRUE(theApp.InitInstance({}));
+    }
+    void TearDown() override {
+        theApp.ExitInstance();
+        prmtest::DriveTest::TearDown();
+    }
+
+    // A new document read from connection entry 1, shown.
+    void OpenFromDrive() {
+        ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
+        ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u);
+        doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
+        ASSERT_NE(doc, nullptr);
+        view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(view->GetConnectionEntry(), 1);
+    }
+    CPrmDataSet& Set() { return *doc->GetDataSet(); }
+    // Edits P<group>.<number> through the chart page as the value entry does.
+    void Edit(int group, int number, double value) {
+        CPrmChartEditPage* page = view->ChartPage();
+        page->SetCurrentRow(EntryNumber(Set(), group, number));
+        page->UpdateLinkedParameters(value);
+        ASSERT_EQ(+Param(Set(), group, number)->value, value);
+    }
+    static QStringList Texts(const MessageBoxRecorder& boxes) {
+        QStringList texts;
+        for (const auto& box : boxes.Boxes())
+            texts << box.text;
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
+    SetDriveValue(1, 1, 20, 2500);
+    OpenFromDrive();
+    EXPECT_EQ(+Param(Set(), 1, 20)->value, 2500.0);
+    const int row = EntryNumber(Set(), 1, 20);
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("2500"));
+
+    Edit(1, 20, 1234);
+    Edit(1, 24, -100000);
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 1), QStringLiteral("△"));
+    {
+        MessageBoxRecorder boxes; // OK to the confirmation
+        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "no report when all was written";
+    }
+    EXPECT_FALSE(Set().HasPendingEntries());
+
+    drivecall::ClosePort();
+    const auto values = MbpollRead(simulator->PortPath(), Address(1, 20), 1);
+    EXPECT_EQ(values.count(Address(1, 20)) ? values.at(Address(1, 20)) : "", "1234");
+    const auto offset = MbpollRead(simulator->PortPath(), Address(1, 24), 1);
+    EXPECT_EQ(offset.count(Address(1, 24)) ? offset.at(Address(1, 24)) : "", "-100000");
+}
+
+TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
+    OpenFromDrive();
+    ASSERT_NE(findParaByCode(Set().Record(), "691"), nullptr);
+    const auto original = std::make_unique<SPrdPara_Data>();
+    std::memcpy(static_cast<void*>(original.get()), Set().Record(), sizeof(SPrdPara_Data));
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<QMessageBox::StandardButton> answers;
+        QStringList shown;
+    } cases[] = {
+        {"another ROM version, checked and refused",
+         [this] {
+             ASSERT_TRUE(WriteMainIniInt("RomCheck", "Servo0", 1));
+             char* rom = std::strstr(Set().Record()->modelText, "A112");
+             ASSERT_NE(rom, nullptr) << Set().Record()->modelText;
+             std::memcpy(rom, "A099", 4);
+         },
+         {QMessageBox::Cancel},
+         {platform::resString(43023u)}},
+        {"another model, refused",
+         [this] { findParaByCode(Set().Record(), "691")->value = 999; },
+         {QMessageBox::Cancel},
+         {platform::resString(43024u)}},
+        {"a drive that does not answer",
+         [this] { simulator->SetOffline(1, true); },
+         {},
+         {platform::resString(14963u)}},
+        {"the confirmation cancelled", [] {}, {QMessageBox::Cancel}, {platform::resString(19047u)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memcpy(static_cast<void*>(Set().Record()), original.get(), sizeof(SPrdPara_Data));
+        Edit(1, 20, 1234);
+        c.arrange();
+        {
+            MessageBoxRecorder boxes;
+            for (auto answer : c.answers)
+                boxes.QueueAnswer(answer);
+            view->OnCmdMsg(CPrmEditView::kWriteMode2);
+            EXPECT_EQ(Texts(boxes), c.shown);
+        }
+        simulator->SetOffline(1, false);
+        ASSERT_TRUE(WriteMainIniInt("RomCheck", "Servo0", 0));
+        EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+        EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
+    }
+}
+
+TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchFlag) {
+    OpenFromDrive();
+    findParaByCode(Set().Record(), "691")->value = 999;
+    Edit(1, 20, 1234);
+    MessageBoxRecorder boxes; // OK to both questions
+    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(43024u), platform::resString(19047u)}));
+    EXPECT_EQ(+Set().Record()->modelMismatch, 1);
+    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+}
+
+TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
+    g_bParaAuthority1 = true;
+    g_bParaAuthority2 = false;
+    OpenFromDrive();
+    Edit(1, 21, 1234);
+    // A value beyond the drive's range, as a file from elsewhere may hold.
+    Param(Set(), 1, 20)->value = 6000;
+    Param(Set(), 1, 20)->changed = 1;
+    Param(Set(), 3, 99)->changed = 1; // needs access level 2
+    MessageBoxRecorder boxes;
+    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
+              std::string("Parameter write done！\n\n"
+                          "The following parameters write failed：\n"
+                          "Parameter P1.20 write error！\n"
+                          "Parameter P3.99 has no write permission！\n"));
+    EXPECT_EQ(DriveValue(1, 1, 21), 1234) << "the rest was written";
+    EXPECT_EQ(DriveValue(1, 1, 20), 3000);
+    EXPECT_TRUE(Set().HasPendingEntries());
+}
+
+TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
+    OpenFromDrive();
+    SetDriveValue(1, 1, 20, 777);
+    OnModal<QDialog> accept([](QDialog& dialog) { dialog.accept(); });
+    MessageBoxRecorder boxes;
+    view->OnCmdMsg(CPrmEditView::kReadDrive);
+    EXPECT_TRUE(accept.Done());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(+Param(Set(), 1, 20)->value, 777.0);
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("777"));
+}
+
+TEST_F(PrmEditViewDrive, InitialisingTheDriveResetsItAndOptionallyTheSet) {
+    OpenFromDrive();
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply);
+        SetDriveValue(1, 1, 20, 1234);
+        Param(Set(), 1, 20)->value = 4321;
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(view->InitialiseDriveParameters(apply), cindral::kInitialised);
+        EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(15490u), platform::resString(15150u)}));
+        EXPECT_EQ(DriveValue(1, 1, 20), 3000);
+        EXPECT_EQ(+Param(Set(), 1, 20)->value, apply ? 3000.0 : 4321.0);
+    }
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    SetDriveValue(1, 1, 20, 1234);
+    EXPECT_EQ(view->InitialiseDriveParameters(true), cindral::kCancelled);
+    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+}
