@@ -9,8 +9,8 @@
 #include "ParaSet.h"
 #include "ResultCodes.h"
 #include "TovrelApp.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,15 +18,6 @@
 namespace {
 
 constexpr unsigned kNoConnectionId = 14963;
-
-// The wait cursor for the time of one library call.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString UpToFirstBlank(const QString& text) {
     const int blank = text.indexOf(QLatin1Char(' '));
@@ -110,7 +101,7 @@ bool CPrmEditDoc::OnNewDocument() {
     int result = 0;
     bool modified = false;
     {
-        WaitCursor wait;
+        CUieWaitCursor wait;
         if (g_nNewDocStation >= 0) {
             CopyOptionFlagsToSet();
             result = m_pDataSet->ReadFromDrive(g_nNewDocStation, 1);
@@ -150,7 +141,7 @@ bool CPrmEditDoc::OnOpenDocument(const QString& path) {
 bool CPrmEditDoc::OnSaveDocument(const QString& path) {
     short result = 0;
     {
-        WaitCursor wait;
+        CUieWaitCursor wait;
         result = m_pDataSet->SaveToFile(path);
     }
     if (result != cindral::kOk) {

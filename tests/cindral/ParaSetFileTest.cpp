@@ -1,6 +1,8 @@
 // New default sets and parameter files: what a set holds after each, the
 // round trip through a file, and files that must be refused without any
 // change to the set or the file.
+#include "FileSizeLimit.h"
+#include "FpdBytes.h"
 #include "ParaFpdFile.h"
 #include "ParaSet.h"
 #include "ParaSetFixture.h"
@@ -9,11 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sys/resource.h>
 
 using namespace cindral;
 using testsupport::TestParaSet;
@@ -33,18 +33,6 @@ struct ParaSetFile : ::testing::Test {
     }
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    // The bytes with the checksum made to match again.
-    static std::string Resealed(std::string bytes) {
-        std::memset(bytes.data() + 16, 0, 4);
-        const std::uint32_t crc = Crc32(bytes);
-        for (int i = 0; i < 4; ++i)
-            bytes[16 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i) & 0xFF);
-        return bytes;
-    }
-    static void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
     }
 };
 
@@ -197,7 +185,7 @@ TEST_F(ParaSetFile, RefusedFilesChangeNeitherSetNorFile) {
         {"cut in the header", valid.substr(0, 20), 0, kParaFileTruncated},
         {"text file", "P1.01=5\n", 0, kParaFileWrongMagic},
         {"too large", valid + std::string(kFpdMaxBytes, '\0'), 0, kParaFileTooLarge},
-        {"newer format", Resealed([&] {
+        {"newer format", testsupport::ResealedFpd([&] {
              auto b = valid;
              b[8] = 2;
              return b;
@@ -210,21 +198,21 @@ TEST_F(ParaSetFile, RefusedFilesChangeNeitherSetNorFile) {
              return b;
          }(),
          0, kParaFileChecksum},
-        {"count far beyond 1500", Resealed([&] {
+        {"count far beyond 1500", testsupport::ResealedFpd([&] {
              auto b = valid;
-             PutU32(b, 32, 0xFFFFFFFFu);
+             testsupport::PutFpdU32(b, 32, 0xFFFFFFFFu);
              return b;
          }()),
          0, kParaFileBadCount},
-        {"count beyond the contents", Resealed([&] {
+        {"count beyond the contents", testsupport::ResealedFpd([&] {
              auto b = valid;
-             PutU32(b, 32, 1500);
+             testsupport::PutFpdU32(b, 32, 1500);
              return b;
          }()),
          0, kParaFileBadCount},
-        {"option count beyond the list", Resealed([&] {
+        {"option count beyond the list", testsupport::ResealedFpd([&] {
              auto b = valid;
-             PutU32(b, 36, 1520);
+             testsupport::PutFpdU32(b, 36, 1520);
              return b;
          }()),
          0, kParaFileBadCount},
@@ -270,15 +258,12 @@ TEST_F(ParaSetFile, FailedSaveKeepsTheOldFile) {
     const std::string path = folder.FilePath("set.FPD");
     folder.WriteFile("set.FPD", "the old contents");
     ASSERT_EQ(setParaValue(set.get(), set.EntryNumber(1, 41), 5.0), kOk);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const short result = saveParaSet(path.c_str(), nullptr, 0, 1, set.get(), 0, 0, 1, 0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    short result = 0;
+    {
+        testsupport::FileSizeLimit full(1024);
+        ASSERT_TRUE(full.Active());
+        result = saveParaSet(path.c_str(), nullptr, 0, 1, set.get(), 0, 0, 1, 0);
+    }
     EXPECT_EQ(result, kParaFileNotSaved);
     EXPECT_EQ(testsupport::ReadFile(path), "the old contents");
 }

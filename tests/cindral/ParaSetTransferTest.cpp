@@ -13,6 +13,7 @@
 #include "ParaSetFixture.h"
 #include "ParamBlocks.h"
 #include "ResultCodes.h"
+#include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "ValueFormat.h"
 
@@ -78,20 +79,10 @@ struct ParaSetTransfer : ::testing::Test {
     }
 
     std::int32_t DriveValue(int station, int group, int number) {
-        std::int32_t value = INT32_MIN;
-        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
-            std::vector<std::int32_t> out;
-            if (drive.ReadParams(now, group, number, 1, out) == sim::kAccessOk)
-                value = out[0];
-        });
-        return value;
+        return testsupport::SimulatedParam(*simulator, station, group, number);
     }
     void SetDriveValue(int station, int group, int number, std::int32_t value) {
-        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
-            std::uint16_t status = 0;
-            int refused = 0;
-            ASSERT_EQ(drive.WriteParams(now, group, number, {value}, status, refused), sim::kAccessOk);
-        });
+        testsupport::SetSimulatedParam(*simulator, station, group, number, value);
     }
 
     static short Read(TestParaSet& set, const char* entry, int kind = 0, int mode = 1) {

@@ -6,9 +6,10 @@
 #include "DocHooks.h"
 #include "ErrorTexts.h"
 #include "FileCloseDlg.h"
+#include "FileSizeLimit.h"
+#include "FpdBytes.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
-#include "ParaFpdFile.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
@@ -18,10 +19,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-
-#include <csignal>
-#include <fstream>
-#include <sys/resource.h>
 
 using prmtest::Contents;
 using prmtest::EntryNumber;
@@ -154,21 +151,13 @@ TEST_F(PrmEditDocTest, FilesRoundTripAndDamagedFilesAreRefusedUntouched) {
     ASSERT_TRUE(script->OnSaveDocument(Path("series1.FPD")));
     theApp.SetFileKind(0);
 
-    const auto resealed = [](std::string b) {
-        std::memset(b.data() + 16, 0, 4);
-        const std::uint32_t crc = cindral::Crc32(b);
-        for (int i = 0; i < 4; ++i)
-            b[16 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i) & 0xFF);
-        return b;
-    };
     std::string hostile = bytes;
-    for (int i = 0; i < 4; ++i)
-        hostile[32 + static_cast<std::size_t>(i)] = '\xFF'; // entry count
+    testsupport::PutFpdU32(hostile, 32, 0xFFFFFFFFu); // entry count
     std::string flipped = bytes;
     flipped[bytes.size() - 3] ^= 0x40;
     folder.WriteFile("truncated.FPD", bytes.substr(0, bytes.size() / 2));
     folder.WriteFile("checksum.FPD", flipped);
-    folder.WriteFile("hostile.FPD", resealed(hostile));
+    folder.WriteFile("hostile.FPD", testsupport::ResealedFpd(hostile));
     folder.WriteFile("text.FPD", "not a parameter file at all");
 
     auto opened = std::make_unique<CSdpEditDoc>();
@@ -217,17 +206,11 @@ TEST_F(PrmEditDocTest, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MessageBoxRecorder boxes;
-        rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.fullDisk) {
-            rlimit small = old;
-            small.rlim_cur = 1024;
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool saved = false;
+        {
+            testsupport::FileSizeLimit full(c.fullDisk ? 1024 : RLIM_INFINITY);
+            saved = document->OnSaveDocument(c.target);
         }
-        const bool saved = document->OnSaveDocument(c.target);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
         EXPECT_FALSE(saved);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, LibraryText(cindral::kParaFileNotSaved));

@@ -12,6 +12,7 @@
 #include "Link.h"
 #include "PrmDataSet.h"
 #include "ProgressDlg.h"
+#include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 
@@ -152,20 +153,10 @@ struct DriveTest : ::testing::Test {
     }
 
     std::int32_t DriveValue(int station, int group, int number) {
-        std::int32_t value = INT32_MIN;
-        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
-            std::vector<std::int32_t> out;
-            if (drive.ReadParams(now, group, number, 1, out) == sim::kAccessOk)
-                value = out[0];
-        });
-        return value;
+        return testsupport::SimulatedParam(*simulator, station, group, number);
     }
     void SetDriveValue(int station, int group, int number, std::int32_t value) {
-        simulator->WithDrive(station, [&](sim::Drive& drive, sim::Clock::time_point now) {
-            std::uint16_t status = 0;
-            int refused = 0;
-            ASSERT_EQ(drive.WriteParams(now, group, number, {value}, status, refused), sim::kAccessOk);
-        });
+        testsupport::SetSimulatedParam(*simulator, station, group, number, value);
     }
 };
 
