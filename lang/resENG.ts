@@ -400,7 +400,7 @@ Exit</translation></message>
     <message id="D10242.2819"><source>Find</source><translation>Find</translation></message>
     <message id="D10242.11009"><source>Compare</source><translation>Compare</translation></message>
     <message id="D10242.2353"><source>Information</source><translation>Information</translation></message>
-    <message id="27500"><source>|^ |&lt;Parameter  |&lt;Name                                  |&gt;Value          |&gt;Compare        |&lt;Range / choices                                |&gt;Default        |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^ |&lt;Parameter  |&lt;Name                                  |&gt;Value          |&gt;Compare        |&lt;Range / choices                                |&gt;Default        |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
+    <message id="27500"><source>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
     <message id="28000"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="28001"><source>Groups</source><translation>Groups</translation></message>
     <message id="28017"><source>Restore Default</source><translation>Restore Default</translation></message>

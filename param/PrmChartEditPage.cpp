@@ -8,6 +8,7 @@
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "WaitCursor.h"
 #include "ui_D10242.h"
 
 #include <QApplication>
@@ -37,15 +38,6 @@ constexpr unsigned kNoCurrentRowId = 15489;
 constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
 
 constexpr int kWheelRows = 3;
-
-// The wait cursor for the time of one operation.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -126,7 +118,7 @@ void CPrmChartEditPage::RefreshPage() {
 }
 
 void CPrmChartEditPage::OnPageRefresh() {
-    WaitCursor wait;
+    CUieWaitCursor wait;
     m_strSearch.clear();
     m_grid->SetAllowUserResizing(CUieFlexGrid::kResizeColumns);
     m_grid->SetCols(37);
@@ -190,7 +182,7 @@ void CPrmChartEditPage::OnEntryChanged(int index, int refill) {
 }
 
 void CPrmChartEditPage::RefreshValues() {
-    WaitCursor wait;
+    CUieWaitCursor wait;
     if (m_pCurrentEntry)
         m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
     RebuildTreeKeepSelection();

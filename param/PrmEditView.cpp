@@ -11,6 +11,7 @@
 #include "PrmEditDoc.h"
 #include "StatusWord.h"
 #include "TovrelApp.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -20,15 +21,6 @@ namespace {
 constexpr unsigned kInitQuestionId = 15490;
 constexpr unsigned kInitDoneId = 15150;
 constexpr u16 kInitParamsCommand = 25;
-
-// The wait cursor for the time of one operation.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString UpToFirstBlank(const QString& text) {
     const int blank = text.indexOf(QLatin1Char(' '));
@@ -209,7 +201,7 @@ void CPrmEditView::OnInitDrive() {
 }
 
 int CPrmEditView::InitialiseDriveParameters(bool apply) {
-    WaitCursor wait;
+    CUieWaitCursor wait;
     if (ShowMessageText(platform::resString(kInitQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Information) != QMessageBox::Ok)
         return cindral::kCancelled;

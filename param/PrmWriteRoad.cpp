@@ -12,6 +12,7 @@
 #include "PrmDataSet.h"
 #include "PrmWriteReport.h"
 #include "ValueFormat.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 
@@ -39,14 +40,6 @@ bool AskOkCancel(unsigned id) {
 QString RomVersionAt(const QString& text, int n) {
     return text.size() <= n ? QString() : text.mid(n, 4);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -144,7 +137,7 @@ void CPrmEditView::WriteParameters(int mode) {
     if (AskOkCancel(kConfirmationIds[mode])) {
         QString report;
         {
-            WaitCursor wait;
+            CUieWaitCursor wait;
             const int result =
                 set->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
             report = prmwrite::WriteReport(result, *set->Record(), true);

@@ -240,3 +240,39 @@ TEST_F(PrmEditViewDrive, InitialisingTheDriveResetsItAndOptionallyTheSet) {
     EXPECT_EQ(view->InitialiseDriveParameters(true), cindral::kCancelled);
     EXPECT_EQ(DriveValue(1, 1, 20), 1234);
 }
+
+TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDone) {
+    CConnectedSetData table;
+    ASSERT_EQ(table.readData(), 0);
+    table.setConnectionNo(0);
+    ASSERT_EQ(table.writeData(), 0);
+    ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
+    doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
+    view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetConnectionEntry(), 0);
+    Edit(1, 20, 1234);
+    Param(Set(), 1, 21)->writeStatus = cindral::kOutOfRange; // left by an earlier write
+    MessageBoxRecorder boxes;
+    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    EXPECT_EQ(Texts(boxes), QStringList{platform::resString(14963u)});
+    EXPECT_EQ(DriveValue(1, 1, 20), 3000);
+}
+
+TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    const QString path = QString::fromStdString(folder.FilePath("axis.FPD"));
+    ASSERT_TRUE(doc->DoSave(path, false));
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+
+    CUieDocument* opened = theApp.OpenDocumentFile(path);
+    ASSERT_NE(opened, nullptr);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<CPrmEditView*>(opened->GetViews().front());
+    ASSERT_NE(editor, nullptr);
+    CPrmEditDoc* paramDoc = editor->GetParamDocument();
+    const int row = EntryNumber(*paramDoc->GetDataSet(), 1, 20);
+    EXPECT_EQ(editor->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
+}
