@@ -1,0 +1,97 @@
+// How fast the parameter chart page shows a full set of 1500 parameters: the
+// page refresh that fills the table and builds the tree, and switching the
+// view between all parameters, one group and the changed ones, on the
+// offscreen platform.
+#include "FlexGrid.h"
+#include "LanguagePack.h"
+#include "PrmChartEditPage.h"
+#include "PrmEditDoc.h"
+#include "PrmEditView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kEntries = 1500;
+
+// A document whose set holds 1500 entries: the parameters of the first model
+// repeated over the eight code groups.
+struct FullSet {
+    std::unique_ptr<QTranslator> pack = platform::loadLanguagePack("resENG.qm");
+    std::unique_ptr<CPrmEditDoc> doc;
+    std::unique_ptr<CPrmEditView> view;
+
+    FullSet() {
+        platform::setResourcePack(pack.get());
+        doc = std::make_unique<CPrmEditDoc>();
+        CPrmDataSet& set = *doc->GetDataSet();
+        if (set.NewDefaultSet(0) != 0 || set.GetEntryCount() == 0)
+            return;
+        SPrdPara_Data& record = *set.Record();
+        const int models = record.entriesInUse;
+        for (int i = models; i < kEntries; ++i)
+            record.entries[i] = record.entries[i % models];
+        for (int i = 0; i < kEntries; ++i) {
+            SPrdPara_Entry& e = record.entries[i];
+            const int group = i * 8 / kEntries; // 0..7
+            const int number = 1 + i % 50;
+            std::snprintf(e.code, sizeof e.code, "%d%02d", group + 1, group % 2 ? number + 50 : number);
+            e.group = 1 + group / 2;
+            e.number = group % 2 ? number + 50 : number;
+            e.index = 99 * (e.group - 1) + e.number;
+            e.flags = 3;
+            if (i % 7 == 0)
+                e.value = e.maximum;
+        }
+        record.entriesInUse = kEntries;
+        view = std::make_unique<CPrmEditView>(*doc);
+        view->resize(1280, 800);
+    }
+    CPrmChartEditPage* Page() const { return view ? view->ChartPage() : nullptr; }
+};
+
+void BM_RefreshFullSet(benchmark::State& state) {
+    FullSet full;
+    if (!full.Page()) {
+        state.SkipWithError("no set");
+        return;
+    }
+    for (auto _ : state)
+        full.Page()->OnPageRefresh();
+    state.counters["rows"] = full.Page()->Grid()->GetRows() - 1;
+}
+BENCHMARK(BM_RefreshFullSet)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchViewMode(benchmark::State& state) {
+    FullSet full;
+    CPrmChartEditPage* page = full.Page();
+    if (!page) {
+        state.SkipWithError("no set");
+        return;
+    }
+    page->OnPageRefresh();
+    QTreeWidgetItem* views[] = {page->TreeItem(0), page->TreeItem(3), page->TreeItem(2 + 9)};
+    int k = 0;
+    for (auto _ : state)
+        page->OnTreeClick(views[k++ % 3]);
+    state.counters["shown"] = page->Grid()->GetRowHeight(1) > 0 ? 1 : 0;
+}
+BENCHMARK(BM_SwitchViewMode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
