@@ -183,6 +183,9 @@ void CPrmChartEditPage::OnEntryChanged(int index, int refill) {
 
 void CPrmChartEditPage::RefreshValues() {
     CUieWaitCursor wait;
+    // A read from a drive of another model brings another number of entries.
+    if (DataSet() && m_grid->GetRows() - 1 != DataSet()->GetEntryCount())
+        FillGrid();
     if (m_pCurrentEntry)
         m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
     RebuildTreeKeepSelection();

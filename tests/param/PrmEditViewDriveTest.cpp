@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <cstdio>
 #include <map>
@@ -275,4 +278,18 @@ TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
     CPrmEditDoc* paramDoc = editor->GetParamDocument();
     const int row = EntryNumber(*paramDoc->GetDataSet(), 1, 20);
     EXPECT_EQ(editor->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
+}
+
+TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    OnModal<CfncWrtSel> choose([](CfncWrtSel& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
+        dialog.accept();
+    });
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2595")), Qt::LeftButton);
+    EXPECT_TRUE(choose.Done());
+    EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "the changed parameters";
+    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
 }
