@@ -5,6 +5,7 @@
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionCheck.h"
+#include "ConnectionCommands.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "LanguagePack.h"
@@ -212,6 +213,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     setAcceptDrops(true);
     resize(800, 600);
+    InstallConnectionCommands(*this);
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "ModalDialogCloser.h"
 #include "OpeningDlg.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
@@ -38,6 +39,7 @@ struct StartupTest : ::testing::Test {
             QApplication::processEvents();
     }
     CTovrelApp& app = theApp;
+    testsupport::ModalDialogCloser dialogs; // the settings dialog offered at start
 };
 
 } // namespace
@@ -51,6 +53,7 @@ TEST_F(StartupTest, WithoutAFileTheCommunicationSettingsAreOfferedOnceTheWindowI
     ProcessEvents();
     ASSERT_EQ(routed.count(), 1);
     EXPECT_EQ(routed.at(0).at(0).toInt(), cmd::CommSettings);
+    EXPECT_EQ(dialogs.Closed(), QStringList{QStringLiteral("CUieCommSetDlg")});
     EXPECT_TRUE(app.GetMainWnd()->MdiArea()->subWindowList().isEmpty()); // no empty document
     EXPECT_NE(app.GetTransferBuffer(), nullptr);
 }

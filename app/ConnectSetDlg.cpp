@@ -1,0 +1,280 @@
+#include "ConnectSetDlg.h"
+#include "ui_D323.h"
+
+#include "ConfigFiles.h"
+#include "DocTemplate.h"
+#include "FlexGrid.h"
+#include "LanguagePack.h"
+#include "MessageHelpers.h"
+#include "SetInvInfDlg.h"
+#include "TextUtil.h"
+#include "TovrelApp.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+constexpr unsigned kListUnreadableId = 10800;
+constexpr unsigned kEntryRefusedId = 10801;
+constexpr unsigned kListNotWrittenId = 10804;
+constexpr unsigned kDuplicateStationId = 10806;
+constexpr unsigned kStationBusyId = 10807;
+constexpr unsigned kTraceOrTableOpenId = 10808;
+constexpr unsigned kDeleteEntryId = 10815;
+constexpr unsigned kDriveWindowsOpenId = 14210;
+constexpr unsigned kNotCheckedId = 14420;
+constexpr unsigned kNoAnswerId = 14421;
+constexpr unsigned kReadyId = 14422;
+constexpr unsigned kGridFormatId = 27501;
+
+constexpr int kColNumber = 1;
+constexpr int kColState = 2;
+constexpr int kColName = 3;
+constexpr int kColStation = 4;
+const QString kBroadcastText = QStringLiteral("BRD");
+
+// Windows that talk to the drives: the table must not change under them.
+constexpr std::initializer_list<const char*> kDriveDocumentKinds = {".FPD", ".SOD", ".PDC",
+                                                                    ".MN2", ".AFR", ".MUL"};
+
+bool AnyDocumentOpen(std::initializer_list<const char*> extensions) {
+    for (const char* extension : extensions) {
+        const CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(QString::fromLatin1(extension));
+        if (docTemplate && docTemplate->HasDocument())
+            return true;
+    }
+    return false;
+}
+
+QString StationText(int station) {
+    return station == CSetInvInfDlg::kBroadcastStation ? kBroadcastText : QString::number(station);
+}
+
+int StationOfText(const QString& text) {
+    return text == kBroadcastText ? CSetInvInfDlg::kBroadcastStation : ParseLeadingInt(text.toStdString());
+}
+
+// The wait cursor for the scope of a drive exchange or a file write; ended
+// early before a message is shown.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { End(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void End() {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+QString FormatEntry(unsigned id, int entry) {
+    QString text = platform::resString(id);
+    return text.replace(QLatin1String("%d"), QString::number(entry));
+}
+
+} // namespace
+
+CConnectSetDlg::CConnectSetDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::D323>()) {
+    m_ui->setupUi(this);
+    connect(m_ui->c2383, &QPushButton::clicked, this, &CConnectSetDlg::EditConnectionEntry);
+    connect(m_ui->c2398, &QPushButton::clicked, this, &CConnectSetDlg::DeleteConnectionEntry);
+    connect(m_ui->c2593, &QPushButton::clicked, this, &CConnectSetDlg::RefreshConnectionState);
+    connect(m_ui->c2388, &CUieFlexGrid::DblClick, this, &CConnectSetDlg::EditConnectionEntry);
+    connect(m_ui->c1, &QPushButton::clicked, this, &CConnectSetDlg::accept);
+    connect(m_ui->c2, &QPushButton::clicked, this, &CConnectSetDlg::reject);
+    Initialize();
+}
+
+CConnectSetDlg::~CConnectSetDlg() = default;
+
+CUieFlexGrid* CConnectSetDlg::Grid() const {
+    return m_ui->c2388;
+}
+
+void CConnectSetDlg::Initialize() {
+    // A trace or position table window uses the current drive: changing the
+    // table under it needs the user's consent.
+    if (AnyDocumentOpen({".SOD", ".PDC"}) &&
+        ShowMessageText(platform::resString(kTraceOrTableOpenId), QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::Question) != QMessageBox::Yes) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    int fill = kFillEntries;
+    if (m_data.readData() != 0) {
+        ShowInfoMessage(kListUnreadableId);
+    } else if (m_data.IsReadingFirstTime()) {
+        // The first look at the table in this run also asks the drives.
+        WaitCursor wait;
+        const short rc = m_data.readStateFromAmp();
+        wait.End();
+        if (rc == 0)
+            fill |= kFillStates;
+        else
+            ShowInfoMessage(kListUnreadableId);
+    }
+    m_startStation = m_data.getConnectionKNo();
+
+    CUieFlexGrid* grid = m_ui->c2388;
+    grid->SetFormatString(platform::resString(kGridFormatId));
+    grid->SetRows(kEntries + 1);
+    grid->SetAllowUserResizing(CUieFlexGrid::kResizeColumns);
+    grid->SetColWidth(0, 0);
+    FillConnectionGrid(fill);
+}
+
+void CConnectSetDlg::FillConnectionGrid(int flags) {
+    CUieFlexGrid* grid = m_ui->c2388;
+    grid->SetRows(kEntries + 1);
+    int first = 0;
+    for (int n = 1; n <= kEntries; ++n) {
+        stConnectedSet record{};
+        if (m_data.getInformation(n, &record) != 0)
+            continue;
+        if (flags & kFillEntries) {
+            grid->SetTextMatrix(n, kColNumber, QString::number(n));
+            grid->SetTextMatrix(n, kColName, QString::fromUtf8(record.name));
+            if (record.station > 0) {
+                if (first == 0)
+                    first = n;
+                grid->SetTextMatrix(n, kColStation, StationText(record.station));
+                grid->SetTextMatrix(n, kColState,
+                                    record.inUse ? platform::resString(kNotCheckedId) : QString());
+            } else {
+                grid->SetTextMatrix(n, kColStation, QString());
+                grid->SetTextMatrix(n, kColState, QString());
+            }
+        }
+        if (flags & kFillStates) {
+            if (record.inUse) {
+                grid->SetTextMatrix(n, kColState,
+                                    platform::resString(record.state == 2 ? kReadyId : kNoAnswerId));
+                if (record.station > 0 && first == 0)
+                    first = n;
+            } else {
+                grid->SetTextMatrix(n, kColState, QString());
+            }
+        }
+    }
+    grid->SetRow(first > 0 ? first : 1);
+    grid->SetCol(kColNumber);
+}
+
+int CConnectSetDlg::StoreConnectionGrid() {
+    const CUieFlexGrid* grid = m_ui->c2388;
+    std::array<bool, CSetInvInfDlg::kBroadcastStation + 1> used{};
+    for (int row = 1; row <= kEntries; ++row) {
+        stConnectedSet record{};
+        record.inUse = 1;
+        const QString state = grid->GetTextMatrix(row, kColState);
+        record.state = state == platform::resString(kReadyId)      ? 2
+                       : state == platform::resString(kNoAnswerId) ? 1
+                                                                   : 0;
+        cindral::CopyToBuffer(grid->GetTextMatrix(row, kColName).toStdString(), record.name,
+                              sizeof record.name);
+        const QString stationText = grid->GetTextMatrix(row, kColStation);
+        record.station = StationOfText(stationText);
+        if (record.station >= 1 && record.station <= CSetInvInfDlg::kBroadcastStation) {
+            if (used[static_cast<std::size_t>(record.station)]) {
+                ShowInfoMessage(kDuplicateStationId);
+                return kDuplicateStation;
+            }
+            used[static_cast<std::size_t>(record.station)] = true;
+        }
+        // Rows without a station are empty entries: nothing to store.
+        if (!stationText.isEmpty() && m_data.setConntectionInf(row, &record, 0) != 0) {
+            ShowInfoMessage(kEntryRefusedId);
+            return kRefused;
+        }
+    }
+    return kStored;
+}
+
+void CConnectSetDlg::EditConnectionEntry() {
+    if (AnyDocumentOpen(kDriveDocumentKinds)) {
+        ShowInfoMessage(kDriveWindowsOpenId);
+        return;
+    }
+    CUieFlexGrid* grid = m_ui->c2388;
+    const int row = grid->GetRow();
+    if (row < 1 || row > kEntries)
+        return;
+    grid->SetRow(row);
+    grid->SetCol(kColNumber);
+    int station = StationOfText(grid->GetTextMatrix(row, kColStation));
+    if (station == 0)
+        station = 1;
+    CSetInvInfDlg editor(this);
+    editor.SetEntry(row, grid->GetTextMatrix(row, kColName), station);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    const QString name = editor.GetEntry(station);
+    if (station >= 1 && station <= CSetInvInfDlg::kBroadcastStation) {
+        grid->SetTextMatrix(row, kColName, name);
+        grid->SetTextMatrix(row, kColStation, StationText(station));
+        grid->SetTextMatrix(row, kColState, platform::resString(kNotCheckedId));
+        StoreConnectionGrid();
+    }
+}
+
+void CConnectSetDlg::DeleteConnectionEntry() {
+    const int row = m_ui->c2388->GetRow();
+    if (row < 1 || row > kEntries)
+        return;
+    if (ShowMessageText(FormatEntry(kDeleteEntryId, row), QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Question) != QMessageBox::Ok)
+        return;
+    stConnectedSet deleted{};
+    deleted.station = -1;
+    m_data.setConntectionInf(row, &deleted, 1);
+    FillConnectionGrid(kFillEntries);
+}
+
+void CConnectSetDlg::RefreshConnectionState() {
+    if (StoreConnectionGrid() != kStored)
+        return;
+    WaitCursor wait;
+    if (m_data.readStateFromAmp() == 0)
+        FillConnectionGrid(kFillStates);
+}
+
+void CConnectSetDlg::accept() {
+    if (AnyDocumentOpen(kDriveDocumentKinds)) {
+        ShowInfoMessage(kDriveWindowsOpenId);
+        return;
+    }
+    if (StoreConnectionGrid() != kStored)
+        return;
+    const int current = m_data.getConnectionKNo();
+    // Another window may be talking to the old current drive right now.
+    if (current != m_startStation && m_data.IsProcessing(m_startStation)) {
+        ShowInfoMessage(kStationBusyId);
+        return;
+    }
+    WaitCursor wait;
+    const short written = m_data.writeData();
+    wait.End();
+    if (written != 0) {
+        ShowInfoMessage(kListNotWrittenId);
+        return;
+    }
+    if (current != m_startStation)
+        emit connectionChanged(m_startStation, current);
+    emit connectionListSaved();
+    QDialog::accept();
+}
+
+void CConnectSetDlg::wheelEvent(QWheelEvent* event) {
+    // The grid leaves the wheel to its window: one row per wheel step.
+    m_ui->c2388->VScrollLine(event->angleDelta().y() < 0 ? 1 : -1);
+    event->accept();
+}

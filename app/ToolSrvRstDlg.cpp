@@ -1,0 +1,47 @@
+#include "ToolSrvRstDlg.h"
+#include "ui_D31777.h"
+
+#include "Cindral.h"
+#include "DriveToolList.h"
+#include "MessageHelpers.h"
+
+#include <QApplication>
+
+namespace {
+constexpr unsigned kNotOpenedId = 10997;
+constexpr int kResetGroup = 3;
+constexpr int kResetNumber = 98;
+constexpr int kResetCommand = 9999;
+} // namespace
+
+CToolSrvRstDlg::CToolSrvRstDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::D31777>()) {
+    m_ui->setupUi(this);
+    m_drives = new CDriveToolList(m_ui->c3167);
+    m_drives->Fill();
+    connect(m_ui->c1, &QPushButton::clicked, this, &CToolSrvRstDlg::accept);
+    connect(m_ui->c2, &QPushButton::clicked, this, &CToolSrvRstDlg::reject);
+}
+
+CToolSrvRstDlg::~CToolSrvRstDlg() = default;
+
+int CToolSrvRstDlg::Station() const {
+    return m_drives->Station();
+}
+
+void CToolSrvRstDlg::accept() {
+    const int station = Station();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int handle = 0;
+    const short opened = openStation(station, &handle);
+    if (opened == 0) {
+        // A drive that resets may drop the line before it replies: the
+        // write's outcome says nothing about the reset.
+        unsigned char reply[4] = {};
+        writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
+        Onc_Net_Close(handle);
+    }
+    QApplication::restoreOverrideCursor();
+    if (opened != 0)
+        ShowInfoMessage(kNotOpenedId);
+    QDialog::accept();
+}
