@@ -38,23 +38,31 @@ CPrmEditView::CPrmEditView(CUieDocument& document, QWidget* parent)
       m_nFileKind(theApp.GetFileKind()), m_dlgFind(this), m_dlgReadSel(this) {
     m_pChartPage = new CPrmChartEditPage(this);
     SetPage(0, m_pChartPage);
-    if (CPrmEditDoc* doc = GetParamDocument()) {
-        // A write at close goes to the drive that is checked.
-        doc->SetDriveWriteCheck([this](int target) {
-            const int station = StationOfEntry(target);
-            int mismatch = 0;
-            if (!RomCheck(false, station) || !ModelCheck(&mismatch, station))
-                return false;
-            if (CPrmDataSet* set = GetDataSet())
-                set->Record()->modelMismatch = static_cast<std::uint8_t>(mismatch);
-            return true;
-        });
-    }
+    InstallDriveWriteCheck();
 }
 
-CPrmEditView::~CPrmEditView() {
-    if (CPrmEditDoc* doc = GetParamDocument())
-        doc->SetDriveWriteCheck({});
+CPrmEditView::~CPrmEditView() = default;
+
+void CPrmEditView::InstallDriveWriteCheck() {
+    CPrmEditDoc* doc = GetParamDocument();
+    if (!doc)
+        return;
+    // A write at close goes to the drive that is checked, by the checks of
+    // whichever editor window the document still has.
+    doc->SetDriveWriteCheck([doc](int target) {
+        for (CUieView* view : doc->GetViews()) {
+            auto* editor = qobject_cast<CPrmEditView*>(view);
+            if (!editor)
+                continue;
+            const int station = StationOfEntry(target);
+            int mismatch = 0;
+            if (!editor->RomCheck(false, station) || !editor->ModelCheck(&mismatch, station))
+                return false;
+            doc->GetDataSet()->Record()->modelMismatch = static_cast<std::uint8_t>(mismatch);
+            return true;
+        }
+        return false;
+    });
 }
 
 CPrmEditDoc* CPrmEditView::GetParamDocument() const {

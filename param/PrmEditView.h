@@ -99,6 +99,9 @@ private:
     void OnFileSaveAs();
     // The main frame's connection check stops for the time of a transfer.
     bool SuspendConnectionCheck(bool suspend);
+    // The document checks the drive with this view's ROM and model checks
+    // before it writes to it at close.
+    void InstallDriveWriteCheck();
 
     std::unique_ptr<CompareRow[]> m_pRowTable;
     int m_nFileKind = 0;

@@ -5,6 +5,7 @@
 // reported; the drive's parameters are initialised.
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
+#include "FileCloseDlg.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -292,4 +293,24 @@ TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
     EXPECT_TRUE(choose.Done());
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "the changed parameters";
     EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+}
+
+TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    doc->SetModifiedFlag(false); // only the drive waits
+    findParaByCode(Set().Record(), "691")->value = 999;
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        OnModal<CUieFileCloseDlg> writeOnly([](CUieFileCloseDlg& dialog) { dialog.accept(); });
+        MessageBoxRecorder boxes;
+        boxes.QueueAnswer(answer);
+        const bool closes = doc->SaveModified();
+        EXPECT_TRUE(writeOnly.Done());
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(43024u));
+        EXPECT_EQ(closes, answer == QMessageBox::Ok);
+        if (answer == QMessageBox::Cancel)
+            EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "refused: nothing written";
+    }
+    EXPECT_EQ(+Set().Record()->modelMismatch, 1);
 }
