@@ -309,8 +309,9 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(43024u));
         EXPECT_EQ(closes, answer == QMessageBox::Ok);
-        if (answer == QMessageBox::Cancel)
+        if (answer == QMessageBox::Cancel) {
             EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "refused: nothing written";
+        }
     }
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
 }
