@@ -246,5 +246,11 @@ std::int32_t Drive::Position() const {
 int Drive::CurrentAlarm() const {
     return m_state->alarms.Current();
 }
+int Drive::ProtocolInUse() const {
+    return m_state->protocol;
+}
+bool Drive::Restarting() const {
+    return m_state->restartAt.has_value();
+}
 
 } // namespace sim

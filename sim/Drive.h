@@ -68,6 +68,10 @@ public:
     bool ServoOn() const;
     std::int32_t Position() const;
     int CurrentAlarm() const;
+    int ProtocolInUse() const; // P2.97 as of the last protocol change command
+    // True from a software reset until the first look at the drive after
+    // its restart time (Answers advances the drive to that time).
+    bool Restarting() const;
 
 private:
     struct State;

@@ -1,0 +1,219 @@
+// The connection table dialog and its entry editor against simulated drives.
+#include "ConnectSetDlg.h"
+#include "CommandIds.h"
+#include "ConnectionsFixture.h"
+#include "FlexGrid.h"
+#include "LanguagePack.h"
+#include "SetInvInfDlg.h"
+#include "TestDocument.h"
+#include "TovrelApp.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::MessageBoxRecorder;
+
+namespace {
+
+constexpr int kColState = 2;
+constexpr int kColName = 3;
+constexpr int kColStation = 4;
+
+struct ConnectSetDlgTest : ConnectionsFixture {
+    // Opens the editor on `row` and answers it with `name` and `station`.
+    void EditRow(CConnectSetDlg& dialog, int row, const QString& name, const QString& station,
+                 QString* shownStation = nullptr) {
+        WhenShown<CSetInvInfDlg>([=](CSetInvInfDlg& editor) {
+            auto* stationEdit = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
+            if (shownStation)
+                *shownStation = stationEdit->text();
+            editor.findChild<QLineEdit*>(QStringLiteral("c2393"))->setText(name);
+            stationEdit->setText(station);
+            QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+        });
+        dialog.Grid()->SetRow(row);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
+    }
+    static QString Cell(CConnectSetDlg& dialog, int row, int col) {
+        return dialog.Grid()->GetTextMatrix(row, col);
+    }
+};
+
+TEST_F(ConnectSetDlgTest, AnEditedTableStoredWithOkIsNoticedByAnotherWindow) {
+    CConnectedSetData other;
+    ASSERT_EQ(other.readData(), 0);
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    EXPECT_EQ(Cell(dialog, 3, kColName), "Axis X");
+    EXPECT_EQ(Cell(dialog, 7, kColStation), "2");
+    EXPECT_EQ(dialog.Grid()->GetRow(), 3); // the first entry with a station
+
+    QString shownStation;
+    EditRow(dialog, 4, QStringLiteral("Axis W"), QStringLiteral("12"), &shownStation);
+    EXPECT_EQ(shownStation, "1"); // an empty row starts at station 1
+    EXPECT_EQ(Cell(dialog, 4, kColName), "Axis W");
+    EXPECT_EQ(Cell(dialog, 4, kColState), platform::resString(14420u));
+    EXPECT_EQ(other.IsChange(), 0); // nothing written before OK
+
+    QSignalSpy changed(&dialog, &CConnectSetDlg::connectionChanged);
+    QSignalSpy saved(&dialog, &CConnectSetDlg::connectionListSaved);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(changed.count(), 0); // the current station stayed 2
+    EXPECT_EQ(saved.count(), 1);
+
+    EXPECT_NE(other.IsChange(), 0);
+    ASSERT_EQ(other.readData(), 0);
+    stConnectedSet record{};
+    ASSERT_EQ(other.getInformation(4, &record), 0);
+    EXPECT_EQ(record.inUse, 1);
+    EXPECT_EQ(record.station, 12);
+    EXPECT_STREQ(record.name, "Axis W");
+    EXPECT_EQ(other.getConnectionNo(), 7);
+}
+
+TEST_F(ConnectSetDlgTest, ChangingTheCurrentEntrysStationIsAnnounced) {
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    EditRow(dialog, 7, QStringLiteral("Axis Y"), QStringLiteral("256"));
+    EXPECT_EQ(Cell(dialog, 7, kColStation), "BRD");
+    QSignalSpy changed(&dialog, &CConnectSetDlg::connectionChanged);
+    dialog.accept();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(changed.at(0).at(1).toInt(), 256);
+    EXPECT_EQ(StoredEntry(7).station, 256);
+}
+
+TEST_F(ConnectSetDlgTest, TwoRowsWithTheSameStationKeepTheDialogOpenAndTheFileAsItWas) {
+    const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    dialog.Grid()->SetTextMatrix(5, kColStation, QStringLiteral("BRD"));
+    dialog.Grid()->SetTextMatrix(6, kColStation, QStringLiteral("BRD"));
+    dialog.accept();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10806u));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(testsupport::ReadFile(folder.FilePath("Tandel.CST")), before);
+}
+
+TEST_F(ConnectSetDlgTest, ADeletionReachesTheFileOnlyWithOk) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        MessageBoxRecorder boxes;
+        CConnectSetDlg dialog;
+        dialog.Grid()->SetRow(9);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2398")), Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "Delete entry No.9?");
+        EXPECT_EQ(Cell(dialog, 9, kColStation), "");
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+        EXPECT_EQ(StoredEntry(9).station > 0, !ok);
+    }
+}
+
+TEST_F(ConnectSetDlgTest, RefreshAsksTheDrivesForTheirStates) {
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    EXPECT_EQ(Cell(dialog, 3, kColState), platform::resString(14420u));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2593")), Qt::LeftButton);
+    EXPECT_EQ(Cell(dialog, 3, kColState), platform::resString(14422u)); // station 1 answers
+    EXPECT_EQ(Cell(dialog, 7, kColState), platform::resString(14421u)); // station 2 is silent
+    EXPECT_EQ(Cell(dialog, 9, kColState), platform::resString(14422u));
+    EXPECT_EQ(Cell(dialog, 4, kColState), "");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ConnectSetDlgTest, WindowsThatTalkToDrivesKeepTheTableFromChanging) {
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+    theApp.AddDocTemplate(MakeTestTemplate(doc::ParamSet));
+    ASSERT_TRUE(theApp.InitInstance({}));
+    ASSERT_TRUE(theApp.FindTemplateByExt(".FPD")->OpenDocumentFile(QString(), true));
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    dialog.Grid()->SetRow(4);
+    dialog.EditConnectionEntry(); // no editor opens
+    dialog.accept();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14210u));
+    EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(14210u));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    theApp.ExitInstance();
+}
+
+struct SetInvInfDlgTest : ::testing::Test {
+    EnglishPack pack;
+};
+
+// The station box of the entry editor: the arrows, and what OK accepts.
+TEST_F(SetInvInfDlgTest, TheArrowsStepWithinOneToBroadcast) {
+    struct Case {
+        const char* start;
+        int delta;
+        const char* shown;
+    };
+    for (const Case c : {Case{"255", 1, "BRD"}, Case{"BRD", -1, "255"}, Case{"1", -1, "1"},
+                         Case{"BRD", 1, "BRD"}, Case{"17", 1, "18"}}) {
+        SCOPED_TRACE(c.start);
+        CSetInvInfDlg editor;
+        auto* station = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
+        station->setText(QString::fromLatin1(c.start));
+        QTest::mouseClick(
+            editor.findChild<QWidget*>(c.delta > 0 ? QStringLiteral("c2396up") : QStringLiteral("c2396down")),
+            Qt::LeftButton);
+        EXPECT_EQ(station->text(), c.shown);
+    }
+}
+
+TEST_F(SetInvInfDlgTest, OkTakesOneToTwoHundredFiftySixOrBroadcastOnly) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+        int station;
+    };
+    for (const Case c :
+         {Case{"256", true, 256}, Case{"BRD", true, 256}, Case{"1", true, 1}, Case{"0", false, 0},
+          Case{"300", false, 0}, Case{"", false, 0}, Case{"x", false, 0}}) {
+        SCOPED_TRACE(c.typed);
+        MessageBoxRecorder boxes;
+        CSetInvInfDlg editor;
+        editor.SetEntry(5, QStringLiteral("Axis"), 3);
+        auto* station = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
+        station->setText(QString::fromLatin1(c.typed));
+        editor.accept();
+        EXPECT_EQ(editor.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted) {
+            int value = 0;
+            EXPECT_EQ(editor.GetEntry(value), "Axis");
+            EXPECT_EQ(value, c.station);
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14128u));
+            EXPECT_EQ(station->selectedText(), station->text());
+        }
+    }
+}
+
+TEST_F(SetInvInfDlgTest, NamesAreHeldToSixtyFourBytesOnACharacterBoundary) {
+    CSetInvInfDlg editor;
+    auto* name = editor.findChild<QLineEdit*>(QStringLiteral("c2393"));
+    QTest::keyClicks(name, QString(70, QLatin1Char('a')));
+    EXPECT_EQ(name->text().size(), 64);
+    name->clear();
+    for (int i = 0; i < 40; ++i) { // two bytes each in UTF-8
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00E4)));
+        QApplication::sendEvent(name, &key);
+    }
+    EXPECT_EQ(name->text(), QString(32, QChar(0x00E4)));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Simulated drives on a pseudo-terminal and a connection table for the tests
+// of the connection dialogs and the drive tools: entry 3 is station 1 "Axis
+// X", entry 7 station 2 "Axis Y" (silent), entry 9 station 7 "Axis Z";
+// entry 7 is current. Modal dialogs that the code under test opens with exec
+// are handled by actions queued with WhenShown.
+#pragma once
+
+#include "CommSetting.h"
+#include "ConnectedSetData.h"
+#include "DriveSimulator.h"
+#include "LanguagePack.h"
+#include "Link.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+// The program's English texts, for the life of the object.
+class EnglishPack {
+public:
+    EnglishPack() : m_pack(platform::loadLanguagePack("resENG.qm")) {
+        EXPECT_TRUE(m_pack);
+        platform::setResourcePack(m_pack.get());
+    }
+    ~EnglishPack() {
+        if (platform::resourcePack() == m_pack.get())
+            platform::setResourcePack(nullptr);
+    }
+    EnglishPack(const EnglishPack&) = delete;
+    EnglishPack& operator=(const EnglishPack&) = delete;
+
+private:
+    std::unique_ptr<QTranslator> m_pack;
+};
+
+struct ConnectionsFixture : ::testing::Test {
+    void SetUp() override {
+        sim::SimulatorOptions options;
+        options.stations = {{1, ""}, {2, ""}, {7, ""}};
+        simulator = std::make_unique<sim::DriveSimulator>(options);
+        std::string error;
+        ASSERT_TRUE(simulator->Start(&error)) << error;
+        simulator->SetOffline(2, true);
+
+        CConnectedSetData list;
+        ASSERT_EQ(list.readData(), 0);
+        for (int entry = 1; entry <= 32; ++entry) {
+            stConnectedSet none{};
+            none.station = -1;
+            list.setConntectionInf(entry, &none, 1);
+        }
+        Put(list, 3, 1, "Axis X");
+        Put(list, 7, 2, "Axis Y");
+        Put(list, 9, 7, "Axis Z");
+        list.setConnectionNo(7);
+        ASSERT_EQ(list.writeData(), 0);
+        list.setnState(); // no states left over from another test
+
+        SCommSetting setting;
+        setting.port = simulator->PortPath();
+        setting.responseTimeoutMs = 300;
+        ASSERT_EQ(setCommSetting(&setting), 0);
+    }
+    void TearDown() override {
+        drivecall::ClosePort();
+        simulator.reset();
+    }
+    static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
+        stConnectedSet record{};
+        record.inUse = 1;
+        record.station = station;
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
+    }
+    // The entry as the list file holds it now.
+    static stConnectedSet StoredEntry(int entry) {
+        CConnectedSetData list;
+        stConnectedSet record{};
+        EXPECT_EQ(list.readData(), 0);
+        EXPECT_EQ(list.getInformation(entry, &record), 0);
+        return record;
+    }
+    // Runs `action` on the next modal dialog of class Dialog once it shows.
+    template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
+        auto* timer = new QTimer(&m_timers);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                action(*dialog);
+            }
+        });
+        timer->start();
+    }
+
+    EnglishPack pack;
+    testsupport::TempProgramFolder folder{false};
+    std::unique_ptr<sim::DriveSimulator> simulator;
+
+private:
+    QObject m_timers;
+};

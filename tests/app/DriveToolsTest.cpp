@@ -1,0 +1,124 @@
+// Protocol change and software reset reach the simulated drive chosen in the
+// tool's own drive list.
+#include "Cindral.h"
+#include "ConnectionsFixture.h"
+#include "LanguagePack.h"
+#include "ProtocolChgDlg.h"
+#include "ToolSrvRstDlg.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::MessageBoxRecorder;
+
+namespace {
+
+struct DriveToolsTest : ConnectionsFixture {
+    int Param(int station, int group, int number) {
+        int value = -1;
+        EXPECT_EQ(readParaValue(station, group, number, &value, nullptr), 0);
+        return value;
+    }
+    template <class Result> Result OnDrive(int station, Result (sim::Drive::*query)() const) {
+        Result result{};
+        EXPECT_TRUE(simulator->WithDrive(
+            station, [&](sim::Drive& drive, sim::Clock::time_point) { result = (drive.*query)(); }));
+        return result;
+    }
+    void Click(QDialog& dialog, const char* id) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
+    }
+};
+
+TEST_F(DriveToolsTest, TheListOffersTheDefinedEntriesWithTheFirstChosenWhateverIsCurrent) {
+    CProtocolChgDlg dialog;
+    auto* drives = dialog.findChild<QComboBox*>(QStringLiteral("c11030"));
+    ASSERT_EQ(drives->count(), 3);
+    EXPECT_EQ(drives->itemText(0), "No. 3[  1] Axis X");
+    EXPECT_EQ(drives->itemText(2), "No. 9[  7] Axis Z");
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(dialog.Station(), 1); // the file's current entry 7 is station 2
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_End);
+    EXPECT_EQ(dialog.Station(), 7);
+    EXPECT_EQ(StoredEntry(7).station, 2);
+    CConnectedSetData list;
+    ASSERT_EQ(list.readData(), 0);
+    EXPECT_EQ(list.getConnectionNo(), 7); // the choice is the tool's alone
+}
+
+TEST_F(DriveToolsTest, ProtocolByParameterThenByCommandReachesTheDrive) {
+    MessageBoxRecorder boxes;
+    CProtocolChgDlg dialog;
+    Click(dialog, "c2992");
+    EXPECT_EQ(Param(1, 2, 97), 2);
+    EXPECT_EQ(OnDrive(1, &sim::Drive::ProtocolInUse), 1); // selected, not yet in use
+    Click(dialog, "c2991");
+    EXPECT_EQ(OnDrive(1, &sim::Drive::ProtocolInUse), 2);
+    Click(dialog, "c2990");
+    EXPECT_EQ(Param(1, 2, 97), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 6u);
+    const unsigned expected[] = {15101, 15102, 15100, 15102, 15101, 15102};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(boxes.Boxes()[i].text, platform::resString(expected[i])) << i;
+    EXPECT_EQ(OnDrive(7, &sim::Drive::ProtocolInUse), 1); // the other drives untouched
+}
+
+TEST_F(DriveToolsTest, CancelledQuestionsSendNothing) {
+    MessageBoxRecorder boxes;
+    CProtocolChgDlg dialog;
+    const auto before = simulator->RequestsFor(1);
+    for (const char* button : {"c2991", "c2990", "c2992"}) {
+        boxes.QueueAnswer(QMessageBox::Cancel);
+        Click(dialog, button);
+    }
+    EXPECT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(simulator->RequestsFor(1), before);
+}
+
+TEST_F(DriveToolsTest, ASilentDriveIsReportedAsNotChanged) {
+    MessageBoxRecorder boxes;
+    CProtocolChgDlg dialog;
+    auto* drives = dialog.findChild<QComboBox*>(QStringLiteral("c11030"));
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down); // entry 7, station 2: silent
+    ASSERT_EQ(dialog.Station(), 2);
+    for (const char* button : {"c2991", "c2992"}) {
+        SCOPED_TRACE(button);
+        boxes.QueueAnswer(QMessageBox::Ok);
+        Click(dialog, button);
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Boxes().back().text, platform::resString(15103u));
+    }
+}
+
+TEST_F(DriveToolsTest, AResetDropsTheDriveForAMomentThenItAnswersAgain) {
+    ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
+    MessageBoxRecorder boxes;
+    CToolSrvRstDlg dialog;
+    Click(dialog, "c1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(OnDrive(1, &sim::Drive::Restarting));
+    EXPECT_FALSE(OnDrive(7, &sim::Drive::Restarting));
+    int value = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readParaValue(1, 3, 98, &value, nullptr) == 0; }, 5000));
+    EXPECT_EQ(value, 0); // the reset command reads 0 again after the restart
+    EXPECT_EQ(OnDrive(1, &sim::Drive::CurrentAlarm), 0);
+}
+
+TEST_F(DriveToolsTest, AResetOnAPortThatDoesNotOpenSaysSoAndCloses) {
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.port = "/dev/quillmark-no-such-port";
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    MessageBoxRecorder boxes;
+    CToolSrvRstDlg dialog;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10997u));
+}
+
+} // namespace
