@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -91,6 +92,7 @@ CConnectSetDlg::CConnectSetDlg(QWidget* parent) : QDialog(parent), m_ui(std::mak
     connect(m_ui->c2388, &CUieFlexGrid::DblClick, this, &CConnectSetDlg::EditConnectionEntry);
     connect(m_ui->c1, &QPushButton::clicked, this, &CConnectSetDlg::accept);
     connect(m_ui->c2, &QPushButton::clicked, this, &CConnectSetDlg::reject);
+    m_ui->c2388->viewport()->installEventFilter(this);
     Initialize();
 }
 
@@ -129,7 +131,31 @@ void CConnectSetDlg::Initialize() {
     grid->SetRows(kEntries + 1);
     grid->SetAllowUserResizing(CUieFlexGrid::kResizeColumns);
     grid->SetColWidth(0, 0);
+    m_nameColWidth = grid->GetColWidth(kColName);
+    FitNameColumn();
     FillConnectionGrid(fill);
+}
+
+void CConnectSetDlg::FitNameColumn() {
+    // The name column takes the room the other columns leave, so that the
+    // table fills the grid; it never gets narrower than its title made it.
+    CUieFlexGrid* grid = m_ui->c2388;
+    if (grid->GetCols() <= kColName || m_nameColWidth <= 0)
+        return;
+    int others = 0;
+    for (int col = 0; col < grid->GetCols(); ++col)
+        if (col != kColName)
+            others += grid->GetColWidth(col);
+    const int room = flexgrid::PixelsToTwips(grid->viewport()->width(), grid->logicalDpiX());
+    const int width = std::max(m_nameColWidth, room - others);
+    if (width != grid->GetColWidth(kColName))
+        grid->SetColWidth(kColName, width);
+}
+
+bool CConnectSetDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->c2388->viewport() && event->type() == QEvent::Resize)
+        FitNameColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CConnectSetDlg::FillConnectionGrid(int flags) {

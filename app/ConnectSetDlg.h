@@ -46,6 +46,7 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum FillFlags { kFillEntries = 1, kFillStates = 2 };
@@ -54,8 +55,10 @@ private:
     void Initialize();
     void FillConnectionGrid(int flags);
     int StoreConnectionGrid();
+    void FitNameColumn();
 
     std::unique_ptr<Ui::D323> m_ui;
     int m_startStation = 0; // the current station when the dialog opened
+    int m_nameColWidth = 0; // the name column's width from the format string, twips
     CConnectedSetData m_data;
 };

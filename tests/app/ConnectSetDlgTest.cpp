@@ -149,6 +149,24 @@ TEST_F(ConnectSetDlgTest, WindowsThatTalkToDrivesKeepTheTableFromChanging) {
     theApp.ExitInstance();
 }
 
+TEST_F(ConnectSetDlgTest, TheColumnsFillTheGridAtAnySize) {
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    dialog.show();
+    for (const int width : {560, 900, 300}) {
+        SCOPED_TRACE(width);
+        dialog.resize(width, 420);
+        QApplication::processEvents();
+        CUieFlexGrid* grid = dialog.Grid();
+        const int shown = grid->GetColPos(grid->GetCols() - 1) + grid->GetColWidth(grid->GetCols() - 1);
+        const int room = flexgrid::PixelsToTwips(grid->viewport()->width(), grid->logicalDpiX());
+        if (width < 560)
+            EXPECT_GE(shown, room); // too narrow: the grid scrolls
+        else
+            EXPECT_NEAR(shown, room, 15); // within a pixel
+    }
+}
+
 struct SetInvInfDlgTest : ::testing::Test {
     EnglishPack pack;
 };
