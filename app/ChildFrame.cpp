@@ -5,6 +5,8 @@
 #include "View.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QMdiArea>
 
 #include <algorithm>
 
@@ -23,6 +25,12 @@ CChildFrame::CChildFrame(CUieView& view, QWidget* parent) : QMdiSubWindow(parent
     setWidget(&view);
     setMinimumSize(0, 0);
     if (CUieDocument* document = view.GetDocument()) {
+        // The window shows its document kind's icon, where the kind has one.
+        if (const CUieDocTemplate* docTemplate = document->GetDocTemplate()) {
+            const QIcon icon(QStringLiteral(":/icons/%1.png").arg(docTemplate->ResourceId()));
+            if (!icon.availableSizes().isEmpty())
+                setWindowIcon(icon);
+        }
         connect(document, &CUieDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
         connect(document, &CUieDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
     }
@@ -63,4 +71,13 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
             disconnect(document, nullptr, this, nullptr);
         m_view->DetachFromDocument();
     }
+}
+
+void CChildFrame::PlaceIn(QMdiArea& area) {
+    area.addSubWindow(this);
+    // A new window takes three quarters of the free area, more when its view
+    // needs it, never more than the area.
+    const QSize free = area.viewport()->size();
+    const QSize wanted = (free * 3 / 4).expandedTo(sizeHint());
+    resize(wanted.boundedTo(free));
 }

@@ -7,6 +7,8 @@
 
 class CUieView;
 
+class QMdiArea;
+
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -20,6 +22,9 @@ public:
     // Position of this window among its document's windows, from 1; 0 when
     // the document has only this one.
     int WindowNumber() const;
+
+    // Adds the window to the main window's document area at its first size.
+    void PlaceIn(QMdiArea& area);
 
     QSize minimumSizeHint() const override { return {0, 0}; }
 

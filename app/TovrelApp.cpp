@@ -211,7 +211,7 @@ void CTovrelApp::InstallDocHooks() {
         if (!m_pMainWnd)
             return nullptr;
         auto* frame = new CChildFrame(view);
-        m_pMainWnd->MdiArea()->addSubWindow(frame);
+        frame->PlaceIn(*m_pMainWnd->MdiArea());
         return frame;
     };
     platform::setDocHooks(std::move(hooks));
