@@ -55,11 +55,16 @@ bool CheckEnabled(CMainFrame* frame) {
     return COncConnectionCheckManager().IsEnabled() != 0;
 }
 
+// Through the main window the switch goes as its menu command does: turning
+// the check off also waits for a check under way.
 void SetCheckEnabled(CMainFrame* frame, bool enabled) {
-    if (frame)
-        frame->ConnectionCheck().Settings().SetEnabled(enabled ? 1 : 0, true);
-    else
+    if (!frame) {
         COncConnectionCheckManager().SetEnabled(enabled ? 1 : 0, true);
+        return;
+    }
+    CConnectionCheck& check = frame->ConnectionCheck();
+    if ((check.Settings().IsEnabled() != 0) != enabled)
+        check.Toggle();
 }
 
 } // namespace

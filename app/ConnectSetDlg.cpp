@@ -36,7 +36,6 @@ constexpr int kColNumber = 1;
 constexpr int kColState = 2;
 constexpr int kColName = 3;
 constexpr int kColStation = 4;
-const QString kBroadcastText = QStringLiteral("BRD");
 
 // Windows that talk to the drives: the table must not change under them.
 constexpr std::initializer_list<const char*> kDriveDocumentKinds = {".FPD", ".SOD", ".PDC",
@@ -49,14 +48,6 @@ bool AnyDocumentOpen(std::initializer_list<const char*> extensions) {
             return true;
     }
     return false;
-}
-
-QString StationText(int station) {
-    return station == CSetInvInfDlg::kBroadcastStation ? kBroadcastText : QString::number(station);
-}
-
-int StationOfText(const QString& text) {
-    return text == kBroadcastText ? CSetInvInfDlg::kBroadcastStation : ParseLeadingInt(text.toStdString());
 }
 
 // The wait cursor for the scope of a drive exchange or a file write; ended
@@ -172,7 +163,7 @@ void CConnectSetDlg::FillConnectionGrid(int flags) {
             if (record.station > 0) {
                 if (first == 0)
                     first = n;
-                grid->SetTextMatrix(n, kColStation, StationText(record.station));
+                grid->SetTextMatrix(n, kColStation, CSetInvInfDlg::StationText(record.station));
                 grid->SetTextMatrix(n, kColState,
                                     record.inUse ? platform::resString(kNotCheckedId) : QString());
             } else {
@@ -208,7 +199,7 @@ int CConnectSetDlg::StoreConnectionGrid() {
         cindral::CopyToBuffer(grid->GetTextMatrix(row, kColName).toStdString(), record.name,
                               sizeof record.name);
         const QString stationText = grid->GetTextMatrix(row, kColStation);
-        record.station = StationOfText(stationText);
+        record.station = CSetInvInfDlg::StationOfText(stationText);
         if (record.station >= 1 && record.station <= CSetInvInfDlg::kBroadcastStation) {
             if (used[static_cast<std::size_t>(record.station)]) {
                 ShowInfoMessage(kDuplicateStationId);
@@ -236,7 +227,7 @@ void CConnectSetDlg::EditConnectionEntry() {
         return;
     grid->SetRow(row);
     grid->SetCol(kColNumber);
-    int station = StationOfText(grid->GetTextMatrix(row, kColStation));
+    int station = CSetInvInfDlg::StationOfText(grid->GetTextMatrix(row, kColStation));
     if (station == 0)
         station = 1;
     CSetInvInfDlg editor(this);
@@ -246,7 +237,7 @@ void CConnectSetDlg::EditConnectionEntry() {
     const QString name = editor.GetEntry(station);
     if (station >= 1 && station <= CSetInvInfDlg::kBroadcastStation) {
         grid->SetTextMatrix(row, kColName, name);
-        grid->SetTextMatrix(row, kColStation, StationText(station));
+        grid->SetTextMatrix(row, kColStation, CSetInvInfDlg::StationText(station));
         grid->SetTextMatrix(row, kColState, platform::resString(kNotCheckedId));
         StoreConnectionGrid();
     }

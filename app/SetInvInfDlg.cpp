@@ -27,17 +27,15 @@ public:
     }
 };
 
-int StationOfText(const QString& text) {
-    return text == kBroadcastText ? CSetInvInfDlg::kBroadcastStation : ParseLeadingInt(text.toStdString());
-}
-
-QString TextOfStation(int station) {
-    return station >= CSetInvInfDlg::kMinStation && station < CSetInvInfDlg::kBroadcastStation
-               ? QString::number(station)
-               : kBroadcastText;
-}
-
 } // namespace
+
+int CSetInvInfDlg::StationOfText(const QString& text) {
+    return text == kBroadcastText ? kBroadcastStation : ParseLeadingInt(text.toStdString());
+}
+
+QString CSetInvInfDlg::StationText(int station) {
+    return station >= kMinStation && station < kBroadcastStation ? QString::number(station) : kBroadcastText;
+}
 
 CSetInvInfDlg::CSetInvInfDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::D325>()) {
     m_ui->setupUi(this);
@@ -54,7 +52,7 @@ CSetInvInfDlg::~CSetInvInfDlg() = default;
 void CSetInvInfDlg::SetEntry(int entry, const QString& name, int station) {
     m_ui->c2392->setText(QStringLiteral("No.%1").arg(entry));
     m_ui->c2393->setText(name);
-    m_ui->c2394->setText(TextOfStation(station));
+    m_ui->c2394->setText(StationText(station));
 }
 
 QString CSetInvInfDlg::GetEntry(int& station) const {
@@ -64,7 +62,7 @@ QString CSetInvInfDlg::GetEntry(int& station) const {
 
 void CSetInvInfDlg::StepStation(int delta) {
     const int value = std::clamp(StationOfText(m_ui->c2394->text()) + delta, kMinStation, kBroadcastStation);
-    m_ui->c2394->setText(TextOfStation(value));
+    m_ui->c2394->setText(StationText(value));
 }
 
 void CSetInvInfDlg::accept() {

@@ -17,6 +17,11 @@ public:
     static constexpr int kMinStation = 1;
     static constexpr int kBroadcastStation = 256;
 
+    // A station as the table and the editor show it: 1..255 as the number,
+    // 256 (every drive) as "BRD"; and back, 0 for a text that is neither.
+    static QString StationText(int station);
+    static int StationOfText(const QString& text);
+
     explicit CSetInvInfDlg(QWidget* parent = nullptr);
     ~CSetInvInfDlg() override;
 

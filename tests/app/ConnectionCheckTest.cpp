@@ -3,6 +3,7 @@
 #include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
+#include "ConnectionsFixture.h"
 #include "DriveSimulator.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -32,22 +33,9 @@ struct ConnectionCheckTest : ::testing::Test {
         // Entries 3 and 7 in use: stations 1 and 2 (2 is silent); entry 5 is the broadcast.
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=1\n"
                                           "C_CheckInterval=60000\n");
-        CConnectedSetData list;
-        ASSERT_EQ(list.readData(), 0);
-        for (int entry = 1; entry <= 32; ++entry) {
-            stConnectedSet none{};
-            none.station = -1;
-            list.setConntectionInf(entry, &none, 1);
-        }
-        Put(list, 3, 1, "Axis X");
-        Put(list, 7, 2, "Axis Y");
-        list.setConnectionNo(3);
-        ASSERT_EQ(list.writeData(), 0);
+        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}}, 3);
         simulator->SetOffline(2, true);
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 300;
-        ASSERT_EQ(setCommSetting(&setting), 0);
+        UseSimulatorPort(*simulator);
 
         theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
         theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
@@ -58,13 +46,6 @@ struct ConnectionCheckTest : ::testing::Test {
         theApp.ExitInstance();
         drivecall::ClosePort();
         simulator.reset();
-    }
-    static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
-        stConnectedSet record{};
-        record.inUse = 1;
-        record.station = station;
-        std::snprintf(record.name, sizeof record.name, "%s", name);
-        ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
     }
     // One tick of the check, and its result.
     bool CheckOnce() {

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // The program's English texts, for the life of the object.
@@ -41,6 +42,40 @@ private:
     std::unique_ptr<QTranslator> m_pack;
 };
 
+struct TableEntry {
+    int entry;
+    int station;
+    const char* name;
+};
+
+// Writes the list file with only `entries` in use and entry `current` current.
+inline void WriteConnectionTable(std::initializer_list<TableEntry> entries, int current) {
+    CConnectedSetData list;
+    ASSERT_EQ(list.readData(), 0);
+    for (int entry = 1; entry <= 32; ++entry) {
+        stConnectedSet none{};
+        none.station = -1;
+        list.setConntectionInf(entry, &none, 1);
+    }
+    for (const TableEntry& e : entries) {
+        stConnectedSet record{};
+        record.inUse = 1;
+        record.station = e.station;
+        std::snprintf(record.name, sizeof record.name, "%s", e.name);
+        ASSERT_EQ(list.setConntectionInf(e.entry, &record, 0), 0);
+    }
+    list.setConnectionNo(current);
+    ASSERT_EQ(list.writeData(), 0);
+}
+
+// Puts the simulator's line in effect, with a short response time-out.
+inline void UseSimulatorPort(const sim::DriveSimulator& simulator) {
+    SCommSetting setting;
+    setting.port = simulator.PortPath();
+    setting.responseTimeoutMs = 300;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+}
+
 struct ConnectionsFixture : ::testing::Test {
     void SetUp() override {
         sim::SimulatorOptions options;
@@ -50,35 +85,13 @@ struct ConnectionsFixture : ::testing::Test {
         ASSERT_TRUE(simulator->Start(&error)) << error;
         simulator->SetOffline(2, true);
 
-        CConnectedSetData list;
-        ASSERT_EQ(list.readData(), 0);
-        for (int entry = 1; entry <= 32; ++entry) {
-            stConnectedSet none{};
-            none.station = -1;
-            list.setConntectionInf(entry, &none, 1);
-        }
-        Put(list, 3, 1, "Axis X");
-        Put(list, 7, 2, "Axis Y");
-        Put(list, 9, 7, "Axis Z");
-        list.setConnectionNo(7);
-        ASSERT_EQ(list.writeData(), 0);
-        list.setnState(); // no states left over from another test
-
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 300;
-        ASSERT_EQ(setCommSetting(&setting), 0);
+        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7);
+        CConnectedSetData().setnState(); // no states left over from another test
+        UseSimulatorPort(*simulator);
     }
     void TearDown() override {
         drivecall::ClosePort();
         simulator.reset();
-    }
-    static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
-        stConnectedSet record{};
-        record.inUse = 1;
-        record.station = station;
-        std::snprintf(record.name, sizeof record.name, "%s", name);
-        ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
     }
     // The entry as the list file holds it now.
     static stConnectedSet StoredEntry(int entry) {
