@@ -5,8 +5,10 @@
 #include "ConnectionCheck.h"
 #include "ConnectionsFixture.h"
 #include "LanguagePack.h"
+#include "MainFrame.h"
 #include "ProtocolChgDlg.h"
 #include "SerialPortTable.h"
+#include "TovrelApp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +101,26 @@ TEST_F(CommSetDlgTest, OkStoresTheChosenSettingsAndTheCheckSwitch) {
     EXPECT_TRUE(Stored() == expected);
     EXPECT_EQ(COncConnectionCheckManager().IsEnabled() != 0, checkBefore == 0);
     COncConnectionCheckManager().SetEnabled(checkBefore, false);
+}
+
+TEST_F(CommSetDlgTest, SwitchingTheMainWindowsCheckOffSaysSo) {
+    folder.WriteFile("BrenloSRV.ini",
+                     "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=1\nC_CheckInterval=60000\n");
+    ASSERT_TRUE(theApp.InitInstance({}));
+    CMainFrame* frame = theApp.GetMainWnd();
+    {
+        MessageBoxRecorder boxes;
+        CUieCommSetDlg dialog(frame, ports);
+        auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("c11922"));
+        EXPECT_TRUE(check->isChecked());
+        check->setChecked(false);
+        dialog.accept();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(11800u));
+        EXPECT_EQ(frame->ConnectionCheck().Settings().IsEnabled(), 0);
+        EXPECT_EQ(COncConnectionCheckManager().IsEnabled(), 0); // stored in the main file
+    }
+    theApp.ExitInstance();
 }
 
 TEST_F(CommSetDlgTest, APortThatIsNoDeviceIsRefusedAndNothingStored) {
