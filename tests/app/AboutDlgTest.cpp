@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 #include <QUrl>
@@ -51,8 +52,12 @@ TEST_F(AboutDlgTest, LinksOpenTheWebSiteAndANewMail) {
     dialog.show();
     auto* web = dialog.findChild<QLabel*>("c2880");
     auto* mail = dialog.findChild<QLabel*>("c2881");
-    emit web->linkActivated("https://www.quillmark.example/");
-    emit mail->linkActivated(QStringLiteral("mailto:") + CAboutDlg::kMailAddress);
+    // Activate the links each line itself carries, as a click on them does.
+    for (QLabel* label : {web, mail}) {
+        const auto match = QRegularExpression(QStringLiteral("href=\"([^\"]+)\"")).match(label->text());
+        ASSERT_TRUE(match.hasMatch()) << label->text().toStdString();
+        emit label->linkActivated(match.captured(1));
+    }
     ASSERT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(catcher.opened[0].toString(), "https://www.quillmark.example/");
     EXPECT_EQ(catcher.opened[1].scheme(), "mailto");

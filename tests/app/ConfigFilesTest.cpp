@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTranslator>
 
 using testsupport::TempProgramFolder;
@@ -49,6 +50,38 @@ TEST_F(ConfigFilesTest, MissingMainFileGivesDefaultsAndAWriteCreatesIt) {
     EXPECT_EQ(ReadMainIniString(text, "DATAFOLDER", "path"), "/home/engineer/drives");
     EXPECT_NE(testsupport::ReadFile(folder.FilePath("BrenloSRV.ini")).find("C_CheckInterval=250"),
               std::string::npos);
+}
+
+namespace {
+// Runs a command in a process of its own; its standard output.
+std::string RunOtherProcess(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(10000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return process.readAllStandardOutput().toStdString();
+}
+} // namespace
+
+TEST_F(ConfigFilesTest, OtherProcessesSeeOurWritesAndWeSeeTheirs) {
+    TempProgramFolder folder(false);
+    const QString file = QString::fromStdString(folder.FilePath("BrenloSRV.ini"));
+    const std::string name = "伺服 QS700";
+    ASSERT_TRUE(WriteMainIniInt("Connect", "C_CheckInterval", 250));
+    ASSERT_TRUE(WriteMainIniString("ServoType", "Servo0", name));
+    // Another process reading the file finds both values, the text as UTF-8.
+    const std::string seen = RunOtherProcess(QStringLiteral("cat"), {file});
+    EXPECT_NE(seen.find("C_CheckInterval=250"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Servo0=" + name), std::string::npos) << seen;
+
+    // Another process edits the file; our next read sees the edit, nothing
+    // of the file is kept between calls.
+    RunOtherProcess(
+        QStringLiteral("sed"),
+        {QStringLiteral("-i"), QStringLiteral("s/C_CheckInterval=250/C_CheckInterval=40/"), file});
+    EXPECT_EQ(ReadMainIniInt("Connect", "C_CheckInterval", 1000), 40);
+    std::string text;
+    EXPECT_EQ(ReadMainIniString(text, "servotype", "SERVO0"), name);
 }
 
 TEST_F(ConfigFilesTest, TextsAreCutToTheirLayersLimits) {

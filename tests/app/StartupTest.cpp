@@ -86,6 +86,38 @@ TEST_F(StartupTest, AccessLevelsFromTheMainFile) {
     }
 }
 
+TEST_F(StartupTest, AFileNamedOnTheCommandLineOpensWithTheAccessLevelsAlreadyGranted) {
+    // A parameter document that notes the access levels it was opened under.
+    struct LevelsSeen {
+        bool level1 = false, level2 = false;
+    };
+    static LevelsSeen seen;
+    struct NotingDocument : TestDocument {
+        bool OnOpenDocument(const QString& path) override {
+            seen = {g_bParaAuthority1, g_bParaAuthority2};
+            return TestDocument::OnOpenDocument(path);
+        }
+    };
+    const struct {
+        const char* value;
+        bool level1, level2;
+    } cases[] = {{"1", true, false}, {"2", false, true}};
+    for (const auto& c : cases) {
+        TempProgramFolder folder(false);
+        folder.WriteFile("BrenloSRV.ini", std::string("[Authority]\nParaAuthority=") + c.value + "\n");
+        folder.WriteFile("drive.FPD", "parameters");
+        g_bParaAuthority1 = g_bParaAuthority2 = false;
+        seen = {};
+        app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
+            doc::ParamSet, [] { return std::make_unique<NotingDocument>(); },
+            [](CUieDocument& document) -> CUieView* { return new TestView(document); }));
+        ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("drive.FPD"))}));
+        EXPECT_EQ(seen.level1, c.level1) << c.value;
+        EXPECT_EQ(seen.level2, c.level2) << c.value;
+        app.ExitInstance();
+    }
+}
+
 TEST_F(StartupTest, ServoTypesAreReadOnceAndHeldToTenTypesOfNineteenCharacters) {
     TempProgramFolder folder(false);
     std::string ini = "[FileSerive]\nInitialDialog=0\n[ServoType]\nNumOfServo=12\n";
