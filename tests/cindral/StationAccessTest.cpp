@@ -8,8 +8,11 @@
 #include "Link.h"
 #include "TestEnvironment.h"
 
+#include "../drivecall/MbpollRun.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,9 +46,10 @@ struct StationAccess : ::testing::Test {
     }
 
     // Silence costs the whole time-out: keep it short where a test waits for it.
+    static constexpr int kShortTimeoutMs = 150;
     static void ShortTimeout() {
         drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.timeoutMs = 150;
+        link.timeoutMs = kShortTimeoutMs;
         drivecall::SetLinkSettings(link);
     }
 
@@ -143,6 +147,54 @@ TEST_F(StationAccess, ParameterReadsAndWrites) {
     EXPECT_EQ(Read(1, 3, 99), 49);
 }
 
+TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
+    // P1.20 .. P1.24 of station 3 from register 0x4028 on, as mbpoll numbers them.
+    constexpr int kP120 = 0x4028, kP124 = 0x4030;
+    const auto mbpoll = [&](const std::string& arguments, const std::string& values = {}) {
+        drivecall::ClosePort(); // the library lets go of the port while mbpoll has it
+        return linktest::Mbpoll(simulator->PortPath(), "-a 3 -t 4:int -B " + arguments, values);
+    };
+
+    const int written[4] = {2500, 2600, 150, 160};
+    unsigned char reply[2] = {0xAA, 0xAA};
+    ASSERT_EQ(writePara(3, 1, 20, 4, nullptr, reply, written), kOk);
+    EXPECT_EQ(checkReply(reply), kOk);
+    linktest::MbpollRun run = mbpoll("-c 4 -r " + std::to_string(kP120));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(run.values[kP120 + 2 * i], std::to_string(written[i])) << run.output;
+
+    run = mbpoll("-r " + std::to_string(kP124), "-987654");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    run = mbpoll("-r " + std::to_string(kP120), "1500");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int read[5] = {};
+    ASSERT_EQ(readPara(3, 1, 20, 5, nullptr, reply, read), kOk);
+    EXPECT_EQ(checkReply(reply), kOk);
+    EXPECT_EQ(std::vector<int>(read, read + 5), (std::vector<int>{1500, 2600, 150, 160, -987654}));
+
+    // A value the drive refuses is refused alike to both masters, and stored by neither.
+    const struct {
+        const char* what;
+        int protection; // P2.74
+        int value;      // for P1.20
+        const char* mbpollSays;
+        short code;
+    } refusals[] = {
+        {"beyond the range", 0, 7000, "Illegal data value", kOutOfRange},
+        {"write protection", 1, 2000, "Slave device or server failure", kWriteProtected},
+    };
+    for (const auto& r : refusals) {
+        ASSERT_EQ(writePara(3, 2, 74, 1, nullptr, nullptr, &r.protection), kOk) << r.what;
+        run = mbpoll("-r " + std::to_string(kP120), std::to_string(r.value));
+        EXPECT_NE(run.exitCode, 0) << r.what;
+        EXPECT_NE(run.output.find(r.mbpollSays), std::string::npos) << r.what << ": " << run.output;
+        EXPECT_EQ(writePara(3, 1, 20, 1, nullptr, reply, &r.value), r.code) << r.what;
+        EXPECT_EQ(checkReply(reply), r.code) << r.what;
+        EXPECT_EQ(Read(3, 1, 20), 1500) << r.what;
+    }
+}
+
 TEST_F(StationAccess, WriteProtectionAndEditPermitRefuseWrites) {
     const int on = 1, off = 0, value = 20;
     unsigned short reply = 0; // a caller's 16-bit status word
@@ -195,7 +247,12 @@ TEST_F(StationAccess, SilentStationAndVanishedPort) {
     ASSERT_TRUE(simulator->SetOffline(1, true));
     int value = -5;
     unsigned char reply[2] = {};
+    // Silence costs the time-out once: no repetition, no longer wait.
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
     EXPECT_EQ(readParaValue(1, 3, 99, &value, reply), kNoReply);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs * 9 / 10));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2 * kShortTimeoutMs));
     EXPECT_EQ(value, -5);
     EXPECT_EQ(checkReply(reply), kNoReply);
     EXPECT_EQ(writePara(1, 1, 15, 1, nullptr, nullptr, &value), kNoReply);
@@ -212,7 +269,9 @@ TEST_F(StationAccess, SilentStationAndVanishedPort) {
     EXPECT_EQ(readParaValue(1, 3, 99, &value, nullptr), kCorruptedReply);
 
     simulator->Stop();
+    start = Clock::now();
     EXPECT_EQ(readParaValue(1, 3, 99, &value, nullptr), kPortUnavailable);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs));
 }
 
 TEST_F(StationAccess, StationCheckKindTypeAndName) {

@@ -3,10 +3,7 @@
 #include "LinkFixture.h"
 
 #include "Drivecall.h"
-
-#include <cstdio>
-#include <map>
-#include <regex>
+#include "MbpollRun.h"
 
 namespace linktest {
 namespace {
@@ -14,34 +11,6 @@ namespace {
 // P1.20 .. P1.24, the register of P1.20, and the refusal detail.
 constexpr int kP120 = 0x4028;
 constexpr int kDetail = 0x3F00;
-
-struct MbpollRun {
-    int exitCode = -1;
-    std::string output;
-    std::map<int, std::string> values; // reference → value as printed
-};
-
-// Runs mbpoll once at 115200 8N1 with 0-based references; it writes
-// `values` when there are any.
-MbpollRun Mbpoll(const std::string& device, const std::string& arguments, const std::string& values) {
-    const std::string command = "mbpoll -m rtu -b 115200 -P none -0 -1 -o 2 " + arguments + " " + device +
-                                (values.empty() ? "" : " -- " + values) + " 2>&1";
-    MbpollRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return run;
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::regex line(R"(\[(\d+)\]:\s+(\S+))");
-    for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it)
-        run.values[std::stoi((*it)[1])] = (*it)[2];
-    return run;
-}
 
 class WithMbpoll : public SimulatedLine {
 protected:
