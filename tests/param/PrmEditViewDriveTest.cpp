@@ -214,6 +214,31 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     EXPECT_TRUE(Set().HasPendingEntries());
 }
 
+TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten) {
+    OpenFromDrive();
+    StartSimulator(19200); // slow enough to cancel mid-way
+    for (int i = 1; i <= Set().GetEntryCount(); ++i)
+        Set().GetEntry(i)->changed = 1;
+    MessageBoxRecorder boxes;
+    {
+        prmtest::OnProgress cancel(25, [](CUieProgressDlg& dialog) { dialog.reject(); });
+        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        EXPECT_TRUE(cancel.Done());
+    }
+    const int written = Set().Record()->writtenCount;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, Set().GetEntryCount());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    const QString head = QString::asprintf("Parameter writing has been canceled！A total of %d parameters "
+                                           "are written\n\nThe following parameters write "
+                                           "failed：\n",
+                                           written);
+    EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(head)) << boxes.Boxes()[1].text.toStdString();
+    EXPECT_TRUE(boxes.Boxes()[1].text.endsWith(QStringLiteral("...\n"))) << "the rest is cut";
+    EXPECT_TRUE(Set().HasPendingEntries());
+    EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
+}
+
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
     OpenFromDrive();
     SetDriveValue(1, 1, 20, 777);
