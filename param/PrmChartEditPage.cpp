@@ -39,6 +39,12 @@ constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
 
 constexpr int kWheelRows = 3;
 
+// The set's refusals of a value that another parameter restricts.
+constexpr int kRestrictedByOther = -41;
+constexpr int kRestrictedRatio = -42;
+constexpr unsigned kRestrictedByOtherTextId = 23041;
+constexpr unsigned kRestrictedRatioTextId = 23042;
+
 } // namespace
 
 bool g_bCompareColumnShown = false;
@@ -266,12 +272,15 @@ void CPrmChartEditPage::CommitValue(double value) {
     if (!set || !m_pCurrentEntry)
         return;
     const int entry = m_nCurrentEntry;
-    const short restriction = getParaRestriction(set->Record(), entry);
-    const int result =
-        restriction == -41 || restriction == -42 ? restriction : Document()->SetValue(entry, value);
+    // The set refuses a value that another parameter restricts (−41, −42).
+    // The value to store is what is judged, not the one the set holds: a set
+    // that arrived with a restricted value must still take its correction.
+    const int result = Document()->SetValue(entry, value);
     if (result != 0) {
         // Nothing was stored: say why and show the row as the set holds it.
-        ShowInfoMessageText(set->GetRestrictionText(entry));
+        ShowInfoMessageText(result == kRestrictedByOther ? platform::resString(kRestrictedByOtherTextId)
+                            : result == kRestrictedRatio ? platform::resString(kRestrictedRatioTextId)
+                                                         : set->GetRestrictionText(entry));
         FillRow(*m_pCurrentEntry, entry);
         m_dCurrentValue = CPrmDataSet::GetEntryValue(*m_pCurrentEntry);
         return;

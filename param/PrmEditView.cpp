@@ -258,8 +258,9 @@ void CPrmEditView::OnFileSave() {
     CPrmEditDoc* doc = GetParamDocument();
     if (!doc)
         return;
+    // A document with a file is saved to it without asking.
     if (!doc->GetPathName().isEmpty())
-        doc->DoSave(doc->GetPathName(), true);
+        doc->DoSave(doc->GetPathName(), false);
     else
         OnFileSaveAs();
 }
@@ -275,14 +276,15 @@ void CPrmEditView::OnFileSaveAs() {
         theApp.GetDataFolder(folder);
         doc->SetPathName(QString::fromStdString(folder) + QLatin1Char('/') + doc->GetTitle(), false);
     }
+    // The name is asked here, so the save itself does not ask again.
     const QString name = theApp.PromptSaveAsFileName(*doc);
-    if (!name.isEmpty())
-        doc->DoSave(name, true);
-    else if (previous.isEmpty()) {
-        // A never-saved document stays without a path and keeps its name.
-        doc->RestorePathName(previous);
-        doc->SetTitle(previousTitle);
-    } else {
-        doc->RestorePathName(previous);
+    if (!name.isEmpty() && doc->DoSave(name, false)) {
+        doc->SetPathName(name, true);
+        return;
     }
+    // Cancelled or not saved: the document keeps the path and name it had,
+    // so a later Save never writes to the proposed path unasked.
+    doc->RestorePathName(previous);
+    if (previous.isEmpty())
+        doc->SetTitle(previousTitle);
 }

@@ -238,3 +238,62 @@ TEST_F(ChartPage, AFullListRefusesAnotherEntry) {
     EXPECT_EQ(page->GetListKind(doc->GetEntry(1)->index), -1);
     EXPECT_EQ(list[cindral::kOptionRecords - 1].id, -1) << "the end record stays in the list";
 }
+
+TEST_F(ChartPage, AValueAnotherParameterRestrictsIsRefusedButACorrectionIsTaken) {
+    // Rows 1 and 2 stand for the electronic gear numerator and denominator,
+    // whose ratio the set keeps within bounds.
+    SPrdPara_Entry& numerator = *doc->GetEntry(1);
+    SPrdPara_Entry& denominator = *doc->GetEntry(2);
+    numerator.number = 30;
+    denominator.number = 31;
+    for (SPrdPara_Entry* e : {&numerator, &denominator}) {
+        e->minimum = 1;
+        e->maximum = 1000000;
+        e->defaultValue = 1;
+        e->value = 1;
+    }
+    page->RefreshPage();
+    CUieFlexGrid* grid = page->Grid();
+
+    {
+        testsupport::MessageBoxRecorder boxes;
+        page->SetCurrentRow(2);
+        page->UpdateLinkedParameters(5000);
+        EXPECT_EQ(+denominator.value, 1.0) << "a ratio of 1/5000 is refused";
+        EXPECT_EQ(grid->GetTextMatrix(2, 4),
+                  CPrmDataSet::FormatEntryField(denominator, CPrmDataSet::kValueField))
+            << "the cell shows what the set holds";
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(23042u));
+    }
+
+    // A set that arrived with the ratio out of bounds takes its correction.
+    denominator.value = 5000;
+    page->RefreshPage();
+    page->SetCurrentRow(2);
+    testsupport::MessageBoxRecorder boxes;
+    page->OnRestoreDefault();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(+denominator.value, 1.0);
+    EXPECT_EQ(grid->GetTextMatrix(2, 1), QStringLiteral(" "));
+}
+
+TEST_F(ChartPage, ASetWithMoreGroupsThanTheTreeHoldsKeepsItsViewNodes) {
+    // A file from elsewhere may hold entries of many distinct code characters.
+    SPrdPara_Data& record = *doc->GetDataSet()->Record();
+    const int count = 70;
+    for (int i = 0; i < count; ++i) {
+        record.entries[i] = record.entries[0];
+        record.entries[i].code[0] = static_cast<char>('0' + i); // '0'..'u'
+        record.entries[i].flags = 3;
+    }
+    record.entriesInUse = count;
+    g_bParaAuthority2 = true; // every view node
+    page->OnPageRefresh();
+
+    EXPECT_LE(2 + static_cast<int>(page->Groups().size()) + 8, CPrmChartEditPage::kTreeItems);
+    for (unsigned id : {28053u, 28054u, 28046u, 28073u, 28070u, 28064u, 28065u, 28077u})
+        EXPECT_NE(Node(id), nullptr) << id;
+    EXPECT_EQ(Click(Node(28000u)).size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(Click(Node(28077u)), (std::set<int>{})) << "view nodes still choose their view";
+}

@@ -6,6 +6,7 @@
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "FileCloseDlg.h"
+#include "FileDialog.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -20,8 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cstdio>
@@ -156,6 +160,10 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
          [this] { findParaByCode(Set().Record(), "691")->value = 999; },
          {QMessageBox::Cancel},
          {platform::resString(43024u)}},
+        {"a set without its model parameter",
+         [this] { findParaByCode(Set().Record(), "691")->code[2] = 'X'; },
+         {},
+         {platform::resString(10997u)}},
         {"a drive that does not answer",
          [this] { simulator->SetOffline(1, true); },
          {},
@@ -212,6 +220,31 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     EXPECT_EQ(DriveValue(1, 1, 21), 1234) << "the rest was written";
     EXPECT_EQ(DriveValue(1, 1, 20), 3000);
     EXPECT_TRUE(Set().HasPendingEntries());
+}
+
+TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten) {
+    OpenFromDrive();
+    StartSimulator(19200); // slow enough to cancel mid-way
+    for (int i = 1; i <= Set().GetEntryCount(); ++i)
+        Set().GetEntry(i)->changed = 1;
+    MessageBoxRecorder boxes;
+    {
+        prmtest::OnProgress cancel(25, [](CUieProgressDlg& dialog) { dialog.reject(); });
+        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        EXPECT_TRUE(cancel.Done());
+    }
+    const int written = Set().Record()->writtenCount;
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, Set().GetEntryCount());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    const QString head = QString::asprintf("Parameter writing has been canceled！A total of %d parameters "
+                                           "are written\n\nThe following parameters write "
+                                           "failed：\n",
+                                           written);
+    EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(head)) << boxes.Boxes()[1].text.toStdString();
+    EXPECT_TRUE(boxes.Boxes()[1].text.endsWith(QStringLiteral("...\n"))) << "the rest is cut";
+    EXPECT_TRUE(Set().HasPendingEntries());
+    EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
 }
 
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
@@ -314,4 +347,76 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
         }
     }
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
+}
+
+TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
+    OpenFromDrive();
+    CPrmChartEditPage* page = view->ChartPage();
+    {
+        OnModal<CPrmFindDlg> find([](CPrmFindDlg& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("c2376"))->setText(QStringLiteral("Jog"));
+            dialog.accept();
+        });
+        view->OnCmdMsg(CPrmEditView::kFind);
+        EXPECT_TRUE(find.Done());
+    }
+    EXPECT_EQ(page->GetViewMode(), CPrmChartEditPage::kSearchResult);
+    int shown = 0;
+    for (int r = 1; r < page->Grid()->GetRows(); ++r) {
+        if (page->Grid()->GetRowHeight(r) == 0)
+            continue;
+        ++shown;
+        EXPECT_TRUE(page->Grid()->GetTextMatrix(r, 3).contains(QStringLiteral("Jog"))) << r;
+    }
+    EXPECT_GT(shown, 0);
+
+    // Set to default acts on the chosen row of the chart page.
+    Edit(1, 20, 1234);
+    page->Grid()->SetRowSel(EntryNumber(Set(), 1, 20));
+    view->OnCmdMsg(CPrmEditView::kSetDefault);
+    QApplication::processEvents();
+    EXPECT_EQ(+Param(Set(), 1, 20)->value, +Param(Set(), 1, 20)->defaultValue);
+}
+
+TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
+    OpenFromDrive();
+    const QString title = doc->GetTitle();
+    std::vector<platform::FileDialogRequest> requests;
+    QString answer;
+    const auto previous = platform::setFileDialogAnswerer([&](const platform::FileDialogRequest& request) {
+        requests.push_back(request);
+        return answer;
+    });
+    const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
+
+    view->OnCmdMsg(CPrmEditView::kFileSave); // never saved: Save As, cancelled
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(doc->GetPathName().isEmpty()) << "a cancelled Save As leaves no path";
+    EXPECT_EQ(doc->GetTitle(), title);
+
+    answer = QStringLiteral("/nonexistent-folder/axis.FPD");
+    {
+        MessageBoxRecorder boxes;
+        view->OnCmdMsg(CPrmEditView::kFileSaveAs);
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << "the failed save is told";
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(doc->GetPathName().isEmpty()) << "a failed Save As leaves no path";
+    EXPECT_EQ(doc->GetTitle(), title);
+
+    answer = QString::fromStdString(folder.FilePath("axis.FPD"));
+    view->OnCmdMsg(CPrmEditView::kFileSaveAs);
+    EXPECT_EQ(requests.size(), 3u) << "the name is asked once";
+    EXPECT_EQ(doc->GetPathName(), answer);
+    EXPECT_TRUE(QFileInfo::exists(answer));
+
+    // Save writes to the named file without asking.
+    Edit(1, 20, 1234);
+    ASSERT_TRUE(doc->IsModified());
+    view->OnCmdMsg(CPrmEditView::kFileSave);
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(doc->IsModified());
+    const auto saved = std::make_unique<CPrmDataSet>(0);
+    ASSERT_EQ(saved->LoadFromFile(answer), 0);
+    EXPECT_EQ(+Param(*saved, 1, 20)->value, 1234.0);
 }
