@@ -3,6 +3,7 @@
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "Link.h"
 #include "TestDocument.h"
@@ -13,6 +14,9 @@
 
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -115,6 +119,27 @@ TEST_F(SheetViewTest, ABusyDriveCannotBeLeft) {
     EXPECT_EQ(view->GetConnectionEntry(), 5);
 }
 
+TEST_F(SheetViewTest, ASwitchThatCannotBeStoredIsReportedAndUndone) {
+    {
+        testsupport::FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        MessageBoxRecorder boxes;
+        QTest::keyClick(Drives(), Qt::Key_Up);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10804u));
+    }
+    EXPECT_EQ(Drives()->currentIndex(), 2);
+    EXPECT_EQ(view->GetConnectionEntry(), 5);
+    EXPECT_EQ(view->GetConnectionKNo(), 12);
+    CConnectedSetData other;
+    ASSERT_EQ(other.readData(), 0);
+    EXPECT_EQ(other.getConnectionNo(), 5) << "the list file keeps the entry in effect";
+
+    // The next choice that can be stored goes through.
+    QTest::keyClick(Drives(), Qt::Key_Up);
+    EXPECT_EQ(view->GetConnectionEntry(), 2);
+}
+
 TEST_F(SheetViewTest, TheFirstPageRefreshesWhenShownAndWhenChosenAgain) {
     EXPECT_EQ(view->first->refreshes, 1);
     QTabWidget* tabs = view->Sheet()->Tabs();
@@ -147,4 +172,16 @@ TEST(SheetPrinting, PageCountFromThePrintersHeight) {
     EXPECT_EQ(CUieSheetView::PrintLinesPerPage(30), 1);
     EXPECT_EQ(CUieSheetView::PrintPageCount(30, 3, 0), 3);
     EXPECT_EQ(CUieSheetView::PrintPageCount(0, 100, 7), 0);
+}
+
+TEST_F(SheetViewTest, ThePrintersPrintableHeightGivesTheLastPage) {
+    // A4 (297 mm) less 5 mm at top and bottom: 287 mm, 54 lines a page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.FilePath("page.pdf")));
+    ASSERT_TRUE(printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                  QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter)));
+    // The base view adds 8 lines: 46 + 8 fill one page, 47 + 8 need two.
+    EXPECT_EQ(view->PrintPageCount(printer, 46), 1);
+    EXPECT_EQ(view->PrintPageCount(printer, 47), 2);
 }
