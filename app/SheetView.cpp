@@ -28,6 +28,7 @@ constexpr unsigned kStationBusyId = 10807;
 constexpr unsigned kListNotWrittenId = 10804;
 constexpr int kFileClose = 57602;
 constexpr int kEntries = 32;
+constexpr int kBarHeight = 20;
 
 QString entryText(int entry, const CConnectedSetData& list, const stConnectedSet& record) {
     char station[8] = {};
@@ -62,6 +63,9 @@ CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
     for (QWidget* control : {static_cast<QWidget*>(m_driveLabel), static_cast<QWidget*>(m_driveCombo),
                              static_cast<QWidget*>(m_closeButton)}) {
         control->setFont(barFont);
+        // The bar is a row 20 pixels high, 8 below the tabs and 8 above the
+        // bottom edge: the tabs take the height less 44.
+        control->setFixedHeight(kBarHeight);
         bar->addWidget(control);
     }
     layout->addLayout(bar);

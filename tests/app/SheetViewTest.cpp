@@ -164,6 +164,30 @@ TEST_F(SheetViewTest, ASmallWindowScrollsOverASheetOfAtLeast300By150) {
     EXPECT_GE(view->Sheet()->height(), 150);
 }
 
+TEST_F(SheetViewTest, TheTabsFillTheSheetAboveTheBarAtAnySize) {
+    // The view's size, and the sheet it shows: the smallest sheet is 300 x 150.
+    const struct {
+        QSize view;
+        QSize sheet;
+    } cases[] = {{{250, 100}, {300, 150}}, {{900, 640}, {900, 640}}};
+    for (const auto& c : cases) {
+        view->resize(c.view);
+        QApplication::processEvents();
+        CUieSheet* sheet = view->Sheet();
+        ASSERT_EQ(sheet->size(), c.sheet) << "view " << c.view.width() << " x " << c.view.height();
+        const int w = c.sheet.width();
+        const int h = c.sheet.height();
+        EXPECT_EQ(sheet->Tabs()->geometry(), QRect(8, 8, w - 16, h - 44)) << "sheet " << w << " x " << h;
+        const QRect close = sheet->CloseButton()->geometry();
+        EXPECT_EQ(close.y(), h - 28);
+        EXPECT_EQ(close.height(), 20);
+        EXPECT_EQ(close.right(), w - 9) << "8 pixels from the right edge";
+        const QRect drives = sheet->DriveCombo()->geometry();
+        EXPECT_EQ(drives.y(), h - 28);
+        EXPECT_LT(drives.right(), close.left()) << "the drive list sits left of the close button";
+    }
+}
+
 TEST(SheetPrinting, PageCountFromThePrintersHeight) {
     EXPECT_EQ(CUieSheetView::PrintLinesPerPage(287), 54);
     EXPECT_EQ(CUieSheetView::PrintPageCount(287, 100, 7), 2);
