@@ -241,20 +241,28 @@ TEST_F(ProgressDlgTest, AWorkerThatIgnoresCancelIsGivenUpSafelyAfterTheTimeOut) 
     EXPECT_TRUE(watch.expired()) << "the job outlived its worker";
 }
 
-TEST_F(ProgressDlgTest, TheOutcomeOfAGivenUpJobStaysCancelledWhenItsWorkerEndsLater) {
-    testsupport::MessageBoxRecorder boxes;
+// Runs a job that ignores Cancel, presses Cancel at the first glance, and
+// lets the given-up worker end once the dialog has returned.
+std::shared_ptr<TestJob> GiveUpAJobThatIgnoresCancel(ProgressDlgTest& test, bool quiet) {
     std::atomic<bool> release{false};
     auto job = std::make_shared<TestJob>([&](TestJob&) {
         WaitFor([&] { return release.load(); });
         return 0;
     });
     CUieProgressDlg dialog(job);
-    Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
-        if (glance.state == CUieProgressDlg::State::Running && glances.size() == 1)
-            PressCancel(d);
+    dialog.SetQuietTimeout(quiet);
+    test.Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
+        if (glance.state == CUieProgressDlg::State::Running && test.glances.size() == 1)
+            ProgressDlgTest::PressCancel(d);
     });
     release = true;
     CUieProgressDlg::JoinAbandonedWorkers();
+    return job;
+}
+
+TEST_F(ProgressDlgTest, TheOutcomeOfAGivenUpJobStaysCancelledWhenItsWorkerEndsLater) {
+    testsupport::MessageBoxRecorder boxes;
+    const auto job = GiveUpAJobThatIgnoresCancel(*this, true);
     EXPECT_TRUE(job->IsFinished());
     EXPECT_EQ(job->Result(), kProgressCancelled);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -262,19 +270,7 @@ TEST_F(ProgressDlgTest, TheOutcomeOfAGivenUpJobStaysCancelledWhenItsWorkerEndsLa
 
 TEST_F(ProgressDlgTest, WithTheQuietFlagClearedGivingUpIsReportedWithTheStopIcon) {
     testsupport::MessageBoxRecorder boxes;
-    std::atomic<bool> release{false};
-    auto job = std::make_shared<TestJob>([&](TestJob&) {
-        WaitFor([&] { return release.load(); });
-        return 0;
-    });
-    CUieProgressDlg dialog(job);
-    dialog.SetQuietTimeout(false);
-    Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
-        if (glance.state == CUieProgressDlg::State::Running && glances.size() == 1)
-            PressCancel(d);
-    });
-    release = true;
-    CUieProgressDlg::JoinAbandonedWorkers();
+    const auto job = GiveUpAJobThatIgnoresCancel(*this, false);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(15498));
     EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Critical);
