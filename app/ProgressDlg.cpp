@@ -218,6 +218,7 @@ int CUieProgressDlg::DoModal() {
     if (!status.isEmpty())
         m_ui->c11010->setText(status);
     StartAnimation();
+    m_ui->c2->setEnabled(m_cancelEnabled);
 
     m_worker = std::thread([job = m_job] { job->Execute(); });
     m_state = State::Running;
@@ -229,7 +230,7 @@ int CUieProgressDlg::DoModal() {
         m_job->RequestCancel();
         GiveUpWorker();
     }
-    if (m_gaveUp) {
+    if (m_gaveUp && !m_quietTimeout) {
         platform::MessageBoxRequest request;
         request.text = platform::resString(kGaveUpTextId);
         request.caption = platform::resString(kAppTitleId);
@@ -294,6 +295,8 @@ void CUieProgressDlg::OnCloseTimer() {
 void CUieProgressDlg::reject() {
     switch (m_state) {
     case State::Running:
+        if (!m_cancelEnabled)
+            break;
         // The dialog keeps polling: it ends when the job reports its end, or
         // when the time-out after the last Cancel expires.
         m_ui->c11010->setText(platform::resString(kCancellingTextId));

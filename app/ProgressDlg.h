@@ -8,10 +8,11 @@
 // thread could leave the bus lock held): Cancel sets a flag that the job checks
 // between bus transactions. DoModal returns once the worker has ended and has
 // been joined, so the caller reads a finished outcome. Only a worker that has
-// not stopped within the cancel time-out is given up: the dialog shows message
-// 15498 and returns with the outcome kProgressCancelled, and the worker keeps
-// running on its own shared job, never on the caller's data, until it ends; it
-// is joined then, at the latest when the application object is destroyed.
+// not stopped within the cancel time-out is given up: the dialog closes with
+// the outcome kProgressCancelled (silently, unless the quiet flag is cleared:
+// then with message 15498), and the worker keeps running on its own shared
+// job, never on the caller's data, until it ends; it is joined then, at the
+// latest when the application object is destroyed.
 #pragma once
 
 #include <QDialog>
@@ -118,6 +119,13 @@ public:
     // The animation shown while the job runs: writes to a drive (PcToDrive)
     // or reads from it (DriveToPc).
     void SetAnimation(Animation animation) { m_animation = animation; }
+    // Whether Cancel (the button, Esc, the close box) is offered while the job
+    // runs; once it has completed the button closes the dialog either way.
+    void SetCancelEnabled(bool enabled) { m_cancelEnabled = enabled; }
+    // Whether giving up a worker that ignored Cancel goes without a message
+    // (the default: the caller reports the cancelled outcome) or shows
+    // message 15498.
+    void SetQuietTimeout(bool quiet) { m_quietTimeout = quiet; }
 
     // Starts the worker and shows the dialog until the job has ended. Returns
     // QDialog::Rejected in every case: the outcome is the job's Result().
@@ -151,6 +159,8 @@ private:
     std::shared_ptr<CUieProgressJob> m_job;
     std::unique_ptr<Ui::D10248> m_ui;
     Animation m_animation = Animation::None;
+    bool m_cancelEnabled = true;
+    bool m_quietTimeout = true;
     Timing m_timing;
     State m_state = State::Created;
     int m_lastShown = 0;

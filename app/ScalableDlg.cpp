@@ -1,6 +1,9 @@
 #include "ScalableDlg.h"
 
 #include <QResizeEvent>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace scalable {
 
@@ -73,11 +76,25 @@ bool CUieScalableSizer::Resized(QSize size, bool hasControls) {
 void CUieScalableSizer::Move(QWidget* control, unsigned anchor) const {
     if (control == nullptr)
         return;
+    // A window shrunk far enough gives a control a width or height below
+    // zero, which the control cannot take. The computed rectangle is kept
+    // with the control, so that growing the window again brings the control
+    // back to its place and size, unless someone else has moved it since.
+    static const char* const kComputedRect = "scalableComputedRect";
+    static const char* const kShownRect = "scalableShownRect";
+    QRect from = control->geometry();
+    const QVariant computed = control->property(kComputedRect);
+    if (computed.isValid() && control->property(kShownRect).toRect() == from)
+        from = computed.toRect();
+
     const int dx = m_current.width() - m_previous.width();
     const int dy = m_current.height() - m_previous.height();
-    const QRect moved = AnchoredRect(control->geometry(), anchor, dx, dy);
-    if (moved != control->geometry())
-        control->setGeometry(moved);
+    const QRect moved = AnchoredRect(from, anchor, dx, dy);
+    const QRect shown(moved.left(), moved.top(), std::max(moved.width(), 0), std::max(moved.height(), 0));
+    if (shown != control->geometry())
+        control->setGeometry(shown);
+    control->setProperty(kComputedRect, moved);
+    control->setProperty(kShownRect, control->geometry());
 }
 
 } // namespace scalable

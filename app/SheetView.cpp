@@ -5,12 +5,14 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -26,6 +28,7 @@ constexpr unsigned kStationBusyId = 10807;
 constexpr unsigned kListNotWrittenId = 10804;
 constexpr int kFileClose = 57602;
 constexpr int kEntries = 32;
+constexpr int kBarHeight = 20;
 
 QString entryText(int entry, const CConnectedSetData& list, const stConnectedSet& record) {
     char station[8] = {};
@@ -60,6 +63,9 @@ CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
     for (QWidget* control : {static_cast<QWidget*>(m_driveLabel), static_cast<QWidget*>(m_driveCombo),
                              static_cast<QWidget*>(m_closeButton)}) {
         control->setFont(barFont);
+        // The bar is a row 20 pixels high, 8 below the tabs and 8 above the
+        // bottom edge: the tabs take the height less 44.
+        control->setFixedHeight(kBarHeight);
         bar->addWidget(control);
     }
     layout->addLayout(bar);
@@ -108,7 +114,7 @@ void CUieSheet::Reselect() {
 }
 
 void CUieSheet::OnSetFocusDrive() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CUieWaitCursor wait;
     FillDriveCombo();
     if (m_selectedIndex >= 0) {
         const int entry = EntryOfItem(m_driveCombo->itemText(m_selectedIndex));
@@ -117,37 +123,35 @@ void CUieSheet::OnSetFocusDrive() {
         m_connections.writeData(path.c_str());
         m_currentEntry = entry;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void CUieSheet::OnSelChangeDrive(int index) {
     if (index < 0)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const int entry = EntryOfItem(m_driveCombo->itemText(index));
-    const int previousStation = m_connections.getConnectionKNo();
-    stConnectedSet record{};
-    if (m_connections.getInformation(entry, &record) != 0) {
-        // The choice did not take effect: show the entry that is in effect.
-        Reselect();
-        QApplication::restoreOverrideCursor();
-        return;
+    bool busy = false;
+    short written = 0;
+    {
+        const CUieWaitCursor wait;
+        stConnectedSet record{};
+        if (m_connections.getInformation(entry, &record) != 0) {
+            // The choice did not take effect: show the entry that is in effect.
+            Reselect();
+            return;
+        }
+        // Another window is talking to the station in effect.
+        busy = m_connections.IsProcessing(m_connections.getConnectionKNo());
+        if (!busy) {
+            const int previousEntry = m_connections.getConnectionNo();
+            m_connections.setConnectionNo(entry);
+            const std::string path = m_connections.getPath() + "Tandel.CST";
+            written = m_connections.writeData(path.c_str());
+            if (written != 0) // a switch that was not stored did not happen
+                m_connections.setConnectionNo(previousEntry);
+        }
     }
-    if (m_connections.IsProcessing(previousStation)) {
-        QApplication::restoreOverrideCursor();
-        ShowInfoMessage(kStationBusyId);
-        Reselect();
-        return;
-    }
-    const int previousEntry = m_connections.getConnectionNo();
-    m_connections.setConnectionNo(entry);
-    const std::string path = m_connections.getPath() + "Tandel.CST";
-    const short written = m_connections.writeData(path.c_str());
-    QApplication::restoreOverrideCursor();
-    if (written != 0) {
-        // A switch that was not stored did not happen.
-        m_connections.setConnectionNo(previousEntry);
-        ShowInfoMessage(kListNotWrittenId);
+    if (busy || written != 0) {
+        ShowInfoMessage(busy ? kStationBusyId : kListNotWrittenId);
         Reselect();
         return;
     }
@@ -239,4 +243,9 @@ int CUieSheetView::PrintPageCount(double verticalMm, int lines, int extraLines) 
     const int perPage = PrintLinesPerPage(verticalMm);
     const int total = std::max(0, lines) + std::max(0, extraLines);
     return total / perPage + (total % perPage ? 1 : 0);
+}
+
+int CUieSheetView::PrintPageCount(const QPrinter& printer, int lines) const {
+    const double verticalMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    return PrintPageCount(verticalMm, lines, GetPrintExtraLines());
 }

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -83,6 +84,9 @@ public:
     // when the printer does not tell its size.
     static int PrintLinesPerPage(double verticalMm);
     static int PrintPageCount(double verticalMm, int lines, int extraLines);
+    // The pages that `lines` printable lines and the view's extra lines take
+    // on the printable height of `printer`: the last page of the print dialog.
+    int PrintPageCount(const QPrinter& printer, int lines) const;
     virtual int GetPrintExtraLines() const { return 8; }
 
 private:

@@ -227,9 +227,7 @@ TEST_F(ProgressDlgTest, AWorkerThatIgnoresCancelIsGivenUpSafelyAfterTheTimeOut) 
             }
         });
     }
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(15498));
-    EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the dialog gives up silently; the caller reports the outcome";
     EXPECT_EQ(job->Result(), kProgressCancelled);
     EXPECT_FALSE(job->IsFinished());
     EXPECT_EQ(CUieProgressDlg::AbandonedWorkerCount(), 1);
@@ -243,23 +241,76 @@ TEST_F(ProgressDlgTest, AWorkerThatIgnoresCancelIsGivenUpSafelyAfterTheTimeOut) 
     EXPECT_TRUE(watch.expired()) << "the job outlived its worker";
 }
 
-TEST_F(ProgressDlgTest, TheOutcomeOfAGivenUpJobStaysCancelledWhenItsWorkerEndsLater) {
-    testsupport::MessageBoxRecorder boxes;
+// Runs a job that ignores Cancel, presses Cancel at the first glance, and
+// lets the given-up worker end once the dialog has returned.
+std::shared_ptr<TestJob> GiveUpAJobThatIgnoresCancel(ProgressDlgTest& test, bool quiet) {
     std::atomic<bool> release{false};
     auto job = std::make_shared<TestJob>([&](TestJob&) {
         WaitFor([&] { return release.load(); });
         return 0;
     });
     CUieProgressDlg dialog(job);
-    Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
-        if (glance.state == CUieProgressDlg::State::Running && glances.size() == 1)
-            PressCancel(d);
+    dialog.SetQuietTimeout(quiet);
+    test.Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
+        if (glance.state == CUieProgressDlg::State::Running && test.glances.size() == 1)
+            ProgressDlgTest::PressCancel(d);
     });
     release = true;
     CUieProgressDlg::JoinAbandonedWorkers();
+    return job;
+}
+
+TEST_F(ProgressDlgTest, TheOutcomeOfAGivenUpJobStaysCancelledWhenItsWorkerEndsLater) {
+    testsupport::MessageBoxRecorder boxes;
+    const auto job = GiveUpAJobThatIgnoresCancel(*this, true);
     EXPECT_TRUE(job->IsFinished());
     EXPECT_EQ(job->Result(), kProgressCancelled);
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ProgressDlgTest, WithTheQuietFlagClearedGivingUpIsReportedWithTheStopIcon) {
+    testsupport::MessageBoxRecorder boxes;
+    const auto job = GiveUpAJobThatIgnoresCancel(*this, false);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(15498));
+    EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(job->Result(), kProgressCancelled);
+}
+
+TEST_F(ProgressDlgTest, WithCancelDisabledTheJobCannotBeCancelledButTheButtonClosesOnCompletion) {
+    CUieProgressDlg::SetTimingForTests({10, 60000, 300});
+    std::atomic<bool> tried{false};
+    auto job = std::make_shared<TestJob>([&](TestJob& j) {
+        j.SetProgress(1, 2);
+        WaitFor([&] { return tried.load(); });
+        return 0;
+    });
+    CUieProgressDlg dialog(job);
+    dialog.SetCancelEnabled(false);
+    bool closed = false;
+    Run(dialog, [&](CUieProgressDlg& d, const Glance& glance) {
+        if (glance.state == CUieProgressDlg::State::Running && glance.bar == 50 && !tried) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            d.close();
+            tried = true;
+        }
+        if (!closed && glance.state == CUieProgressDlg::State::Completed) {
+            closed = true;
+            PressCancel(d);
+        }
+    });
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(closed) << "the close delay is a minute: the button closed the dialog";
+    EXPECT_FALSE(job->IsCancelRequested());
+    EXPECT_EQ(job->Result(), 0);
+    for (const Glance& glance : glances) {
+        if (glance.state == CUieProgressDlg::State::Running) {
+            EXPECT_FALSE(glance.buttonEnabled);
+        }
+        if (glance.state == CUieProgressDlg::State::Completed) {
+            EXPECT_TRUE(glance.buttonEnabled);
+        }
+    }
 }
 
 // A job whose poll reports completion before its worker has returned (a

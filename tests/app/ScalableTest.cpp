@@ -161,6 +161,28 @@ TYPED_TEST(ScalableWindowTest, ControlsFollowTheWindowAtTwoSizes) {
     EXPECT_EQ(window.CurrentSize(), QSize(497, 340));
 }
 
+TYPED_TEST(ScalableWindowTest, ControlsComeBackToTheirPlaceAfterTheWindowWasShrunkPastThem) {
+    TypeParam window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // At 120 x 100 several controls would be narrower or lower than nothing.
+    ResizeAndWait(window, QSize(120, 100));
+    for (const Control& control : kControls) {
+        const QRect rect = ControlRect(window, control.id);
+        EXPECT_GE(rect.width(), 0) << "c" << control.id;
+        EXPECT_GE(rect.height(), 0) << "c" << control.id;
+    }
+    ResizeAndWait(window, QSize(400, 300));
+    for (const Control& control : kControls)
+        EXPECT_EQ(ControlRect(window, control.id), control.rect) << "back at 400 x 300: c" << control.id;
+
+    // A control that its window moved itself in between starts from there.
+    QWidget* moved = FindControl(&window, 1003);
+    moved->setGeometry(20, 200, 50, 24);
+    ResizeAndWait(window, QSize(450, 300));
+    EXPECT_EQ(moved->geometry(), QRect(20, 200, 100, 24));
+}
+
 TYPED_TEST(ScalableWindowTest, ASizeGivenBeforeShowingMovesTheControlsFromTheTemplate) {
     TypeParam window;
     window.resize(500, 340);

@@ -3,6 +3,7 @@
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "Link.h"
 #include "TestDocument.h"
@@ -13,6 +14,9 @@
 
 #include <QComboBox>
 #include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -115,6 +119,27 @@ TEST_F(SheetViewTest, ABusyDriveCannotBeLeft) {
     EXPECT_EQ(view->GetConnectionEntry(), 5);
 }
 
+TEST_F(SheetViewTest, ASwitchThatCannotBeStoredIsReportedAndUndone) {
+    {
+        testsupport::FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        MessageBoxRecorder boxes;
+        QTest::keyClick(Drives(), Qt::Key_Up);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10804u));
+    }
+    EXPECT_EQ(Drives()->currentIndex(), 2);
+    EXPECT_EQ(view->GetConnectionEntry(), 5);
+    EXPECT_EQ(view->GetConnectionKNo(), 12);
+    CConnectedSetData other;
+    ASSERT_EQ(other.readData(), 0);
+    EXPECT_EQ(other.getConnectionNo(), 5) << "the list file keeps the entry in effect";
+
+    // The next choice that can be stored goes through.
+    QTest::keyClick(Drives(), Qt::Key_Up);
+    EXPECT_EQ(view->GetConnectionEntry(), 2);
+}
+
 TEST_F(SheetViewTest, TheFirstPageRefreshesWhenShownAndWhenChosenAgain) {
     EXPECT_EQ(view->first->refreshes, 1);
     QTabWidget* tabs = view->Sheet()->Tabs();
@@ -139,6 +164,30 @@ TEST_F(SheetViewTest, ASmallWindowScrollsOverASheetOfAtLeast300By150) {
     EXPECT_GE(view->Sheet()->height(), 150);
 }
 
+TEST_F(SheetViewTest, TheTabsFillTheSheetAboveTheBarAtAnySize) {
+    // The view's size, and the sheet it shows: the smallest sheet is 300 x 150.
+    const struct {
+        QSize view;
+        QSize sheet;
+    } cases[] = {{{250, 100}, {300, 150}}, {{900, 640}, {900, 640}}};
+    for (const auto& c : cases) {
+        view->resize(c.view);
+        QApplication::processEvents();
+        CUieSheet* sheet = view->Sheet();
+        ASSERT_EQ(sheet->size(), c.sheet) << "view " << c.view.width() << " x " << c.view.height();
+        const int w = c.sheet.width();
+        const int h = c.sheet.height();
+        EXPECT_EQ(sheet->Tabs()->geometry(), QRect(8, 8, w - 16, h - 44)) << "sheet " << w << " x " << h;
+        const QRect close = sheet->CloseButton()->geometry();
+        EXPECT_EQ(close.y(), h - 28);
+        EXPECT_EQ(close.height(), 20);
+        EXPECT_EQ(close.right(), w - 9) << "8 pixels from the right edge";
+        const QRect drives = sheet->DriveCombo()->geometry();
+        EXPECT_EQ(drives.y(), h - 28);
+        EXPECT_LT(drives.right(), close.left()) << "the drive list sits left of the close button";
+    }
+}
+
 TEST(SheetPrinting, PageCountFromThePrintersHeight) {
     EXPECT_EQ(CUieSheetView::PrintLinesPerPage(287), 54);
     EXPECT_EQ(CUieSheetView::PrintPageCount(287, 100, 7), 2);
@@ -147,4 +196,16 @@ TEST(SheetPrinting, PageCountFromThePrintersHeight) {
     EXPECT_EQ(CUieSheetView::PrintLinesPerPage(30), 1);
     EXPECT_EQ(CUieSheetView::PrintPageCount(30, 3, 0), 3);
     EXPECT_EQ(CUieSheetView::PrintPageCount(0, 100, 7), 0);
+}
+
+TEST_F(SheetViewTest, ThePrintersPrintableHeightGivesTheLastPage) {
+    // A4 (297 mm) less 5 mm at top and bottom: 287 mm, 54 lines a page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.FilePath("page.pdf")));
+    ASSERT_TRUE(printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                  QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter)));
+    // The base view adds 8 lines: 46 + 8 fill one page, 47 + 8 need two.
+    EXPECT_EQ(view->PrintPageCount(printer, 46), 1);
+    EXPECT_EQ(view->PrintPageCount(printer, 47), 2);
 }
