@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -74,10 +75,24 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CChildFrame::PlaceIn(QMdiArea& area) {
+    // The window the new one cascades from: the active one, else the newest.
+    QMdiSubWindow* previous = area.activeSubWindow();
+    if (!previous && !area.subWindowList().isEmpty())
+        previous = area.subWindowList().constLast();
     area.addSubWindow(this);
     // A new window takes three quarters of the free area, more when its view
     // needs it, never more than the area.
     const QSize free = area.viewport()->size();
     const QSize wanted = (free * 3 / 4).expandedTo(sizeHint());
     resize(wanted.boundedTo(free));
+    // It opens one title bar below and right of the previous window, and
+    // back at the corner where it would reach past the area.
+    QPoint position(0, 0);
+    if (previous && previous->isVisible() && !previous->isMaximized()) {
+        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        position = previous->pos() + QPoint(step, step);
+        if (position.x() + width() > free.width() || position.y() + height() > free.height())
+            position = QPoint(0, 0);
+    }
+    move(position);
 }

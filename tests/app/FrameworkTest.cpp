@@ -2,6 +2,7 @@
 // would: commands, menus, drops, the command line, File New and File Open.
 #include "ChildFrame.h"
 #include "CommandIds.h"
+#include "ConnectionCheck.h"
 #include "DocTemplate.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
@@ -20,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +250,33 @@ TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
     EXPECT_EQ(Windows()[0]->minimumSizeHint(), QSize(0, 0));
 }
 
+TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
+    Start();
+    CUieDocTemplate* parameters = app.FindTemplateByExt(QStringLiteral(".FPD"));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    ASSERT_EQ(Windows().size(), 2);
+    const QPoint step = Windows()[1]->pos() - Windows()[0]->pos();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    // However many open, each is whole inside the area, none on another's corner.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    const QRect area(QPoint(0, 0), frame->MdiArea()->viewport()->size());
+    QSet<QPair<int, int>> corners;
+    for (int i = 0; i < Windows().size(); ++i) {
+        QMdiSubWindow* window = Windows()[i];
+        EXPECT_TRUE(area.contains(window->geometry())) << i;
+        if (i > 0 && window->pos() != QPoint(0, 0)) {
+            EXPECT_EQ(window->pos() - Windows()[i - 1]->pos(), step) << i;
+        }
+        corners.insert({window->pos().x(), window->pos().y()});
+    }
+    EXPECT_GT(corners.size(), 2);
+    for (CUieDocument* document : parameters->GetDocuments())
+        static_cast<TestDocument*>(document)->SetModifiedFlag(false);
+}
+
 TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     Start();
     frame->setGeometry(120, 90, 700, 500);
@@ -267,6 +297,8 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
 }
 
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
+    iniText += "[Connect]\nC_CheckInterval=20\n";
+    folder.WriteFile("BrenloSRV.ini", iniText);
     Start();
     ASSERT_TRUE(frame->OnCommand(cmd::TrialRun));
     {
@@ -282,8 +314,11 @@ TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
     EXPECT_NE(testsupport::ReadFile(folder.FilePath("BrenloSRV.ini")).find("MainWndZoomed"),
               std::string::npos);
 
+    // The refused close left the connection check running.
     Windows()[0]->close();
     QApplication::processEvents();
+    QSignalSpy checks(&frame->ConnectionCheck(), &CConnectionCheck::checked);
+    EXPECT_TRUE(checks.wait(5000));
     EXPECT_TRUE(frame->close());
 }
 
