@@ -2,6 +2,7 @@
 
 #include "DocTemplate.h"
 #include "Document.h"
+#include "MainFrame.h"
 #include "View.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ CChildFrame::CChildFrame(CUieView& view, QWidget* parent) : QMdiSubWindow(parent
         connect(document, &CUieDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
         connect(document, &CUieDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
     }
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateFrameTitle(); });
     OnUpdateFrameTitle();
 }
 
@@ -47,6 +49,8 @@ int CChildFrame::WindowNumber() const {
 }
 
 void CChildFrame::OnUpdateFrameTitle() {
+    if (auto* mainFrame = qobject_cast<CMainFrame*>(window()))
+        mainFrame->OnUpdateFrameTitle();
     const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
     if (!document)
         return;

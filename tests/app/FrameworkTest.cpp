@@ -250,6 +250,33 @@ TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
     EXPECT_EQ(Windows()[0]->minimumSizeHint(), QSize(0, 0));
 }
 
+TEST_F(FrameworkTest, TheMainCaptionNamesTheActiveDocument) {
+    Start();
+    const QString program = platform::resString(57344u);
+    EXPECT_EQ(frame->windowTitle(), program);
+    CUieDocument* first = app.OpenDocumentFile(File("first.FPD", "1"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(frame->windowTitle(), program + " - first.FPD");
+    ASSERT_TRUE(app.OpenDocumentFile(File("second.FPD", "2")));
+    EXPECT_EQ(frame->windowTitle(), program + " - second.FPD");
+    frame->MdiArea()->setActiveSubWindow(Windows()[0]);
+    EXPECT_EQ(frame->windowTitle(), program + " - first.FPD");
+    first->SetTitle(QStringLiteral("renamed.FPD"));
+    EXPECT_EQ(frame->windowTitle(), program + " - renamed.FPD");
+    // A maximised window's title appears once, as the window shows it.
+    Windows()[0]->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle().count(QStringLiteral("renamed.FPD")), 1)
+        << frame->windowTitle().toStdString();
+    Windows()[0]->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), program + " - renamed.FPD");
+    for (QMdiSubWindow* window : Windows())
+        window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), program);
+}
+
 TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
     Start();
     CUieDocTemplate* parameters = app.FindTemplateByExt(QStringLiteral(".FPD"));
