@@ -111,6 +111,8 @@ TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
         EXPECT_EQ(app.OpenDocumentFile(second), document);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "Save changes to one.sod?");
+        EXPECT_EQ(boxes.Boxes()[0].owner, QApplication::activeWindow());
+        EXPECT_NE(boxes.Boxes()[0].owner, nullptr);
     }
     EXPECT_EQ(Windows().size(), 1);
     EXPECT_EQ(document->text, "second trace");
