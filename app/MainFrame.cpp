@@ -490,7 +490,8 @@ void CMainFrame::OpenSingleDocument(int templateId) {
         if (!document->GetViews().empty())
             if (auto* frame = qobject_cast<QMdiSubWindow*>(document->GetViews().front()->Frame())) {
                 m_mdiArea->setActiveSubWindow(frame);
-                frame->showNormal();
+                if (frame->isMinimized())
+                    frame->showNormal();
             }
         return;
     }

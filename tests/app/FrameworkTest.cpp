@@ -93,6 +93,16 @@ TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
     ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
     EXPECT_EQ(Windows().size(), 2);
     EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Monitor);
+    // A minimised window comes back; a maximised one stays maximised.
+    QMdiSubWindow* monitor = frame->MdiArea()->activeSubWindow();
+    for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        monitor->setWindowState(state);
+        frame->OnCommand(cmd::RealTimeTrace);
+        ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+        EXPECT_EQ(frame->MdiArea()->activeSubWindow(), monitor);
+        EXPECT_EQ(monitor->isMaximized(), state == Qt::WindowMaximized) << state;
+        EXPECT_FALSE(monitor->isMinimized());
+    }
     // A kind that is not built has its command disabled.
     EXPECT_FALSE(frame->QueryCommandState(cmd::MultiMonitor).IsEnabled());
     EXPECT_FALSE(frame->OnCommand(cmd::MultiMonitor));
