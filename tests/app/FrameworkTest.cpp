@@ -2,6 +2,7 @@
 // would: commands, menus, drops, the command line, File New and File Open.
 #include "ChildFrame.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectionCheck.h"
 #include "DocTemplate.h"
 #include "FileDialog.h"
@@ -333,6 +334,22 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     folder.WriteFile("BrenloSRV.ini", iniText);
     Restart();
     EXPECT_NE(frame->size(), QSize(500, 400));
+}
+
+TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacement) {
+    Start();
+    frame->setGeometry(100, 80, 640, 480);
+    ASSERT_TRUE(frame->close());
+    const int width = ReadMainIniInt("Window", "MainWndW", 0);
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 0);
+    Restart();
+    EXPECT_FALSE(frame->isMaximized());
+    frame->showMaximized();
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 1);
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndW", 0), width); // only the flag is written
+    Restart();
+    EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
