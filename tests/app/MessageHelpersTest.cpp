@@ -31,6 +31,13 @@ struct MessageHelpersTest : ::testing::Test {
     }
     void TearDown() override { theApp.ExitInstance(); }
 
+    // The window that owns an information box shown now.
+    static QWidget* OwnerOfABox() {
+        MessageBoxRecorder boxes;
+        ShowInfoMessage(14185u);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        return boxes.Boxes().empty() ? nullptr : boxes.Boxes()[0].owner;
+    }
     static QString CodeText(int code) {
         char text[600] = {};
         getErrorText(code, sizeof text, text);
@@ -80,10 +87,7 @@ TEST_F(MessageHelpersTest, InformationBoxesShareOneStyleAndTheFocusedWindowOwnsT
     // With the dialog gone the main window owns the box.
     dialog.close();
     QApplication::setActiveWindow(frame);
-    MessageBoxRecorder boxes;
-    ShowInfoMessage(14185u);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].owner, frame);
+    EXPECT_EQ(OwnerOfABox(), frame);
 }
 
 TEST_F(MessageHelpersTest, StatusCodesShowTheirTextAndAlwaysRefreshTheConnectionPane) {
@@ -149,10 +153,7 @@ TEST_F(MessageHelpersTest, StatusTextsGoToTheirPaneAndNowhereWithoutAMainWindow)
     ShowStatusTextStr(QStringLiteral("x"), 2);
     RefreshConnectionPane();
     // Boxes still show, with no window to own them.
-    MessageBoxRecorder boxes;
-    ShowInfoMessage(14185u);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
+    EXPECT_EQ(OwnerOfABox(), nullptr);
 }
 
 TEST(MessageTextHelpers, SplitFirstLineCutsOffTheFirstLine) {
