@@ -2,11 +2,13 @@
 
 #include "DocTemplate.h"
 #include "Document.h"
+#include "MainFrame.h"
 #include "View.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -34,6 +36,7 @@ CChildFrame::CChildFrame(CUieView& view, QWidget* parent) : QMdiSubWindow(parent
         connect(document, &CUieDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
         connect(document, &CUieDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
     }
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateFrameTitle(); });
     OnUpdateFrameTitle();
 }
 
@@ -46,6 +49,8 @@ int CChildFrame::WindowNumber() const {
 }
 
 void CChildFrame::OnUpdateFrameTitle() {
+    if (auto* mainFrame = qobject_cast<CMainFrame*>(window()))
+        mainFrame->OnUpdateFrameTitle();
     const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
     if (!document)
         return;
@@ -74,10 +79,24 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CChildFrame::PlaceIn(QMdiArea& area) {
+    // The window the new one cascades from: the active one, else the newest.
+    QMdiSubWindow* previous = area.activeSubWindow();
+    if (!previous && !area.subWindowList().isEmpty())
+        previous = area.subWindowList().constLast();
     area.addSubWindow(this);
     // A new window takes three quarters of the free area, more when its view
     // needs it, never more than the area.
     const QSize free = area.viewport()->size();
     const QSize wanted = (free * 3 / 4).expandedTo(sizeHint());
     resize(wanted.boundedTo(free));
+    // It opens one title bar below and right of the previous window, and
+    // back at the corner where it would reach past the area.
+    QPoint position(0, 0);
+    if (previous && previous->isVisible() && !previous->isMaximized()) {
+        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        position = previous->pos() + QPoint(step, step);
+        if (position.x() + width() > free.width() || position.y() + height() > free.height())
+            position = QPoint(0, 0);
+    }
+    move(position);
 }

@@ -125,7 +125,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     if (!tile.isNull())
         m_mdiArea->setBackground(QBrush(tile)); // tiled from the area's origin
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        OnUpdateFrameTitle();
+        UpdateCommandStates();
+    });
 
     BuildStatusBar();
     BuildMenus();
@@ -487,7 +490,8 @@ void CMainFrame::OpenSingleDocument(int templateId) {
         if (!document->GetViews().empty())
             if (auto* frame = qobject_cast<QMdiSubWindow*>(document->GetViews().front()->Frame())) {
                 m_mdiArea->setActiveSubWindow(frame);
-                frame->showNormal();
+                if (frame->isMinimized())
+                    frame->showNormal();
             }
         return;
     }
@@ -530,6 +534,16 @@ void CMainFrame::StoreWindowPlacement() {
 void CMainFrame::UpdateConnectionPane() {
     if (m_check)
         SetPaneText(2, m_check->ConnectionPaneText());
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    QString title = platform::resString(kAppTitleId);
+    if (auto* child = qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow());
+        child && !child->isMaximized())
+        if (const CUieView* view = child->GetActiveView())
+            if (const CUieDocument* document = view->GetDocument())
+                title += QStringLiteral(" - ") + document->GetTitle();
+    setWindowTitle(title);
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {

@@ -90,6 +90,10 @@ public:
     void UpdateConnectionPane();
     CConnectionCheck& ConnectionCheck() { return *m_check; }
 
+    // The caption: the program's name, then the active document's title
+    // while its window is not maximised (a maximised one shows it itself).
+    void OnUpdateFrameTitle();
+
     void SetPaneText(int pane, const QString& text);
     QString GetPaneText(int pane) const;
 

@@ -7,6 +7,7 @@
 #include "TovrelApp.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWidget>
 
 namespace {
@@ -49,26 +50,65 @@ int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons, Q
     return platform::showMessageBox(MessageOwner(), request);
 }
 
-int ShowErrorCodeMessage(int code, QWidget* /*unused*/, unsigned /*helpContext*/) {
+namespace {
+// The box of a status code with `extra` appended to its text (nothing when
+// `extra` is null).
+int ShowCodeText(int code, const QString* extra) {
     RefreshConnectionPane();
     if (code == 0 || code == kCancelled)
         return 0;
-    char text[kErrorTextMax] = {};
-    getErrorText(code, kErrorTextMax, text);
+    char buffer[kErrorTextMax] = {};
+    getErrorText(code, kErrorTextMax, buffer);
+    QString text = QString::fromUtf8(buffer);
+    if (extra) {
+        text += extra->isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(*extra);
+        text.truncate(kErrorTextMax - 1);
+    }
     platform::MessageBoxRequest request;
-    request.text = QString::fromUtf8(text);
+    request.text = text;
     request.caption = platform::resString(kAppTitleId);
     request.icon = QMessageBox::Information;
     return platform::showMessageBox(MessageOwner(), request);
 }
+} // namespace
+
+int ShowErrorCodeMessage(int code, QWidget* /*unused*/, unsigned /*helpContext*/) {
+    return ShowCodeText(code, nullptr);
+}
+
+int ShowErrorCodeMessageEx(int code, const QString& extra, QWidget* /*unused*/, unsigned /*helpContext*/) {
+    return ShowCodeText(code, &extra);
+}
 
 void ShowStatusText(unsigned id, int pane, unsigned beep) {
+    ShowStatusTextStr(platform::resString(id), pane, beep);
+}
+
+void ShowStatusTextStr(const QString& text, int pane, unsigned beep) {
     CMainFrame* frame = theApp.GetMainWnd();
     if (!frame)
         return;
-    frame->SetPaneText(pane, platform::resString(id));
+    frame->SetPaneText(pane, text);
     if (beep != 0x8000)
         QApplication::beep();
+}
+
+QString GetClipboardText(QString& out) {
+    out = QGuiApplication::clipboard()->text();
+    return out;
+}
+
+int SplitFirstLine(QString& first, QString& text) {
+    const int lineFeed = static_cast<int>(text.indexOf(QLatin1Char('\n')));
+    if (lineFeed < 0) {
+        first.clear();
+        return -1;
+    }
+    // A carriage return belongs to the line end only right before the feed.
+    const bool crlf = lineFeed > 0 && text.indexOf(QLatin1Char('\r')) == lineFeed - 1;
+    first = text.left(crlf ? lineFeed - 1 : lineFeed);
+    text.remove(0, lineFeed + 1);
+    return lineFeed;
 }
 
 void RefreshConnectionPane() {

@@ -22,6 +22,10 @@ int ShowInfoMessageTwin(unsigned id, QWidget* unused = nullptr);
 // show nothing and return 0. Codes without a text of their own (-9900 and
 // below) show a general text with the number.
 int ShowErrorCodeMessage(int code, QWidget* unused = nullptr, unsigned helpContext = 0);
+// The same with the extra text appended in parentheses after an empty line
+// (only a line break when it is empty); the whole text is cut to 599 characters.
+int ShowErrorCodeMessageEx(int code, const QString& extra, QWidget* unused = nullptr,
+                           unsigned helpContext = 0);
 
 // A box of the given buttons and icon with the application title as caption.
 int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons,
@@ -30,9 +34,18 @@ int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons,
 // Sets pane `pane` of the main window's status bar to string `id` (nothing
 // without a main window); beeps unless `beep` is 0x8000.
 void ShowStatusText(unsigned id, int pane, unsigned beep = 0x8000);
+void ShowStatusTextStr(const QString& text, int pane, unsigned beep = 0x8000);
 
 // Makes the main window rewrite its connection pane.
 void RefreshConnectionPane();
+
+// The text on the clipboard, empty when it holds none.
+QString GetClipboardText(QString& out);
+
+// Cuts the first line off `text` into `first` (without its line end, "\n" or
+// "\r\n") and returns the index of the line feed; -1 when `text` has none
+// (then `first` is empty and `text` stays as it is).
+int SplitFirstLine(QString& first, QString& text);
 
 // Returned by callers after a failed window, timer or bitmap call, and when
 // memory ran out; nothing is shown.

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "View.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -54,7 +55,8 @@ bool CUieDocument::SaveModified() {
     request.icon = QMessageBox::Question;
     request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     request.defaultButton = QMessageBox::Yes;
-    switch (platform::showMessageBox(nullptr, request)) {
+    // Owned by the window in front, so that it stays over the program.
+    switch (platform::showMessageBox(QApplication::activeWindow(), request)) {
     case QMessageBox::Yes:
         return DoSave(m_path, m_path.isEmpty());
     case QMessageBox::No:

@@ -22,8 +22,11 @@ QMessageBox::StandardButton showMessageBox(QWidget* owner, const MessageBoxReque
         std::lock_guard lock(g_mutex);
         answerer = g_answerer;
     }
-    if (answerer)
-        return answerer(request);
+    if (answerer) {
+        MessageBoxRequest shown = request;
+        shown.owner = owner;
+        return answerer(shown);
+    }
 
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, owner);
     if (request.defaultButton != QMessageBox::NoButton)

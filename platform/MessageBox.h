@@ -18,6 +18,8 @@ struct MessageBoxRequest {
     QMessageBox::Icon icon = QMessageBox::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // The window that owns the box; showMessageBox fills it in.
+    QWidget* owner = nullptr;
 };
 
 using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;

@@ -2,6 +2,8 @@
 // would: commands, menus, drops, the command line, File New and File Open.
 #include "ChildFrame.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
+#include "ConnectionCheck.h"
 #include "DocTemplate.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
@@ -20,7 +22,9 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +94,16 @@ TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
     ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
     EXPECT_EQ(Windows().size(), 2);
     EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Monitor);
+    // A minimised window comes back; a maximised one stays maximised.
+    QMdiSubWindow* monitor = frame->MdiArea()->activeSubWindow();
+    for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        monitor->setWindowState(state);
+        frame->OnCommand(cmd::RealTimeTrace);
+        ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+        EXPECT_EQ(frame->MdiArea()->activeSubWindow(), monitor);
+        EXPECT_EQ(monitor->isMaximized(), state == Qt::WindowMaximized) << state;
+        EXPECT_FALSE(monitor->isMinimized());
+    }
     // A kind that is not built has its command disabled.
     EXPECT_FALSE(frame->QueryCommandState(cmd::MultiMonitor).IsEnabled());
     EXPECT_FALSE(frame->OnCommand(cmd::MultiMonitor));
@@ -108,6 +122,8 @@ TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
         EXPECT_EQ(app.OpenDocumentFile(second), document);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "Save changes to one.sod?");
+        EXPECT_EQ(boxes.Boxes()[0].owner, QApplication::activeWindow());
+        EXPECT_NE(boxes.Boxes()[0].owner, nullptr);
     }
     EXPECT_EQ(Windows().size(), 1);
     EXPECT_EQ(document->text, "second trace");
@@ -247,6 +263,60 @@ TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
     EXPECT_EQ(Windows()[0]->minimumSizeHint(), QSize(0, 0));
 }
 
+TEST_F(FrameworkTest, TheMainCaptionNamesTheActiveDocument) {
+    Start();
+    const QString program = platform::resString(57344u);
+    EXPECT_EQ(frame->windowTitle(), program);
+    CUieDocument* first = app.OpenDocumentFile(File("first.FPD", "1"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(frame->windowTitle(), program + " - first.FPD");
+    ASSERT_TRUE(app.OpenDocumentFile(File("second.FPD", "2")));
+    EXPECT_EQ(frame->windowTitle(), program + " - second.FPD");
+    frame->MdiArea()->setActiveSubWindow(Windows()[0]);
+    EXPECT_EQ(frame->windowTitle(), program + " - first.FPD");
+    first->SetTitle(QStringLiteral("renamed.FPD"));
+    EXPECT_EQ(frame->windowTitle(), program + " - renamed.FPD");
+    // A maximised window's title appears once, as the window shows it.
+    Windows()[0]->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle().count(QStringLiteral("renamed.FPD")), 1)
+        << frame->windowTitle().toStdString();
+    Windows()[0]->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), program + " - renamed.FPD");
+    for (QMdiSubWindow* window : Windows())
+        window->close();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), program);
+}
+
+TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
+    Start();
+    CUieDocTemplate* parameters = app.FindTemplateByExt(QStringLiteral(".FPD"));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    ASSERT_EQ(Windows().size(), 2);
+    const QPoint step = Windows()[1]->pos() - Windows()[0]->pos();
+    EXPECT_GT(step.x(), 0);
+    EXPECT_EQ(step.x(), step.y());
+    // However many open, each is whole inside the area, none on another's corner.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    const QRect area(QPoint(0, 0), frame->MdiArea()->viewport()->size());
+    QSet<QPair<int, int>> corners;
+    for (int i = 0; i < Windows().size(); ++i) {
+        QMdiSubWindow* window = Windows()[i];
+        EXPECT_TRUE(area.contains(window->geometry())) << i;
+        if (i > 0 && window->pos() != QPoint(0, 0)) {
+            EXPECT_EQ(window->pos() - Windows()[i - 1]->pos(), step) << i;
+        }
+        corners.insert({window->pos().x(), window->pos().y()});
+    }
+    EXPECT_GT(corners.size(), 2);
+    for (CUieDocument* document : parameters->GetDocuments())
+        static_cast<TestDocument*>(document)->SetModifiedFlag(false);
+}
+
 TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     Start();
     frame->setGeometry(120, 90, 700, 500);
@@ -266,7 +336,25 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     EXPECT_NE(frame->size(), QSize(500, 400));
 }
 
+TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacement) {
+    Start();
+    frame->setGeometry(100, 80, 640, 480);
+    ASSERT_TRUE(frame->close());
+    const int width = ReadMainIniInt("Window", "MainWndW", 0);
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 0);
+    Restart();
+    EXPECT_FALSE(frame->isMaximized());
+    frame->showMaximized();
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 1);
+    EXPECT_EQ(ReadMainIniInt("Window", "MainWndW", 0), width); // only the flag is written
+    Restart();
+    EXPECT_TRUE(frame->isMaximized());
+}
+
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
+    iniText += "[Connect]\nC_CheckInterval=20\n";
+    folder.WriteFile("BrenloSRV.ini", iniText);
     Start();
     ASSERT_TRUE(frame->OnCommand(cmd::TrialRun));
     {
@@ -282,8 +370,11 @@ TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
     EXPECT_NE(testsupport::ReadFile(folder.FilePath("BrenloSRV.ini")).find("MainWndZoomed"),
               std::string::npos);
 
+    // The refused close left the connection check running.
     Windows()[0]->close();
     QApplication::processEvents();
+    QSignalSpy checks(&frame->ConnectionCheck(), &CConnectionCheck::checked);
+    EXPECT_TRUE(checks.wait(5000));
     EXPECT_TRUE(frame->close());
 }
 
