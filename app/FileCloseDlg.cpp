@@ -30,7 +30,10 @@ CUieFileCloseDlg::CUieFileCloseDlg(QWidget* parent)
 CUieFileCloseDlg::~CUieFileCloseDlg() = default;
 
 void CUieFileCloseDlg::OnInitDialog() {
-    m_ui->c11010->setText(platform::resString(kPromptId).arg(m_name));
+    // A pack text that lacks its "%1" still names the document.
+    const QString prompt = platform::resString(kPromptId);
+    m_ui->c11010->setText(prompt.contains(QLatin1String("%1")) ? prompt.arg(m_name)
+                                                               : prompt + QLatin1Char(' ') + m_name);
     m_ui->c11896->setText(platform::resString(m_saveToFile ? kSaveHintId : kNoSaveHintId));
     m_ui->c11902->setChecked(m_writeToDrive);
     m_ui->c11901->setChecked(m_saveToFile);

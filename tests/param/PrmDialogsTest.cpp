@@ -16,8 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
+#include <utility>
 
 using testsupport::MessageBoxRecorder;
 
@@ -89,6 +91,34 @@ TEST_F(PrmDialogs, CloseDialogButtons) {
     EXPECT_TRUE(boxStillChecked);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(15427u));
+}
+
+TEST_F(PrmDialogs, CloseDialogTextsFollowThePresetsAndAlwaysNameTheDocument) {
+    const auto texts = [](bool saveToFile) {
+        CUieFileCloseDlg dialog;
+        dialog.SetDocumentName(QStringLiteral("motor.FPD"));
+        dialog.SetSaveToFile(saveToFile);
+        std::pair<QString, QString> shown;
+        RunDialog(dialog, [&] {
+            shown = {Child<QLabel>(dialog, "c11010")->text(), Child<QLabel>(dialog, "c11896")->text()};
+        });
+        return shown;
+    };
+    EXPECT_EQ(texts(true).second, platform::resString(15425u));
+    EXPECT_EQ(texts(false).second, platform::resString(15426u));
+    EXPECT_EQ(texts(false).first, platform::resString(15422u).arg(QStringLiteral("motor.FPD")));
+
+    // A pack whose prompt has no place for the name.
+    struct PromptWithoutName : QTranslator {
+        QString translate(const char*, const char* id, const char*, int) const override {
+            return qstrcmp(id, "15422") == 0 ? QStringLiteral("Unsaved work in") : QString();
+        }
+    } pack;
+    QTranslator* english = platform::resourcePack();
+    platform::setResourcePack(&pack);
+    const QString prompt = texts(true).first;
+    platform::setResourcePack(english);
+    EXPECT_EQ(prompt.toStdString(), "Unsaved work in motor.FPD");
 }
 
 TEST_F(PrmDialogs, WriteDialogOptionsAndTheConfirmedAllParametersMode) {
