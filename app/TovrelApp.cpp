@@ -18,6 +18,7 @@
 #include "OpeningDlg.h"
 #include "ParaSet.h"
 #include "RecentFiles.h"
+#include "ResultCodes.h"
 #include "View.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ constexpr unsigned kCsvCaptionId = 14940;
 constexpr unsigned kCsvQuestionId = 14941;
 constexpr unsigned kAllFilesFilterId = 14946;
 constexpr unsigned kAnyKindFilterId = 14945;
+// The model whose text File New hands to a new parameter set.
+constexpr int kNewSetModelCode = 49;
 constexpr unsigned kParamFilterId = 14959;
 constexpr unsigned kTraceFilterId = 14958;
 constexpr unsigned kPositionFilterId = 10805;
@@ -346,6 +349,10 @@ void CTovrelApp::OnFileNew() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_nFileKind = dialog.GetKind();
+    // A new parameter set takes the model text of its kind's standard model.
+    char modelText[260] = {};
+    if (m_pMainWnd && getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk)
+        m_pMainWnd->GetNewDocRequest().modelText = modelText;
     const int function = dialog.GetFunction();
     if (function < 0 || function >= static_cast<int>(std::size(kNewDocumentKinds)))
         return;

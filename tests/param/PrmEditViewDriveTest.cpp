@@ -3,10 +3,12 @@
 // written back lands in the drive's registers as mbpoll reads them; the
 // checks before a write refuse as they should; refused parameters are
 // reported; the drive's parameters are initialised.
+#include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "FileCloseDlg.h"
 #include "FileDialog.h"
+#include "FileNewDlg.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -312,6 +315,26 @@ TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
     CPrmEditDoc* paramDoc = editor->GetParamDocument();
     const int row = EntryNumber(*paramDoc->GetDataSet(), 1, 20);
     EXPECT_EQ(editor->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
+}
+
+TEST_F(PrmEditViewDrive, FileNewGivesTheNewSetTheModelTextOfItsKind) {
+    ASSERT_TRUE(WriteMainIniInt("ServoType", "NumOfServo", 1));
+    ASSERT_TRUE(WriteMainIniString("ServoType", "Servo0", "QS700"));
+    ASSERT_TRUE(WriteMainIniInt("EnableServo", "Servo0", 1));
+    ASSERT_TRUE(WriteMainIniInt("SrvFunction", "Servo00", 2));
+    OnModal<CUieFileNewDlg> choose([](CUieFileNewDlg& dialog) {
+        dialog.findChild<QListWidget*>(QStringLiteral("c11001"))->setCurrentRow(0);
+        dialog.accept();
+    });
+    theApp.GetMainWnd()->OnCmdMsg(cmd::FileNew);
+    ASSERT_TRUE(choose.Done());
+    ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u);
+    auto* created = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
+    ASSERT_NE(created, nullptr);
+    char expected[260] = {};
+    ASSERT_EQ(getKindName(0, theApp.GetFileKind(), 49, expected), 0);
+    EXPECT_STREQ(created->GetDataSet()->Record()->romText, expected);
+    EXPECT_STRNE(expected, "");
 }
 
 TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
