@@ -17,6 +17,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
@@ -119,6 +123,32 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
     check.TickCheck();
     EXPECT_FALSE(check.WorkerRunning());
     EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
+}
+
+TEST_F(ConnectionCheckTest, ARunThatMeetsATransferLeavesTheLineToItAndItsEntryForLater) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    const auto before = simulator->RequestsFor(1);
+    // A check already under way holds the lock when the transfer begins.
+    std::promise<void> locked;
+    std::thread other([&] {
+        std::lock_guard hold(frame->CheckLock());
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    locked.get_future().wait();
+    QSignalSpy done(&check, &CConnectionCheck::checked);
+    check.TickCheck();
+    ASSERT_TRUE(check.WorkerRunning());
+    frame->SuspendConnectionCheck(true);
+    other.join();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(simulator->RequestsFor(1), before); // the transfer had the line to itself
+    EXPECT_EQ(check.State(2), 0);
+
+    frame->SuspendConnectionCheck(false);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 2); // the entry passed over comes first
+    EXPECT_EQ(check.State(2), 2);
 }
 
 TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
