@@ -1,5 +1,6 @@
 // The main window's periodic connection check against simulated drives.
 #include "ConnectionCheck.h"
+#include "Cindral.h"
 #include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
@@ -80,6 +82,18 @@ TEST_F(ConnectionCheckTest, VisitsTheEntriesInUseInTurnAndShowsTheirStates) {
     EXPECT_EQ(check.CurrentEntry(), 6);
     ASSERT_TRUE(CheckOnce());
     EXPECT_EQ(check.CurrentEntry(), 2); // round again
+}
+
+TEST_F(ConnectionCheckTest, ADriveWithItsServoOnIsShownSo) {
+    int link = 0;
+    ASSERT_EQ(openStation(1, &link), 0);
+    unsigned char reply[4] = {};
+    for (const auto& [code, value] : {std::pair{0, 0}, {54, 1}, {1, 1}}) // servo on
+        ASSERT_EQ(Onc_Trial_Run(1, code, value, reply), 0);
+    Onc_Net_Close(link);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(frame->ConnectionCheck().State(2), 3);
+    EXPECT_EQ(frame->GetPaneText(2), "No.3: " + platform::resString(14423u));
 }
 
 TEST_F(ConnectionCheckTest, AnAlarmBlinksAndTheMonitorIsOfferedOnce) {
