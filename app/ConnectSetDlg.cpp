@@ -9,8 +9,8 @@
 #include "SetInvInfDlg.h"
 #include "TextUtil.h"
 #include "TovrelApp.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -49,24 +49,6 @@ bool AnyDocumentOpen(std::initializer_list<const char*> extensions) {
     }
     return false;
 }
-
-// The wait cursor for the scope of a drive exchange or a file write; ended
-// early before a message is shown.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { End(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void End() {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 QString FormatEntry(unsigned id, int entry) {
     QString text = platform::resString(id);
@@ -107,9 +89,11 @@ void CConnectSetDlg::Initialize() {
         ShowInfoMessage(kListUnreadableId);
     } else if (m_data.IsReadingFirstTime()) {
         // The first look at the table in this run also asks the drives.
-        WaitCursor wait;
-        const short rc = m_data.readStateFromAmp();
-        wait.End();
+        short rc = 0;
+        {
+            CUieWaitCursor wait;
+            rc = m_data.readStateFromAmp();
+        }
         if (rc == 0)
             fill |= kFillStates;
         else
@@ -259,7 +243,7 @@ void CConnectSetDlg::DeleteConnectionEntry() {
 void CConnectSetDlg::RefreshConnectionState() {
     if (StoreConnectionGrid() != kStored)
         return;
-    WaitCursor wait;
+    CUieWaitCursor wait;
     if (m_data.readStateFromAmp() == 0)
         FillConnectionGrid(kFillStates);
 }
@@ -277,9 +261,11 @@ void CConnectSetDlg::accept() {
         ShowInfoMessage(kStationBusyId);
         return;
     }
-    WaitCursor wait;
-    const short written = m_data.writeData();
-    wait.End();
+    short written = 0;
+    {
+        CUieWaitCursor wait;
+        written = m_data.writeData();
+    }
     if (written != 0) {
         ShowInfoMessage(kListNotWrittenId);
         return;

@@ -10,7 +10,6 @@
 #include "MessageBox.h"
 #include "TovrelApp.h"
 
-#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,9 +106,10 @@ void CConnectionCheck::OnCheckTimer() {
 // Worker thread: reads the connection list and asks the next entry in use.
 CConnectionCheck::Result CConnectionCheck::CheckNextConnection(int startIndex) {
     Result result;
+    result.nextIndex = startIndex;
     CConnectedSetData list;
     if (list.readData() != 0)
-        return result; // the states stay as they are
+        return result; // the states and the next entry stay as they are
     result.nextIndex = 0;
     for (int i = startIndex; i < kEntries; ++i) {
         stConnectedSet record{};
@@ -127,6 +127,13 @@ CConnectionCheck::Result CConnectionCheck::CheckNextConnection(int startIndex) {
     if (!result.found)
         return result;
     std::lock_guard lock(m_frame.CheckLock());
+    // A transfer that began while this run read the list has the line to
+    // itself: the entry is asked on a later run.
+    if (!m_frame.IsConnectionCheckAllowed()) {
+        result.found = false;
+        result.nextIndex = startIndex;
+        return result;
+    }
     const int outcome = m_settings.Check(result.station, &result.stateByte);
     if (outcome == 0)
         result.state = (result.stateByte & 0x80) ? 3 : 2;
@@ -209,9 +216,6 @@ void CConnectionCheck::OnBlinkTimer() {
 void CConnectionCheck::Toggle() {
     const bool wasOn = m_settings.IsEnabled() != 0;
     m_settings.SetEnabled(wasOn ? 0 : 1, true);
-    if (wasOn) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        { std::lock_guard wait(m_frame.CheckLock()); }
-        QApplication::restoreOverrideCursor();
-    }
+    if (wasOn)
+        m_frame.WaitForConnectionCheck();
 }

@@ -14,6 +14,7 @@
 #include "RecentFiles.h"
 #include "TovrelApp.h"
 #include "View.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,16 +184,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         cmd::ConnectionCheck, [this] { m_check->Toggle(); },
         [this](CUieCmdUI& ui) { ui.SetCheck(m_check->Settings().IsEnabled() != 0); });
     SetCommandHandler(cmd::ResetConnectionStates, [] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        CConnectedSetData list;
-        const std::string path = list.getPath() + "Tandel.CST";
-        // A list that cannot be read is never written back over.
-        const short rc = list.readData(path.c_str());
-        if (rc == 0) {
-            list.setnState();
-            list.writeData(path.c_str());
+        short rc = 0;
+        {
+            CUieWaitCursor wait;
+            CConnectedSetData list;
+            const std::string path = list.getPath() + "Tandel.CST";
+            // A list that cannot be read is never written back over.
+            rc = list.readData(path.c_str());
+            if (rc == 0) {
+                list.setnState();
+                rc = list.writeData(path.c_str());
+            }
         }
-        QApplication::restoreOverrideCursor();
         if (rc != 0)
             ShowErrorCodeMessage(rc);
     });
@@ -465,10 +468,13 @@ int CMainFrame::SuspendConnectionCheck(bool suspend) {
     }
     m_checkAllowed = false;
     // A check that is running finishes first.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    { std::lock_guard wait(m_checkLock); }
-    QApplication::restoreOverrideCursor();
+    WaitForConnectionCheck();
     return 0;
+}
+
+void CMainFrame::WaitForConnectionCheck() {
+    CUieWaitCursor wait;
+    std::lock_guard running(m_checkLock);
 }
 
 int CMainFrame::OpenNewDocFromStation(int station, const QString& extension) {
@@ -572,11 +578,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (ReadMainIniInt("Connect", "ConnectionCheck", 0) != 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        { std::lock_guard wait(m_checkLock); }
-        QApplication::restoreOverrideCursor();
-    }
+    if (ReadMainIniInt("Connect", "ConnectionCheck", 0) != 0)
+        WaitForConnectionCheck();
     // Every document may keep the program open to save its changes.
     for (const auto& docTemplate : theApp.GetDocTemplates())
         for (CUieDocument* document : docTemplate->GetDocuments())

@@ -75,6 +75,8 @@ public:
     int SuspendConnectionCheck(bool suspend);
     bool IsConnectionCheckAllowed() const { return m_checkAllowed.load(); }
     std::mutex& CheckLock() { return m_checkLock; }
+    // Returns once a connection check under way has ended (wait cursor meanwhile).
+    void WaitForConnectionCheck();
     // A new document of the kind of `extension`, read from `station`; 0 when
     // a document was made, -20 when not.
     int OpenNewDocFromStation(int station, const QString& extension);

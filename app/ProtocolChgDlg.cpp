@@ -5,8 +5,7 @@
 #include "DriveToolList.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-
-#include <QApplication>
+#include "WaitCursor.h"
 
 namespace {
 
@@ -25,14 +24,16 @@ bool Confirm(unsigned id) {
 // Opens the station, runs `call` with the wait cursor, closes what it opened
 // and shows the outcome.
 template <class Call> void RunOnStation(int station, Call call) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    int handle = 0;
-    short rc = openStation(station, &handle);
-    if (rc == 0) {
-        rc = call();
-        Onc_Net_Close(handle);
+    short rc = 0;
+    {
+        CUieWaitCursor wait;
+        int handle = 0;
+        rc = openStation(station, &handle);
+        if (rc == 0) {
+            rc = call();
+            Onc_Net_Close(handle);
+        }
     }
-    QApplication::restoreOverrideCursor();
     ShowInfoMessage(rc == 0 ? kChangedId : kNotChangedId);
 }
 

@@ -4,8 +4,7 @@
 #include "Cindral.h"
 #include "DriveToolList.h"
 #include "MessageHelpers.h"
-
-#include <QApplication>
+#include "WaitCursor.h"
 
 namespace {
 constexpr unsigned kNotOpenedId = 10997;
@@ -30,17 +29,19 @@ int CToolSrvRstDlg::Station() const {
 
 void CToolSrvRstDlg::accept() {
     const int station = Station();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    int handle = 0;
-    const short opened = openStation(station, &handle);
-    if (opened == 0) {
-        // A drive that resets may drop the line before it replies: the
-        // write's outcome says nothing about the reset.
-        unsigned char reply[4] = {};
-        writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
-        Onc_Net_Close(handle);
+    short opened = 0;
+    {
+        CUieWaitCursor wait;
+        int handle = 0;
+        opened = openStation(station, &handle);
+        if (opened == 0) {
+            // A drive that resets may drop the line before it replies: the
+            // write's outcome says nothing about the reset.
+            unsigned char reply[4] = {};
+            writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
+            Onc_Net_Close(handle);
+        }
     }
-    QApplication::restoreOverrideCursor();
     if (opened != 0)
         ShowInfoMessage(kNotOpenedId);
     QDialog::accept();

@@ -1,5 +1,6 @@
 // The main window's periodic connection check against simulated drives.
 #include "ConnectionCheck.h"
+#include "Cindral.h"
 #include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
@@ -16,6 +17,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
 
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
@@ -78,6 +84,18 @@ TEST_F(ConnectionCheckTest, VisitsTheEntriesInUseInTurnAndShowsTheirStates) {
     EXPECT_EQ(check.CurrentEntry(), 2); // round again
 }
 
+TEST_F(ConnectionCheckTest, ADriveWithItsServoOnIsShownSo) {
+    int link = 0;
+    ASSERT_EQ(openStation(1, &link), 0);
+    unsigned char reply[4] = {};
+    for (const auto& [code, value] : {std::pair{0, 0}, {54, 1}, {1, 1}}) // servo on
+        ASSERT_EQ(Onc_Trial_Run(1, code, value, reply), 0);
+    Onc_Net_Close(link);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(frame->ConnectionCheck().State(2), 3);
+    EXPECT_EQ(frame->GetPaneText(2), "No.3: " + platform::resString(14423u));
+}
+
 TEST_F(ConnectionCheckTest, AnAlarmBlinksAndTheMonitorIsOfferedOnce) {
     CConnectionCheck& check = frame->ConnectionCheck();
     ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
@@ -119,6 +137,32 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
     check.TickCheck();
     EXPECT_FALSE(check.WorkerRunning());
     EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
+}
+
+TEST_F(ConnectionCheckTest, ARunThatMeetsATransferLeavesTheLineToItAndItsEntryForLater) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    const auto before = simulator->RequestsFor(1);
+    // A check already under way holds the lock when the transfer begins.
+    std::promise<void> locked;
+    std::thread other([&] {
+        std::lock_guard hold(frame->CheckLock());
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    locked.get_future().wait();
+    QSignalSpy done(&check, &CConnectionCheck::checked);
+    check.TickCheck();
+    ASSERT_TRUE(check.WorkerRunning());
+    frame->SuspendConnectionCheck(true);
+    other.join();
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(simulator->RequestsFor(1), before); // the transfer had the line to itself
+    EXPECT_EQ(check.State(2), 0);
+
+    frame->SuspendConnectionCheck(false);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 2); // the entry passed over comes first
+    EXPECT_EQ(check.State(2), 2);
 }
 
 TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
