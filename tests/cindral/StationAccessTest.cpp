@@ -8,7 +8,7 @@
 #include "Link.h"
 #include "TestEnvironment.h"
 
-#include "../drivecall/MbpollRun.h"
+#include "MbpollRun.h"
 
 #include <gtest/gtest.h>
 

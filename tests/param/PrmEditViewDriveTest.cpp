@@ -12,6 +12,7 @@
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "MbpollRun.h"
 #include "ParaSet.h"
 #include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
@@ -31,10 +32,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <cstdio>
 #include <map>
-#include <regex>
-#include <sys/wait.h>
 
 using prmtest::EntryNumber;
 using prmtest::OnModal;
@@ -51,23 +49,10 @@ int Address(int group, int number) {
 
 // mbpoll reads `count` 32-bit parameters from `address` on station 1.
 std::map<int, std::string> MbpollRead(const std::string& device, int address, int count) {
-    const std::string command = "mbpoll -m rtu -b 115200 -P none -0 -1 -o 2 -a 1 -t 4:int -B -c " +
-                                std::to_string(count) + " -r " + std::to_string(address) + " " + device +
-                                " 2>&1";
-    std::map<int, std::string> values;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return values;
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    const std::regex line(R"(\[(\d+)\]:\s+(\S+))");
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        values[std::stoi((*it)[1])] = (*it)[2];
-    return values;
+    const linktest::MbpollRun run = linktest::Mbpoll(
+        device, "-a 1 -t 4:int -B -c " + std::to_string(count) + " -r " + std::to_string(address), "");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.values;
 }
 
 struct PrmEditViewDrive : prmtest::DriveTest {
