@@ -7,15 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QuillmarkTests"));
     QApplication::setApplicationName(QStringLiteral("QuillmarkTests"));
-    // User settings (the recent-file list) go to a test location, not the user's.
+    // User settings (the recent-file list) go to a folder of this test
+    // process alone: not the user's, and not another test's running beside it.
     QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
     ::testing::InitGoogleTest(&argc, argv);
 
     platform::setLanguagePackFolder(QUILLMARK_BIN_DIR);
