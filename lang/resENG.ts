@@ -431,7 +431,7 @@ Exit</translation></message>
     <message id="19031"><source>Write the parameters whose values differ from the drive's?</source><translation>Write the parameters whose values differ from the drive's?</translation></message>
     <message id="19032"><source>Write the marked parameters to the drive?</source><translation>Write the marked parameters to the drive?</translation></message>
     <message id="43020"><source>Take the drive's model and ROM version into this parameter set?</source><translation>Take the drive's model and ROM version into this parameter set?</translation></message>
-    <message id="43022"><source>The drive's model code could not be read.</source><translation>The drive's model code could not be read.</translation></message>
+    <message id="43022"><source>The drive's model code could not be read, or it names a model that this parameter set's series does not know.</source><translation>The drive's model code could not be read, or it names a model that this parameter set's series does not know.</translation></message>
     <message id="43023"><source>The ROM version of this parameter set differs from the drive's. Continue?</source><translation>The ROM version of this parameter set differs from the drive's. Continue?</translation></message>
     <message id="43024"><source>The drive's model parameter P3.91 differs from this set's. Go on anyway?</source><translation>The drive's model parameter P3.91 differs from this set's. Go on anyway?</translation></message>
 </context>

@@ -46,7 +46,7 @@ TEST_F(ParaSetFile, NewDefaultSetTakesTheModelOfItsSeries) {
         std::size_t entries;
     } cases[] = {
         {0, "", 1010, 165},                                   // first model of series 0
-        {1, "", 4970, 174},                                   // QE600 has the lower servo type
+        {1, "", 49, 104},                                     // QS700 has the lower servo type
         {1, "QS700 servo drive with script engine", 49, 104}, // the named model
         {1, "ROM-0049S210 QS700 servo drive with script engine", 49, 104},
         {0, "QS700 servo drive with script engine", 1010, 165}, // a model of the other series is not taken

@@ -14,7 +14,7 @@ TEST_F(SimDriveCommands, IdentityTellsKindTypeCodeRomAndName) {
     ASSERT_EQ(reply.size(), 28u);
     EXPECT_EQ(Status(reply), 0);
     EXPECT_EQ(reply[2], 1); // script-capable series
-    EXPECT_EQ(reply[3], 5);
+    EXPECT_EQ(reply[3], 0); // its servo type
     EXPECT_EQ(reply[4] | reply[5] << 8 | reply[6] << 16 | reply[7] << 24, 49);
     EXPECT_EQ(std::string(reply.begin() + 8, reply.begin() + 12), "S210");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data() + 12)), "QS700");
