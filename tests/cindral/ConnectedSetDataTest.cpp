@@ -23,7 +23,7 @@ stConnectedSet Record(int station, const std::string& name, int inUse = 1) {
     std::memset(&r, 0, sizeof r);
     r.inUse = inUse;
     r.station = station;
-    std::strncpy(r.name, name.c_str(), sizeof r.name);
+    name.copy(r.name, sizeof r.name - 1); // the record is zeroed, so the name stays terminated
     return r;
 }
 
