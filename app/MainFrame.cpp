@@ -519,6 +519,13 @@ void CMainFrame::RestoreWindowPlacement(bool startMaximized) {
     if (x >= 0 && y >= 0 && x < size.width() - 50 && y < size.height() - 50 && w >= 100 && h >= 100) {
         move(x, y);
         resize(w, h);
+    } else if (screen) {
+        // No usable placement: the desktop's usual first size for a main
+        // window, three quarters of the free screen, so the document windows
+        // that open at three quarters of the frame show their whole page.
+        const QRect free = screen->availableGeometry();
+        resize(free.width() * 3 / 4, free.height() * 3 / 4);
+        move(free.topLeft() + QPoint(free.width() / 8, free.height() / 8));
     }
     show();
 }

@@ -318,7 +318,11 @@ TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
 }
 
 TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
+    // Never placed: three quarters of the free screen.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize firstSize(free.width() * 3 / 4, free.height() * 3 / 4);
     Start();
+    EXPECT_EQ(frame->size(), firstSize);
     frame->setGeometry(120, 90, 700, 500);
     frame->StoreWindowPlacement();
     const QPoint position = frame->pos();
@@ -333,7 +337,7 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
                "\nMainWndW=500\nMainWndH=400\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
     Restart();
-    EXPECT_NE(frame->size(), QSize(500, 400));
+    EXPECT_EQ(frame->size(), firstSize);
 }
 
 TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacement) {
