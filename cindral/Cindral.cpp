@@ -18,6 +18,12 @@ bool ValidStation(int station) {
     return station >= 1 && station <= kBroadcastStation;
 }
 
+// readPara and writePara get the station as one byte, so station 256 (every
+// drive) arrives as its low byte 0.
+int ParamStation(int station) {
+    return station == 0 ? static_cast<int>(kBroadcastStation) : station;
+}
+
 // Checks the arguments common to readPara and writePara.
 short CheckParamRequest(int station, int group, int number, int count, const void* values) {
     if (!ValidStation(station))
@@ -87,6 +93,7 @@ short openStation(int station, int* handle) {
 
 short readPara(int station, int group, int number, int count, const void* /*dataTypes*/, void* reply,
                int* values) {
+    station = ParamStation(station);
     short code = CheckParamRequest(station, group, number, count, values);
     if (code == kOk && station == kBroadcastStation)
         code = kInvalidRequest; // nobody answers a broadcast
@@ -109,6 +116,7 @@ short readPara(int station, int group, int number, int count, const void* /*data
 
 short writePara(int station, int group, int number, int count, const void* /*dataTypes*/, void* reply,
                 const int* values) {
+    station = ParamStation(station);
     short code = CheckParamRequest(station, group, number, count, values);
     if (code != kOk) {
         PutReply(reply, code, 0);

@@ -21,7 +21,8 @@ short openStation(int station, int* handle);
 // for checkReply. Returns 0, a link code (kNoReply, kCorruptedReply,
 // kPortUnavailable, kInvalidRequest, kDriveRefused) or the drive's reason for
 // a refused write (kReadOnly, kOutOfRange, kWriteProtected, kEditPermitOff,
-// kNoSuchParameter...). A write to station 256 returns once it is sent.
+// kNoSuchParameter...). A write to station 256 returns once it is sent;
+// callers that pass the station as one byte send 256 as 0, which counts as 256.
 short readPara(int station, int group, int number, int count, const void* dataTypes, void* reply,
                int* values);
 short writePara(int station, int group, int number, int count, const void* dataTypes, void* reply,

@@ -38,8 +38,9 @@ void ClosePort();
 // Opens a station for a group of drive commands, closed again with
 // Onc_Net_Close: kDcOk with a handle, kDcInvalid for a station outside
 // 1..256, kDcPortGone when the port cannot be opened. No frame is exchanged,
-// so a silent drive shows in the commands that follow; handles hold nothing
-// and one that is never closed costs nothing.
+// so a silent drive shows in the commands that follow, and an open port is
+// not waited for; handles hold nothing and one that is never closed costs
+// nothing.
 short OpenStation(int station, int* handle);
 
 // Nonzero while an exchange with the station is in flight on any thread.

@@ -95,9 +95,13 @@ short OpenStation(int station, int* handle) {
     const int normalized = NormalizeStation(station);
     if (normalized < 0 || !handle)
         return kDcInvalid;
-    const short result = OpenPort();
-    if (result != kDcOk)
-        return result;
+    // An open port needs no turn: a poller must not wait behind another
+    // thread's time-out just to open its station.
+    if (!LinkContext::Get().PortOpen()) {
+        const short result = OpenPort();
+        if (result != kDcOk)
+            return result;
+    }
     // The handle carries the station in its low 9 bits and a serial above.
     const int next = (serial.fetch_add(1) & 0x3FFFFF) + 1;
     *handle = next << 9 | normalized;

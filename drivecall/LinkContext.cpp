@@ -33,6 +33,8 @@ bool LinkContext::SetSettings(const LinkSettings& settings) {
     std::lock_guard lock(m_settingsMutex);
     const bool portChanged = !SamePort(m_settings, settings);
     m_settings = settings;
+    if (portChanged)
+        m_portOpen = false;
     return portChanged;
 }
 
@@ -70,6 +72,7 @@ ModbusPort* LinkContext::PortForTurn() {
 
 void LinkContext::ClosePortForTurn() {
     m_port.reset();
+    m_portOpen = false;
 }
 
 std::uint8_t LinkContext::NextSequence(int station) {
@@ -91,8 +94,11 @@ PortTurn::PortTurn(int station) : m_station(station) {
 }
 
 PortTurn::~PortTurn() {
-    if (m_held)
-        LinkContext::Get().Queue().Release();
+    if (!m_held)
+        return;
+    LinkContext& link = LinkContext::Get();
+    link.NotePortState();
+    link.Queue().Release();
 }
 
 void PortTurn::Report(short result) {

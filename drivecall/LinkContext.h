@@ -35,6 +35,11 @@ public:
     // settings) and set to the present time-out; null when it cannot be opened.
     ModbusPort* PortForTurn();
     void ClosePortForTurn();
+    // Whether the port was open when the last turn ended: a station can then
+    // be opened without waiting for a turn behind a slow exchange.
+    bool PortOpen() const { return m_portOpen.load(); }
+    // With the turn held, as it ends: notes whether the port is still open.
+    void NotePortState() { m_portOpen = m_port && m_port->IsOpen(); }
     // With the turn held: the next mailbox sequence number of a unicast
     // station (1..255, never the one before).
     std::uint8_t NextSequence(int station);
@@ -50,6 +55,7 @@ private:
     PortQueue m_queue;
     std::unique_ptr<ModbusPort> m_port; // with the turn held only
     LinkSettings m_portSettings;        // what m_port was opened for
+    std::atomic<bool> m_portOpen{false};
     std::array<std::uint8_t, 256> m_sequence{};
     std::array<std::atomic<int>, 257> m_busy{};
     WireCounters m_counters;

@@ -116,7 +116,7 @@ TEST_F(StationAccess, ParameterReadsAndWrites) {
         {"ten is the most", false, 1, 3, 1, 11, {}, kInvalidRequest},
         {"past number 99", false, 1, 3, 95, 6, {}, kInvalidRequest},
         {"group 5", false, 1, 5, 1, 1, {}, kInvalidRequest},
-        {"station 0", false, 0, 1, 1, 1, {}, kStationOutOfRange},
+        {"station 0 is the low byte of 256: nobody answers", false, 0, 1, 1, 1, {}, kInvalidRequest},
         {"station 257", true, 257, 1, 15, 1, {10}, kStationOutOfRange},
         {"nobody answers a broadcast read", false, 256, 1, 15, 1, {}, kInvalidRequest},
     };
@@ -224,6 +224,13 @@ TEST_F(StationAccess, BroadcastWritesReachEveryDrive) {
     // The write returns once sent; the drives carry it out before the next request.
     for (int station : {1, 2, 3})
         EXPECT_EQ(Read(station, 1, 15), 33) << station;
+
+    // Callers that pass the station as one byte send 256 as 0.
+    const int other = 34;
+    EXPECT_EQ(writePara(0, 1, 15, 1, nullptr, reply, &other), kOk);
+    EXPECT_EQ(checkReply(reply), kOk);
+    for (int station : {1, 2, 3})
+        EXPECT_EQ(Read(station, 1, 15), 34) << station;
 }
 
 TEST_F(StationAccess, InitialisationNoteIsASuccessCode) {

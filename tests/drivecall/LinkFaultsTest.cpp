@@ -169,6 +169,29 @@ TEST_F(LinkFaults, RequestsWaitingForATimedOutStationFailAtOnce) {
     EXPECT_EQ(simulator->RequestsFor(1), 2u);
 }
 
+TEST_F(LinkFaults, OpeningAStationDoesNotWaitBehindATimeOut) {
+    ASSERT_EQ(drivecall::OpenPort(), kDcOk);
+    ASSERT_TRUE(simulator->SetOffline(1, true));
+    u8 state = 0;
+    auto silent = std::async(std::launch::async, [&] { return CheckStation(1, &state); });
+    ASSERT_TRUE(WaitFor([&] { return simulator->RequestsFor(1) == 1; }));
+
+    // A poller opens its station while the port waits for the silent drive:
+    // the open needs no turn at the port, and its request to the same drive
+    // fails together with the one in flight.
+    int handle = 0;
+    EXPECT_EQ(drivecall::OpenStation(1, &handle), kDcOk);
+    EXPECT_NE(silent.wait_for(0s), std::future_status::ready) << "the open waited for the time-out";
+    auto follower = std::async(std::launch::async, [] {
+        u8 followerState = 0;
+        return CheckStation(1, &followerState);
+    });
+    EXPECT_EQ(silent.get(), kDcNoReply);
+    EXPECT_EQ(follower.get(), kDcNoReply);
+    EXPECT_EQ(simulator->RequestsFor(1), 1u);
+    EXPECT_EQ(Onc_Net_Close(handle), kDcOk);
+}
+
 TEST_F(LinkFaults, BroadcastWriteReachesEveryStationWithoutReply) {
     const sim::SimulatorCounters before = simulator->Counters();
     const std::int32_t limit = 1234;
