@@ -11,10 +11,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,8 +76,39 @@ CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
     connect(m_driveCombo, &QComboBox::activated, this, &CUieSheet::OnSelChangeDrive);
     connect(m_closeButton, &QPushButton::clicked, this, &CUieSheet::closeRequested);
     m_driveCombo->installEventFilter(this);
+    m_tabs->tabBar()->installEventFilter(this);
 }
 
+void CUieSheet::AddPage(QWidget* page) {
+    m_tabs->addTab(page, page->windowTitle());
+    // A page joins the end of the focus chain, after the bar; the bar's
+    // controls go back behind the last control of the tabs.
+    QWidget* lastOfTabs = m_tabs;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (m_tabs->isAncestorOf(w))
+            lastOfTabs = w;
+    QWidget::setTabOrder(lastOfTabs, m_driveCombo);
+    QWidget::setTabOrder(m_driveCombo, m_closeButton);
+}
+
+void CUieSheet::FocusTabs() {
+    m_tabs->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void CUieSheet::FocusActivePage() {
+    QWidget* page = m_tabs->currentWidget();
+    if (!page)
+        return;
+    // The page's first control that Tab would reach, else the page itself.
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    page->setFocus(Qt::TabFocusReason);
+}
 int CUieSheet::EntryOfItem(const QString& text) {
     // "No.%2d[...": the number after the first three characters.
     bool ok = false;
@@ -162,6 +196,13 @@ void CUieSheet::OnSelChangeDrive(int index) {
 bool CUieSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_driveCombo && event->type() == QEvent::FocusIn)
         OnSetFocusDrive();
+    // Space on the tab row takes the keyboard into the page.
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        FocusActivePage();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -172,6 +213,7 @@ CUieSheetView::CUieSheetView(CUieDocument& document, QWidget* parent) : CUieView
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // the keyboard goes to the sheet's controls
     layout->addWidget(m_scroll);
 }
 
@@ -194,9 +236,11 @@ void CUieSheetView::BuildSheet() {
     for (int slot = 0; slot < kPageCount; ++slot) {
         QWidget* page = m_pages[static_cast<std::size_t>(slot)];
         if (page)
-            m_sheet->Tabs()->addTab(page, page->windowTitle());
+            m_sheet->AddPage(page);
     }
     m_scroll->setWidget(m_sheet);
+    // Focus given to the view goes on to the tab row.
+    setFocusProxy(m_sheet->Tabs()->tabBar());
     connect(m_sheet, &CUieSheet::closeRequested, this, [this] {
         if (CUieDocument* document = GetDocument())
             document->OnCmdMsg(kFileClose);
@@ -206,6 +250,26 @@ void CUieSheetView::BuildSheet() {
         if (index == 0)
             RefreshPage(0);
     });
+}
+
+void CUieSheetView::showEvent(QShowEvent* event) {
+    CUieView::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(Frame());
+    if (!frame || frame == m_watchedFrame)
+        return;
+    m_watchedFrame = frame;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CUieSheetView::OnFrameStateChanged);
+    if (frame->windowState() & Qt::WindowActive)
+        OnFrameStateChanged(Qt::WindowNoState, frame->windowState());
+}
+
+void CUieSheetView::OnFrameStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState) {
+    const bool activated = (newState & Qt::WindowActive) && !(oldState & Qt::WindowActive);
+    if (!activated || !m_sheet)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        m_sheet->FocusTabs();
 }
 
 void CUieSheetView::RefreshPage(int slot) {

@@ -24,6 +24,13 @@ public:
     explicit CUieSheet(QWidget* parent = nullptr);
 
     QTabWidget* Tabs() const { return m_tabs; }
+    // Adds `page` as the last tab; the bar stays last in the Tab order, as it
+    // sits below the pages.
+    void AddPage(QWidget* page);
+    // Gives the keyboard focus to the tab row.
+    void FocusTabs();
+    // Gives the keyboard focus to the first control of the page shown.
+    void FocusActivePage();
     QComboBox* DriveCombo() const { return m_driveCombo; }
     QPushButton* CloseButton() const { return m_closeButton; }
 
@@ -89,11 +96,19 @@ public:
     int PrintPageCount(const QPrinter& printer, int lines) const;
     virtual int GetPrintExtraLines() const { return 8; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildSheet();
+    // Each time its document window becomes the active one, the focus goes
+    // to the tab row, unless it already went to a control of the view (a
+    // click into an inactive window).
+    void OnFrameStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void RefreshPage(int slot);
 
     std::array<QWidget*, kPageSlots> m_pages{};
     QScrollArea* m_scroll = nullptr;
     CUieSheet* m_sheet = nullptr;
+    QWidget* m_watchedFrame = nullptr;
 };

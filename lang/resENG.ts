@@ -280,8 +280,8 @@ Exit</translation></message>
     <message id="11800"><source>The periodic connection check is now off.</source><translation>The periodic connection check is now off.</translation></message>
     <!-- Sheet -->
     <message id="14468"><source>DejaVu Sans</source><translation>DejaVu Sans</translation></message>
-    <message id="15443"><source>&amp;Close</source><translation>&amp;Close</translation></message>
-    <message id="15488"><source>&amp;Drive:</source><translation>&amp;Drive:</translation></message>
+    <message id="15443"><source>C&amp;lose</source><translation>C&amp;lose</translation></message>
+    <message id="15488"><source>D&amp;rive:</source><translation>D&amp;rive:</translation></message>
     <message id="10807"><source>Another window is communicating with the drive in use. Try again when it has finished.</source><translation>Another window is communicating with the drive in use. Try again when it has finished.</translation></message>
     <message id="10804"><source>The connection list could not be saved. The previous connection stays in effect.</source><translation>The connection list could not be saved. The previous connection stays in effect.</translation></message>
     <!-- Connection dialogs -->
@@ -363,10 +363,10 @@ Exit</translation></message>
     <message id="15426"><source>Some parameters have not been written to the drive.</source><translation>Some parameters have not been written to the drive.</translation></message>
     <message id="15427"><source>Close without saving? The changes will be lost.</source><translation>Close without saving? The changes will be lost.</translation></message>
     <message id="10840"><source>What should be done before closing?</source><translation>What should be done before closing?</translation></message>
-    <message id="10842"><source>Write the data to the drive</source><translation>Write the data to the drive</translation></message>
-    <message id="D10276.11901"><source>Save the data to a file</source><translation>Save the data to a file</translation></message>
+    <message id="10842"><source>&amp;Write the data to the drive</source><translation>&amp;Write the data to the drive</translation></message>
+    <message id="D10276.11901"><source>&amp;Save the data to a file</source><translation>&amp;Save the data to a file</translation></message>
     <message id="D10276.1"><source>OK</source><translation>OK</translation></message>
-    <message id="D10276.7"><source>Close without saving</source><translation>Close without saving</translation></message>
+    <message id="D10276.7"><source>Close with&amp;out saving</source><translation>Close with&amp;out saving</translation></message>
     <message id="D10276.2"><source>Cancel</source><translation>Cancel</translation></message>
 
     <!-- Write, read, print and initialise options; find -->
@@ -374,32 +374,32 @@ Exit</translation></message>
     <message id="14956"><source>Drive</source><translation>Drive</translation></message>
     <message id="D330"><source>Write to the drive</source><translation>Write to the drive</translation></message>
     <message id="D330.2596"><source>Parameters to write</source><translation>Parameters to write</translation></message>
-    <message id="D330.2597"><source>Parameters of the enabled option groups</source><translation>Parameters of the enabled option groups</translation></message>
-    <message id="D330.2598"><source>Changed parameters</source><translation>Changed parameters</translation></message>
-    <message id="D330.2599"><source>All parameters</source><translation>All parameters</translation></message>
-    <message id="D330.2600"><source>Parameters that differ from their defaults</source><translation>Parameters that differ from their defaults</translation></message>
-    <message id="D330.2630"><source>Allow writing all parameters</source><translation>Allow writing all parameters</translation></message>
-    <message id="D330.2603"><source>Read the written values back and check them</source><translation>Read the written values back and check them</translation></message>
-    <message id="D330.2629"><source>Also write the communication protocol (P2.97)</source><translation>Also write the communication protocol (P2.97)</translation></message>
+    <message id="D330.2597"><source>Parameters of the enabled option &amp;groups</source><translation>Parameters of the enabled option &amp;groups</translation></message>
+    <message id="D330.2598"><source>&amp;Changed parameters</source><translation>&amp;Changed parameters</translation></message>
+    <message id="D330.2599"><source>A&amp;ll parameters</source><translation>A&amp;ll parameters</translation></message>
+    <message id="D330.2600"><source>Parameters that &amp;differ from their defaults</source><translation>Parameters that &amp;differ from their defaults</translation></message>
+    <message id="D330.2630"><source>Allo&amp;w writing all parameters</source><translation>Allo&amp;w writing all parameters</translation></message>
+    <message id="D330.2603"><source>&amp;Read the written values back and check them</source><translation>&amp;Read the written values back and check them</translation></message>
+    <message id="D330.2629"><source>Also write the communication &amp;protocol (P2.97)</source><translation>Also write the communication &amp;protocol (P2.97)</translation></message>
     <message id="D363"><source>Read from the drive</source><translation>Read from the drive</translation></message>
     <message id="D363.2785"><source>Read the parameters from the %s.</source><translation>Read the parameters from the %s.</translation></message>
-    <message id="D363.2629"><source>Take the values read as the drive's own (clear the change marks)</source><translation>Take the values read as the drive's own (clear the change marks)</translation></message>
+    <message id="D363.2629"><source>&amp;Take the values read as the drive's own (clear the change marks)</source><translation>&amp;Take the values read as the drive's own (clear the change marks)</translation></message>
     <message id="D322"><source>Print</source><translation>Print</translation></message>
-    <message id="D322.2378"><source>Print only the parameters that differ from their defaults</source><translation>Print only the parameters that differ from their defaults</translation></message>
+    <message id="D322.2378"><source>Print &amp;only the parameters that differ from their defaults</source><translation>Print &amp;only the parameters that differ from their defaults</translation></message>
     <message id="D327"><source>Initialise the drive's parameters</source><translation>Initialise the drive's parameters</translation></message>
     <message id="D327.2628"><source>The drive's parameters are set to their defaults.</source><translation>The drive's parameters are set to their defaults.</translation></message>
-    <message id="D327.2629"><source>Set the values of this parameter set to their defaults too</source><translation>Set the values of this parameter set to their defaults too</translation></message>
+    <message id="D327.2629"><source>&amp;Set the values of this parameter set to their defaults too</source><translation>&amp;Set the values of this parameter set to their defaults too</translation></message>
     <message id="D321"><source>Find</source><translation>Find</translation></message>
-    <message id="D321.2375"><source>Find what:</source><translation>Find what:</translation></message>
+    <message id="D321.2375"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
     <!-- Parameter editor view and chart page -->
     <message id="D10242"><source>Parameters</source><translation>Parameters</translation></message>
-    <message id="D10242.2594"><source>Read</source><translation>Read</translation></message>
-    <message id="D10242.2595"><source>Write</source><translation>Write</translation></message>
-    <message id="D10242.2596"><source>Initialize</source><translation>Initialize</translation></message>
-    <message id="D10242.2605"><source>Select Groups</source><translation>Select Groups</translation></message>
-    <message id="D10242.2819"><source>Find</source><translation>Find</translation></message>
-    <message id="D10242.11009"><source>Compare</source><translation>Compare</translation></message>
-    <message id="D10242.2353"><source>Information</source><translation>Information</translation></message>
+    <message id="D10242.2594"><source>Re&amp;ad</source><translation>Re&amp;ad</translation></message>
+    <message id="D10242.2595"><source>Writ&amp;e</source><translation>Writ&amp;e</translation></message>
+    <message id="D10242.2596"><source>&amp;Initialize</source><translation>&amp;Initialize</translation></message>
+    <message id="D10242.2605"><source>Select &amp;Groups</source><translation>Select &amp;Groups</translation></message>
+    <message id="D10242.2819"><source>Fi&amp;nd</source><translation>Fi&amp;nd</translation></message>
+    <message id="D10242.11009"><source>Com&amp;pare</source><translation>Com&amp;pare</translation></message>
+    <message id="D10242.2353"><source>Inf&amp;ormation</source><translation>Inf&amp;ormation</translation></message>
     <message id="27500"><source>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
     <message id="28000"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="28001"><source>Groups</source><translation>Groups</translation></message>

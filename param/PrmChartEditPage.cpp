@@ -67,6 +67,7 @@ CPrmChartEditPage::CPrmChartEditPage(CPrmEditView* view, QWidget* parent)
     m_ui->c2353->setEnabled(false);
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnTreeClick(item); });
+    m_tree->installEventFilter(this);
     connect(m_grid, &CUieFlexGrid::MouseDown, this, &CPrmChartEditPage::OnGridMouseDown);
     connect(m_grid, &CUieFlexGrid::RowColChange, this, &CPrmChartEditPage::OnGridRowColChange);
     connect(m_grid, &CUieFlexGrid::DblClick, this, &CPrmChartEditPage::OnGridDblClick);
@@ -416,6 +417,25 @@ void CPrmChartEditPage::showEvent(QShowEvent* event) {
         ShowRows(kCompareResult, 0, false);
         m_nCurrentEntry = 0;
     }
+}
+
+bool CPrmChartEditPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_tree || event->type() != QEvent::KeyPress)
+        return CUieScalablePage::eventFilter(watched, event);
+    // The tree moves its current node first; a node reached by the keys, or
+    // chosen with Enter or Space, shows its rows as a click on it does.
+    QTreeWidgetItem* before = m_tree->currentItem();
+    static_cast<QObject*>(m_tree)->event(event);
+    QTreeWidgetItem* current = m_tree->currentItem();
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool choose = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (current && (current != before || choose)) {
+        OnTreeClick(current);
+        return true;
+    }
+    // A key the tree left unaccepted still goes on to the page (Escape
+    // closes the window).
+    return true;
 }
 
 void CPrmChartEditPage::keyPressEvent(QKeyEvent* event) {

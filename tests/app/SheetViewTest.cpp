@@ -6,6 +6,7 @@
 #include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "Link.h"
+#include "MainFrame.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -13,29 +14,35 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <vector>
 
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
 namespace {
 
-// A page that counts its refreshes.
+// A page with one field that counts its refreshes.
 class CountingPage : public QWidget, public CUieCmdTarget {
 public:
-    explicit CountingPage(const QString& title) { setWindowTitle(title); }
+    explicit CountingPage(const QString& title) : field(new QLineEdit(this)) { setWindowTitle(title); }
     bool OnCmdMsg(int id) override {
         if (id != CUieSheetView::kPageRefresh)
             return false;
         ++refreshes;
         return true;
     }
+    QLineEdit* field;
     int refreshes = 0;
 };
 
@@ -79,6 +86,15 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_EQ(list.setConntectionInf(entry, &record, 0), 0);
     }
     QComboBox* Drives() const { return view->Sheet()->DriveCombo(); }
+    static QTabBar* TabRow(const TwoPageView* sheetView) { return sheetView->Sheet()->Tabs()->tabBar(); }
+    // The program's window active, as a user at the keyboard has it.
+    static void ActivateMainWindow() {
+        CMainFrame* frame = theApp.GetMainWnd();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
 
     TempProgramFolder folder{false};
     CUieDocument* document = nullptr;
@@ -155,6 +171,59 @@ TEST_F(SheetViewTest, TheCloseButtonClosesTheDocument) {
     QTest::mouseClick(view->Sheet()->CloseButton(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(theApp.GetDocTemplates().front()->HasDocument());
+}
+
+TEST_F(SheetViewTest, TheKeyboardGoesFromTheTabsThroughThePageToTheBar) {
+    ActivateMainWindow();
+    ASSERT_EQ(Focus(), TabRow(view)) << "the active window's tab row has the focus";
+
+    // Tab follows the layout: the tabs, the page below them, then the bar.
+    const std::vector<QWidget*> order = {view->first->field, Drives(), view->Sheet()->CloseButton(),
+                                         TabRow(view)};
+    for (QWidget* expected : order) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        EXPECT_EQ(Focus(), expected);
+    }
+
+    // Space on the tab row enters the page that is shown.
+    const struct {
+        int tab;
+        CountingPage* page;
+    } cases[] = {{0, view->first}, {1, view->second}};
+    for (const auto& c : cases) {
+        TabRow(view)->setFocus();
+        TabRow(view)->setCurrentIndex(c.tab);
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        EXPECT_EQ(Focus(), c.page->field) << "tab " << c.tab;
+    }
+    // Focus given to the view itself goes to the tab row.
+    view->setFocus();
+    EXPECT_EQ(Focus(), TabRow(view));
+}
+
+TEST_F(SheetViewTest, ActivatingADocumentWindowPutsTheFocusOnItsTabs) {
+    ActivateMainWindow();
+    CUieDocument* otherDocument = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
+    ASSERT_TRUE(otherDocument);
+    auto* other = static_cast<TwoPageView*>(otherDocument->GetViews().front());
+    QApplication::processEvents();
+    QMdiArea* area = theApp.GetMainWnd()->MdiArea();
+    ASSERT_EQ(area->activeSubWindow(), other->Frame());
+    EXPECT_EQ(Focus(), TabRow(other));
+
+    // Back to the first window, whose page had the focus when it was left.
+    QTest::keyClick(Focus(), Qt::Key_Space);
+    area->setActiveSubWindow(static_cast<QMdiSubWindow*>(view->Frame()));
+    view->first->field->setFocus();
+    area->setActiveSubWindow(static_cast<QMdiSubWindow*>(other->Frame()));
+    EXPECT_EQ(Focus(), TabRow(other));
+    area->setActiveSubWindow(static_cast<QMdiSubWindow*>(view->Frame()));
+    EXPECT_EQ(Focus(), TabRow(view));
+
+    // A click into a control of the inactive window leaves the focus there.
+    QTest::mouseClick(other->first->field, Qt::LeftButton);
+    EXPECT_EQ(area->activeSubWindow(), other->Frame());
+    EXPECT_EQ(Focus(), other->first->field);
 }
 
 TEST_F(SheetViewTest, ASmallWindowScrollsOverASheetOfAtLeast300By150) {

@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -143,6 +147,50 @@ TEST_F(ChartPage, EveryTreeNodeShowsItsRows) {
     for (const auto& c : cases)
         EXPECT_EQ(Click(Node(c.text)), c.rows) << c.node;
     EXPECT_EQ(Node(28053u), nullptr) << "no level nodes without a level";
+}
+
+TEST_F(ChartPage, TheTreeChoosesViewsFromTheKeyboardAsAClickDoes) {
+    page->StartSearch(QStringLiteral("speed"));
+    QTreeWidget* tree = page->Tree();
+    // What a click shows, node by node from the top of the tree down.
+    std::vector<std::pair<QTreeWidgetItem*, std::set<int>>> clicked;
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = tree->itemBelow(item))
+        clicked.emplace_back(item, Click(item));
+    ASSERT_GE(clicked.size(), 10u);
+
+    Click(tree->topLevelItem(0));
+    for (std::size_t i = 1; i < clicked.size(); ++i) {
+        QTest::keyClick(tree, Qt::Key_Down);
+        ASSERT_EQ(tree->currentItem(), clicked[i].first);
+        EXPECT_EQ(ShownRows(), clicked[i].second) << clicked[i].first->text(0).toStdString();
+    }
+    // Up again, and Home back to the root: every node reached shows its rows.
+    QTest::keyClick(tree, Qt::Key_Up);
+    EXPECT_EQ(ShownRows(), clicked[clicked.size() - 2].second);
+    QTest::keyClick(tree, Qt::Key_Home);
+    EXPECT_EQ(ShownRows(), clicked[0].second);
+
+    // Enter on a node the table does not show yet chooses it; keys that do
+    // not move in the tree leave the view alone.
+    page->StartSearch(QStringLiteral("speed"));
+    tree->setCurrentItem(Node(28046u));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(page->GetViewMode(), CPrmChartEditPage::kChangedFromDefault);
+    QTest::keyClick(tree, Qt::Key_Tab);
+    EXPECT_EQ(page->GetViewMode(), CPrmChartEditPage::kChangedFromDefault);
+}
+
+TEST_F(ChartPage, EscapeClosesTheEditorWindowFromTheTreeAndTheTable) {
+    for (QWidget* control : {static_cast<QWidget*>(page->Tree()), static_cast<QWidget*>(page->Grid())}) {
+        QMdiArea area;
+        QMdiSubWindow* window = area.addSubWindow(view.get());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        area.show();
+        ASSERT_TRUE(window->isVisible());
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << control->objectName().toStdString();
+        view->setParent(nullptr);
+    }
 }
 
 TEST_F(ChartPage, AccessLevelsAddTheirNodesAndRows) {

@@ -3,6 +3,7 @@
 // written back lands in the drive's registers as mbpoll reads them; the
 // checks before a write refuse as they should; refused parameters are
 // reported; the drive's parameters are initialised.
+#include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
@@ -24,12 +25,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <map>
@@ -427,4 +434,70 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     const auto saved = std::make_unique<CPrmDataSet>(0);
     ASSERT_EQ(saved->LoadFromFile(answer), 0);
     EXPECT_EQ(+Param(*saved, 1, 20)->value, 1234.0);
+}
+
+TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
+    CMainFrame* frame = theApp.GetMainWnd();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(frame->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
+    // The desktop gives the main window back its activation after a modal
+    // dialog; the offscreen platform leaves that to the test.
+    const auto activate = [frame] {
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame);
+    };
+    ASSERT_TRUE(activate());
+    QMdiArea* area = frame->MdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    const auto activeView = [area] {
+        return qobject_cast<CPrmEditView*>(
+            static_cast<CChildFrame*>(area->activeSubWindow())->GetActiveView());
+    };
+    const auto focus = [] { return QApplication::focusWidget(); };
+    CPrmEditView* second = activeView();
+    EXPECT_EQ(focus(), static_cast<QWidget*>(second->Sheet()->Tabs()->tabBar()));
+
+    // Alt with a letter of the editor reaches its control, never a menu.
+    QSet<QKeySequence> menuKeys;
+    for (const QAction* menu : frame->menuBar()->actions())
+        menuKeys.insert(QKeySequence::mnemonic(menu->text()));
+    QSet<QKeySequence> editorKeys;
+    for (const QPushButton* button : second->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue; // the option dialogs the editor keeps for later
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        EXPECT_FALSE(key.isEmpty()) << button->objectName().toStdString() << " \""
+                                    << button->text().toStdString() << "\" has no Alt key";
+        EXPECT_FALSE(menuKeys.contains(key) || editorKeys.contains(key)) << button->text().toStdString();
+        editorKeys.insert(key);
+    }
+    QTest::keyClick(focus(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(focus(), static_cast<QWidget*>(second->Sheet()->DriveCombo()));
+
+    // Ctrl+Tab goes to the other window, onto its tabs.
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ControlModifier);
+    CPrmEditView* first = activeView();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(focus(), static_cast<QWidget*>(first->Sheet()->Tabs()->tabBar()));
+
+    // Ctrl+F4 asks about the unsaved set and Esc keeps the window; the close
+    // button's Alt key asks too, and "Close without saving" closes it.
+    {
+        OnModal<CUieFileCloseDlg> keep(
+            [](CUieFileCloseDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QTest::keyClick(focus(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(keep.Done());
+        EXPECT_EQ(area->subWindowList().size(), 2);
+    }
+    ASSERT_TRUE(activate());
+    EXPECT_EQ(focus(), static_cast<QWidget*>(first->Sheet()->Tabs()->tabBar()));
+    {
+        OnModal<CUieFileCloseDlg> discard(
+            [](CUieFileCloseDlg& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("c7"))->click(); });
+        QTest::keyClick(focus(), Qt::Key_L, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->subWindowList().size() == 1; }));
+        EXPECT_TRUE(discard.Done());
+    }
+    EXPECT_EQ(activeView(), second);
 }
