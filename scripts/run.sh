@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default
-cmake --build --preset default
+cmake --build --preset default --target quillmark quillmark-drivesim
 exec build/default/bin/quillmark "$@"

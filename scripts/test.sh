@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Quillmark under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs every test.
+# and UndefinedBehaviorSanitizer, runs every test, and checks that the
+# program builds as scripts/run.sh builds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# The optimised build of the program, as scripts/run.sh makes it: some
+# warnings (and so -Werror failures) appear only with optimisation on.
+cmake --preset default
+cmake --build --preset default --target quillmark quillmark-drivesim
