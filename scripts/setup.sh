@@ -14,7 +14,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev libmodbus-dev libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core mbpoll xvfb xauth
-  clang-format
+  clang-format ccache
 )
 
 missing=()
