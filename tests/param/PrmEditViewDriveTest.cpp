@@ -242,6 +242,57 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
     EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
 }
 
+TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.port = "/dev/quillmark-absent-port";
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    const auto clickWhenShown = [this](const char* button, std::function<void(QDialog&)> answer) {
+        OnModal<QDialog> options(std::move(answer));
+        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+        EXPECT_TRUE(options.Done());
+    };
+    const QString portText = QStringLiteral("The communication port cannot be opened");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList before; // the questions on the way
+    } roads[] = {
+        {"Read", [&] { clickWhenShown("c2594", [](QDialog& d) { d.accept(); }); }, {}},
+        {"Write",
+         [&] {
+             clickWhenShown("c2595", [](QDialog& d) {
+                 d.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
+                 d.accept();
+             });
+         },
+         {}},
+        {"Initialise",
+         [&] { clickWhenShown("c2596", [](QDialog& d) { d.accept(); }); },
+         {platform::resString(15490u)}},
+        {"the model check of a write at close",
+         [&] {
+             int mismatch = 0;
+             EXPECT_FALSE(view->ModelCheck(&mismatch, 1));
+         },
+         {}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MessageBoxRecorder boxes;
+        road.act();
+        const QStringList shown = Texts(boxes);
+        ASSERT_EQ(shown.size(), road.before.size() + 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown.mid(0, road.before.size()), road.before);
+        EXPECT_TRUE(shown.back().startsWith(portText)) << shown.back().toStdString();
+    }
+    EXPECT_EQ(+Param(Set(), 1, 20)->value, 1234.0) << "the set is as it was";
+    EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+}
+
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
     OpenFromDrive();
     SetDriveValue(1, 1, 20, 777);
