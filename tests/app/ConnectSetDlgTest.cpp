@@ -9,8 +9,8 @@
 #include "SetInvInfDlg.h"
 #include "TestDocument.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,11 +199,8 @@ TEST_F(ConnectionTableFirstOpening, AsksTheDrivesEvenAfterTheConnectionCheckRead
             silent = dialog.Grid()->GetTextMatrix(7, kColState);
             dialog.reject();
         });
-        frame->UpdateCommandStates();
-        auto* command = frame->findChild<QAction*>(QStringLiteral("M%1").arg(cmd::ConnectionTable));
-        if (!command || !command->isEnabled())
+        if (!testsupport::RunCommand(*frame, cmd::ConnectionTable))
             std::_Exit(7);
-        command->trigger();
         std::fprintf(stderr, "states: %s / %s\n", qPrintable(ready), qPrintable(silent));
         std::_Exit(0);
     };

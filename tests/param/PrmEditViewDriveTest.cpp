@@ -69,6 +69,7 @@ struct PrmEditViewDrive : prmtest::DriveTest {
     void SetUp() override {
         prmtest::DriveTest::SetUp();
         ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
+        theApp.SetFileKind(0); // not the kind an earlier test's File New left
         theApp.AddDocTemplate(MakePrmDocTemplate());
         ASSERT_TRUE(theApp.InitInstance({}));
     }
