@@ -4,6 +4,7 @@
 #include "Cindral.h"
 #include "DriveToolList.h"
 #include "MessageHelpers.h"
+#include "ResultCodes.h"
 #include "WaitCursor.h"
 
 namespace {
@@ -30,19 +31,22 @@ int CToolSrvRstDlg::Station() const {
 void CToolSrvRstDlg::accept() {
     const int station = Station();
     short opened = 0;
+    short written = 0;
     {
         CUieWaitCursor wait;
         int handle = 0;
         opened = openStation(station, &handle);
         if (opened == 0) {
-            // A drive that resets may drop the line before it replies: the
-            // write's outcome says nothing about the reset.
+            // The drive answers the write before it restarts, so a failed
+            // write means the reset never reached it.
             unsigned char reply[4] = {};
-            writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
+            written = writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
             Onc_Net_Close(handle);
         }
     }
-    if (opened != 0)
+    if (opened != 0 || written == cindral::kNoReply)
         ShowInfoMessage(kNotOpenedId);
+    else if (written != 0)
+        ShowErrorCodeMessage(written);
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 // Resets a drive's software by writing 9999 to P3.98. The drive restarts and
-// does not answer for a moment; the dialog closes in any case.
+// does not answer for a moment; the dialog closes in any case, after saying
+// so when the reset did not reach the drive.
 #pragma once
 
 #include <QDialog>

@@ -55,11 +55,17 @@ bool ValidPort(const std::string& port) {
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
+// The dialog offers the listed time-outs only, but a stored one outside the
+// list is kept as it is: the dialog shows it as its first item, and storing
+// the record back must give the same value.
+bool ValidTimeout(int ms) {
+    return ms >= 1 && ms <= kMaxResponseTimeoutMs;
+}
+
 bool Valid(const SCommSetting& s) {
     return ValidPort(s.port) && ValidIndex(kBaudRates, s.baudRateIndex) &&
            ValidIndex(kParities, s.parityIndex) && ValidIndex(kStopBits, s.stopBitsIndex) &&
-           ValidIndex(kProtocolVariants, s.protocolIndex) &&
-           IndexOf(kResponseTimeouts, s.responseTimeoutMs) >= 0;
+           ValidIndex(kProtocolVariants, s.protocolIndex) && ValidTimeout(s.responseTimeoutMs);
 }
 
 SCommSetting Load() {
@@ -76,8 +82,7 @@ SCommSetting Load() {
     if (const auto parity = platform::iniRead(path, kSection, "Parity");
         parity && parity->size() == 1 && IndexOf(kParities, (*parity)[0]) >= 0)
         s.parityIndex = IndexOf(kParities, (*parity)[0]);
-    if (const auto timeout = ReadInt(path, "ResponseTimeout");
-        timeout && IndexOf(kResponseTimeouts, *timeout) >= 0)
+    if (const auto timeout = ReadInt(path, "ResponseTimeout"); timeout && ValidTimeout(*timeout))
         s.responseTimeoutMs = *timeout;
     if (const auto stop = ReadInt(path, "StopBits"); stop && IndexOf(kStopBits, *stop) >= 0)
         s.stopBitsIndex = IndexOf(kStopBits, *stop);

@@ -14,7 +14,7 @@ struct SCommSetting {
     std::string port = drivecall::kBuiltInPort; // a device path, or "builtin"
     int baudRateIndex = 4;                      // kBaudRates: 115200
     int parityIndex = 0;                        // kParities: none
-    int responseTimeoutMs = 1000;               // one of kResponseTimeouts
+    int responseTimeoutMs = 1000;               // 1..kMaxResponseTimeoutMs
     int stopBitsIndex = 0;                      // kStopBits: 1
     int protocolIndex = 0;                      // kProtocolVariants: standard
 };
@@ -25,7 +25,10 @@ inline constexpr int kBaudRates[] = {9600, 19200, 38400, 57600, 115200};
 inline constexpr char kParities[] = {'N', 'E', 'O'}; // none, even, odd
 inline constexpr int kStopBits[] = {1, 2};
 inline constexpr int kProtocolVariants[] = {1, 2}; // standard, extended (the values of P2.97)
+// The time-outs the settings dialog offers; a stored one may lie outside
+// the list, up to the maximum.
 inline constexpr int kResponseTimeouts[] = {200, 300, 500, 1000};
+inline constexpr int kMaxResponseTimeoutMs = 60000;
 
 inline constexpr const char* kSettingsFileName = "Cindral.ini";
 
@@ -40,7 +43,9 @@ void EnsureLinkConfigured();
 
 // Fills the record with the stored settings; fields that are missing or not
 // valid get their defaults (the built-in simulator, 115200 baud, no parity,
-// 1 stop bit, 1000 ms). Returns 0, or kInvalidRequest for a null record.
+// 1 stop bit, 1000 ms). A stored time-out of 1..kMaxResponseTimeoutMs ms is
+// taken as it is, listed or not. Returns 0, or kInvalidRequest for a null
+// record.
 short getCommSetting(SCommSetting* setting);
 
 // Stores the settings and puts them into effect for the next exchange.

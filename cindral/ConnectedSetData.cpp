@@ -16,8 +16,10 @@ using namespace cindral;
 
 namespace {
 
-// Set by the first successful readData of the process.
-std::atomic<bool> g_readBefore{false};
+// Spent by the first object of the process that asks IsReadingFirstTime
+// after reading the list: readers that never ask (the connection check, the
+// status pane) leave the first look to the table's dialog.
+std::atomic<bool> g_firstTimeSpent{false};
 
 bool ValidStation(int station) {
     return station >= 1 && station <= kBroadcastStation;
@@ -57,7 +59,8 @@ short CConnectedSetData::readData(const char* path) {
     m_path = file;
     m_stamp = stamp;
     m_known = true;
-    m_firstRead = !g_readBefore.exchange(true);
+    m_read = true;
+    m_firstTime = FirstTime::NotAsked;
     return kOk;
 }
 
@@ -181,7 +184,11 @@ short CConnectedSetData::readStateFromAmp() {
 }
 
 int CConnectedSetData::IsReadingFirstTime() const {
-    return m_firstRead ? 1 : 0;
+    if (!m_read)
+        return 0;
+    if (m_firstTime == FirstTime::NotAsked)
+        m_firstTime = g_firstTimeSpent.exchange(true) ? FirstTime::No : FirstTime::Yes;
+    return m_firstTime == FirstTime::Yes ? 1 : 0;
 }
 
 short CConnectedSetData::getInvType(short types[32]) const {

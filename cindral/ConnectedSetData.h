@@ -66,7 +66,10 @@ public:
     // drive type is learnt too) or 1 (silent). Broadcast entries are not
     // asked. 0, or kPortUnavailable when the port cannot be opened.
     short readStateFromAmp();
-    // Nonzero when this object's last readData was the first of the process.
+    // Nonzero when this object's last readData is the process's first look
+    // at the table: the first object to ask after a readData gets 1, and
+    // keeps that answer (so do its copies) until its next readData; every
+    // other asker gets 0. Reading alone does not spend the first look.
     int IsReadingFirstTime() const;
     // The drive type (servo-type index) of each entry, index entry − 1; -1
     // where the entry is empty or its drive has not told its type yet.
@@ -86,5 +89,7 @@ private:
     std::string m_path;         // the file last read or written
     cindral::FileStamp m_stamp; // its stamp then
     bool m_known = false;       // m_path / m_stamp / token describe a read or write
-    bool m_firstRead = false;
+    enum class FirstTime : std::uint8_t { NotAsked, Yes, No };
+    bool m_read = false;                                 // a readData succeeded
+    mutable FirstTime m_firstTime = FirstTime::NotAsked; // answer of IsReadingFirstTime
 };

@@ -35,6 +35,15 @@ bool AskOkCancel(unsigned id) {
                            QMessageBox::Information) == QMessageBox::Ok;
 }
 
+// A port that cannot be opened is named as such, whatever the step that
+// met it; any other failure gets the step's own message.
+void ShowStationFailure(short code, unsigned stepMessageId) {
+    if (code == cindral::kPortUnavailable)
+        ShowErrorCodeMessage(code);
+    else
+        ShowInfoMessage(stepMessageId);
+}
+
 // The 4-character ROM version at position `n` of a model text; empty when
 // the text ends before it.
 QString RomVersionAt(const QString& text, int n) {
@@ -51,7 +60,7 @@ bool CPrmEditView::RomCheck(bool adopt, int station) {
     int model = 0;
     unsigned char reply[4] = {};
     if (const short read = readParaValue(station, 3, 99, &model, reply); read != cindral::kOk) {
-        ShowInfoMessage(read == cindral::kNoReply ? kNoConnectionId : kModelCodeReadFailedId);
+        ShowStationFailure(read, read == cindral::kNoReply ? kNoConnectionId : kModelCodeReadFailedId);
         return false;
     }
     char prefix[kTextBytes] = {};
@@ -92,8 +101,8 @@ bool CPrmEditView::ModelCheck(int* mismatch, int station) {
         return false;
     }
     int link = 0;
-    if (openStation(station, &link) != cindral::kOk) {
-        ShowInfoMessage(kModelUnreachableId);
+    if (const short opened = openStation(station, &link); opened != cindral::kOk) {
+        ShowStationFailure(opened, kModelUnreachableId);
         return false;
     }
     unsigned char reply[4] = {};
@@ -101,7 +110,7 @@ bool CPrmEditView::ModelCheck(int* mismatch, int station) {
     const short read = readPara(station, 3, 91, 1, nullptr, reply, &driveRaw);
     Onc_Net_Close(link);
     if (read != cindral::kOk || checkReply(reply) != cindral::kOk) {
-        ShowInfoMessage(kModelUnreachableId);
+        ShowStationFailure(read, kModelUnreachableId);
         return false;
     }
     int flag = 0;

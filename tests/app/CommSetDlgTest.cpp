@@ -188,6 +188,30 @@ TEST_F(CommSetDlgTest, NestedDialogsRunWithTheEditedSettingsWhichThenGiveWay) {
     EXPECT_TRUE(Stored() == before);
 }
 
+TEST_F(CommSetDlgTest, AnUnlistedStoredTimeOutShowsAsTheFirstItemAndIsKeptUntilOk) {
+    // A settings file written by hand or by another version.
+    folder.WriteFile("Cindral.ini",
+                     "[CommSetting]\nPort=" + simulator->PortPath() + "\nResponseTimeout=250\n");
+    MessageBoxRecorder boxes;
+    CUieCommSetDlg dialog(nullptr, ports);
+    EXPECT_EQ(Box(dialog, "c11005")->currentText(), "200 [ms]");
+
+    int during = 0;
+    WhenShown<CConnectSetDlg>([&](QDialog& d) {
+        during = Stored().responseTimeoutMs;
+        d.reject();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2763")), Qt::LeftButton);
+    EXPECT_EQ(during, 200);
+    EXPECT_EQ(Stored().responseTimeoutMs, 250) << "the stored value is back after the nested dialog";
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Stored().responseTimeoutMs, 200);
+    EXPECT_EQ(Stored().port, simulator->PortPath());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(CommSetDlgTest, ConnectTargetsComeFromTheMainFileHeldToASaneCount) {
     struct Case {
         const char* ini;

@@ -1,12 +1,15 @@
 // The connection table dialog and its entry editor against simulated drives.
 #include "ConnectSetDlg.h"
 #include "CommandIds.h"
+#include "ConnectionCheck.h"
 #include "ConnectionsFixture.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
+#include "MainFrame.h"
 #include "SetInvInfDlg.h"
 #include "TestDocument.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +26,14 @@ constexpr int kColName = 3;
 constexpr int kColStation = 4;
 
 struct ConnectSetDlgTest : ConnectionsFixture {
+    void SetUp() override {
+        ConnectionsFixture::SetUp();
+        // The run's first look at the table, which also asks the drives, is
+        // behind us: these dialogs open as they do from then on.
+        CConnectedSetData firstLook;
+        ASSERT_EQ(firstLook.readData(), 0);
+        firstLook.IsReadingFirstTime();
+    }
     // Opens the editor on `row` and answers it with `name` and `station`.
     void EditRow(CConnectSetDlg& dialog, int row, const QString& name, const QString& station,
                  QString* shownStation = nullptr) {
@@ -165,6 +176,37 @@ TEST_F(ConnectSetDlgTest, TheColumnsFillTheGridAtAnySize) {
         else
             EXPECT_NEAR(shown, room, 15); // within a pixel
     }
+}
+
+// The table's first opening in a run asks the drives, however often the
+// main window's connection check read the list before.
+using ConnectionTableFirstOpening = ConnectionsFixture;
+
+TEST_F(ConnectionTableFirstOpening, AsksTheDrivesEvenAfterTheConnectionCheckReadTheList) {
+    const auto openAfterTheCheck = [this] {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=0\n"
+                                          "C_CheckInterval=10\n");
+        if (!theApp.InitInstance({}))
+            std::_Exit(9);
+        CMainFrame* frame = theApp.GetMainWnd();
+        QSignalSpy checked(&frame->ConnectionCheck(), &CConnectionCheck::checked);
+        while (checked.count() < 3)
+            if (!checked.wait(5000))
+                std::_Exit(8);
+        QString ready, silent;
+        WhenShown<CConnectSetDlg>([&](CConnectSetDlg& dialog) {
+            ready = dialog.Grid()->GetTextMatrix(3, kColState);
+            silent = dialog.Grid()->GetTextMatrix(7, kColState);
+            dialog.reject();
+        });
+        if (!testsupport::RunCommand(*frame, cmd::ConnectionTable))
+            std::_Exit(7);
+        std::fprintf(stderr, "states: %s / %s\n", qPrintable(ready), qPrintable(silent));
+        std::_Exit(0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString states = platform::resString(14422u) + " / " + platform::resString(14421u);
+    EXPECT_EXIT(openAfterTheCheck(), ::testing::ExitedWithCode(0), "states: " + states.toStdString());
 }
 
 struct SetInvInfDlgTest : ::testing::Test {

@@ -29,6 +29,12 @@ struct DriveToolsTest : ConnectionsFixture {
     void Click(QDialog& dialog, const char* id) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
     }
+    // Chooses entry 7 (station 2, silent) in the tool's drive list with the keyboard.
+    void ChooseTheSilentDrive(QDialog& dialog, const char* list) {
+        auto* drives = dialog.findChild<QComboBox*>(QString::fromLatin1(list));
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_Down);
+    }
 };
 
 TEST_F(DriveToolsTest, TheListOffersTheDefinedEntriesWithTheFirstChosenWhateverIsCurrent) {
@@ -80,9 +86,7 @@ TEST_F(DriveToolsTest, CancelledQuestionsSendNothing) {
 TEST_F(DriveToolsTest, ASilentDriveIsReportedAsNotChanged) {
     MessageBoxRecorder boxes;
     CProtocolChgDlg dialog;
-    auto* drives = dialog.findChild<QComboBox*>(QStringLiteral("c11030"));
-    drives->setFocus();
-    QTest::keyClick(drives, Qt::Key_Down); // entry 7, station 2: silent
+    ChooseTheSilentDrive(dialog, "c11030");
     ASSERT_EQ(dialog.Station(), 2);
     for (const char* button : {"c2991", "c2992"}) {
         SCOPED_TRACE(button);
@@ -106,6 +110,18 @@ TEST_F(DriveToolsTest, AResetDropsTheDriveForAMomentThenItAnswersAgain) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return readParaValue(1, 3, 98, &value, nullptr) == 0; }, 5000));
     EXPECT_EQ(value, 0); // the reset command reads 0 again after the restart
     EXPECT_EQ(OnDrive(1, &sim::Drive::CurrentAlarm), 0);
+}
+
+TEST_F(DriveToolsTest, AResetThatGetsNoAnswerSaysTheDriveWasNotReachedAndCloses) {
+    MessageBoxRecorder boxes;
+    CToolSrvRstDlg dialog;
+    ChooseTheSilentDrive(dialog, "c3167");
+    ASSERT_EQ(dialog.Station(), 2);
+    Click(dialog, "c1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10997u));
+    EXPECT_FALSE(OnDrive(1, &sim::Drive::Restarting)); // nothing went elsewhere
 }
 
 TEST_F(DriveToolsTest, AResetOnAPortThatDoesNotOpenSaysSoAndCloses) {

@@ -92,7 +92,9 @@ TEST_F(CommSettingTest, InvalidRecordsChangeNothing) {
         with([](SCommSetting& s) { s.parityIndex = -1; }),
         with([](SCommSetting& s) { s.stopBitsIndex = 2; }),
         with([](SCommSetting& s) { s.protocolIndex = 2; }),
-        with([](SCommSetting& s) { s.responseTimeoutMs = 250; }),
+        with([](SCommSetting& s) { s.responseTimeoutMs = 0; }),
+        with([](SCommSetting& s) { s.responseTimeoutMs = -200; }),
+        with([](SCommSetting& s) { s.responseTimeoutMs = 2000000000; }),
     };
     for (const SCommSetting& s : bad) {
         EXPECT_EQ(setCommSetting(&s), kInvalidRequest) << s.port;
@@ -118,6 +120,28 @@ TEST_F(CommSettingTest, DamagedValuesFallBackOneByOne) {
     folder.WriteFile(kSettingsFileName, std::string("\0\xff\xfe garbage [", 14));
     ASSERT_EQ(getCommSetting(&s), kOk);
     ExpectDefaults(s);
+}
+
+TEST_F(CommSettingTest, AStoredTimeOutOutsideTheListIsHandedOnAsItIs) {
+    // The settings dialog shows such a value as its first item; the library
+    // keeps it, so that storing the record back restores it.
+    const struct {
+        const char* stored;
+        int read;
+    } cases[] = {{"250", 250},   {"1", 1},        {"60000", 60000},      {"0", 1000},
+                 {"-250", 1000}, {"60001", 1000}, {"99999999999", 1000}, {"250ms", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        folder.WriteFile(kSettingsFileName, std::string("[CommSetting]\nResponseTimeout=") + c.stored + "\n");
+        SCommSetting s;
+        ASSERT_EQ(getCommSetting(&s), kOk);
+        EXPECT_EQ(s.responseTimeoutMs, c.read);
+        ASSERT_EQ(setCommSetting(&s), kOk);
+        EXPECT_EQ(drivecall::GetLinkSettings().timeoutMs, c.read);
+        SCommSetting back;
+        ASSERT_EQ(getCommSetting(&back), kOk);
+        EXPECT_EQ(back.responseTimeoutMs, c.read);
+    }
 }
 
 TEST_F(CommSettingTest, WithoutAFolderTheSettingsHoldForThisProcessOnly) {

@@ -346,3 +346,23 @@ TEST_F(ConnectionTable, OnlyTheFirstReadOfTheProcessIsTheFirstTime) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(readTwice(), ::testing::ExitedWithCode(101), "");
 }
+
+TEST_F(ConnectionTable, ReadersThatNeverAskLeaveTheFirstTimeToTheOneThatDoes) {
+    // A background reader (the connection check, a status pane) reads the
+    // list long before the user first opens the table.
+    const auto readLater = [] {
+        for (int i = 0; i < 3; ++i) {
+            CConnectedSetData background;
+            if (background.readData() != kOk)
+                std::_Exit(9);
+        }
+        CConnectedSetData table;
+        const int firstTime = table.readData() == kOk ? table.IsReadingFirstTime() : 9;
+        const int askedAgain = table.IsReadingFirstTime();
+        CConnectedSetData later;
+        const int laterTime = later.readData() == kOk ? later.IsReadingFirstTime() : 9;
+        std::_Exit(firstTime * 100 + askedAgain * 10 + laterTime);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readLater(), ::testing::ExitedWithCode(110), "");
+}

@@ -69,6 +69,7 @@ struct PrmEditViewDrive : prmtest::DriveTest {
     void SetUp() override {
         prmtest::DriveTest::SetUp();
         ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
+        theApp.SetFileKind(0); // not the kind an earlier test's File New left
         theApp.AddDocTemplate(MakePrmDocTemplate());
         ASSERT_TRUE(theApp.InitInstance({}));
     }
@@ -240,6 +241,57 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
     EXPECT_TRUE(boxes.Boxes()[1].text.endsWith(QStringLiteral("...\n"))) << "the rest is cut";
     EXPECT_TRUE(Set().HasPendingEntries());
     EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
+}
+
+TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.port = "/dev/quillmark-absent-port";
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    const auto clickWhenShown = [this](const char* button, std::function<void(QDialog&)> answer) {
+        OnModal<QDialog> options(std::move(answer));
+        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+        EXPECT_TRUE(options.Done());
+    };
+    const QString portText = QStringLiteral("The communication port cannot be opened");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList before; // the questions on the way
+    } roads[] = {
+        {"Read", [&] { clickWhenShown("c2594", [](QDialog& d) { d.accept(); }); }, {}},
+        {"Write",
+         [&] {
+             clickWhenShown("c2595", [](QDialog& d) {
+                 d.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
+                 d.accept();
+             });
+         },
+         {}},
+        {"Initialise",
+         [&] { clickWhenShown("c2596", [](QDialog& d) { d.accept(); }); },
+         {platform::resString(15490u)}},
+        {"the model check of a write at close",
+         [&] {
+             int mismatch = 0;
+             EXPECT_FALSE(view->ModelCheck(&mismatch, 1));
+         },
+         {}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MessageBoxRecorder boxes;
+        road.act();
+        const QStringList shown = Texts(boxes);
+        ASSERT_EQ(shown.size(), road.before.size() + 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown.mid(0, road.before.size()), road.before);
+        EXPECT_TRUE(shown.back().startsWith(portText)) << shown.back().toStdString();
+    }
+    EXPECT_EQ(+Param(Set(), 1, 20)->value, 1234.0) << "the set is as it was";
+    EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
 }
 
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
