@@ -83,8 +83,8 @@ private:
     std::string DefaultPath() const;
 
     cindral::ConnectionList m_list;
-    std::string m_path;         // the file last read or written
-    cindral::FileStamp m_stamp; // its stamp then
-    bool m_known = false;       // m_path / m_stamp / token describe a read or write
+    std::string m_path;          // the file last read or written
+    platform::FileStamp m_stamp; // its stamp then
+    bool m_known = false;        // m_path / m_stamp / token describe a read or write
     bool m_firstRead = false;
 };

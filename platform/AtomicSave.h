@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cindral {
+namespace platform {
 
 // What identifies one version of a file on disk: a replaced file differs in
 // at least one of these.
@@ -28,4 +28,4 @@ FileStamp StampOf(const std::string& path);
 bool SaveAtomically(const std::string& path, std::string_view content, FileStamp* stamp = nullptr,
                     std::string* error = nullptr);
 
-} // namespace cindral
+} // namespace platform

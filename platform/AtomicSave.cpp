@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace cindral {
+namespace platform {
 namespace {
 
 FileStamp FromStat(const struct stat& st) {
@@ -87,4 +87,4 @@ bool SaveAtomically(const std::string& path, std::string_view content, FileStamp
     return true;
 }
 
-} // namespace cindral
+} // namespace platform
