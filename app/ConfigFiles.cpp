@@ -4,6 +4,7 @@
 #include "LanguagePack.h"
 #include "ProgramFolder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -32,7 +33,7 @@ std::string languageSuffix() {
 // Resolves the file name of layer 2 or 3: the key for the index with the
 // language suffix first, then the keys of the other types without suffix.
 std::string resolveLayerFileName(const char* section, const char* stem, int index) {
-    const int count = ReadMainIniInt("ServoType", "NumOfServo", 6);
+    const int count = ReadNumOfServo(6);
     const int t = (index >= 0 && index <= count) ? index : 0;
     std::string name;
     ReadMainIniString(name, section, stem + std::to_string(t) + languageSuffix());
@@ -111,6 +112,10 @@ int ReadMainIniInt(const std::string& section, const std::string& key, int defau
     std::string text;
     ReadMainIniString(text, section, key);
     return text.empty() ? defaultValue : ParseLeadingInt(text);
+}
+
+int ReadNumOfServo(int defaultValue) {
+    return std::clamp(ReadMainIniInt("ServoType", "NumOfServo", defaultValue), 0, kMaxServoTypes);
 }
 
 std::string ReadMainIniString(std::string& out, const std::string& section, const std::string& key) {

@@ -17,6 +17,12 @@ std::string ReadMainIniString(std::string& out, const std::string& section, cons
 bool WriteMainIniInt(const std::string& section, const std::string& key, int value);
 bool WriteMainIniString(const std::string& section, const std::string& key, const std::string& text);
 
+// The number of servo types, main-file [ServoType] NumOfServo (`defaultValue`
+// when empty), held to 0..kMaxServoTypes: only the first kMaxServoTypes types
+// exist, and every reader of the key takes it from here.
+constexpr int kMaxServoTypes = 10;
+int ReadNumOfServo(int defaultValue);
+
 // Layer 2: the servo-type files, by servo-type index.
 int GetModelIniFileName(int index, std::string& out);
 int ReadModelIniInt(const std::string& section, const std::string& key, int index, int defaultValue);

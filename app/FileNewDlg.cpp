@@ -25,13 +25,13 @@ CUieFileNewDlg::CUieFileNewDlg(QWidget* parent) : QDialog(parent), m_ui(std::mak
     m_ui->buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("c1"));
     m_ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("c2"));
 
-    // The configured counts are held to the tables' sizes.
+    // The configured counts are held to the table and to the servo types that exist.
     m_functionCount = std::clamp(ReadMainIniInt("SrvFunction", "NumofFunction", 3), 0, kMaxFunctions);
-    m_typeCount = std::clamp(ReadMainIniInt("ServoType", "NumOfServo", 1), 0, kMaxServoTypes);
-    m_availability.assign(static_cast<std::size_t>(kMaxFunctions * kMaxServoTypes), 0);
+    m_typeCount = ReadNumOfServo(1);
+    m_availability.assign(static_cast<std::size_t>(kMaxFunctions * kAvailabilityTypes), 0);
     for (int j = 0; j < m_functionCount; ++j)
         for (int i = 0; i < m_typeCount; ++i)
-            m_availability[static_cast<std::size_t>(j * kMaxServoTypes + i)] =
+            m_availability[static_cast<std::size_t>(j * kAvailabilityTypes + i)] =
                 ReadMainIniInt("SrvFunction", "Servo" + std::to_string(i) + std::to_string(j), 0);
 
     connect(m_ui->c11367, &QTabBar::currentChanged, this, &CUieFileNewDlg::OnTabChanged);
@@ -47,9 +47,9 @@ CUieFileNewDlg::CUieFileNewDlg(QWidget* parent) : QDialog(parent), m_ui(std::mak
 CUieFileNewDlg::~CUieFileNewDlg() = default;
 
 int CUieFileNewDlg::Availability(int function, int servoType) const {
-    if (function < 0 || function >= kMaxFunctions || servoType < 0 || servoType >= kMaxServoTypes)
+    if (function < 0 || function >= kMaxFunctions || servoType < 0 || servoType >= kAvailabilityTypes)
         return 0;
-    return m_availability[static_cast<std::size_t>(function * kMaxServoTypes + servoType)];
+    return m_availability[static_cast<std::size_t>(function * kAvailabilityTypes + servoType)];
 }
 
 void CUieFileNewDlg::FillTabs() {

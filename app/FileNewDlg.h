@@ -15,7 +15,7 @@ class CUieFileNewDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxFunctions = 4;
-    static constexpr int kMaxServoTypes = 20;
+    static constexpr int kAvailabilityTypes = 20; // servo-type columns of the availability table
 
     explicit CUieFileNewDlg(QWidget* parent = nullptr);
     ~CUieFileNewDlg() override;

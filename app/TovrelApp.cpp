@@ -174,7 +174,7 @@ int CTovrelApp::GetServoType(int index, std::string* name, int* enabled) const {
 }
 
 void CTovrelApp::LoadServoTypes() {
-    m_nNumOfServo = std::clamp(ReadMainIniInt("ServoType", "NumOfServo", 6), 0, kMaxServoTypes);
+    m_nNumOfServo = ReadNumOfServo(6);
     m_bServoEnable.fill(0);
     m_szServoType.fill(std::string());
     for (int i = 0; i < m_nNumOfServo; ++i) {

@@ -3,6 +3,7 @@
 // of the file being opened or created, the data folder, the servo types).
 #pragma once
 
+#include "ConfigFiles.h"
 #include "MainFrame.h"
 
 #include <QColor>
@@ -28,7 +29,7 @@ extern QColor g_clrViewBack;
 class CTovrelApp {
 public:
     static constexpr std::size_t kTransferBufferSize = 5'250'000;
-    static constexpr int kMaxServoTypes = 10;
+    static constexpr int kMaxServoTypes = ::kMaxServoTypes;
     static constexpr std::size_t kServoNameMax = 19;
 
     CTovrelApp();

@@ -149,7 +149,7 @@ short setCommSetting(const SCommSetting* setting) {
     drivecall::SetLinkSettings(LinkSettingsOf(*setting));
     g_linkConfigured = true;
     const std::string path = SettingsPath();
-    if (path.empty() || !SaveAtomically(path, Format(*setting)))
+    if (path.empty() || !platform::SaveAtomically(path, Format(*setting)))
         return kSettingsNotWritten;
     return kOk;
 }

@@ -45,7 +45,7 @@ short CConnectedSetData::readData(const char* path) {
     if (file.empty())
         return kNoConfigFolder;
     ConnectionList list;
-    FileStamp stamp;
+    platform::FileStamp stamp;
     switch (ReadConnectionListFile(file, list, &stamp)) {
     case ListReadResult::Unreadable:
         return kListFileUnreadable;
@@ -69,7 +69,7 @@ short CConnectedSetData::writeData(const char* path) {
     if (file.empty())
         return kNoConfigFolder;
     ConnectionList list = m_list;
-    FileStamp stamp;
+    platform::FileStamp stamp;
     if (!WriteConnectionListFile(file, list, &stamp))
         return kListFileNotWritten;
     m_list = std::move(list);
@@ -138,7 +138,7 @@ int CConnectedSetData::IsProcessing(int station) const {
 int CConnectedSetData::IsChange() {
     if (!m_known)
         return 1;
-    const FileStamp now = StampOf(m_path);
+    const platform::FileStamp now = platform::StampOf(m_path);
     if (now == m_stamp)
         return 0;
     if (!now.exists)
@@ -146,7 +146,7 @@ int CConnectedSetData::IsChange() {
     // The file was replaced or touched: it changed unless it is still the
     // save this object read or wrote.
     ConnectionList list;
-    FileStamp stamp;
+    platform::FileStamp stamp;
     if (m_stamp.exists && ReadConnectionListFile(m_path, list, &stamp) == ListReadResult::Read &&
         list.writeToken == m_list.writeToken) {
         m_stamp = stamp;

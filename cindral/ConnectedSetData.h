@@ -86,9 +86,9 @@ private:
     std::string DefaultPath() const;
 
     cindral::ConnectionList m_list;
-    std::string m_path;         // the file last read or written
-    cindral::FileStamp m_stamp; // its stamp then
-    bool m_known = false;       // m_path / m_stamp / token describe a read or write
+    std::string m_path;          // the file last read or written
+    platform::FileStamp m_stamp; // its stamp then
+    bool m_known = false;        // m_path / m_stamp / token describe a read or write
     enum class FirstTime : std::uint8_t { NotAsked, Yes, No };
     bool m_read = false;                                 // a readData succeeded
     mutable FirstTime m_firstTime = FirstTime::NotAsked; // answer of IsReadingFirstTime

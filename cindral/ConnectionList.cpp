@@ -166,9 +166,9 @@ std::string FormatConnectionList(const ConnectionList& list) {
     return out.str();
 }
 
-ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list, FileStamp* stamp,
-                                      std::string* error) {
-    FileStamp before = StampOf(path);
+ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list,
+                                      platform::FileStamp* stamp, std::string* error) {
+    platform::FileStamp before = platform::StampOf(path);
     if (!before.exists) {
         list = ConnectionList::Default();
         if (stamp)
@@ -199,11 +199,11 @@ ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& l
     return ListReadResult::Read;
 }
 
-bool WriteConnectionListFile(const std::string& path, ConnectionList& list, FileStamp* stamp,
+bool WriteConnectionListFile(const std::string& path, ConnectionList& list, platform::FileStamp* stamp,
                              std::string* error) {
     ConnectionList saved = list;
     saved.writeToken = NewWriteToken();
-    if (!SaveAtomically(path, FormatConnectionList(saved), stamp, error))
+    if (!platform::SaveAtomically(path, FormatConnectionList(saved), stamp, error))
         return false;
     list.writeToken = saved.writeToken;
     return true;

@@ -52,11 +52,11 @@ enum class ListReadResult { Read, Missing, Unreadable, Damaged };
 // Reads the list file at `path`. Missing: `list` becomes the default list.
 // Unreadable and Damaged leave `list` alone. `stamp` receives the stamp of
 // the file that was read.
-ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list, FileStamp* stamp,
-                                      std::string* error = nullptr);
+ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list,
+                                      platform::FileStamp* stamp, std::string* error = nullptr);
 
 // Saves `list` atomically under a fresh write token (stored into `list`).
-bool WriteConnectionListFile(const std::string& path, ConnectionList& list, FileStamp* stamp,
+bool WriteConnectionListFile(const std::string& path, ConnectionList& list, platform::FileStamp* stamp,
                              std::string* error = nullptr);
 
 } // namespace cindral

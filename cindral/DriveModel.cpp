@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,8 +62,16 @@ bool parseRaw(const std::string& text, int decimals, std::int32_t& out) {
         pos = text.size();
         digits = true;
     }
-    for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos, digits = true)
+    // No raw value lies further from 0 than this, so a whole part beyond it is
+    // refused before it can overflow the arithmetic below.
+    constexpr long long kWholeLimit = -static_cast<long long>(INT32_MIN);
+    for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos, digits = true) {
         whole = whole * 10 + (text[pos] - '0');
+        if (whole > kWholeLimit)
+            return false;
+    }
+    if (whole > kWholeLimit)
+        return false;
     if (pos < text.size() && text[pos] == '.') {
         for (++pos; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos) {
             if (++places > decimals)

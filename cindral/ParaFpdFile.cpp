@@ -274,7 +274,7 @@ short ReadFpdFile(const std::string& path, FpdContent& out) {
 }
 
 short WriteFpdFile(const std::string& path, const FpdContent& content) {
-    return SaveAtomically(path, EncodeFpd(content)) ? kOk : kParaFileNotSaved;
+    return platform::SaveAtomically(path, EncodeFpd(content)) ? kOk : kParaFileNotSaved;
 }
 
 } // namespace cindral

@@ -1,10 +1,11 @@
 #include "IniFile.h"
 
+#include "AtomicSave.h"
+
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <mutex>
 
@@ -62,14 +63,7 @@ bool iniWrite(const std::string& path, const std::string& section, const std::st
     std::string text;
     if (ini.Save(text) < 0)
         return false;
-    QSaveFile out(QString::fromStdString(path));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return SaveAtomically(path, text);
 }
 
 } // namespace platform

@@ -129,6 +129,36 @@ TEST_F(ConfigFilesTest, ModelFileNameResolution) {
     }
 }
 
+// Only the first 10 servo types exist, however many the main file claims: an
+// index beyond them is type 0, and the fallback looks at no key past them.
+TEST_F(ConfigFilesTest, ModelFileNameLookupKeepsToTheTenServoTypes) {
+    UsePack(false);
+    struct Case {
+        const char* count;
+        int index;
+        const char* expected;
+    } cases[] = {
+        {"12", 11, "type0_ENG.ini"},
+        {"12", 10, "type10_ENG.ini"}, // the count itself is accepted
+        {"12", 3, ""},                // no key for type 3, and type 11's is beyond the ten
+        {"100000", 11, "type0_ENG.ini"},
+        {"100000", 3, ""},
+        {"-5", 0, "type0_ENG.ini"},
+    };
+    for (const auto& c : cases) {
+        TempProgramFolder folder(false);
+        folder.WriteFile("BrenloSRV.ini", std::string("[ServoType]\nNumOfServo=") + c.count +
+                                              "\n[INIFILE]\nIniFile0_ENG=type0_ENG.ini\n"
+                                              "IniFile10_ENG=type10_ENG.ini\nIniFile11_ENG=type11_ENG.ini\n"
+                                              "IniFile11=type11.ini\n[ScriptFile]\nSscFile11=api11.ini\n");
+        std::string name = "x";
+        GetModelIniFileName(c.index, name);
+        EXPECT_EQ(name, c.expected) << "NumOfServo " << c.count << ", index " << c.index;
+        GetScriptIniFileName(c.index, name);
+        EXPECT_EQ(name, "") << "NumOfServo " << c.count << ", index " << c.index;
+    }
+}
+
 TEST_F(ConfigFilesTest, ChineseLanguageReadsKeysWithoutSuffix) {
     TempProgramFolder folder(false);
     folder.WriteFile("BrenloSRV.ini", "[INIFILE]\nIniFile1=cn.ini\nIniFile1_ENG=en.ini\n"

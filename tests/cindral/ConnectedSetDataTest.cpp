@@ -77,7 +77,7 @@ TEST_F(ConnectionTable, WithoutAListFileEntryOneIsStationOne) {
     EXPECT_EQ(table.getInformation(33, &r), kInvalidRequest);
     EXPECT_EQ(table.getInformation(1, nullptr), kInvalidRequest);
     // Reading creates nothing.
-    EXPECT_FALSE(StampOf(ListPath()).exists);
+    EXPECT_FALSE(platform::StampOf(ListPath()).exists);
 }
 
 TEST_F(ConnectionTable, WhatOneObjectWritesAnotherReadsBack) {

@@ -86,6 +86,47 @@ TEST_F(DriveModelTest, BrokenFilesAreRefusedWithTheirLine) {
     EXPECT_FALSE(LoadModelDef(dir.filePath("missing.model").toStdString(), &error));
 }
 
+// A number that does not fit the raw 32-bit value is refused as the file's
+// error, however far out of range it lies; the edges that fit still load.
+TEST_F(DriveModelTest, NumbersThatDoNotFitAreRefused) {
+    const struct {
+        const char* number;
+        bool twoDecimals; // format 4 (rpm, 2 places) in place of format 1 (no unit, none)
+        bool fits;
+        std::int32_t raw;
+    } cases[] = {
+        {"2147483647", false, true, INT32_MAX},    {"-2147483648", false, true, INT32_MIN},
+        {"21474836.47", true, true, INT32_MAX},    {"-21474836.48", true, true, INT32_MIN},
+        {"2147483648", false, false, 0},           {"-2147483649", false, false, 0},
+        {"21474836.48", true, false, 0},           {"12345678901234567890", false, false, 0},
+        {"9223372036854775807", false, false, 0},  {"9223372036854775808", false, false, 0},
+        {"-9223372036854775808", false, false, 0}, {"-9223372036854775809", false, false, 0},
+        {"18446744073709551617", false, false, 0}, {"92233720368547758.07", true, false, 0},
+        {"-92233720368547758.08", true, false, 0}, {"0x7FFFFFFFFFFFFFFF", true, false, 0},
+        {"0xFFFFFFFFFFFFFFFF", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string v = c.number;
+        const std::string line = "1.01;X;" + std::string(c.twoDecimals ? "rpm;2;" : ";0;") + v + ";" + v +
+                                 ";" + v + ";0;;" + (c.twoDecimals ? "4" : "1") + ";D;2\n";
+        std::string error;
+        const auto model = LoadModelDef(Write("n.model", std::string(kHeader) + line), &error);
+        if (c.fits) {
+            ASSERT_TRUE(model) << v << ": " << error;
+            EXPECT_EQ(model->Find(1, 1)->max, c.raw) << v;
+        } else {
+            EXPECT_FALSE(model) << v << " loaded with max " << model->Find(1, 1)->max;
+            EXPECT_NE(error.find("n.model:6: bad minimum"), std::string::npos) << v << ": " << error;
+        }
+    }
+    // A choice value goes through the same parser.
+    std::string error;
+    EXPECT_FALSE(LoadModelDef(
+        Write("n.model", std::string(kHeader) + "1.01;X;;0;0;2;0;0;;1;D;1;0:A|18446744073709551617:B\n"),
+        &error));
+    EXPECT_NE(error.find("bad choice"), std::string::npos) << error;
+}
+
 TEST(ParamRegister, MatchesTheEditorsAddressColumn) {
     EXPECT_EQ(ParamRegister(1, 1), 0x4002);
     EXPECT_EQ(ParamRegister(1, 98), 0x40C4);

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +81,25 @@ TEST_F(IniFileTest, FailedWriteReportsFailureAndLeavesNothingBehind) {
     EXPECT_FALSE(iniRead(path("isdir.ini"), "A", "b"));
     EXPECT_FALSE(iniWrite(path("x.ini"), "", "b", "1"));
     EXPECT_FALSE(iniWrite(path("x.ini"), "A", "", "1"));
+}
+
+// A disk that fills up while the file is written: the write fails, and the old
+// file stays whole with nothing left beside it.
+TEST_F(IniFileTest, WriteOnAFullDiskFailsAndKeepsTheOldFile) {
+    const std::string file = path("full.ini");
+    ASSERT_TRUE(iniWrite(file, "Connect", "C_CheckInterval", "500"));
+    const std::string before = ReadFile(file);
+    for (const rlim_t room : {rlim_t{0}, rlim_t{8}, rlim_t{before.size() + 10}}) {
+        bool written = true;
+        {
+            testsupport::FileSizeLimit full(room);
+            ASSERT_TRUE(full.Active());
+            written = iniWrite(file, "DataFolder", "Path", std::string(4096, 'x'));
+        }
+        EXPECT_FALSE(written) << room << " bytes free";
+        EXPECT_EQ(ReadFile(file), before) << room << " bytes free";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.ini"})
+            << room << " bytes free";
+    }
+    EXPECT_EQ(iniRead(file, "Connect", "C_CheckInterval").value_or(""), "500");
 }

@@ -1,13 +1,15 @@
 // Saving a file so that readers and a failed save never see half of it: the
 // content goes to a temporary file beside the target, which then replaces the
-// target in one rename.
+// target in one rename. Temporaries that killed saves left beside the target
+// are removed by the next save of it; a temporary whose writer still runs is
+// never touched.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace cindral {
+namespace platform {
 
 // What identifies one version of a file on disk: a replaced file differs in
 // at least one of these.
@@ -22,10 +24,11 @@ struct FileStamp {
 
 FileStamp StampOf(const std::string& path);
 
-// Writes `content` to `path` atomically. On success `stamp` (may be null)
+// Writes `content` to `path` atomically, keeping the old file's permissions.
+// On success `stamp` (may be null)
 // receives the stamp of the new file; on failure the old file is untouched
 // and `error` (may be null) says why.
 bool SaveAtomically(const std::string& path, std::string_view content, FileStamp* stamp = nullptr,
                     std::string* error = nullptr);
 
-} // namespace cindral
+} // namespace platform
