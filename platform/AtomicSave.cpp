@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -117,6 +118,19 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// A symbolic link stays a link: the save replaces the file it points to.
+std::string LinkTarget(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path; // a dangling link is replaced by the new file
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 } // namespace
 
 FileStamp StampOf(const std::string& path) {
@@ -126,7 +140,9 @@ FileStamp StampOf(const std::string& path) {
     return FromStat(st);
 }
 
-bool SaveAtomically(const std::string& path, std::string_view content, FileStamp* stamp, std::string* error) {
+bool SaveAtomically(const std::string& linkOrPath, std::string_view content, FileStamp* stamp,
+                    std::string* error) {
+    const std::string path = LinkTarget(linkOrPath);
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;

@@ -177,3 +177,24 @@ TEST_F(AtomicSaveTest, SaveKeepsTheOldFilesPermissions) {
         }
     }
 }
+
+// A file the user keeps elsewhere and links into the folder stays linked:
+// the save replaces the file the link points to.
+TEST_F(AtomicSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
+    for (const SaveRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real")));
+        const std::string real = path("real/kept.ini");
+        const std::string link = path("kept.ini");
+        ASSERT_TRUE(road.save(real, "first"));
+        ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+        ASSERT_TRUE(road.save(link, "second"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(road.read(real), "second");
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        removeAll();
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("real"))).removeRecursively());
+    }
+}
