@@ -8,6 +8,7 @@
 #include "ConnectionCommands.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "FrameHooks.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
@@ -220,9 +221,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     resize(800, 600);
     InstallConnectionCommands(*this);
+
+    // The message helpers reach the frame through these while it exists.
+    platform::FrameHooks hooks;
+    hooks.mainWindow = [this] { return this; };
+    hooks.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
+    hooks.refreshConnectionPane = [this] { UpdateConnectionPane(); };
+    platform::setFrameHooks(std::move(hooks));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    platform::setFrameHooks({});
+}
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
