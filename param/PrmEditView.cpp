@@ -27,10 +27,6 @@ QString UpToFirstBlank(const QString& text) {
     return blank < 0 ? text : text.left(blank);
 }
 
-constexpr int kWriteCommands[] = {CPrmEditView::kWriteMode0, CPrmEditView::kWriteMode1,
-                                  CPrmEditView::kWriteMode2, CPrmEditView::kWriteMode3,
-                                  CPrmEditView::kWriteMode4, CPrmEditView::kWriteMode5};
-
 } // namespace
 
 CPrmEditView::CPrmEditView(CUieDocument& document, QWidget* parent)
@@ -74,10 +70,6 @@ CPrmDataSet* CPrmEditView::GetDataSet() const {
     return doc ? doc->GetDataSet() : nullptr;
 }
 
-int CPrmEditView::WriteCommandOfMode(int mode) {
-    return mode >= 0 && mode < static_cast<int>(std::size(kWriteCommands)) ? kWriteCommands[mode] : 0;
-}
-
 int CPrmEditView::WriteModeOfCommand(int id) {
     for (int mode = 0; mode < static_cast<int>(std::size(kWriteCommands)); ++mode)
         if (kWriteCommands[mode] == id)
@@ -90,6 +82,15 @@ int CPrmEditView::StationOfEntry(int entry) {
     if (entry <= 0 || resolveStation(entry, 0, 0, &station, 0, 0) != 0)
         return 0;
     return station;
+}
+
+int CPrmEditView::GetFileKind() const {
+    return theApp.GetFileKind();
+}
+
+void CPrmEditView::CloseWindow() {
+    if (Frame())
+        Frame()->close();
 }
 
 void CPrmEditView::OnInitialUpdate() {
