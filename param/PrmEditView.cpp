@@ -14,6 +14,7 @@
 #include "WaitCursor.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -157,12 +158,20 @@ bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     }
 }
 
-bool CPrmEditView::SuspendConnectionCheck(bool suspend) {
+void CPrmEditView::WithConnectionCheckSuspended(std::function<void()> transfer) {
     CMainFrame* frame = theApp.GetMainWnd();
     if (!frame)
-        return false;
-    frame->SuspendConnectionCheck(suspend);
-    return true;
+        return;
+    // The frame calls back once its check has left the line; the window goes
+    // on meanwhile. A view closed before then transfers nothing.
+    frame->SuspendConnectionCheck(true,
+                                  [view = QPointer<CPrmEditView>(this), frame = QPointer<CMainFrame>(frame),
+                                   transfer = std::move(transfer)] {
+                                      if (view)
+                                          transfer();
+                                      if (frame)
+                                          frame->SuspendConnectionCheck(false);
+                                  });
 }
 
 void CPrmEditView::OnReadDrive() {
@@ -201,12 +210,11 @@ void CPrmEditView::OnInitDrive() {
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     const bool apply = dialog.GetApplyDefaults() != 0;
-    if (!SuspendConnectionCheck(true))
-        return;
-    InitialiseDriveParameters(apply);
-    if (apply && m_pChartPage)
-        m_pChartPage->RefreshValues();
-    SuspendConnectionCheck(false);
+    WithConnectionCheckSuspended([this, apply] {
+        InitialiseDriveParameters(apply);
+        if (apply && m_pChartPage)
+            m_pChartPage->RefreshValues();
+    });
 }
 
 int CPrmEditView::InitialiseDriveParameters(bool apply) {

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPrmChartEditPage;
@@ -79,8 +80,9 @@ private:
     void OnSetDefault();
     void OnFileSave();
     void OnFileSaveAs();
-    // The main frame's connection check stops for the time of a transfer.
-    bool SuspendConnectionCheck(bool suspend);
+    // Runs `transfer` once the main frame's connection check is off the line,
+    // and lets the check run again after it; nothing runs without a frame.
+    void WithConnectionCheckSuspended(std::function<void()> transfer);
     // The document checks the drive with this view's ROM and model checks
     // before it writes to it at close.
     void InstallDriveWriteCheck();
