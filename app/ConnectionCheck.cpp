@@ -9,10 +9,12 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "TovrelApp.h"
+#include "WaitCursor.h"
 
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr unsigned kStateTextIds[] = {14420, 14421, 14422, 14423};
@@ -126,9 +128,9 @@ CConnectionCheck::Result CConnectionCheck::CheckNextConnection(int startIndex) {
     }
     if (!result.found)
         return result;
-    std::lock_guard lock(m_frame.CheckLock());
-    // A transfer that began while this run read the list has the line to
-    // itself: the entry is asked on a later run.
+    // The transaction boundary: a transfer that asked for the line while this
+    // run read the list has it to itself once this run has handed back; the
+    // entry is asked on a later run.
     if (!m_frame.IsConnectionCheckAllowed()) {
         result.found = false;
         result.nextIndex = startIndex;
@@ -165,6 +167,21 @@ void CConnectionCheck::TakeResult(const Result& result) {
     m_checkTimer->start(m_settings.GetInterval());
     m_frame.UpdateConnectionPane();
     emit checked();
+    // Whoever waits for the line gets it now; a waiter may run a modal
+    // transfer, so the list is taken first.
+    std::vector<IdleWaiter> waiters;
+    waiters.swap(m_idleWaiters);
+    for (IdleWaiter& waiter : waiters)
+        if (waiter.context)
+            waiter.then();
+}
+
+void CConnectionCheck::WhenIdle(QObject* context, std::function<void()> then) {
+    if (!m_workerRunning) {
+        then();
+        return;
+    }
+    m_idleWaiters.push_back({context, std::move(then)});
 }
 
 QString CConnectionCheck::ConnectionPaneText() const {
@@ -216,6 +233,9 @@ void CConnectionCheck::OnBlinkTimer() {
 void CConnectionCheck::Toggle() {
     const bool wasOn = m_settings.IsEnabled() != 0;
     m_settings.SetEnabled(wasOn ? 0 : 1, true);
-    if (wasOn)
-        m_frame.WaitForConnectionCheck();
+    if (wasOn && m_workerRunning) {
+        // The cursor goes back when the check under way has ended.
+        auto wait = std::make_shared<CUieWaitCursor>();
+        WhenIdle(this, [wait] {});
+    }
 }

@@ -6,11 +6,14 @@
 
 #include <QObject>
 
+#include <QPointer>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <thread>
+#include <vector>
 
 class CMainFrame;
 class QTimer;
@@ -52,9 +55,16 @@ public:
     int State(int entry) const { return m_state[static_cast<std::size_t>(entry)]; }
     int CurrentEntry() const { return m_currentEntry; }
 
-    // Switches the check on or off (command 18877), waiting for a running check.
+    // Switches the check on or off (command 18877). Switching off shows the
+    // wait cursor until a check under way has ended; the GUI goes on meanwhile.
     void Toggle();
-    // Stops the timers and waits for a running check (closing the program).
+    // Runs `then` on this thread once no check is on the bus: at once when
+    // none runs, else when the running one has handed its result over. It is
+    // dropped when `context` goes first. No check starts while the frame
+    // keeps the check suspended, so `then` may use the bus undisturbed.
+    void WhenIdle(QObject* context, std::function<void()> then);
+    // Stops the timers and joins a running check (the frame calls it only
+    // when none runs; a destructor may still meet one).
     void Stop();
     // Runs one timer tick now (tests).
     void TickCheck() { OnCheckTimer(); }
@@ -87,6 +97,11 @@ private:
     QTimer* m_blinkTimer = nullptr;
     std::thread m_worker;
     bool m_workerRunning = false;
+    struct IdleWaiter {
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+    std::vector<IdleWaiter> m_idleWaiters;
 
     // Read and written on the user-interface thread only; the worker hands
     // its result over with a queued call.

@@ -8,6 +8,7 @@
 #include "ConnectionCommands.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "FrameHooks.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
@@ -32,6 +33,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 int g_nNewDocStation = -1;
 std::array<QColor, 4> g_clrCellColor = {QColor(0x00, 0x00, 0x00), QColor(0xFF, 0x00, 0x00),
@@ -220,9 +223,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     resize(800, 600);
     InstallConnectionCommands(*this);
+
+    // The message helpers reach the frame through these while it exists.
+    platform::FrameHooks hooks;
+    hooks.mainWindow = [this] { return this; };
+    hooks.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
+    hooks.refreshConnectionPane = [this] { UpdateConnectionPane(); };
+    platform::setFrameHooks(std::move(hooks));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    platform::setFrameHooks({});
+}
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
@@ -461,20 +473,17 @@ bool CMainFrame::ConfirmOtherDriveUse() {
     return platform::showMessageBox(MessageOwner(), request) == QMessageBox::Yes;
 }
 
-int CMainFrame::SuspendConnectionCheck(bool suspend) {
+int CMainFrame::SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle) {
     if (!suspend) {
-        m_checkAllowed = true;
+        m_checkSuspensions = std::max(0, m_checkSuspensions - 1);
+        m_checkAllowed = m_checkSuspensions == 0;
         return 1;
     }
+    ++m_checkSuspensions;
     m_checkAllowed = false;
-    // A check that is running finishes first.
-    WaitForConnectionCheck();
+    if (whenIdle)
+        m_check->WhenIdle(this, std::move(whenIdle));
     return 0;
-}
-
-void CMainFrame::WaitForConnectionCheck() {
-    CUieWaitCursor wait;
-    std::lock_guard running(m_checkLock);
 }
 
 int CMainFrame::OpenNewDocFromStation(int station, const QString& extension) {
@@ -585,12 +594,29 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (ReadMainIniInt("Connect", "ConnectionCheck", 0) != 0)
-        WaitForConnectionCheck();
+    // From here the check stays off the bus. One under way ends first: the
+    // window closes again when it has, so the GUI never waits for the bus.
+    if (!m_closeSuspendedCheck) {
+        m_closeSuspendedCheck = true;
+        SuspendConnectionCheck(true);
+    }
+    if (m_check->WorkerRunning()) {
+        event->ignore();
+        if (!m_closeWaitsForCheck) {
+            m_closeWaitsForCheck = true;
+            m_check->WhenIdle(this, [this] {
+                m_closeWaitsForCheck = false;
+                close();
+            });
+        }
+        return;
+    }
     // Every document may keep the program open to save its changes.
     for (const auto& docTemplate : theApp.GetDocTemplates())
         for (CUieDocument* document : docTemplate->GetDocuments())
             if (!document->SaveModified()) {
+                m_closeSuspendedCheck = false;
+                SuspendConnectionCheck(false);
                 event->ignore();
                 return;
             }

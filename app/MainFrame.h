@@ -15,7 +15,6 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 
 class CConnectionCheck;
@@ -70,13 +69,13 @@ public:
     // True when no document of the kinds that use the drives is open and the
     // periodic connection check is off; otherwise the user decides.
     bool ConfirmOtherDriveUse();
-    // Stops the periodic connection check (waiting for one that runs) or lets
-    // it run again; returns 0 after a suspend, 1 after a resume.
-    int SuspendConnectionCheck(bool suspend);
+    // Stops the periodic connection check or lets it run again; returns 0
+    // after a suspend, 1 after a resume. A suspend never waits: a check on
+    // the bus finishes its transaction, and `whenIdle` runs on this thread
+    // once no check uses the bus (at once when none does). Every suspend is
+    // ended by one resume; the check runs again when all have been.
+    int SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle = {});
     bool IsConnectionCheckAllowed() const { return m_checkAllowed.load(); }
-    std::mutex& CheckLock() { return m_checkLock; }
-    // Returns once a connection check under way has ended (wait cursor meanwhile).
-    void WaitForConnectionCheck();
     // A new document of the kind of `extension`, read from `station`; 0 when
     // a document was made, -20 when not.
     int OpenNewDocFromStation(int station, const QString& extension);
@@ -131,7 +130,9 @@ private:
     std::map<int, QAction*> m_actions;
     NewDocRequest m_newDocRequest;
     CConnectionCheck* m_check = nullptr;
-    CBmpBack m_background; // never shown: the MDI area paints the tiled bitmap
-    std::atomic<bool> m_checkAllowed{true};
-    std::mutex m_checkLock;
+    CBmpBack m_background;                  // never shown: the MDI area paints the tiled bitmap
+    std::atomic<bool> m_checkAllowed{true}; // read by the check's worker
+    int m_checkSuspensions = 0;
+    bool m_closeSuspendedCheck = false; // a close under way keeps the check off the bus
+    bool m_closeWaitsForCheck = false;
 };

@@ -1,10 +1,9 @@
 #include "MessageHelpers.h"
 
 #include "ErrorTexts.h"
+#include "FrameHooks.h"
 #include "LanguagePack.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
-#include "TovrelApp.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,11 +16,14 @@ constexpr int kErrorTextMax = 600;
 } // namespace
 
 QWidget* MessageOwner() {
-    if (QWidget* focused = QApplication::focusWidget())
-        return focused->window();
-    if (QWidget* active = QApplication::activeWindow())
+    // The window with the focus, unless it is the splash, which closes on its
+    // own timer and would take a box it owns with it, or a window on its way
+    // out (closed and hidden, about to be deleted).
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() != Qt::SplashScreen && active->isVisible())
         return active;
-    return theApp.GetMainWnd();
+    const auto& mainWindow = platform::frameHooks().mainWindow;
+    return mainWindow ? mainWindow() : nullptr;
 }
 
 int ShowInfoMessageText(const QString& text, QWidget* /*unused*/) {
@@ -85,10 +87,10 @@ void ShowStatusText(unsigned id, int pane, unsigned beep) {
 }
 
 void ShowStatusTextStr(const QString& text, int pane, unsigned beep) {
-    CMainFrame* frame = theApp.GetMainWnd();
-    if (!frame)
+    const auto& setPaneText = platform::frameHooks().setPaneText;
+    if (!setPaneText)
         return;
-    frame->SetPaneText(pane, text);
+    setPaneText(pane, text);
     if (beep != 0x8000)
         QApplication::beep();
 }
@@ -112,6 +114,6 @@ int SplitFirstLine(QString& first, QString& text) {
 }
 
 void RefreshConnectionPane() {
-    if (CMainFrame* frame = theApp.GetMainWnd())
-        frame->UpdateConnectionPane();
+    if (const auto& refresh = platform::frameHooks().refreshConnectionPane)
+        refresh();
 }

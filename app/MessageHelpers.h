@@ -56,6 +56,6 @@ inline int ReportMemoryError() {
     return -4;
 }
 
-// The window that owns the program's boxes: the focused window, else the
-// main window, else none.
+// The window that owns the program's boxes: the active window (never the
+// splash nor a window that is closing), else the main window, else none.
 QWidget* MessageOwner();

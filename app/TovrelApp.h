@@ -5,6 +5,7 @@
 
 #include "ConfigFiles.h"
 #include "MainFrame.h"
+#include "ParaAuthority.h"
 
 #include <QColor>
 #include <QPointer>
@@ -20,9 +21,6 @@ class CUieDocTemplate;
 class CUieDocument;
 class QTranslator;
 
-// Parameter access levels 1 and 2 granted.
-extern bool g_bParaAuthority1;
-extern bool g_bParaAuthority2;
 // Background of the views that host sheets and pages.
 extern QColor g_clrViewBack;
 

@@ -5,9 +5,9 @@
 #include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmChartHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
-#include "PrmEditView.h"
 #include "WaitCursor.h"
 #include "ui_D10242.h"
 
@@ -49,17 +49,17 @@ constexpr unsigned kRestrictedRatioTextId = 23042;
 
 bool g_bCompareColumnShown = false;
 
-CPrmChartEditPage::CPrmChartEditPage(CPrmEditView* view, QWidget* parent)
+CPrmChartEditPage::CPrmChartEditPage(CPrmChartHost* view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_ui(std::make_unique<Ui::D10242>()), m_dlgPrintOptions(this),
       m_pView(view), m_rowTable(kRowTableSize, nullptr), m_dlgWriteOptions(this) {
     SetupTemplate(*m_ui);
     m_tree = m_ui->c2011;
     m_grid = m_ui->c2369;
 
-    connect(m_ui->c2594, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kReadDrive); });
+    connect(m_ui->c2594, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kReadDrive); });
     connect(m_ui->c2595, &QPushButton::clicked, this, &CPrmChartEditPage::OnWriteButton);
-    connect(m_ui->c2596, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kInitDrive); });
-    connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmEditView::kFind); });
+    connect(m_ui->c2596, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kInitDrive); });
+    connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kFind); });
     // The group selection dialog, the compare window and the information
     // window come with later work: their buttons stay off until then.
     m_ui->c2605->setEnabled(false);
@@ -89,7 +89,7 @@ CPrmDataSet* CPrmChartEditPage::DataSet() {
 
 void CPrmChartEditPage::SendToView(int id) {
     if (m_pView)
-        m_pView->OnCmdMsg(id);
+        m_pView->SendCommand(id);
 }
 
 bool CPrmChartEditPage::OnCmdMsg(int id) {
@@ -380,7 +380,7 @@ void CPrmChartEditPage::OnWriteButton() {
         const int mode = CfncWrtSel::WriteModeOfRadio(m_dlgWriteOptions.GetChosenRadio());
         if (mode >= 0) {
             m_grid->SetRedraw(true);
-            SendToView(CPrmEditView::WriteCommandOfMode(mode));
+            SendToView(CPrmChartHost::WriteCommandOfMode(mode));
             return;
         }
     }
@@ -440,8 +440,8 @@ bool CPrmChartEditPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CPrmChartEditPage::keyPressEvent(QKeyEvent* event) {
     // Escape closes the editor window.
-    if (event->key() == Qt::Key_Escape && m_pView && m_pView->Frame()) {
-        m_pView->Frame()->close();
+    if (event->key() == Qt::Key_Escape && m_pView) {
+        m_pView->CloseWindow();
         return;
     }
     CUieScalablePage::keyPressEvent(event);

@@ -24,7 +24,7 @@
 
 class CPrmDataSet;
 class CPrmEditDoc;
-class CPrmEditView;
+class CPrmChartHost;
 class CUieFlexGrid;
 class QMenu;
 class QTreeWidget;
@@ -75,7 +75,7 @@ public:
         int listed = 0;      // the tree lists it whatever the file kind
     };
 
-    explicit CPrmChartEditPage(CPrmEditView* view, QWidget* parent = nullptr);
+    explicit CPrmChartEditPage(CPrmChartHost* view, QWidget* parent = nullptr);
     ~CPrmChartEditPage() override;
 
     bool OnCmdMsg(int id) override;
@@ -176,7 +176,7 @@ private:
     int m_nCompareNode = 0;
     int m_nSearchNode = 0;
     int m_nChangedNode = 0;
-    CPrmEditView* m_pView;
+    CPrmChartHost* m_pView;
     QString m_strSearch;
     SPrdPara_Entry* m_pCurrentEntry = nullptr;
     std::vector<SPrdPara_Entry*> m_rowTable;

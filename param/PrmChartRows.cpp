@@ -4,10 +4,10 @@
 
 #include "FlexGrid.h"
 #include "LanguagePack.h"
+#include "ParaAuthority.h"
 #include "ParamCodeText.h"
+#include "PrmChartHost.h"
 #include "PrmDataSet.h"
-#include "PrmEditView.h"
-#include "TovrelApp.h"
 
 #include <QTreeWidget>
 
@@ -122,9 +122,9 @@ bool CPrmChartEditPage::RowShownInMode(const SPrdPara_Entry& entry, int d, int m
                    CPrmDataSet::FormatEntryField(entry, CPrmDataSet::kDefaultField) &&
                (access || !IsLevelled(entry));
     case kCompareResult: {
-        const CPrmEditView::CompareRow* rows = m_pView ? m_pView->GetRowTable() : nullptr;
-        return access && rows && d - 1 < CPrmEditView::kCompareRows &&
-               rows[d - 1].result == CPrmEditView::kCompareDifferent;
+        const CPrmChartHost::CompareRow* rows = m_pView ? m_pView->GetRowTable() : nullptr;
+        return access && rows && d - 1 < CPrmChartHost::kCompareRows &&
+               rows[d - 1].result == CPrmChartHost::kCompareDifferent;
     }
     case kSearchResult:
         return access && !m_strSearch.isEmpty() &&
@@ -151,9 +151,9 @@ void CPrmChartEditPage::SetCompareColumn(bool shown) {
 }
 
 void CPrmChartEditPage::ShowCompareValue(int d, int row) {
-    const CPrmEditView::CompareRow* rows = m_pView ? m_pView->GetRowTable() : nullptr;
+    const CPrmChartHost::CompareRow* rows = m_pView ? m_pView->GetRowTable() : nullptr;
     SPrdPara_Entry* entry = DataSet() ? DataSet()->GetEntry(d) : nullptr;
-    if (!rows || !entry || d < 1 || d > CPrmEditView::kCompareRows)
+    if (!rows || !entry || d < 1 || d > CPrmChartHost::kCompareRows)
         return;
     const QString& line = rows[d - 1].line2;
     QString text = line.mid(line.lastIndexOf(QLatin1Char('\t')) + 1);

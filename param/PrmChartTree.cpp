@@ -4,8 +4,9 @@
 
 #include "FlexGrid.h"
 #include "LanguagePack.h"
+#include "ParaAuthority.h"
+#include "PrmChartHost.h"
 #include "PrmDataSet.h"
-#include "TovrelApp.h"
 
 #include <QTreeWidget>
 
@@ -138,7 +139,7 @@ void CPrmChartEditPage::BuildTree() {
     QTreeWidgetItem* allGroups = AddTreeItem(root, platform::resString(kAllGroupsTextId), 1);
     allGroups->setData(0, kModeRole, kNone);
 
-    const bool everyGroup = theApp.GetFileKind() > 1;
+    const bool everyGroup = m_pView && m_pView->GetFileKind() > 1;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
         const GroupRecord& group = m_groups[i];
         if (group.codeText.isEmpty() || !(everyGroup || group.listed))

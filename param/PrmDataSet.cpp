@@ -3,6 +3,7 @@
 #include "ConfigFiles.h"
 #include "ErrorTexts.h"
 #include "LanguagePack.h"
+#include "ParaAuthority.h"
 #include "ParaSet.h"
 #include "ParaSetHandles.h"
 #include "ParamCodeText.h"
@@ -10,7 +11,6 @@
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
-#include "TovrelApp.h"
 #include "ValueFormat.h"
 
 #include <QDateTime>
@@ -75,7 +75,8 @@ std::string PathBytes(const QString& path) {
 
 } // namespace
 
-CPrmDataSet::CPrmDataSet(int nArg) : m_nKind(nArg) {
+CPrmDataSet::CPrmDataSet(int nArg, std::span<char> transferBuffer)
+    : m_nKind(nArg), m_transferBuffer(transferBuffer) {
     // Every byte starts cleared, so nothing the library does not fill is
     // read as left-over memory.
     std::memset(static_cast<void*>(&m_set), 0, sizeof m_set);
@@ -113,8 +114,7 @@ void CPrmDataSet::NewOptionList() {
 void CPrmDataSet::AttachBlocks() {
     m_set.optionListHandle = m_optionListHandle;
     if (m_transferHandle == 0)
-        m_transferHandle =
-            cindral::RegisterParaBlock(theApp.GetTransferBuffer(), CTovrelApp::kTransferBufferSize);
+        m_transferHandle = cindral::RegisterParaBlock(m_transferBuffer.data(), m_transferBuffer.size());
     m_set.transferBuffer = m_transferHandle;
 }
 
@@ -129,7 +129,7 @@ short CPrmDataSet::NewDefaultSet(int servoType) {
         maskText.empty() ? 0xFFFFFFFFu : QString::fromStdString(maskText).trimmed().toUInt(&parsed, 16);
     for (int i = 0; i < cindral::kOptionFlagCount; ++i)
         m_set.optionFlags[i] = (maskText.empty() || parsed) && (mask >> i & 1u) ? 1 : 0;
-    const short result = loadParaSet(nullptr, nullptr, theApp.GetFileKind(), 1, &m_set);
+    const short result = loadParaSet(nullptr, nullptr, m_nKind, 1, &m_set);
     // The stamp is set whatever the library returned.
     const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
@@ -147,7 +147,7 @@ short CPrmDataSet::LoadFromFile(const QString& path) {
     list[0].id = -1;
     const std::uint32_t handle = cindral::RegisterParaBlock(list.get(), cindral::kOptionListBytes);
     m_set.optionListHandle = handle;
-    const short result = loadParaSet(PathBytes(path).c_str(), nullptr, theApp.GetFileKind(), 1, &m_set);
+    const short result = loadParaSet(PathBytes(path).c_str(), nullptr, m_nKind, 1, &m_set);
     if (result != cindral::kOk) {
         cindral::ReleaseParaBlock(handle);
         if (!m_pOptionList)

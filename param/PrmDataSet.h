@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class CPrmDataSet {
@@ -30,7 +31,9 @@ public:
     // Field selectors of FormatEntryField.
     enum Field { kValueField = 0, kMaximumField = 1, kMinimumField = 2, kDefaultField = 4 };
 
-    explicit CPrmDataSet(int nArg);
+    // `transferBuffer` is the application's buffer that drive transfers of
+    // the set's record point at; empty for a set that never meets a drive.
+    explicit CPrmDataSet(int nArg, std::span<char> transferBuffer = {});
     virtual ~CPrmDataSet();
     CPrmDataSet(const CPrmDataSet&) = delete;
     CPrmDataSet& operator=(const CPrmDataSet&) = delete;
@@ -50,7 +53,7 @@ public:
     // negative identifier), or null before the set was first filled.
     SPrdOptionRecord* GetOptionList() { return m_pOptionList.get(); }
 
-    // A default set of the application's file kind; the option flags come
+    // A default set of the set's kind; the option flags come
     // from the servo type's [OptionList] ItemList<servoType> mask.
     short NewDefaultSet(int servoType);
     // Reads a parameter file; on failure the set's entries are unchanged.
@@ -113,6 +116,7 @@ private:
 
     SPrdPara_Data m_set;
     int m_nKind;
+    std::span<char> m_transferBuffer;
     std::unique_ptr<SPrdOptionRecord[]> m_pOptionList;
     std::uint32_t m_optionListHandle = 0;
     std::uint32_t m_transferHandle = 0;

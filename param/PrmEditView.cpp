@@ -14,6 +14,7 @@
 #include "WaitCursor.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -26,10 +27,6 @@ QString UpToFirstBlank(const QString& text) {
     const int blank = text.indexOf(QLatin1Char(' '));
     return blank < 0 ? text : text.left(blank);
 }
-
-constexpr int kWriteCommands[] = {CPrmEditView::kWriteMode0, CPrmEditView::kWriteMode1,
-                                  CPrmEditView::kWriteMode2, CPrmEditView::kWriteMode3,
-                                  CPrmEditView::kWriteMode4, CPrmEditView::kWriteMode5};
 
 } // namespace
 
@@ -74,10 +71,6 @@ CPrmDataSet* CPrmEditView::GetDataSet() const {
     return doc ? doc->GetDataSet() : nullptr;
 }
 
-int CPrmEditView::WriteCommandOfMode(int mode) {
-    return mode >= 0 && mode < static_cast<int>(std::size(kWriteCommands)) ? kWriteCommands[mode] : 0;
-}
-
 int CPrmEditView::WriteModeOfCommand(int id) {
     for (int mode = 0; mode < static_cast<int>(std::size(kWriteCommands)); ++mode)
         if (kWriteCommands[mode] == id)
@@ -90,6 +83,15 @@ int CPrmEditView::StationOfEntry(int entry) {
     if (entry <= 0 || resolveStation(entry, 0, 0, &station, 0, 0) != 0)
         return 0;
     return station;
+}
+
+int CPrmEditView::GetFileKind() const {
+    return theApp.GetFileKind();
+}
+
+void CPrmEditView::CloseWindow() {
+    if (Frame())
+        Frame()->close();
 }
 
 void CPrmEditView::OnInitialUpdate() {
@@ -156,12 +158,20 @@ bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     }
 }
 
-bool CPrmEditView::SuspendConnectionCheck(bool suspend) {
+void CPrmEditView::WithConnectionCheckSuspended(std::function<void()> transfer) {
     CMainFrame* frame = theApp.GetMainWnd();
     if (!frame)
-        return false;
-    frame->SuspendConnectionCheck(suspend);
-    return true;
+        return;
+    // The frame calls back once its check has left the line; the window goes
+    // on meanwhile. A view closed before then transfers nothing.
+    frame->SuspendConnectionCheck(true,
+                                  [view = QPointer<CPrmEditView>(this), frame = QPointer<CMainFrame>(frame),
+                                   transfer = std::move(transfer)] {
+                                      if (view)
+                                          transfer();
+                                      if (frame)
+                                          frame->SuspendConnectionCheck(false);
+                                  });
 }
 
 void CPrmEditView::OnReadDrive() {
@@ -200,12 +210,11 @@ void CPrmEditView::OnInitDrive() {
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     const bool apply = dialog.GetApplyDefaults() != 0;
-    if (!SuspendConnectionCheck(true))
-        return;
-    InitialiseDriveParameters(apply);
-    if (apply && m_pChartPage)
-        m_pChartPage->RefreshValues();
-    SuspendConnectionCheck(false);
+    WithConnectionCheckSuspended([this, apply] {
+        InitialiseDriveParameters(apply);
+        if (apply && m_pChartPage)
+            m_pChartPage->RefreshValues();
+    });
 }
 
 int CPrmEditView::InitialiseDriveParameters(bool apply) {

@@ -6,66 +6,46 @@
 // Compare, access level and print come with later work and stay disabled.
 #pragma once
 
+#include "PrmChartHost.h"
 #include "PrmFindDlg.h"
 #include "PrmOptionDlgs.h"
 #include "SheetView.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPrmChartEditPage;
 class CPrmDataSet;
 class CPrmEditDoc;
 
-class CPrmEditView : public CUieSheetView {
+class CPrmEditView : public CUieSheetView, public CPrmChartHost {
     Q_OBJECT
 public:
-    // Commands.
-    static constexpr int kWriteMode0 = 32862;
-    static constexpr int kWriteMode1 = 32863;
-    static constexpr int kWriteMode2 = 32884;
-    static constexpr int kWriteMode3 = 32866;
-    static constexpr int kWriteMode4 = 32867;
-    static constexpr int kWriteMode5 = 32868;
-    static constexpr int kReadDrive = 32864;
-    static constexpr int kInitDrive = 32865;
+    // Commands, besides the chart page's (CPrmChartHost).
     static constexpr int kAuthority = 32968;
     static constexpr int kSetDefault = 18873;
     static constexpr int kFileSave = 57603;
     static constexpr int kFileSaveAs = 57604;
     static constexpr int kFilePrint = 57607;
     static constexpr int kFilePrintPreview = 57609;
-    static constexpr int kFind = 32922;
     static constexpr int kCompare = 32900;
     static constexpr int kCommSettings = 18772;
     static constexpr int kCommSettingsFrame = 2024;
 
-    // The compare table: row r holds the result for entry r + 1.
-    static constexpr int kCompareRows = 1510;
-    static constexpr int kCompareDifferent = 2;
-    struct CompareRow {
-        int result = 0; // 0 not compared, 1 same, 2 different
-        int spare1 = 0;
-        int spare2 = 0;
-        QString line1;
-        QString line2; // code text, tab, the two value texts
-    };
-
     explicit CPrmEditView(CUieDocument& document, QWidget* parent = nullptr);
     ~CPrmEditView() override;
 
-    CPrmEditDoc* GetParamDocument() const;
+    CPrmEditDoc* GetParamDocument() const override;
     CPrmDataSet* GetDataSet() const;
     CPrmChartEditPage* ChartPage() const { return m_pChartPage; }
-    CompareRow* GetRowTable() { return m_pRowTable.get(); }
+    CompareRow* GetRowTable() override { return m_pRowTable.get(); }
 
-    void SetWriteOptionA(int option) { m_nWriteOptionA = option; }
-    void SetWriteOptionB(int option) { m_nWriteOptionB = option; }
+    void SetWriteOptionA(int option) override { m_nWriteOptionA = option; }
+    void SetWriteOptionB(int option) override { m_nWriteOptionB = option; }
     int GetWriteOptionA() const { return m_nWriteOptionA; }
     int GetWriteOptionB() const { return m_nWriteOptionB; }
-    // The command of write mode 0..5 (0 for another mode).
-    static int WriteCommandOfMode(int mode);
     // The write mode of a command (−1 for another command).
     static int WriteModeOfCommand(int id);
 
@@ -86,6 +66,9 @@ public:
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
+    void SendCommand(int id) override { OnCmdMsg(id); }
+    int GetFileKind() const override;
+    void CloseWindow() override;
     void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     int GetPrintExtraLines() const override { return 7; }
@@ -97,8 +80,9 @@ private:
     void OnSetDefault();
     void OnFileSave();
     void OnFileSaveAs();
-    // The main frame's connection check stops for the time of a transfer.
-    bool SuspendConnectionCheck(bool suspend);
+    // Runs `transfer` once the main frame's connection check is off the line,
+    // and lets the check run again after it; nothing runs without a frame.
+    void WithConnectionCheckSuspended(std::function<void()> transfer);
     // The document checks the drive with this view's ROM and model checks
     // before it writes to it at close.
     void InstallDriveWriteCheck();

@@ -141,18 +141,18 @@ void CPrmEditView::WriteParameters(int mode) {
     if (!ModelCheck(&flag, station))
         return;
     set->Record()->modelMismatch = static_cast<std::uint8_t>(flag);
-    if (!SuspendConnectionCheck(true))
-        return;
-    if (AskOkCancel(kConfirmationIds[mode])) {
+    WithConnectionCheckSuspended([this, mode, target] {
+        CPrmDataSet* written = GetDataSet();
+        if (!written || !AskOkCancel(kConfirmationIds[mode]))
+            return;
         QString report;
         {
             CUieWaitCursor wait;
             const int result =
-                set->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
-            report = prmwrite::WriteReport(result, *set->Record(), true);
+                written->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
+            report = prmwrite::WriteReport(result, *written->Record(), true);
         }
         if (!report.isEmpty())
             ShowMessageText(report, QMessageBox::Ok, QMessageBox::Warning);
-    }
-    SuspendConnectionCheck(false);
+    });
 }

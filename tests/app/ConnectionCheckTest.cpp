@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <chrono>
-#include <future>
 #include <thread>
 #include <utility>
 
@@ -59,6 +59,18 @@ struct ConnectionCheckTest : ::testing::Test {
         QSignalSpy done(&check, &CConnectionCheck::checked);
         check.TickCheck();
         return done.wait(5000);
+    }
+
+    // Starts the run that asks entry 7, whose drive is silent, and returns
+    // once its request is on the line: the run then waits out the time-out.
+    void StartCheckOfTheSilentDrive() {
+        CConnectionCheck& check = frame->ConnectionCheck();
+        const auto before = simulator->RequestsFor(2);
+        check.TickCheck();
+        ASSERT_TRUE(check.WorkerRunning());
+        for (int i = 0; i < 500 && simulator->RequestsFor(2) == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_GT(simulator->RequestsFor(2), before) << "the silent drive was never asked";
     }
 
     TempProgramFolder folder{false};
@@ -139,30 +151,77 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
     EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
 }
 
-TEST_F(ConnectionCheckTest, ARunThatMeetsATransferLeavesTheLineToItAndItsEntryForLater) {
+TEST_F(ConnectionCheckTest, ASuspendNeverWaitsForACheckOnTheBusAndTheTransferFollowsIt) {
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.responseTimeoutMs = 1000;
+    ASSERT_EQ(setCommSetting(&setting), 0);
     CConnectionCheck& check = frame->ConnectionCheck();
-    const auto before = simulator->RequestsFor(1);
-    // A check already under way holds the lock when the transfer begins.
-    std::promise<void> locked;
-    std::thread other([&] {
-        std::lock_guard hold(frame->CheckLock());
-        locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(CheckOnce()); // entry 3; the next run asks the silent drive of entry 7
+    ASSERT_NO_FATAL_FAILURE(StartCheckOfTheSilentDrive());
+
+    bool idle = false;
+    bool checkRanAtIdle = true;
+    QElapsedTimer clock;
+    clock.start();
+    frame->SuspendConnectionCheck(true, [&] {
+        idle = true;
+        checkRanAtIdle = check.WorkerRunning();
     });
-    locked.get_future().wait();
-    QSignalSpy done(&check, &CConnectionCheck::checked);
-    check.TickCheck();
-    ASSERT_TRUE(check.WorkerRunning());
-    frame->SuspendConnectionCheck(true);
-    other.join();
-    ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(simulator->RequestsFor(1), before); // the transfer had the line to itself
-    EXPECT_EQ(check.State(2), 0);
+    // The check waits out its time-out on its own thread; the window goes on.
+    EXPECT_LT(clock.elapsed(), 500) << "the suspend waited for the bus";
+    EXPECT_FALSE(idle);
+    EXPECT_TRUE(check.WorkerRunning());
+
+    QTRY_VERIFY_WITH_TIMEOUT(idle, 5000);
+    EXPECT_FALSE(checkRanAtIdle);
+    EXPECT_EQ(check.State(6), 1); // the run under way finished and was kept
+
+    // The transfer has the line to itself: ticks start no check.
+    const auto heard = simulator->RequestsFor(1) + simulator->RequestsFor(2);
+    for (int i = 0; i < 3; ++i) {
+        check.TickCheck();
+        EXPECT_FALSE(check.WorkerRunning());
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(simulator->RequestsFor(1) + simulator->RequestsFor(2), heard);
 
     frame->SuspendConnectionCheck(false);
+    ASSERT_TRUE(CheckOnce()); // past the last entry in use
     ASSERT_TRUE(CheckOnce());
-    EXPECT_EQ(check.CurrentEntry(), 2); // the entry passed over comes first
+    EXPECT_EQ(check.CurrentEntry(), 2);
     EXPECT_EQ(check.State(2), 2);
+}
+
+TEST_F(ConnectionCheckTest, TheCheckRunsAgainOnlyWhenEveryTransferHasEnded) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    int idle = 0;
+    frame->SuspendConnectionCheck(true, [&] { ++idle; });
+    frame->SuspendConnectionCheck(true, [&] { ++idle; });
+    EXPECT_EQ(idle, 2); // no check was under way: both go on at once
+    frame->SuspendConnectionCheck(false);
+    EXPECT_FALSE(frame->IsConnectionCheckAllowed()) << "the other transfer still runs";
+    check.TickCheck();
+    EXPECT_FALSE(check.WorkerRunning());
+    frame->SuspendConnectionCheck(false);
+    EXPECT_TRUE(frame->IsConnectionCheckAllowed());
+    ASSERT_TRUE(CheckOnce());
+}
+
+TEST_F(ConnectionCheckTest, ClosingDuringACheckOnTheBusNeverHoldsUpTheWindow) {
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.responseTimeoutMs = 1000;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    ASSERT_TRUE(CheckOnce());
+    ASSERT_NO_FATAL_FAILURE(StartCheckOfTheSilentDrive());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(frame->close()) << "closes once the check has ended";
+    EXPECT_LT(clock.elapsed(), 500) << "the close waited for the bus";
+    EXPECT_TRUE(frame->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 5000);
+    EXPECT_FALSE(frame->ConnectionCheck().WorkerRunning());
 }
 
 TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {

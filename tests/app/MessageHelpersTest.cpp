@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -88,6 +89,29 @@ TEST_F(MessageHelpersTest, InformationBoxesShareOneStyleAndTheFocusedWindowOwnsT
     dialog.close();
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(OwnerOfABox(), frame);
+}
+
+TEST_F(MessageHelpersTest, NeitherTheSplashNorAClosedWindowOwnsABox) {
+    // The splash closes on its own timer, a closed window is about to go:
+    // either would take the box with it.
+    struct Case {
+        const char* name;
+        Qt::WindowFlags flags;
+        bool closeFirst;
+    };
+    const Case cases[] = {{"splash", Qt::SplashScreen, false}, {"closed dialog", Qt::Dialog, true}};
+    for (const Case& c : cases) {
+        auto* window = new QWidget(nullptr, c.flags);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> guard(window);
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_EQ(QApplication::activeWindow(), window) << c.name;
+        if (c.closeFirst)
+            window->close(); // deleted later, when the event loop gets to it
+        EXPECT_EQ(OwnerOfABox(), frame) << c.name;
+        delete guard.data();
+    }
 }
 
 TEST_F(MessageHelpersTest, StatusCodesShowTheirTextAndAlwaysRefreshTheConnectionPane) {

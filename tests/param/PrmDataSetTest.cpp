@@ -80,6 +80,19 @@ TEST_F(PrmDataSetTest, DefaultSetTakesItsOptionFlagsFromTheServoType) {
     }
 }
 
+TEST_F(PrmDataSetTest, ASetLoadsFilesOfItsOwnKindWhateverTheApplicationOpenedLast) {
+    auto source = std::make_unique<CPrmDataSet>(0);
+    ASSERT_EQ(source->NewDefaultSet(0), 0);
+    const std::string path = folder.FilePath("kind0.FPD");
+    ASSERT_EQ(source->SaveToFile(QString::fromStdString(path)), 0);
+    theApp.SetFileKind(3); // another kind's file was opened meanwhile
+    auto same = std::make_unique<CPrmDataSet>(0);
+    EXPECT_EQ(same->LoadFromFile(QString::fromStdString(path)), 0);
+    auto other = std::make_unique<CPrmDataSet>(3);
+    EXPECT_NE(other->LoadFromFile(QString::fromStdString(path)), 0) << "a file of another kind is refused";
+    theApp.SetFileKind(0);
+}
+
 TEST_F(PrmDataSetTest, CopyTakesTheRecordAndTheOptionListIntoItsOwn) {
     auto source = std::make_unique<CPrmDataSet>(0);
     ASSERT_EQ(source->NewDefaultSet(0), 0);
