@@ -7,6 +7,7 @@
 
 #include "BmpBack.h"
 #include "CommandTarget.h"
+#include "NewDocScope.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -19,6 +20,8 @@
 #include <string>
 
 class CConnectionCheck;
+class CUieDocTemplate;
+class CUieDocument;
 class CUieView;
 class QAction;
 class QLabel;
@@ -27,16 +30,8 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-// The settings a new parameter set read from a drive takes over.
-struct NewDocRequest {
-    std::array<int, 30> optionFlags{};
-    int allOptions = 0;
-    int optionCount = 0;
-    std::string modelText;
-};
-
 // The station a new document is to be read from; -1: built offline. Set only
-// for the time of one OpenNewDocFromStation.
+// for the time of one template open (CNewDocScope).
 extern int g_nNewDocStation;
 // Grid cell colours "Normal", "Error", "Modified", "Reserved".
 extern std::array<QColor, 4> g_clrCellColor;
@@ -67,9 +62,10 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
-    // True when no document of the kinds that use the drives is open and the
-    // periodic connection check is off; otherwise the user decides.
-    bool ConfirmOtherDriveUse();
+    // True when no document of a kind that uses the drives is open (besides
+    // `asking`, the document that wants the drives) and the periodic
+    // connection check is off; otherwise the user decides.
+    bool ConfirmOtherDriveUse(const CUieDocument* asking = nullptr);
     // Stops the periodic connection check (waiting for one that runs) or lets
     // it run again; returns 0 after a suspend, 1 after a resume.
     int SuspendConnectionCheck(bool suspend);
@@ -77,11 +73,13 @@ public:
     std::mutex& CheckLock() { return m_checkLock; }
     // Returns once a connection check under way has ended (wait cursor meanwhile).
     void WaitForConnectionCheck();
-    // A new document of the kind of `extension`, read from `station`; 0 when
-    // a document was made, -20 when not.
-    int OpenNewDocFromStation(int station, const QString& extension);
+    // A new document of the kind of `extension`, read from `station` with
+    // the settings of `request`; 0 when a document was made, -20 when not.
+    int OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request = {});
+    // True while a document that holds a drive under the PC's command is open.
     bool IsTrialRunDocOpen() const;
-    NewDocRequest& GetNewDocRequest() { return m_newDocRequest; }
+    // The request of the new document being opened; empty outside an open.
+    const NewDocRequest& GetNewDocRequest() const { return CNewDocScope::Current(); }
 
     // Places the window as stored in the main configuration file (or keeps
     // the default placement) and shows it.
@@ -117,7 +115,9 @@ private:
     void FillRecentFileMenu();
     void FillWindowMenu();
     QAction* MakeAction(int id);
-    void OpenSingleDocument(int templateId);
+    // The open command of a kind: a new document, or the one of a
+    // single-document kind brought forward.
+    void OpenKindDocument(CUieDocTemplate& docTemplate);
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -129,7 +129,6 @@ private:
     std::map<int, Handler> m_handlers;
     std::map<int, UpdateHandler> m_updateHandlers;
     std::map<int, QAction*> m_actions;
-    NewDocRequest m_newDocRequest;
     CConnectionCheck* m_check = nullptr;
     CBmpBack m_background; // never shown: the MDI area paints the tiled bitmap
     std::atomic<bool> m_checkAllowed{true};

@@ -110,7 +110,8 @@ TEST_F(StartupTest, AFileNamedOnTheCommandLineOpensWithTheAccessLevelsAlreadyGra
         seen = {};
         app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
             doc::ParamSet, [] { return std::make_unique<NotingDocument>(); },
-            [](CUieDocument& document) -> CUieView* { return new TestView(document); }));
+            [](CUieDocument& document) -> CUieView* { return new TestView(document); },
+            TestKind(doc::ParamSet)));
         ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("drive.FPD"))}));
         EXPECT_EQ(seen.level1, c.level1) << c.value;
         EXPECT_EQ(seen.level2, c.level2) << c.value;
@@ -185,15 +186,18 @@ TEST_F(StartupTest, CommandLineFileThatIsMissingEndsTheProgramWithAMessage) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmark");
 }
 
-TEST_F(StartupTest, CommandLineFileOfNoKnownKindEndsTheProgramSilently) {
+TEST_F(StartupTest, CommandLineFileOfNoKnownKindSaysSoAndEndsTheProgram) {
     TempProgramFolder folder(true);
-    folder.WriteFile("notes.txt", "x");
-    folder.WriteFile("noextension", "x");
-    MessageBoxRecorder boxes;
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("notes.txt"))}));
-    app.ExitInstance();
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("noextension"))}));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    // ".MN2" is a kind, but not one whose files are opened.
+    for (const char* name : {"notes.txt", "noextension", "window.MN2"}) {
+        folder.WriteFile(name, "x");
+        app.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath(name))})) << name;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << name;
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14137u)) << name;
+        app.ExitInstance();
+    }
 }
 
 TEST_F(StartupTest, DocumentKindsAreFoundByExtensionWithoutRegardToCase) {
