@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
@@ -267,4 +269,33 @@ TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {
     ASSERT_TRUE(g_pSplashWnd);
     QTest::mouseClick(g_pSplashWnd.data(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 500));
+}
+
+TEST_F(StartupTest, ARestartFindsTheProgramAsAFreshProcessHasIt) {
+    const std::array<QColor, 4> freshColours = g_clrCellColor;
+    {
+        TempProgramFolder folder(false);
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Authority]\nParaAuthority=2\n"
+                                          "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n"
+                                          "[TrialRun]\nEnable=1\n[CellColor]\nError=00FF00\n");
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_TRUE(g_bParaAuthority2);
+        ASSERT_EQ(g_clrCellColor[1], QColor(0x00, 0xFF, 0x00));
+        app.SetFileKind(1); // as File New leaves it
+        app.ExitInstance();
+    }
+    EXPECT_EQ(app.GetFileKind(), 0);
+    EXPECT_FALSE(g_bParaAuthority2);
+    EXPECT_EQ(app.GetNumOfServo(), 0);
+    EXPECT_FALSE(app.IsTrialRunEnabled());
+    EXPECT_EQ(g_nNewDocStation, -1);
+
+    // A start with none of it configured keeps none of it either.
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+    app.SetFileKind(1);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.GetFileKind(), 0);
+    EXPECT_FALSE(g_bParaAuthority2);
+    EXPECT_EQ(g_clrCellColor, freshColours);
 }
