@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -36,19 +35,6 @@ constexpr int kColNumber = 1;
 constexpr int kColState = 2;
 constexpr int kColName = 3;
 constexpr int kColStation = 4;
-
-// Windows that talk to the drives: the table must not change under them.
-constexpr std::initializer_list<const char*> kDriveDocumentKinds = {".FPD", ".SOD", ".PDC",
-                                                                    ".MN2", ".AFR", ".MUL"};
-
-bool AnyDocumentOpen(std::initializer_list<const char*> extensions) {
-    for (const char* extension : extensions) {
-        const CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(QString::fromLatin1(extension));
-        if (docTemplate && docTemplate->HasDocument())
-            return true;
-    }
-    return false;
-}
 
 QString FormatEntry(unsigned id, int entry) {
     QString text = platform::resString(id);
@@ -76,9 +62,9 @@ CUieFlexGrid* CConnectSetDlg::Grid() const {
 }
 
 void CConnectSetDlg::Initialize() {
-    // A trace or position table window uses the current drive: changing the
-    // table under it needs the user's consent.
-    if (AnyDocumentOpen({".SOD", ".PDC"}) &&
+    // A window that works on the current connection (trace, position table):
+    // changing the table under it needs the user's consent.
+    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::followsConnection) &&
         ShowMessageText(platform::resString(kTraceOrTableOpenId), QMessageBox::Yes | QMessageBox::No,
                         QMessageBox::Question) != QMessageBox::Yes) {
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -201,7 +187,8 @@ int CConnectSetDlg::StoreConnectionGrid() {
 }
 
 void CConnectSetDlg::EditConnectionEntry() {
-    if (AnyDocumentOpen(kDriveDocumentKinds)) {
+    // Windows that talk to the drives: the table must not change under them.
+    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }
@@ -249,7 +236,7 @@ void CConnectSetDlg::RefreshConnectionState() {
 }
 
 void CConnectSetDlg::accept() {
-    if (AnyDocumentOpen(kDriveDocumentKinds)) {
+    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }

@@ -1,7 +1,6 @@
 #include "ConnectionCheck.h"
 
 #include "Cindral.h"
-#include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
@@ -197,7 +196,8 @@ void CConnectionCheck::OnBlinkTimer() {
         if (m_visitedNow[i] && !m_previousAlarm[i] && m_alarm[i]) {
             // A new alarm: offered once, until the alarm has cleared again.
             m_previousAlarm[i] = true;
-            const auto monitor = theApp.FindTemplateByExt(QStringLiteral(".MN2"));
+            const CUieDocTemplate* monitor = theApp.FindTemplate(
+                [](const CUieDocTemplate& docTemplate) { return docTemplate.GetKind().showsDriveAlarms; });
             if (monitor) {
                 platform::MessageBoxRequest request;
                 request.caption = platform::resString(kAppTitleId);
@@ -209,7 +209,7 @@ void CConnectionCheck::OnBlinkTimer() {
                     request.text = formatEntry(kOfferMonitorId, m_currentEntry + 1);
                     request.buttons = QMessageBox::Yes | QMessageBox::No;
                     if (platform::showMessageBox(&m_frame, request) == QMessageBox::Yes)
-                        m_frame.OnCommand(cmd::DriveMonitor);
+                        m_frame.OnCommand(monitor->GetKind().openCommand);
                 }
             }
         }

@@ -15,9 +15,6 @@ namespace {
 constexpr unsigned kNoServoTypeId = 23065;
 constexpr unsigned kDescriptionBeforeId = 15432;
 constexpr unsigned kDescriptionAfterId = 15433;
-const char* const kFunctionExtensions[CUieFileNewDlg::kMaxFunctions] = {".FPD", ".SOD", ".PDC", ".SSC"};
-const char* const kFunctionIcons[CUieFileNewDlg::kMaxFunctions] = {":/icons/10130.png", ":/icons/10135.png",
-                                                                   ":/icons/10139.png", ":/icons/580.png"};
 } // namespace
 
 CUieFileNewDlg::CUieFileNewDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::D10243>()) {
@@ -86,15 +83,15 @@ void CUieFileNewDlg::FillFunctionList() {
         const int value = Availability(j, m_servoType);
         if (value == 0)
             continue;
-        const CUieDocTemplate* docTemplate =
-            theApp.FindTemplateByExt(QString::fromLatin1(kFunctionExtensions[j]));
+        const CUieDocTemplate* docTemplate = theApp.FindTemplate(
+            [j](const CUieDocTemplate& candidate) { return candidate.GetKind().fileNewFunction == j; });
         if (!docTemplate)
             continue;
         // 1 and 4: offered only while no document of the kind is open.
         if ((value == 1 || value == 4) && docTemplate->HasDocument())
             continue;
         auto* item =
-            new QListWidgetItem(QIcon(QString::fromLatin1(kFunctionIcons[j])),
+            new QListWidgetItem(QIcon(docTemplate->GetKind().fileNewIcon),
                                 docTemplate->GetDocString(CUieDocTemplate::fileNewName), m_ui->c11001);
         item->setData(Qt::UserRole, j);
     }

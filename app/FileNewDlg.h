@@ -20,7 +20,7 @@ public:
     explicit CUieFileNewDlg(QWidget* parent = nullptr);
     ~CUieFileNewDlg() override;
 
-    // The chosen function: position in the kind table .FPD, .SOD, .PDC, .SSC.
+    // The chosen function: the File New place that the chosen kind declares.
     int GetFunction() const { return m_function; }
     // Model kind of the chosen servo type: 1 for type 0, else 0.
     int GetKind() const { return m_kind; }

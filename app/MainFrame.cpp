@@ -35,10 +35,13 @@
 #include <QToolBar>
 
 #include <algorithm>
+namespace {
+const std::array<QColor, 4> kDefaultCellColors = {QColor(0x00, 0x00, 0x00), QColor(0xFF, 0x00, 0x00),
+                                                  QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
+} // namespace
 
 int g_nNewDocStation = -1;
-std::array<QColor, 4> g_clrCellColor = {QColor(0x00, 0x00, 0x00), QColor(0xFF, 0x00, 0x00),
-                                        QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
+std::array<QColor, 4> g_clrCellColor = kDefaultCellColors;
 
 namespace {
 
@@ -93,29 +96,19 @@ bool isCheckable(int id) {
            id == cmd::ParamInfoWindow;
 }
 
-// Commands that open the one document of their kind.
-struct SingleDocCommand {
-    int command;
-    int templateId;
-};
-const SingleDocCommand kSingleDocCommands[] = {{cmd::DriveMonitor, doc::Monitor},
-                                               {cmd::RealTimeTrace, doc::Trace},
-                                               {cmd::MultiMonitor, doc::MultiMonitor},
-                                               {cmd::ScriptEditor, doc::Script}};
-
 constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kReadyId = 57345;
 constexpr unsigned kTrialOpenId = 10853;
 constexpr unsigned kOtherDriveUseId = 14430;
 constexpr unsigned kFileNotFoundId = 14185;
+constexpr unsigned kBadExtensionId = 14137;
 constexpr unsigned kOpenFailedCaptionId = 14939;
 constexpr unsigned kToolbarTitleId = 10810;
 
-CUieDocTemplate* templateById(int id) {
-    for (const auto& docTemplate : theApp.GetDocTemplates())
-        if (docTemplate->ResourceId() == id)
-            return docTemplate.get();
-    return nullptr;
+// The kind whose open command `id` is; null when no kind registered it.
+CUieDocTemplate* templateByCommand(int id) {
+    return theApp.FindTemplate(
+        [id](const CUieDocTemplate& docTemplate) { return docTemplate.GetKind().openCommand == id; });
 }
 
 } // namespace
@@ -139,7 +132,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     LoadCellColors();
 
-    // Window commands and the single-document kinds belong to the frame.
+    // Window commands belong to the frame; the open commands of the kinds
+    // are found among the registered kinds (OnCmdMsg).
     SetCommandHandler(
         cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); },
         [this](CUieCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
@@ -164,18 +158,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     SetCommandHandler(
         cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this](CUieCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
-    for (const SingleDocCommand& single : kSingleDocCommands) {
-        const int templateId = single.templateId;
-        SetCommandHandler(
-            single.command, [this, templateId] { OpenSingleDocument(templateId); },
-            [templateId](CUieCmdUI& ui) { ui.Enable(templateById(templateId) != nullptr); });
-    }
     for (int i = 0; i < platform::RecentFiles::kSize; ++i) {
         SetCommandHandler(cmd::FileMru1 + i, [i] {
             const QStringList files = platform::RecentFiles::List();
             if (i >= files.size())
                 return;
             const QString path = files[i];
+            // A listed file that no registered kind opens stays listed.
+            if (QFileInfo(path).isFile() && !theApp.FindTemplateForFile(path)) {
+                ShowInfoMessage(kBadExtensionId);
+                return;
+            }
             if (!theApp.OpenDocumentFile(path))
                 platform::RecentFiles::Remove(path);
         });
@@ -202,6 +195,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         if (rc != 0)
             ShowErrorCodeMessage(rc);
     });
+    // The trial run starts from connection states cleared in the list, then
+    // opens as its kind declares.
     SetCommandHandler(
         cmd::TrialRun,
         [this] {
@@ -210,9 +205,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
                 list.setnState();
                 list.writeData();
             }
-            OpenSingleDocument(doc::Trial);
+            if (CUieDocTemplate* trial = templateByCommand(cmd::TrialRun))
+                OpenKindDocument(*trial);
         },
-        [](CUieCmdUI& ui) { ui.Enable(templateById(doc::Trial) != nullptr); });
+        [](CUieCmdUI& ui) { ui.Enable(templateByCommand(cmd::TrialRun) != nullptr); });
     UpdateConnectionPane();
 
     // Toolbar buttons follow the active document as menus do when opened.
@@ -354,6 +350,8 @@ void CMainFrame::BuildToolbar() {
 }
 
 void CMainFrame::LoadCellColors() {
+    // An empty key keeps the colour a fresh start has.
+    g_clrCellColor = kDefaultCellColors;
     const char* const keys[] = {"Normal", "Error", "Modified", "Reserved"};
     for (std::size_t i = 0; i < 4; ++i) {
         std::string text;
@@ -387,8 +385,13 @@ void CMainFrame::SetCommandHandler(int id, Handler handler, UpdateHandler update
 
 bool CMainFrame::OnCmdMsg(int id) {
     const auto it = m_handlers.find(id);
-    if (it == m_handlers.end())
-        return false;
+    if (it == m_handlers.end()) {
+        CUieDocTemplate* docTemplate = templateByCommand(id);
+        if (!docTemplate)
+            return false;
+        OpenKindDocument(*docTemplate);
+        return true;
+    }
     CUieCmdUI ui;
     if (OnUpdateCmdUI(id, ui) && !ui.IsEnabled())
         return false;
@@ -402,7 +405,7 @@ bool CMainFrame::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
         it->second(ui);
         return true;
     }
-    if (m_handlers.count(id)) {
+    if (m_handlers.count(id) || templateByCommand(id)) {
         ui.Enable(true);
         return true;
     }
@@ -450,19 +453,11 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 bool CMainFrame::IsTrialRunDocOpen() const {
-    const CUieDocTemplate* trial = theApp.FindTemplateByExt(QStringLiteral(".AFR"));
-    return trial && trial->HasDocument();
+    return theApp.IsDocumentOpen(&CUieDocTemplate::Kind::pausesConnectionCheck);
 }
 
-bool CMainFrame::ConfirmOtherDriveUse() {
-    bool busy = false;
-    for (const char* extension : {".AFR", ".MN2", ".FPD", ".PDC"}) {
-        const CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(QString::fromLatin1(extension));
-        if (docTemplate && docTemplate->HasDocument()) {
-            busy = true;
-            break;
-        }
-    }
+bool CMainFrame::ConfirmOtherDriveUse(const CUieDocument* asking) {
+    const bool busy = theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives, asking);
     if (!busy && ReadMainIniInt("Connect", "ConnectionCheck", 0) == 0)
         return true;
     platform::MessageBoxRequest request;
@@ -486,22 +481,17 @@ int CMainFrame::SuspendConnectionCheck(bool suspend, std::function<void()> whenI
     return 0;
 }
 
-int CMainFrame::OpenNewDocFromStation(int station, const QString& extension) {
+int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request) {
     CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension);
     if (!docTemplate || g_nNewDocStation >= 0)
         return -20;
-    g_nNewDocStation = station;
-    CUieDocument* document = docTemplate->OpenDocumentFile(QString(), true);
-    g_nNewDocStation = -1;
-    return document ? 0 : -20;
+    const CNewDocScope scope(station, std::move(request));
+    return docTemplate->OpenDocumentFile(QString(), true) ? 0 : -20;
 }
 
-void CMainFrame::OpenSingleDocument(int templateId) {
-    CUieDocTemplate* docTemplate = templateById(templateId);
-    if (!docTemplate)
-        return;
-    if (docTemplate->HasDocument()) {
-        CUieDocument* document = docTemplate->GetDocuments().front();
+void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
+    if (docTemplate.GetKind().singleDocument && docTemplate.HasDocument()) {
+        CUieDocument* document = docTemplate.GetDocuments().front();
         if (!document->GetViews().empty())
             if (auto* frame = qobject_cast<QMdiSubWindow*>(document->GetViews().front()->Frame())) {
                 m_mdiArea->setActiveSubWindow(frame);
@@ -510,7 +500,7 @@ void CMainFrame::OpenSingleDocument(int templateId) {
             }
         return;
     }
-    docTemplate->OpenDocumentFile(QString(), true);
+    docTemplate.OpenDocumentFile(QString(), true);
 }
 
 void CMainFrame::RestoreWindowPlacement(bool startMaximized) {

@@ -7,6 +7,7 @@
 
 #include "BmpBack.h"
 #include "CommandTarget.h"
+#include "NewDocScope.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -18,6 +19,8 @@
 #include <string>
 
 class CConnectionCheck;
+class CUieDocTemplate;
+class CUieDocument;
 class CUieView;
 class QAction;
 class QLabel;
@@ -26,16 +29,8 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-// The settings a new parameter set read from a drive takes over.
-struct NewDocRequest {
-    std::array<int, 30> optionFlags{};
-    int allOptions = 0;
-    int optionCount = 0;
-    std::string modelText;
-};
-
 // The station a new document is to be read from; -1: built offline. Set only
-// for the time of one OpenNewDocFromStation.
+// for the time of one template open (CNewDocScope).
 extern int g_nNewDocStation;
 // Grid cell colours "Normal", "Error", "Modified", "Reserved".
 extern std::array<QColor, 4> g_clrCellColor;
@@ -66,9 +61,10 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
-    // True when no document of the kinds that use the drives is open and the
-    // periodic connection check is off; otherwise the user decides.
-    bool ConfirmOtherDriveUse();
+    // True when no document of a kind that uses the drives is open (besides
+    // `asking`, the document that wants the drives) and the periodic
+    // connection check is off; otherwise the user decides.
+    bool ConfirmOtherDriveUse(const CUieDocument* asking = nullptr);
     // Stops the periodic connection check or lets it run again; returns 0
     // after a suspend, 1 after a resume. A suspend never waits: a check on
     // the bus finishes its transaction, and `whenIdle` runs on this thread
@@ -76,11 +72,13 @@ public:
     // ended by one resume; the check runs again when all have been.
     int SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle = {});
     bool IsConnectionCheckAllowed() const { return m_checkAllowed.load(); }
-    // A new document of the kind of `extension`, read from `station`; 0 when
-    // a document was made, -20 when not.
-    int OpenNewDocFromStation(int station, const QString& extension);
+    // A new document of the kind of `extension`, read from `station` with
+    // the settings of `request`; 0 when a document was made, -20 when not.
+    int OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request = {});
+    // True while a document that holds a drive under the PC's command is open.
     bool IsTrialRunDocOpen() const;
-    NewDocRequest& GetNewDocRequest() { return m_newDocRequest; }
+    // The request of the new document being opened; empty outside an open.
+    const NewDocRequest& GetNewDocRequest() const { return CNewDocScope::Current(); }
 
     // Places the window as stored in the main configuration file (or keeps
     // the default placement) and shows it.
@@ -116,7 +114,9 @@ private:
     void FillRecentFileMenu();
     void FillWindowMenu();
     QAction* MakeAction(int id);
-    void OpenSingleDocument(int templateId);
+    // The open command of a kind: a new document, or the one of a
+    // single-document kind brought forward.
+    void OpenKindDocument(CUieDocTemplate& docTemplate);
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -128,7 +128,6 @@ private:
     std::map<int, Handler> m_handlers;
     std::map<int, UpdateHandler> m_updateHandlers;
     std::map<int, QAction*> m_actions;
-    NewDocRequest m_newDocRequest;
     CConnectionCheck* m_check = nullptr;
     CBmpBack m_background;                  // never shown: the MDI area paints the tiled bitmap
     std::atomic<bool> m_checkAllowed{true}; // read by the check's worker

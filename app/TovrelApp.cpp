@@ -46,14 +46,8 @@ constexpr unsigned kAllFilesFilterId = 14946;
 constexpr unsigned kAnyKindFilterId = 14945;
 // The model whose text File New hands to a new parameter set.
 constexpr int kNewSetModelCode = 49;
-constexpr unsigned kParamFilterId = 14959;
-constexpr unsigned kTraceFilterId = 14958;
-constexpr unsigned kPositionFilterId = 10805;
 constexpr unsigned kCsvFilterId = 10818;
 constexpr std::size_t kLoadErrorMax = 256;
-
-// The kinds File New creates, by the function number of its dialog.
-const char* const kNewDocumentKinds[] = {".FPD", ".SOD", ".PDC", ".SSC"};
 
 QString extensionOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -74,6 +68,7 @@ CTovrelApp::CTovrelApp() = default;
 CTovrelApp::~CTovrelApp() = default;
 
 bool CTovrelApp::InitInstance(const QStringList& arguments) {
+    ResetProgramState();
     // The language pack is the source of every text, dialog and menu caption.
     {
         CICMCountry country(1);
@@ -133,7 +128,27 @@ bool CTovrelApp::ProcessCommandLine(const QStringList& arguments) {
             m_pMainWnd->PostCommand(cmd::CommSettings);
         return true;
     }
-    return OpenDocumentFile(arguments.first()) != nullptr;
+    const QString& path = arguments.first();
+    if (QFileInfo(path).isFile() && !FindTemplateForFile(path)) {
+        ShowInfoMessage(kBadExtensionId);
+        return false;
+    }
+    return OpenDocumentFile(path) != nullptr;
+}
+
+void CTovrelApp::ResetProgramState() {
+    m_strResDllName.clear();
+    m_nFileKind = 0;
+    m_strDataFolder.clear();
+    m_bTrialRunEnable = 0;
+    m_nConnectTarget = 0;
+    m_nNumOfServo = 0;
+    m_szServoType.fill(std::string());
+    m_bServoEnable.fill(0);
+    g_bParaAuthority1 = false;
+    g_bParaAuthority2 = false;
+    g_clrViewBack = QColor(0xC0, 0xC0, 0xC0);
+    g_nNewDocStation = -1;
 }
 
 int CTovrelApp::ExitInstance(int exitCode) {
@@ -150,6 +165,7 @@ int CTovrelApp::ExitInstance(int exitCode) {
     m_pTransferBuf.reset();
     platform::setResourcePack(nullptr);
     m_hResDll.reset();
+    ResetProgramState();
     return exitCode;
 }
 
@@ -198,12 +214,35 @@ void CTovrelApp::AddDocTemplate(std::unique_ptr<CUieDocTemplate> docTemplate) {
 }
 
 CUieDocTemplate* CTovrelApp::FindTemplateByExt(const QString& extension) const {
-    for (const auto& docTemplate : m_templates) {
-        if (docTemplate->GetDocString(CUieDocTemplate::filterExt).compare(extension, Qt::CaseInsensitive) ==
-            0)
+    return FindTemplate([&extension](const CUieDocTemplate& docTemplate) {
+        return docTemplate.GetKind().extension.compare(extension, Qt::CaseInsensitive) == 0;
+    });
+}
+
+CUieDocTemplate* CTovrelApp::FindTemplate(const std::function<bool(const CUieDocTemplate&)>& test) const {
+    for (const auto& docTemplate : m_templates)
+        if (test(*docTemplate))
             return docTemplate.get();
-    }
     return nullptr;
+}
+
+CUieDocTemplate* CTovrelApp::FindTemplateForFile(const QString& path) const {
+    const QString extension = extensionOf(path);
+    if (extension.isEmpty())
+        return nullptr;
+    CUieDocTemplate* docTemplate = FindTemplateByExt(extension);
+    return docTemplate && docTemplate->GetKind().opensFiles ? docTemplate : nullptr;
+}
+
+bool CTovrelApp::IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDocument* except) const {
+    for (const auto& docTemplate : m_templates) {
+        if (!(docTemplate->GetKind().*trait))
+            continue;
+        for (const CUieDocument* document : docTemplate->GetDocuments())
+            if (document != except)
+                return true;
+    }
+    return false;
 }
 
 void CTovrelApp::InstallDocHooks() {
@@ -228,14 +267,8 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
     }
     // The name as it stands on disk, in a canonical folder.
     const QString fullPath = info.canonicalFilePath();
-    const QString extension = extensionOf(fullPath);
-    if (extension.isEmpty())
-        return nullptr;
-    const QString upper = extension.toUpper();
-    if (upper != QLatin1String(".SOD") && upper != QLatin1String(".SSC") && upper != QLatin1String(".FPD") &&
-        upper != QLatin1String(".PDC"))
-        return nullptr;
-    CUieDocTemplate* docTemplate = FindTemplateByExt(extension);
+    // A file no kind claims: the caller says so.
+    CUieDocTemplate* docTemplate = FindTemplateForFile(fullPath);
     if (!docTemplate)
         return nullptr;
 
@@ -249,10 +282,10 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
         }
     }
 
-    // The trace and script kinds keep one document: it loads the file. A load
-    // that fails leaves the document as it was (its OnOpenDocument loads
-    // into a copy first).
-    if ((upper == QLatin1String(".SOD") || upper == QLatin1String(".SSC")) && docTemplate->HasDocument()) {
+    // A kind that reloads on open keeps one document: it loads the file. A
+    // load that fails leaves the document as it was (its OnOpenDocument
+    // loads into a copy first).
+    if (docTemplate->GetKind().reloadsOnOpen && docTemplate->HasDocument()) {
         CUieDocument* document = docTemplate->GetDocuments().front();
         if (document->SaveModified() && document->OnOpenDocument(fullPath)) {
             document->SetPathName(fullPath, true);
@@ -264,30 +297,29 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
     // Parameter and position files carry the model kind that the new
     // document's set is built for; a file the library cannot identify keeps
     // the kind as it was and is still opened (its document reports why).
-    int type = 0;
-    int kind = 0;
-    char text[20] = {};
-    if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
-        m_nFileKind = kind;
+    if (docTemplate->GetKind().readsModelKind) {
+        int type = 0;
+        int kind = 0;
+        char text[20] = {};
+        if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
+            m_nFileKind = kind;
+    }
     return docTemplate->OpenDocumentFile(fullPath, true);
 }
 
 void CTovrelApp::OpenFileWithDialog(const QString& extension) {
     QString filter;
-    const QString upper = extension.toUpper();
     if (extension.isEmpty()) {
         // Every kind the program opens from a file.
         QStringList patterns;
-        for (const char* kind : kNewDocumentKinds)
-            patterns << QStringLiteral("*") + QString::fromLatin1(kind);
+        for (const auto& docTemplate : m_templates)
+            if (docTemplate->GetKind().opensFiles)
+                patterns << QStringLiteral("*") + docTemplate->GetKind().extension;
         filter = platform::resString(kAnyKindFilterId).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') +
                  patterns.join(QLatin1Char(';')) + QLatin1Char('|');
-    } else if (upper == QLatin1String(".FPD")) {
-        filter = platform::resString(kParamFilterId);
-    } else if (upper == QLatin1String(".SOD")) {
-        filter = platform::resString(kTraceFilterId);
-    } else if (upper == QLatin1String(".PDC")) {
-        filter = platform::resString(kPositionFilterId);
+    } else if (const CUieDocTemplate* docTemplate = FindTemplateByExt(extension);
+               docTemplate && docTemplate->GetKind().filterId != 0) {
+        filter = platform::resString(docTemplate->GetKind().filterId);
     } else {
         ShowInfoMessage(kBadExtensionId);
         return;
@@ -308,13 +340,11 @@ QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {
     const CUieDocTemplate* docTemplate = document.GetDocTemplate();
     if (!docTemplate)
         return {};
-    const QString extension = docTemplate->GetDocString(CUieDocTemplate::filterExt);
+    const QString extension = docTemplate->GetKind().extension;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Save;
     request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
                      extension + platform::resString(kAllFilesFilterId);
-    if (extension == QLatin1String(".SSC"))
-        request.filter += QLatin1Char('|');
     request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
     QString title = document.GetTitle();
     if (const int star = title.indexOf(QLatin1Char('*')); star >= 0)
@@ -350,14 +380,19 @@ void CTovrelApp::OnFileNew() {
         return;
     m_nFileKind = dialog.GetKind();
     // A new parameter set takes the model text of its kind's standard model.
+    NewDocRequest request;
     char modelText[260] = {};
-    if (m_pMainWnd && getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk)
-        m_pMainWnd->GetNewDocRequest().modelText = modelText;
+    if (getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk)
+        request.modelText = modelText;
     const int function = dialog.GetFunction();
-    if (function < 0 || function >= static_cast<int>(std::size(kNewDocumentKinds)))
+    CUieDocTemplate* docTemplate = FindTemplate([function](const CUieDocTemplate& candidate) {
+        return candidate.GetKind().fileNewFunction == function;
+    });
+    if (!docTemplate)
         return;
-    if (CUieDocTemplate* docTemplate = FindTemplateByExt(QString::fromLatin1(kNewDocumentKinds[function])))
-        docTemplate->OpenDocumentFile(QString(), true);
+    // Built offline: no station is pending.
+    const CNewDocScope scope(-1, std::move(request));
+    docTemplate->OpenDocumentFile(QString(), true);
 }
 
 void CTovrelApp::OnFileOpen() {

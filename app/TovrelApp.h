@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ConfigFiles.h"
+#include "DocTemplate.h"
 #include "MainFrame.h"
 #include "ParaAuthority.h"
 
@@ -13,11 +14,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CUieDocTemplate;
 class CUieDocument;
 class QTranslator;
 
@@ -60,11 +61,18 @@ public:
     void AddDocTemplate(std::unique_ptr<CUieDocTemplate> docTemplate);
     const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const { return m_templates; }
     CUieDocTemplate* FindTemplateByExt(const QString& extension) const;
-    // Opens a file as a document of its kind; the trace and script kinds keep
-    // one document, which loads the file instead. Null when nothing opened.
+    // The first kind, in the order added, that `test` accepts; null when none does.
+    CUieDocTemplate* FindTemplate(const std::function<bool(const CUieDocTemplate&)>& test) const;
+    // The kind that opens the file at `path` by its extension; null when no kind claims it.
+    CUieDocTemplate* FindTemplateForFile(const QString& path) const;
+    // True when a document other than `except` is open whose kind has `trait`.
+    bool IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDocument* except = nullptr) const;
+    // Opens a file as a document of its kind; a kind that reloads on open
+    // keeps one document, which loads the file instead. Null when nothing
+    // opened; silent when no kind claims the file.
     CUieDocument* OpenDocumentFile(const QString& path);
-    // Asks for a file of the kind of `extension` (empty: any of the program's
-    // kinds) and opens it.
+    // Asks for a file of the kind of `extension` (empty: any kind that opens
+    // files) and opens it.
     void OpenFileWithDialog(const QString& extension);
     // The full path chosen for saving `document`; empty when cancelled.
     QString PromptSaveAsFileName(CUieDocument& document);
@@ -79,6 +87,8 @@ public:
 
 private:
     bool ProcessCommandLine(const QStringList& arguments);
+    // The values a fresh process starts with.
+    void ResetProgramState();
 
     std::unique_ptr<QTranslator> m_hResDll;
     std::unique_ptr<char[]> m_pTransferBuf;

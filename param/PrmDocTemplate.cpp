@@ -5,8 +5,21 @@
 #include "PrmEditView.h"
 #include "SdpEditDoc.h"
 
+namespace {
+constexpr unsigned kParamFilterId = 14959;
+} // namespace
+
 std::unique_ptr<CUieDocTemplate> MakePrmDocTemplate() {
+    CUieDocTemplate::Kind kind;
+    kind.extension = QStringLiteral(".FPD");
+    kind.filterId = kParamFilterId;
+    kind.opensFiles = true;
+    kind.readsModelKind = true;
+    // A set read from or written to a drive names its station in the table.
+    kind.usesDrives = true;
+    kind.fileNewFunction = 0;
+    kind.fileNewIcon = QStringLiteral(":/icons/10130.png");
     return std::make_unique<CUieDocTemplate>(
         doc::ParamSet, [] { return std::make_unique<CSdpEditDoc>(); },
-        [](CUieDocument& document) -> CUieView* { return new CPrmEditView(document); });
+        [](CUieDocument& document) -> CUieView* { return new CPrmEditView(document); }, std::move(kind));
 }

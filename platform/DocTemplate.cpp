@@ -5,12 +5,14 @@
 #include "LanguagePack.h"
 #include "View.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
 
-CUieDocTemplate::CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory)
-    : m_resourceId(resourceId), m_documentFactory(std::move(documentFactory)),
+CUieDocTemplate::CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory,
+                                 Kind kind)
+    : m_resourceId(resourceId), m_kind(std::move(kind)), m_documentFactory(std::move(documentFactory)),
       m_viewFactory(std::move(viewFactory)) {}
 
 CUieDocTemplate::~CUieDocTemplate() {
@@ -46,6 +48,12 @@ CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, bool visibl
         return nullptr;
     }
 
+    // A load that fails or throws takes the frame and view with it; the
+    // document must not outlive neither.
+    auto discard = qScopeGuard([&document, frame] {
+        QObject::disconnect(document.get(), nullptr, nullptr, nullptr);
+        delete frame;
+    });
     bool loaded = false;
     if (path.isEmpty()) {
         loaded = document->OnNewDocument();
@@ -56,12 +64,9 @@ CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, bool visibl
         if (loaded)
             document->SetPathName(path, true);
     }
-    if (!loaded) {
-        // The view goes with its frame; the document must not outlive neither.
-        QObject::disconnect(document.get(), nullptr, nullptr, nullptr);
-        delete frame;
+    if (!loaded)
         return nullptr;
-    }
+    discard.dismiss();
 
     CUieDocument* adopted = document.release();
     Adopt(adopted);

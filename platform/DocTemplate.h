@@ -1,6 +1,7 @@
-// A document kind: its resource id (whose string holds the kind's names and
-// file extension), the factories of its document and view, and the documents
-// of the kind that are open. The template owns its documents.
+// A document kind: its resource id (whose string holds the kind's names), what
+// the framework needs to know of the kind, the factories of its document and
+// view, and the documents of the kind that are open. The template owns its
+// documents.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,24 @@ class CUieDocument;
 class CUieView;
 class QWidget;
 
+// What the framework does with a kind, declared where the kind is
+// registered; the framework knows no kind by name.
+struct CUieDocKind {
+    QString extension;                  // ".FPD": the template answers to it
+    unsigned filterId = 0;              // string of File Open's filter for this kind alone; 0: none
+    bool opensFiles = false;            // its files are opened (File Open, drops, command line)
+    bool readsModelKind = false;        // its files name the model kind a new set is built for
+    bool singleDocument = false;        // one document at a time; its command brings it forward
+    bool reloadsOnOpen = false;         // another file of the kind loads into that one document
+    bool usesDrives = false;            // talks to drives: the connection table stays unchanged
+    bool followsConnection = false;     // works on the current connection: changing it asks first
+    bool pausesConnectionCheck = false; // holds a drive: no connection check, no program close
+    bool showsDriveAlarms = false;      // offered when the connection check sees a new alarm
+    int fileNewFunction = -1;           // place in File New's function list; -1: not offered
+    QString fileNewIcon;
+    int openCommand = 0; // the command that opens a new document (or brings the one forward)
+};
+
 class CUieDocTemplate {
 public:
     using DocumentFactory = std::function<std::unique_ptr<CUieDocument>()>;
@@ -24,17 +43,20 @@ public:
         docName = 1, // name offered for a new document
         fileNewName = 2,
         filterName = 3,
-        filterExt = 4, // e.g. ".FPD"
+        filterExt = 4,
         regFileTypeId = 5,
         regFileTypeName = 6,
     };
 
-    CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory);
+    using Kind = CUieDocKind;
+
+    CUieDocTemplate(int resourceId, DocumentFactory documentFactory, ViewFactory viewFactory, Kind kind = {});
     ~CUieDocTemplate();
     CUieDocTemplate(const CUieDocTemplate&) = delete;
     CUieDocTemplate& operator=(const CUieDocTemplate&) = delete;
 
     int ResourceId() const { return m_resourceId; }
+    const Kind& GetKind() const { return m_kind; }
 
     // Field `index` of the document string (string `ResourceId()` of the
     // language pack, fields separated by '\n'); empty when missing.
@@ -60,6 +82,7 @@ private:
     void Release(CUieDocument* document);
 
     int m_resourceId;
+    Kind m_kind;
     DocumentFactory m_documentFactory;
     ViewFactory m_viewFactory;
     std::vector<CUieDocument*> m_documents;

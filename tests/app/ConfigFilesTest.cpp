@@ -89,7 +89,7 @@ TEST_F(ConfigFilesTest, TextsAreCutToTheirLayersLimits) {
     const std::string longText(300, 'a');
     folder.WriteFile("BrenloSRV.ini", "[INIFILE]\nIniFile0_ENG=t.ini\n[X]\nk=" + longText + "\n");
     folder.WriteFile("t.ini", "[X]\nk=" + longText + "\n");
-    UsePack(false);
+    ASSERT_NO_FATAL_FAILURE(UsePack(false));
     std::string text;
     EXPECT_EQ(ReadMainIniString(text, "X", "k").size(), 199u);
     EXPECT_EQ(ReadModelIniString(text, "X", "k", 0).size(), 259u);
@@ -111,7 +111,7 @@ TEST_F(ConfigFilesTest, ModelFileNameResolution) {
     folder.WriteFile("BrenloSRV.ini", "[ServoType]\nNumOfServo=6\n"
                                       "[INIFILE]\nIniFile0=type0.ini\nIniFile1=type1.ini\n"
                                       "IniFile0_ENG=type0_ENG.ini\nIniFile6_ENG=type6_ENG.ini\n");
-    UsePack(false);
+    ASSERT_NO_FATAL_FAILURE(UsePack(false));
     struct Case {
         int index;
         const char* expected;
@@ -163,7 +163,7 @@ TEST_F(ConfigFilesTest, ChineseLanguageReadsKeysWithoutSuffix) {
     TempProgramFolder folder(false);
     folder.WriteFile("BrenloSRV.ini", "[INIFILE]\nIniFile1=cn.ini\nIniFile1_ENG=en.ini\n"
                                       "[ScriptFile]\nSscFile1=api_cn.ini\nSscFile1_ENG=api_en.ini\n");
-    UsePack(true);
+    ASSERT_NO_FATAL_FAILURE(UsePack(true));
     std::string name;
     GetModelIniFileName(1, name);
     EXPECT_EQ(name, "cn.ini");
@@ -174,7 +174,7 @@ TEST_F(ConfigFilesTest, ChineseLanguageReadsKeysWithoutSuffix) {
 TEST_F(ConfigFilesTest, NoNamedFileAnywhereLeavesTheNameEmptyAndReadsDefaults) {
     TempProgramFolder folder(false);
     folder.WriteFile("BrenloSRV.ini", "[ServoType]\nNumOfServo=2\n");
-    UsePack(false);
+    ASSERT_NO_FATAL_FAILURE(UsePack(false));
     std::string name = "x";
     GetModelIniFileName(1, name);
     EXPECT_EQ(name, "");
@@ -188,7 +188,7 @@ TEST_F(ConfigFilesTest, ModelAndScriptLayersReadAndWriteTheirOwnFiles) {
                      "[INIFILE]\nIniFile1_ENG=drive1.ini\n[ScriptFile]\nSscFile1_ENG=api1.ini\n");
     folder.WriteFile("drive1.ini", "[TrialRunItem]\nCount=4\nBad=abc\nEmpty=\nName=Speed\n");
     folder.WriteFile("api1.ini", "[ScriptInfo]\nGroups=3\nTitle=Motion\n");
-    UsePack(false);
+    ASSERT_NO_FATAL_FAILURE(UsePack(false));
     std::string text;
     // Layers 2 and 3 give the default only for an absent key.
     EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Count", 1, 0), 4);

@@ -145,19 +145,54 @@ TEST_F(ConnectSetDlgTest, RefreshAsksTheDrivesForTheirStates) {
 
 TEST_F(ConnectSetDlgTest, WindowsThatTalkToDrivesKeepTheTableFromChanging) {
     folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
-    theApp.AddDocTemplate(MakeTestTemplate(doc::ParamSet));
-    ASSERT_TRUE(theApp.InitInstance({}));
-    ASSERT_TRUE(theApp.FindTemplateByExt(".FPD")->OpenDocumentFile(QString(), true));
-    MessageBoxRecorder boxes;
-    CConnectSetDlg dialog;
-    dialog.Grid()->SetRow(4);
-    dialog.EditConnectionEntry(); // no editor opens
-    dialog.accept();
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14210u));
-    EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(14210u));
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
-    theApp.ExitInstance();
+    // A kind the program does not know, which says it talks to drives.
+    CUieDocTemplate::Kind fake;
+    fake.extension = QStringLiteral(".QKD");
+    fake.usesDrives = true;
+    CUieDocTemplate::Kind quiet = fake;
+    quiet.usesDrives = false;
+    const struct {
+        const char* name;
+        int resourceId;
+        CUieDocTemplate::Kind kind;
+        bool refused;
+    } cases[] = {
+        {"parameters", doc::ParamSet, TestKind(doc::ParamSet), true},
+        {"script", doc::Script, TestKind(doc::Script), false},
+        {"fake drive kind", 10999, fake, true},
+        {"fake quiet kind", 10999, quiet, false},
+    };
+    for (const auto& c : cases) {
+        theApp.AddDocTemplate(MakeTestTemplate(c.resourceId, c.kind));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        ASSERT_TRUE(theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true));
+        MessageBoxRecorder boxes;
+        {
+            CConnectSetDlg dialog;
+            dialog.Grid()->SetRow(4);
+            auto* edit = dialog.findChild<QPushButton*>(QStringLiteral("c2383"));
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("c1"));
+            if (c.refused) {
+                bool editorOpened = false;
+                WhenShown<CSetInvInfDlg>([&editorOpened](CSetInvInfDlg& editor) {
+                    editorOpened = true;
+                    editor.reject();
+                });
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                EXPECT_FALSE(editorOpened) << c.name;
+                ASSERT_EQ(boxes.Boxes().size(), 2u) << c.name;
+                EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14210u)) << c.name;
+                EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(14210u)) << c.name;
+                EXPECT_NE(dialog.result(), QDialog::Accepted) << c.name;
+            } else {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
+                EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+            }
+        }
+        theApp.ExitInstance();
+    }
 }
 
 TEST_F(ConnectSetDlgTest, TheColumnsFillTheGridAtAnySize) {

@@ -39,9 +39,9 @@ struct ConnectionCheckTest : ::testing::Test {
         // Entries 3 and 7 in use: stations 1 and 2 (2 is silent); entry 5 is the broadcast.
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=1\n"
                                           "C_CheckInterval=60000\n");
-        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}}, 3);
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}}, 3));
         simulator->SetOffline(2, true);
-        UseSimulatorPort(*simulator);
+        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
 
         theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
         theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));

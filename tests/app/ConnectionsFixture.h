@@ -85,9 +85,10 @@ struct ConnectionsFixture : ::testing::Test {
         ASSERT_TRUE(simulator->Start(&error)) << error;
         simulator->SetOffline(2, true);
 
-        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7);
+        ASSERT_NO_FATAL_FAILURE(
+            WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7));
         CConnectedSetData().setnState(); // no states left over from another test
-        UseSimulatorPort(*simulator);
+        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
     }
     void TearDown() override {
         drivecall::ClosePort();

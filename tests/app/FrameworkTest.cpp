@@ -9,6 +9,7 @@
 #include "FileNewDlg.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "OnModal.h"
 #include "RecentFiles.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -29,7 +31,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <stdexcept>
+
 using testsupport::MessageBoxRecorder;
+using testsupport::OnModal;
 using testsupport::TempProgramFolder;
 
 namespace {
@@ -54,7 +59,7 @@ struct FrameworkTest : ::testing::Test {
     }
     void Restart() {
         app.ExitInstance();
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     void AnswerFileDialogs(QString path) {
         previousAnswerer =
@@ -62,6 +67,14 @@ struct FrameworkTest : ::testing::Test {
                 fileRequests.push_back(request);
                 return path;
             });
+    }
+    // Runs command `id` through its menu item, as a person would.
+    void Trigger(int id) {
+        auto* action = frame->findChild<QAction*>(QStringLiteral("M%1").arg(id));
+        ASSERT_NE(action, nullptr) << id;
+        frame->UpdateCommandStates();
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
     }
     QList<QMdiSubWindow*> Windows() const { return frame->MdiArea()->subWindowList(); }
     TestDocument* ActiveDocument() const {
@@ -84,7 +97,7 @@ struct FrameworkTest : ::testing::Test {
 } // namespace
 
 TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
     ASSERT_EQ(Windows().size(), 1);
     ASSERT_TRUE(frame->OnCommand(cmd::RealTimeTrace));
@@ -110,7 +123,7 @@ TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
 }
 
 TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString first = File("one.sod", "first trace");
     const QString second = File("two.SOD", "second trace");
     TestDocument* document = static_cast<TestDocument*>(app.OpenDocumentFile(first));
@@ -132,7 +145,7 @@ TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
 }
 
 TEST_F(FrameworkTest, AFailedReloadKeepsTheOpenDocumentAsItWas) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString good = File("good.ssc", "print(1)");
     const QString bad = File("bad.ssc", "BAD!data");
     auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(good));
@@ -145,7 +158,7 @@ TEST_F(FrameworkTest, AFailedReloadKeepsTheOpenDocumentAsItWas) {
 }
 
 TEST_F(FrameworkTest, OpeningFilesByNameKindAndCase) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString lower = File("drive1.fpd", "parameters");
     MessageBoxRecorder boxes;
     CUieDocument* document = app.OpenDocumentFile(lower);
@@ -169,7 +182,9 @@ TEST_F(FrameworkTest, OpeningFilesByNameKindAndCase) {
 TEST_F(FrameworkTest, FileOpenOffersEveryKindAndReportsWhatDidNotOpen) {
     iniText += "[DataFolder]\nPath=/srv/drives\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
-    Start();
+    // The kinds whose files open, in the order they registered; the monitor has no files.
+    ASSERT_NO_FATAL_FAILURE(
+        Start({doc::ParamSet, doc::Monitor, doc::Trace, doc::PositionTable, doc::Script}));
     const QString file = File("table.txt", "x");
     AnswerFileDialogs(file);
     MessageBoxRecorder boxes;
@@ -184,7 +199,7 @@ TEST_F(FrameworkTest, FileOpenOffersEveryKindAndReportsWhatDidNotOpen) {
 
 TEST_F(FrameworkTest, CommandLineFileOpensAtStartAndGoesToTheRecentList) {
     const QString file = File("start.FPD", "from the command line");
-    Start({doc::ParamSet}, {file});
+    ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet}, {file}));
     ASSERT_EQ(Windows().size(), 1);
     EXPECT_EQ(ActiveDocument()->text, "from the command line");
     EXPECT_EQ(platform::RecentFiles::List().value(0), QFileInfo(file).canonicalFilePath());
@@ -197,7 +212,7 @@ TEST_F(FrameworkTest, RecentFilesKeepSixNewestFirstAndOpenFromTheMenu) {
     EXPECT_EQ(platform::RecentFiles::List(),
               QStringList({"/f5.FPD", "/f7.FPD", "/f6.FPD", "/f4.FPD", "/f3.FPD", "/f2.FPD"}));
 
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString file = File("recent.FPD", "again");
     platform::RecentFiles::Add(QFileInfo(file).canonicalFilePath());
     ASSERT_TRUE(frame->OnCommand(cmd::FileMru1));
@@ -206,7 +221,7 @@ TEST_F(FrameworkTest, RecentFilesKeepSixNewestFirstAndOpenFromTheMenu) {
 }
 
 TEST_F(FrameworkTest, OpeningAPositionFileTakesItsModelKind) {
-    Start({doc::PositionTable});
+    ASSERT_NO_FATAL_FAILURE(Start({doc::PositionTable}));
     struct Case {
         const char* name;
         const char* content;
@@ -227,7 +242,7 @@ TEST_F(FrameworkTest, OpeningAPositionFileTakesItsModelKind) {
 }
 
 TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString good = File("dropped.PDC", "x");
     app.AddDocTemplate(MakeTestTemplate(doc::PositionTable));
     QMimeData data;
@@ -247,7 +262,7 @@ TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
 }
 
 TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     CUieDocument* document = app.OpenDocumentFile(File("two.FPD", "x"));
     ASSERT_TRUE(document);
     EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD");
@@ -264,7 +279,7 @@ TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
 }
 
 TEST_F(FrameworkTest, TheMainCaptionNamesTheActiveDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     const QString program = platform::resString(57344u);
     EXPECT_EQ(frame->windowTitle(), program);
     CUieDocument* first = app.OpenDocumentFile(File("first.FPD", "1"));
@@ -291,7 +306,7 @@ TEST_F(FrameworkTest, TheMainCaptionNamesTheActiveDocument) {
 }
 
 TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     CUieDocTemplate* parameters = app.FindTemplateByExt(QStringLiteral(".FPD"));
     ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
     ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
@@ -321,13 +336,13 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     // Never placed: three quarters of the free screen.
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize firstSize(free.width() * 3 / 4, free.height() * 3 / 4);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(frame->size(), firstSize);
     frame->setGeometry(120, 90, 700, 500);
     frame->StoreWindowPlacement();
     const QPoint position = frame->pos();
     const QSize size = frame->size();
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(frame->pos(), position);
     EXPECT_EQ(frame->size(), size);
 
@@ -336,30 +351,30 @@ TEST_F(FrameworkTest, PlacementSurvivesARestartAndBadPlacementsAreIgnored) {
     iniText += "[Window]\nMainWndX=10\nMainWndY=" + std::to_string(screenHeight - 50) +
                "\nMainWndW=500\nMainWndH=400\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(frame->size(), firstSize);
 }
 
 TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacement) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     frame->setGeometry(100, 80, 640, 480);
     ASSERT_TRUE(frame->close());
     const int width = ReadMainIniInt("Window", "MainWndW", 0);
     EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 0);
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_FALSE(frame->isMaximized());
     frame->showMaximized();
     ASSERT_TRUE(frame->close());
     EXPECT_EQ(ReadMainIniInt("Window", "MainWndZoomed", -1), 1);
     EXPECT_EQ(ReadMainIniInt("Window", "MainWndW", 0), width); // only the flag is written
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
     iniText += "[Connect]\nC_CheckInterval=20\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(frame->OnCommand(cmd::TrialRun));
     {
         MessageBoxRecorder boxes;
@@ -383,7 +398,7 @@ TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
 }
 
 TEST_F(FrameworkTest, ClosingAsksToSaveEveryChangedDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(File("keep.FPD", "old")));
     ASSERT_TRUE(document);
     document->text = "new";
@@ -397,7 +412,7 @@ TEST_F(FrameworkTest, ClosingAsksToSaveEveryChangedDocument) {
 }
 
 TEST_F(FrameworkTest, SaveAsProposesTheTitleAndAsksBeforeCsv) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     auto* document = static_cast<TestDocument*>(app.OpenDocumentFile(File("set.FPD", "x")));
     ASSERT_TRUE(document);
     document->SetTitle("set*");
@@ -415,21 +430,67 @@ TEST_F(FrameworkTest, SaveAsProposesTheTitleAndAsksBeforeCsv) {
     EXPECT_EQ(app.PromptSaveAsFileName(*document), QString::fromStdString(folder.FilePath("out.csv")));
 }
 
+namespace {
+// A document that notes what the channels hold while it is made, then is
+// made, refuses or throws.
+enum class Outcome { Made, Refused, Thrown };
+struct ChannelsSeen {
+    Outcome outcome = Outcome::Made;
+    int station = -99;
+    std::string modelText;
+    int nestedResult = 0;
+};
+struct ChannelProbe : TestDocument {
+    explicit ChannelProbe(ChannelsSeen& seen) : seen(seen) {}
+    ChannelsSeen& seen;
+    bool OnNewDocument() override {
+        seen.station = g_nNewDocStation;
+        seen.modelText = theApp.GetMainWnd()->GetNewDocRequest().modelText;
+        seen.nestedResult = theApp.GetMainWnd()->OpenNewDocFromStation(4, QStringLiteral(".FPD"));
+        if (seen.outcome == Outcome::Thrown)
+            throw std::runtime_error("no memory for the set");
+        return seen.outcome == Outcome::Made;
+    }
+};
+} // namespace
+
 TEST_F(FrameworkTest, NewDocumentsFromAStationSeeTheStationOnlyWhileTheyOpen) {
-    Start();
-    EXPECT_EQ(frame->OpenNewDocFromStation(3, ".FPD"), 0);
-    EXPECT_EQ(ActiveDocument()->createdForStation, 3);
-    EXPECT_EQ(g_nNewDocStation, -1);
+    ChannelsSeen seen;
+    app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
+        doc::ParamSet, [&seen] { return std::make_unique<ChannelProbe>(seen); },
+        [](CUieDocument& document) -> CUieView* { return new TestView(document); }, TestKind(doc::ParamSet)));
+    ASSERT_NO_FATAL_FAILURE(Start({doc::Monitor}));
+    NewDocRequest request;
+    request.modelText = "QS700-1";
+    const struct {
+        Outcome outcome;
+        int result;
+    } cases[] = {{Outcome::Made, 0}, {Outcome::Refused, -20}, {Outcome::Thrown, -20}};
+    for (const auto& c : cases) {
+        seen = ChannelsSeen();
+        seen.outcome = c.outcome;
+        int result = -1;
+        try {
+            result = frame->OpenNewDocFromStation(3, ".FPD", request);
+        } catch (const std::runtime_error&) {
+            result = -20;
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(seen.station, 3);
+        EXPECT_EQ(seen.modelText, "QS700-1");
+        EXPECT_EQ(seen.nestedResult, -20); // one station open at a time
+        // Whichever way the open ended, the channels are closed.
+        EXPECT_EQ(g_nNewDocStation, -1);
+        EXPECT_EQ(frame->GetNewDocRequest().modelText, "");
+    }
+    EXPECT_EQ(Windows().size(), 1);
     EXPECT_EQ(frame->OpenNewDocFromStation(3, ".XYZ"), -20);
-    g_nNewDocStation = 5; // one under way already
-    EXPECT_EQ(frame->OpenNewDocFromStation(3, ".FPD"), -20);
-    g_nNewDocStation = -1;
-    frame->OnCommand(cmd::DriveMonitor);
+    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::DriveMonitor));
     EXPECT_EQ(ActiveDocument()->createdForStation, -1);
 }
 
 TEST_F(FrameworkTest, OtherDriveUseIsConfirmedOnlyWhileDrivesAreInUse) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     {
         MessageBoxRecorder boxes;
         EXPECT_TRUE(frame->ConfirmOtherDriveUse());
@@ -447,13 +508,13 @@ TEST_F(FrameworkTest, OtherDriveUseIsConfirmedOnlyWhileDrivesAreInUse) {
 TEST_F(FrameworkTest, CellColoursComeFromTheMainFile) {
     iniText += "[CellColor]\nError=00FF00\nModified=\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(g_clrCellColor[1], QColor(0x00, 0xFF, 0x00));
     EXPECT_EQ(g_clrCellColor[2], QColor(0x00, 0x00, 0xFF)); // empty: kept
 }
 
 TEST_F(FrameworkTest, MenusAndToolbarFollowTheActiveDocument) {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(frame->QueryCommandState(cmd::FileSave).IsEnabled());
     EXPECT_TRUE(frame->QueryCommandState(cmd::FileOpen).IsEnabled());
     EXPECT_TRUE(frame->QueryCommandState(cmd::ViewToolbar).IsChecked());
@@ -488,7 +549,7 @@ TEST_F(FrameworkTest, FileNewOffersTheConfiguredFunctions) {
     for (const FileNewCase& c : cases) {
         folder.WriteFile("BrenloSRV.ini",
                          iniText + "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n" + c.ini);
-        Start({doc::ParamSet, doc::Trace, doc::PositionTable, doc::Script});
+        ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet, doc::Trace, doc::PositionTable, doc::Script}));
         if (c.openTraceFirst)
             frame->OnCommand(cmd::RealTimeTrace);
         {
@@ -507,7 +568,7 @@ TEST_F(FrameworkTest, FileNewOffersTheConfiguredFunctions) {
 TEST_F(FrameworkTest, FileNewChoosesKindByServoTypeAndOpensTheChosenKind) {
     folder.WriteFile("BrenloSRV.ini", iniText + "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n"
                                                 "[SrvFunction]\nServo00=2\nServo10=2\nServo12=2\n");
-    Start({doc::ParamSet, doc::Trace, doc::PositionTable});
+    ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet, doc::Trace, doc::PositionTable}));
     CUieFileNewDlg dialog(frame);
     auto* list = dialog.findChild<QListWidget*>("c11001");
     auto* ok = dialog.findChild<QPushButton*>("c1");
@@ -527,11 +588,77 @@ TEST_F(FrameworkTest, FileNewChoosesKindByServoTypeAndOpensTheChosenKind) {
 TEST_F(FrameworkTest, FileNewWithoutAnyServoTypeSaysSoAndOffersNothing) {
     folder.WriteFile("BrenloSRV.ini",
                      iniText + "[ServoType]\nNumOfServo=1\nServo0=QS700\n[EnableServo]\nServo0=0\n");
-    Start({doc::ParamSet});
+    ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet}));
     MessageBoxRecorder boxes;
     CUieFileNewDlg dialog(frame);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(23065u));
     EXPECT_EQ(dialog.findChild<QListWidget*>("c11001")->count(), 0);
     EXPECT_FALSE(dialog.findChild<QPushButton*>("c1")->isEnabled());
+}
+
+TEST_F(FrameworkTest, AKindDeclaredWhereItRegistersIsOfferedThroughoutTheProgram) {
+    // A kind the program knows nothing of: files of its own, place 1 of File
+    // New, one document that reloads, a command, and a drive it holds.
+    CUieDocTemplate::Kind fake;
+    fake.extension = QStringLiteral(".QKD");
+    fake.opensFiles = fake.singleDocument = fake.reloadsOnOpen = true;
+    fake.usesDrives = fake.pausesConnectionCheck = true;
+    fake.fileNewFunction = 1;
+    fake.openCommand = cmd::MultiMonitor;
+    folder.WriteFile("BrenloSRV.ini", iniText + "[ServoType]\nNumOfServo=1\nServo0=QS700\n"
+                                                "[SrvFunction]\nServo00=2\nServo01=2\n");
+    app.AddDocTemplate(MakeTestTemplate(10999, fake));
+    ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet}));
+
+    AnswerFileDialogs(QString());
+    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::FileOpen));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(platform::qtFileFilter(fileRequests[0].filter), "Quillmark files (*.QKD *.FPD)");
+
+    // File New offers it beside the parameter set and makes it offline.
+    OnModal<CUieFileNewDlg> choose([](CUieFileNewDlg& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("c11001"));
+        if (list->count() != 2) {
+            ADD_FAILURE() << "offered: " << list->count();
+            dialog.reject();
+            return;
+        }
+        list->setCurrentRow(1);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+    });
+    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::FileNew));
+    ASSERT_TRUE(choose.Done());
+    CUieDocTemplate* kind = app.FindTemplateByExt(QStringLiteral(".qkd"));
+    ASSERT_TRUE(kind);
+    ASSERT_EQ(kind->GetDocuments().size(), 1u);
+    auto* document = static_cast<TestDocument*>(kind->GetDocuments().front());
+    EXPECT_EQ(document->createdForStation, -1);
+
+    // It talks to drives: another window that wants them asks first.
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(frame->ConfirmOtherDriveUse(document)); // itself: no question
+        EXPECT_TRUE(boxes.Boxes().empty());
+        boxes.QueueAnswer(QMessageBox::No);
+        EXPECT_FALSE(frame->ConfirmOtherDriveUse());
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+
+    // One document: its command brings it forward, another file loads into it.
+    app.OpenDocumentFile(File("other.FPD", "p"));
+    ASSERT_EQ(Windows().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::MultiMonitor));
+    EXPECT_EQ(Windows().size(), 2);
+    EXPECT_EQ(ActiveDocument(), document);
+    document->SetModifiedFlag(false);
+    EXPECT_EQ(app.OpenDocumentFile(File("data.qkd", "reloaded")), document);
+    EXPECT_EQ(document->text, "reloaded");
+    EXPECT_EQ(Windows().size(), 2);
+
+    // It holds a drive: the program stays open.
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10853u));
 }

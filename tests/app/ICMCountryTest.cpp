@@ -73,7 +73,7 @@ TEST_F(ICMCountryTest, LoadErrorTextFromCountryIniForTheCurrentLanguage) {
 
 TEST_F(ICMCountryTest, LoadErrorTextTakesTheFormatAsPlainText) {
     // Only the first "%s" is replaced; anything else is shown as it stands.
-    WriteCountryIni("[COUNTRY]\nLoadErr1=%n%x %s and %s %d\n");
+    ASSERT_NO_FATAL_FAILURE(WriteCountryIni("[COUNTRY]\nLoadErr1=%n%x %s and %s %d\n"));
     EXPECT_EQ(LoadErrorText(256), "%n%x resENG.qm and %s %d");
 }
 
@@ -83,6 +83,6 @@ TEST_F(ICMCountryTest, LoadErrorTextIsCutToTheCallersSize) {
     EXPECT_EQ(fitted, 0);
     EXPECT_EQ(LoadErrorText(41, &fitted), "The Resource DLL(resENG.qm) is not found");
     EXPECT_EQ(fitted, 1);
-    WriteCountryIni("[COUNTRY]\nLoadErr1=" + std::string(500, 'z') + "\n");
+    ASSERT_NO_FATAL_FAILURE(WriteCountryIni("[COUNTRY]\nLoadErr1=" + std::string(500, 'z') + "\n"));
     EXPECT_EQ(LoadErrorText(1000, &fitted).size(), 387u);
 }

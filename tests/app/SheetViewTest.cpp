@@ -63,9 +63,9 @@ struct SheetViewTest : ::testing::Test {
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
         CConnectedSetData list;
         ASSERT_EQ(list.readData(), 0);
-        Put(list, 1, 1, "Axis X");
-        Put(list, 2, 256, "All drives");
-        Put(list, 5, 12, "Spindle");
+        ASSERT_NO_FATAL_FAILURE(Put(list, 1, 1, "Axis X"));
+        ASSERT_NO_FATAL_FAILURE(Put(list, 2, 256, "All drives"));
+        ASSERT_NO_FATAL_FAILURE(Put(list, 5, 12, "Spindle"));
         list.setConnectionNo(5);
         ASSERT_EQ(list.writeData(), 0);
         theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
@@ -174,7 +174,7 @@ TEST_F(SheetViewTest, TheCloseButtonClosesTheDocument) {
 }
 
 TEST_F(SheetViewTest, TheKeyboardGoesFromTheTabsThroughThePageToTheBar) {
-    ActivateMainWindow();
+    ASSERT_NO_FATAL_FAILURE(ActivateMainWindow());
     ASSERT_EQ(Focus(), TabRow(view)) << "the active window's tab row has the focus";
 
     // Tab follows the layout: the tabs, the page below them, then the bar.
@@ -202,7 +202,7 @@ TEST_F(SheetViewTest, TheKeyboardGoesFromTheTabsThroughThePageToTheBar) {
 }
 
 TEST_F(SheetViewTest, ActivatingADocumentWindowPutsTheFocusOnItsTabs) {
-    ActivateMainWindow();
+    ASSERT_NO_FATAL_FAILURE(ActivateMainWindow());
     CUieDocument* otherDocument = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
     ASSERT_TRUE(otherDocument);
     auto* other = static_cast<TwoPageView*>(otherDocument->GetViews().front());

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
@@ -110,7 +112,8 @@ TEST_F(StartupTest, AFileNamedOnTheCommandLineOpensWithTheAccessLevelsAlreadyGra
         seen = {};
         app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
             doc::ParamSet, [] { return std::make_unique<NotingDocument>(); },
-            [](CUieDocument& document) -> CUieView* { return new TestView(document); }));
+            [](CUieDocument& document) -> CUieView* { return new TestView(document); },
+            TestKind(doc::ParamSet)));
         ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("drive.FPD"))}));
         EXPECT_EQ(seen.level1, c.level1) << c.value;
         EXPECT_EQ(seen.level2, c.level2) << c.value;
@@ -185,15 +188,18 @@ TEST_F(StartupTest, CommandLineFileThatIsMissingEndsTheProgramWithAMessage) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmark");
 }
 
-TEST_F(StartupTest, CommandLineFileOfNoKnownKindEndsTheProgramSilently) {
+TEST_F(StartupTest, CommandLineFileOfNoKnownKindSaysSoAndEndsTheProgram) {
     TempProgramFolder folder(true);
-    folder.WriteFile("notes.txt", "x");
-    folder.WriteFile("noextension", "x");
-    MessageBoxRecorder boxes;
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("notes.txt"))}));
-    app.ExitInstance();
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("noextension"))}));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    // ".MN2" is a kind, but not one whose files are opened.
+    for (const char* name : {"notes.txt", "noextension", "window.MN2"}) {
+        folder.WriteFile(name, "x");
+        app.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath(name))})) << name;
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << name;
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14137u)) << name;
+        app.ExitInstance();
+    }
 }
 
 TEST_F(StartupTest, DocumentKindsAreFoundByExtensionWithoutRegardToCase) {
@@ -263,4 +269,33 @@ TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {
     ASSERT_TRUE(g_pSplashWnd);
     QTest::mouseClick(g_pSplashWnd.data(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 500));
+}
+
+TEST_F(StartupTest, ARestartFindsTheProgramAsAFreshProcessHasIt) {
+    const std::array<QColor, 4> freshColours = g_clrCellColor;
+    {
+        TempProgramFolder folder(false);
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Authority]\nParaAuthority=2\n"
+                                          "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n"
+                                          "[TrialRun]\nEnable=1\n[CellColor]\nError=00FF00\n");
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_TRUE(g_bParaAuthority2);
+        ASSERT_EQ(g_clrCellColor[1], QColor(0x00, 0xFF, 0x00));
+        app.SetFileKind(1); // as File New leaves it
+        app.ExitInstance();
+    }
+    EXPECT_EQ(app.GetFileKind(), 0);
+    EXPECT_FALSE(g_bParaAuthority2);
+    EXPECT_EQ(app.GetNumOfServo(), 0);
+    EXPECT_FALSE(app.IsTrialRunEnabled());
+    EXPECT_EQ(g_nNewDocStation, -1);
+
+    // A start with none of it configured keeps none of it either.
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+    app.SetFileKind(1);
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.GetFileKind(), 0);
+    EXPECT_FALSE(g_bParaAuthority2);
+    EXPECT_EQ(g_clrCellColor, freshColours);
 }

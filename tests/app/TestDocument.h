@@ -3,6 +3,7 @@
 // nothing, and it remembers the station it was created for.
 #pragma once
 
+#include "CommandIds.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -55,8 +56,68 @@ public:
     QLabel* label;
 };
 
-inline std::unique_ptr<CUieDocTemplate> MakeTestTemplate(int resourceId) {
+// What each of the program's seven kinds declares when it registers; the
+// kinds not built yet are stood in for by test documents that declare the same.
+inline CUieDocTemplate::Kind TestKind(int resourceId) {
+    CUieDocTemplate::Kind kind;
+    switch (resourceId) {
+    case doc::ParamSet:
+        kind.extension = QStringLiteral(".FPD");
+        kind.filterId = 14959;
+        kind.opensFiles = kind.readsModelKind = kind.usesDrives = true;
+        kind.fileNewFunction = 0;
+        kind.fileNewIcon = QStringLiteral(":/icons/10130.png");
+        break;
+    case doc::PositionTable:
+        kind.extension = QStringLiteral(".PDC");
+        kind.filterId = 10805;
+        kind.opensFiles = kind.readsModelKind = kind.usesDrives = kind.followsConnection = true;
+        kind.fileNewFunction = 2;
+        kind.fileNewIcon = QStringLiteral(":/icons/10139.png");
+        break;
+    case doc::Trace:
+        kind.extension = QStringLiteral(".SOD");
+        kind.filterId = 14958;
+        kind.opensFiles = kind.singleDocument = kind.reloadsOnOpen = true;
+        kind.usesDrives = kind.followsConnection = true;
+        kind.fileNewFunction = 1;
+        kind.fileNewIcon = QStringLiteral(":/icons/10135.png");
+        kind.openCommand = cmd::RealTimeTrace;
+        break;
+    case doc::Monitor:
+        kind.extension = QStringLiteral(".MN2");
+        kind.singleDocument = kind.usesDrives = kind.showsDriveAlarms = true;
+        kind.openCommand = cmd::DriveMonitor;
+        break;
+    case doc::Trial:
+        kind.extension = QStringLiteral(".AFR");
+        kind.singleDocument = kind.usesDrives = kind.pausesConnectionCheck = true;
+        kind.openCommand = cmd::TrialRun;
+        break;
+    case doc::MultiMonitor:
+        kind.extension = QStringLiteral(".MUL");
+        kind.singleDocument = kind.usesDrives = true;
+        kind.openCommand = cmd::MultiMonitor;
+        break;
+    case doc::Script:
+        kind.extension = QStringLiteral(".SSC");
+        kind.opensFiles = kind.singleDocument = kind.reloadsOnOpen = true;
+        kind.fileNewFunction = 3;
+        kind.fileNewIcon = QStringLiteral(":/icons/580.png");
+        kind.openCommand = cmd::ScriptEditor;
+        break;
+    default:
+        break;
+    }
+    return kind;
+}
+
+inline std::unique_ptr<CUieDocTemplate> MakeTestTemplate(int resourceId, CUieDocTemplate::Kind kind) {
     return std::make_unique<CUieDocTemplate>(
         resourceId, [] { return std::make_unique<TestDocument>(); },
-        [](CUieDocument& document) -> CUieView* { return new TestView(document); });
+        [](CUieDocument& document) -> CUieView* { return new TestView(document); }, std::move(kind));
+}
+
+inline std::unique_ptr<CUieDocTemplate> MakeTestTemplate(int resourceId) {
+    return MakeTestTemplate(resourceId, TestKind(resourceId));
 }

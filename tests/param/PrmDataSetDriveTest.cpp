@@ -55,7 +55,7 @@ TEST_F(PrmDataSetDrive, ReadTakesTheDrivesValuesAndAnOldCancelDoesNotStopTheNext
 
 TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
     auto set = ReadSet();
-    StartSimulator(19200);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     SetDriveValue(1, 1, 15, 33);
     SetDriveValue(1, 4, 1, 1);
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 16), 12.0), 0);
@@ -86,7 +86,7 @@ TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
 
 TEST_F(PrmDataSetDrive, WriteCutShortReportsWhatReachedTheDrive) {
     auto set = ReadSet();
-    StartSimulator(19200);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 15), 20.0), 0);
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 4, 1), 1.0), 0);
 

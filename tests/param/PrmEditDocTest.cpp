@@ -10,6 +10,7 @@
 #include "FpdBytes.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "NewDocScope.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
@@ -19,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <optional>
 
 using prmtest::Contents;
 using prmtest::EntryNumber;
@@ -55,7 +58,6 @@ struct PrmEditDocTest : prmtest::DriveTest {
     }
     void TearDown() override {
         platform::setDocHooks({});
-        g_nNewDocStation = -1;
         prmtest::DriveTest::TearDown();
     }
 
@@ -109,7 +111,7 @@ TEST_F(PrmEditDocTest, NewOfflineDocumentIsModifiedAsConfigured) {
 
 TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
     SetDriveValue(1, 1, 15, 33);
-    g_nNewDocStation = 1;
+    std::optional<CNewDocScope> station(std::in_place, 1);
     auto document = std::make_unique<CSdpEditDoc>();
     ASSERT_TRUE(document->OnNewDocument());
     EXPECT_EQ(+Param(*document->GetDataSet(), 1, 15)->value, 33.0);
@@ -117,7 +119,7 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
 
     // A drive that falls silent part-way: the message, a document with
     // nothing read into it, and nothing to save.
-    StartSimulator(19200);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     MessageBoxRecorder boxes;
     auto silent = std::make_unique<CSdpEditDoc>();
     OnProgress silence(20, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
@@ -130,7 +132,7 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
 
     // A drive of another series than the document's kind: no document.
     simulator->SetOffline(1, false);
-    g_nNewDocStation = 2;
+    station.emplace(2);
     auto other = std::make_unique<CSdpEditDoc>();
     EXPECT_FALSE(other->OnNewDocument());
     ASSERT_EQ(boxes.Boxes().size(), 2u);
@@ -261,7 +263,7 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
     // Entries left by a failed write ask to be written even with nothing edited.
     ASSERT_EQ(document->SetValue(p115, 25.0), 0);
     document->SetModifiedFlag(false);
-    StartSimulator(19200);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     for (int i = 1; i <= document->GetDataSet()->GetEntryCount(); ++i)
         document->GetEntry(i)->changed = (document->GetEntry(i)->libraryFlags & 1) ? 0 : 1;
     {
@@ -295,7 +297,7 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, LibraryText(cindral::kNoReply));
     }
-    StartSimulator(0);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
 
     // Write and save: both happen, and the document may close.
     ASSERT_EQ(document->SetValue(EntryNumber(*document->GetDataSet(), 4, 1), 1.0), 0);

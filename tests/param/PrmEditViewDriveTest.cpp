@@ -78,8 +78,10 @@ struct PrmEditViewDrive : prmtest::DriveTest {
         prmtest::DriveTest::TearDown();
     }
 
-    // A new document read from connection entry 1, shown.
+    // A new document read from connection entry 1 (a drive of model kind 0), shown.
     void OpenFromDrive() {
+        // The kind the new-set command takes from its source dialog.
+        theApp.SetFileKind(0);
         ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
         ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u);
         doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
@@ -109,13 +111,13 @@ struct PrmEditViewDrive : prmtest::DriveTest {
 
 TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
     SetDriveValue(1, 1, 20, 2500);
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     EXPECT_EQ(+Param(Set(), 1, 20)->value, 2500.0);
     const int row = EntryNumber(Set(), 1, 20);
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("2500"));
 
-    Edit(1, 20, 1234);
-    Edit(1, 24, -100000);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 24, -100000));
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 1), QStringLiteral("△"));
     {
@@ -133,7 +135,7 @@ TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
 }
 
 TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     ASSERT_NE(findParaByCode(Set().Record(), "691"), nullptr);
     const auto original = std::make_unique<SPrdPara_Data>();
     std::memcpy(static_cast<void*>(original.get()), Set().Record(), sizeof(SPrdPara_Data));
@@ -169,7 +171,7 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::memcpy(static_cast<void*>(Set().Record()), original.get(), sizeof(SPrdPara_Data));
-        Edit(1, 20, 1234);
+        ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
         c.arrange();
         {
             MessageBoxRecorder boxes;
@@ -186,9 +188,9 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
 }
 
 TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchFlag) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     findParaByCode(Set().Record(), "691")->value = 999;
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     MessageBoxRecorder boxes; // OK to both questions
     view->OnCmdMsg(CPrmEditView::kWriteMode2);
     EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(43024u), platform::resString(19047u)}));
@@ -199,8 +201,8 @@ TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchF
 TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     g_bParaAuthority1 = true;
     g_bParaAuthority2 = false;
-    OpenFromDrive();
-    Edit(1, 21, 1234);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 21, 1234));
     // A value beyond the drive's range, as a file from elsewhere may hold.
     Param(Set(), 1, 20)->value = 6000;
     Param(Set(), 1, 20)->changed = 1;
@@ -219,8 +221,8 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
 }
 
 TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten) {
-    OpenFromDrive();
-    StartSimulator(19200); // slow enough to cancel mid-way
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200)); // slow enough to cancel mid-way
     for (int i = 1; i <= Set().GetEntryCount(); ++i)
         Set().GetEntry(i)->changed = 1;
     MessageBoxRecorder boxes;
@@ -295,7 +297,7 @@ TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
 }
 
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     SetDriveValue(1, 1, 20, 777);
     OnModal<QDialog> accept([](QDialog& dialog) { dialog.accept(); });
     MessageBoxRecorder boxes;
@@ -307,7 +309,7 @@ TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
 }
 
 TEST_F(PrmEditViewDrive, InitialisingTheDriveResetsItAndOptionallyTheSet) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply);
         SetDriveValue(1, 1, 20, 1234);
@@ -335,7 +337,7 @@ TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDo
     view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
     QApplication::processEvents();
     ASSERT_EQ(view->GetConnectionEntry(), 0);
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     Param(Set(), 1, 21)->writeStatus = cindral::kOutOfRange; // left by an earlier write
     MessageBoxRecorder boxes;
     view->OnCmdMsg(CPrmEditView::kWriteMode2);
@@ -344,8 +346,8 @@ TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDo
 }
 
 TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
-    OpenFromDrive();
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     const QString path = QString::fromStdString(folder.FilePath("axis.FPD"));
     ASSERT_TRUE(doc->DoSave(path, false));
     doc->OnCloseDocument();
@@ -382,8 +384,8 @@ TEST_F(PrmEditViewDrive, FileNewGivesTheNewSetTheModelTextOfItsKind) {
 }
 
 TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
-    OpenFromDrive();
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     OnModal<CfncWrtSel> choose([](CfncWrtSel& dialog) {
         dialog.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
         dialog.accept();
@@ -396,8 +398,8 @@ TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
 }
 
 TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
-    OpenFromDrive();
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     doc->SetModifiedFlag(false); // only the drive waits
     findParaByCode(Set().Record(), "691")->value = 999;
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
@@ -417,7 +419,7 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
 }
 
 TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     CPrmChartEditPage* page = view->ChartPage();
     {
         OnModal<CPrmFindDlg> find([](CPrmFindDlg& dialog) {
@@ -438,7 +440,7 @@ TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
     EXPECT_GT(shown, 0);
 
     // Set to default acts on the chosen row of the chart page.
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     page->Grid()->SetRowSel(EntryNumber(Set(), 1, 20));
     view->OnCmdMsg(CPrmEditView::kSetDefault);
     QApplication::processEvents();
@@ -446,7 +448,7 @@ TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
 }
 
 TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
-    OpenFromDrive();
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     const QString title = doc->GetTitle();
     std::vector<platform::FileDialogRequest> requests;
     QString answer;
@@ -478,7 +480,7 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(QFileInfo::exists(answer));
 
     // Save writes to the named file without asking.
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     ASSERT_TRUE(doc->IsModified());
     view->OnCmdMsg(CPrmEditView::kFileSave);
     EXPECT_EQ(requests.size(), 3u);

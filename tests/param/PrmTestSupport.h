@@ -10,6 +10,7 @@
 #include "DriveStates.h"
 #include "EnglishPack.h"
 #include "Link.h"
+#include "OnModal.h"
 #include "PrmDataSet.h"
 #include "ProgressDlg.h"
 #include "SimulatedParams.h"
@@ -49,28 +50,7 @@ inline std::string Contents(const CPrmDataSet& set) {
     return bytes;
 }
 
-// Runs `action` once on the first modal dialog of class T that shows while
-// the object lives (checked every few milliseconds by the event loop).
-template <class T> class OnModal {
-public:
-    explicit OnModal(std::function<void(T&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-                dialog && dialog->isVisible()) {
-                m_timer.stop();
-                m_done = true;
-                m_action(*dialog);
-            }
-        });
-        m_timer.start(2);
-    }
-    bool Done() const { return m_done; }
-
-private:
-    std::function<void(T&)> m_action;
-    QTimer m_timer;
-    bool m_done = false;
-};
+using testsupport::OnModal;
 
 // Runs `action` once when the open progress dialog's bar reaches `percent`.
 class OnProgress {
@@ -108,7 +88,7 @@ struct DriveTest : ::testing::Test {
         // Every parameter may be written.
         g_bParaAuthority1 = true;
         g_bParaAuthority2 = true;
-        StartSimulator(0);
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
     }
     void TearDown() override {
         drivecall::ClosePort();
