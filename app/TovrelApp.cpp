@@ -349,10 +349,16 @@ void CTovrelApp::OnFileNew() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_nFileKind = dialog.GetKind();
-    // A new parameter set takes the model text of its kind's standard model.
-    char modelText[260] = {};
-    if (m_pMainWnd && getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk)
-        m_pMainWnd->GetNewDocRequest().modelText = modelText;
+    if (m_pMainWnd) {
+        // A new parameter set takes the model text of its kind's standard
+        // model; a kind without one gets the series' first model, never the
+        // text an earlier request left.
+        NewDocRequest& request = m_pMainWnd->GetNewDocRequest();
+        char modelText[260] = {};
+        request.modelText =
+            getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk ? modelText : "";
+        request.servoType = dialog.GetServoType();
+    }
     const int function = dialog.GetFunction();
     if (function < 0 || function >= static_cast<int>(std::size(kNewDocumentKinds)))
         return;
