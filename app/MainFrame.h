@@ -30,9 +30,10 @@ class QToolBar;
 // The settings a new parameter set read from a drive takes over.
 struct NewDocRequest {
     std::array<int, 30> optionFlags{};
-    int allOptions = 0;
+    int allOptions = 1; // every option group, until a new-set dialog chooses others
     int optionCount = 0;
     std::string modelText;
+    int servoType = 0; // File New's servo type: the [OptionList] of a new offline set
 };
 
 // The station a new document is to be read from; -1: built offline. Set only

@@ -10,6 +10,7 @@
 #include "MessageHelpers.h"
 #include "ParaSet.h"
 #include "PrmDataSet.h"
+#include "PrmEditDoc.h"
 #include "PrmWriteReport.h"
 #include "ValueFormat.h"
 #include "WaitCursor.h"
@@ -142,6 +143,8 @@ void CPrmEditView::WriteParameters(int mode) {
                 set->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
             report = prmwrite::WriteReport(result, *set->Record(), true);
         }
+        if (CPrmEditDoc* doc = GetParamDocument())
+            doc->UpdateAllViews(nullptr, CPrmEditDoc::kWriteStatusHint);
         if (!report.isEmpty())
             ShowMessageText(report, QMessageBox::Ok, QMessageBox::Warning);
     }
