@@ -11,9 +11,10 @@
 // The settings a new parameter set takes over.
 struct NewDocRequest {
     std::array<int, 30> optionFlags{};
-    int allOptions = 0;
+    int allOptions = 1; // every option group, until a new-set dialog chooses others
     int optionCount = 0;
     std::string modelText;
+    int servoType = 0; // File New's servo type: the [OptionList] of a new offline set
 };
 
 class CNewDocScope {

@@ -379,11 +379,13 @@ void CTovrelApp::OnFileNew() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_nFileKind = dialog.GetKind();
-    // A new parameter set takes the model text of its kind's standard model.
+    // A new parameter set takes the model text of its kind's standard model;
+    // a kind without one gets the series' first model.
     NewDocRequest request;
     char modelText[260] = {};
     if (getKindName(0, m_nFileKind, kNewSetModelCode, modelText) == cindral::kOk)
         request.modelText = modelText;
+    request.servoType = dialog.GetServoType();
     const int function = dialog.GetFunction();
     CUieDocTemplate* docTemplate = FindTemplate([function](const CUieDocTemplate& candidate) {
         return candidate.GetKind().fileNewFunction == function;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace cindral {
@@ -97,7 +98,8 @@ ModelRef DefaultModelOfSeries(int series) {
     ModelRef best;
     best.models = Models();
     for (const auto& model : best.models->catalog.Models()) {
-        if (model->series == series && (!best.def || model->type < best.def->type))
+        if (model->series == series &&
+            (!best.def || std::pair(model->type, model->code) < std::pair(best.def->type, best.def->code)))
             best.def = model.get();
     }
     return best;

@@ -22,7 +22,7 @@ struct ModelRef {
 
 // The installed model of that code and series (series < 0: any).
 ModelRef FindModel(int series, std::int32_t code);
-// The first installed model of a series (lowest servo type).
+// The standard model of a series: its lowest servo type, then its lowest code.
 ModelRef DefaultModelOfSeries(int series);
 // The model a set was built for; empty for a set no call has filled.
 ModelRef ModelOfSet(const SPrdPara_Data* set);

@@ -198,13 +198,18 @@ short WriteParaSetToDrive(const char* target, int mode, SPrdPara_Data* set, bool
     const int count = EntriesInUse(set);
     for (int i = 1; i <= count; ++i) {
         SPrdPara_Entry& e = set->entries[i - 1];
-        if (e.displayFormat == 0 || !Selected(e, mode))
+        // Entries above the granted access level are outside every write: the
+        // user can neither see nor edit them, so they are not sent, and their
+        // state is left as it was.
+        if (e.displayFormat == 0 || !Selected(e, mode) || !LevelGranted(e, level1, level2))
             continue;
         if (!allowProtocol && e.group == 2 && e.number == 97)
             continue;
         chosen.push_back(i);
     }
     StoreWrittenCount(set, 0);
+    if (chosen.empty())
+        return kNothingToWrite;
     const int phases = 1 + (mode == 4 ? 1 : 0) + (verify ? 1 : 0);
     Progress progress(set, static_cast<int>(chosen.size()) * phases);
     if (IsCancelRequested(set))
@@ -216,10 +221,6 @@ short WriteParaSetToDrive(const char* target, int mode, SPrdPara_Data* set, bool
     for (int i : chosen) {
         SPrdPara_Entry& e = set->entries[i - 1];
         std::int32_t raw = 0;
-        if (!LevelGranted(e, level1, level2)) {
-            e.writeStatus = kReadOnly; // no write permission
-            continue;
-        }
         if (!RawOfValue(e, e.value, raw)) {
             e.writeStatus = kValueNotConvertible;
             continue;

@@ -36,6 +36,7 @@ enum ResultCode : short {
     kValueNotConvertible = -55, // the value does not fit the format's raw range
     kNoConfigFolder = -56,      // no configuration folder is known
     kVerifyFailed = -57,        // a value read back differs from the value written
+    kNothingToWrite = -58,      // the write mode chooses no parameter of the set
 
     // Parameter sets and parameter files (docs/fpd-format.md).
     kParaFileUnreadable = -60,  // the file cannot be opened or read

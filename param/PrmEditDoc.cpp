@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmWriteReport.h"
 #include "ResultCodes.h"
 #include "TovrelApp.h"
 #include "WaitCursor.h"
@@ -97,12 +98,14 @@ bool CPrmEditDoc::OnNewDocument() {
     if (!CUieDocument::OnNewDocument())
         return false;
     m_anOptionFlags.fill(0);
+    int servoType = 0;
     if (CMainFrame* frame = theApp.GetMainWnd()) {
         const NewDocRequest& request = frame->GetNewDocRequest();
         m_nGroupCount = std::clamp(request.optionCount, 0, cindral::kOptionFlagCount);
         m_bAllGroups = request.allOptions;
         std::copy(request.optionFlags.begin(), request.optionFlags.end(), m_anOptionFlags.begin());
         m_pDataSet->SetRomVersionText(request.modelText);
+        servoType = request.servoType;
     }
     int result = 0;
     bool modified = false;
@@ -114,7 +117,11 @@ bool CPrmEditDoc::OnNewDocument() {
             // A set the drive never filled holds nothing worth saving.
             modified = result == cindral::kOk;
         } else {
-            result = m_pDataSet->NewDefaultSet(m_nFileKind);
+            result = m_pDataSet->NewDefaultSet(servoType);
+            // The servo type's option groups become the document's, so a
+            // later read or save keeps them.
+            if (result == cindral::kOk)
+                DeriveOptionGroups();
             modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
         }
     }
@@ -174,10 +181,18 @@ bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
     if (m_driveWriteCheck && !m_driveWriteCheck(target))
         return false;
     const int result = m_pDataSet->WriteToDrive(target, 0, 0, alsoSaving ? 1 : 0, 1);
+    UpdateAllViews(nullptr, kWriteStatusHint);
     if (result != cindral::kOk) {
         ShowErrorCodeMessage(result);
         if (result == cindral::kCancelled)
             m_pDataSet->Record()->resultCode = 0;
+        return false;
+    }
+    // Values the drive refused are neither in the drive nor in a file: the
+    // user reads which, and the document stays open with them.
+    if (const QString report = prmwrite::WriteReport(result, *m_pDataSet->Record(), true);
+        !report.isEmpty()) {
+        ShowMessageText(report, QMessageBox::Ok, QMessageBox::Warning);
         return false;
     }
     return true;

@@ -7,7 +7,7 @@
 // whether to save to a file, and does what was chosen.
 //
 // Views get UpdateAllViews hints: 0 when everything changed (after new and
-// open), 1000 + i when entry i changed.
+// open), 1 after a write to a drive, 1000 + i when entry i changed.
 #pragma once
 
 #include "Document.h"
@@ -21,6 +21,8 @@ class CPrmEditDoc : public CUieDocument {
     Q_OBJECT
 public:
     static constexpr long kEntryHintBase = 1000;
+    // The entries' values or write states changed through a transfer.
+    static constexpr long kWriteStatusHint = 1;
 
     explicit CPrmEditDoc(int createArg = 0);
     ~CPrmEditDoc() override;

@@ -104,6 +104,8 @@ void CPrmEditView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     CUieSheetView::OnUpdate(sender, hint, object);
     if (hint >= CPrmEditDoc::kEntryHintBase && m_pChartPage)
         m_pChartPage->OnEntryChanged(static_cast<int>(hint - CPrmEditDoc::kEntryHintBase), 0);
+    else if (hint == CPrmEditDoc::kWriteStatusHint && m_pChartPage)
+        m_pChartPage->RefreshValues(); // colours, marks and the changed views follow the new states
 }
 
 bool CPrmEditView::OnCmdMsg(int id) {

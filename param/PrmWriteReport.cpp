@@ -1,5 +1,6 @@
 #include "PrmWriteReport.h"
 
+#include "ErrorTexts.h"
 #include "LanguagePack.h"
 #include "ResultCodes.h"
 
@@ -58,6 +59,12 @@ QString WriteReport(int result, const SPrdPara_Data& set, bool transferRan) {
                 platform::langText("\nThe following parameters write failed：\n", "\n以下参数写入失败：\n") +
                 lines;
         return text;
+    }
+    if (result == cindral::kNothingToWrite) {
+        // Not a failure of the drive: the set offers this mode nothing to send.
+        char text[600] = {};
+        getErrorText(result, sizeof text, text);
+        return QString::fromUtf8(text);
     }
     if (result == cindral::kWriteProtected || result == cindral::kEditPermitOff)
         return platform::langText(

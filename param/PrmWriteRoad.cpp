@@ -10,6 +10,7 @@
 #include "MessageHelpers.h"
 #include "ParaSet.h"
 #include "PrmDataSet.h"
+#include "PrmEditDoc.h"
 #include "PrmWriteReport.h"
 #include "ValueFormat.h"
 #include "WaitCursor.h"
@@ -152,6 +153,8 @@ void CPrmEditView::WriteParameters(int mode) {
                 written->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
             report = prmwrite::WriteReport(result, *written->Record(), true);
         }
+        if (CPrmEditDoc* doc = GetParamDocument())
+            doc->UpdateAllViews(nullptr, CPrmEditDoc::kWriteStatusHint);
         if (!report.isEmpty())
             ShowMessageText(report, QMessageBox::Ok, QMessageBox::Warning);
     });

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 using namespace cindral;
 
@@ -40,21 +42,29 @@ void CopyShippedModels(const testsupport::TempProgramFolder& folder) {
 
 } // namespace
 
-TEST(ShippedModels, OneModelPerServoTypeOfTheMainFile) {
+// File New makes a set of series 1 for servo type 0 and of series 0 for every
+// other type, so a servo type stands for the series of its models.
+TEST(ShippedModels, EachModelBelongsToAServoTypeOfItsSeries) {
     const std::string ini = QUILLMARK_SOURCE_DIR "/data/BrenloSRV.ini";
     const int count = std::stoi(platform::iniRead(ini, "ServoType", "NumOfServo").value_or("0"));
-    ASSERT_EQ(count, 6);
     ASSERT_EQ(Shipped().Models().size(), 6u);
-    for (int type = 0; type < count; ++type) {
-        const auto name = platform::iniRead(ini, "ServoType", "Servo" + std::to_string(type));
-        ASSERT_TRUE(name);
-        const ModelDef* model = Shipped().ByName(*name);
-        ASSERT_TRUE(model) << *name;
-        EXPECT_EQ(model->type, type) << *name;
+    std::vector<int> modelsOfType(static_cast<std::size_t>(std::max(count, 0)), 0);
+    for (const auto& model : Shipped().Models()) {
+        ASSERT_GE(model->type, 0) << model->name;
+        ASSERT_LT(model->type, count) << model->name;
+        EXPECT_EQ(model->series, model->type == 0 ? 1 : 0) << model->name;
+        ++modelsOfType[static_cast<std::size_t>(model->type)];
+        const auto typeName = platform::iniRead(ini, "ServoType", "Servo" + std::to_string(model->type));
+        ASSERT_TRUE(typeName) << model->name;
+        EXPECT_NE(typeName->find(model->name.substr(0, 2)), std::string::npos)
+            << "the tab " << *typeName << " names the series of " << model->name;
         EXPECT_EQ(model->rom.size(), 4u);
-        EXPECT_GE(model->params.size(), 30u) << *name;
-        EXPECT_LE(model->params.size(), 250u) << *name;
+        EXPECT_GE(model->params.size(), 30u) << model->name;
+        EXPECT_LE(model->params.size(), 250u) << model->name;
     }
+    for (int type = 0; type < count; ++type)
+        EXPECT_GT(modelsOfType[static_cast<std::size_t>(type)], 0)
+            << "servo type " << type << " has no model";
 }
 
 TEST(ShippedModels, IdentityOfEachModel) {

@@ -243,6 +243,7 @@ TEST_F(ParaSetTransfer, WriteReportsEachParameterTheDriveRefuses) {
     set.Param(1, 14)->value = 9.0; // beyond what the drive takes (5): only the drive can tell
     set.Param(1, 14)->changed = 1;
     set.Param(3, 99)->changed = 1; // the model code: the drive refuses it
+    set.Param(3, 99)->accessLevel = 1;
     set.Param(1, 6)->accessLevel = 2;
     set.Param(1, 6)->value = 2.0;
     set.Param(1, 6)->changed = 1;
@@ -255,7 +256,9 @@ TEST_F(ParaSetTransfer, WriteReportsEachParameterTheDriveRefuses) {
     EXPECT_EQ(+set.Param(1, 14)->writeStatus, kOutOfRange);
     EXPECT_EQ(+set.Param(1, 14)->changed, 1);
     EXPECT_EQ(+set.Param(3, 99)->writeStatus, kReadOnly);
-    EXPECT_EQ(+set.Param(1, 6)->writeStatus, kReadOnly) << "no permission: not sent";
+    // Above the granted level: outside the write, so neither sent nor given a status.
+    EXPECT_EQ(+set.Param(1, 6)->writeStatus, 0);
+    EXPECT_EQ(+set.Param(1, 6)->changed, 1) << "the earlier edit still waits";
     EXPECT_EQ(+set->writtenCount, 2);
     EXPECT_EQ(DriveValue(1, 1, 15), 20);
     EXPECT_EQ(DriveValue(1, 1, 16), 30);

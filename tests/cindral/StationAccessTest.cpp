@@ -292,7 +292,7 @@ TEST_F(StationAccess, StationCheckKindTypeAndName) {
     EXPECT_EQ(checkStation(1, nullptr), kInvalidRequest);
     EXPECT_EQ(checkStation(256, &state), kInvalidRequest);
 
-    const struct { int station, kind, type; } drives[] = {{1, 1, 0}, {2, 1, 5}, {3, 0, 1}};
+    const struct { int station, kind, type; } drives[] = {{1, 1, 0}, {2, 1, 0}, {3, 0, 1}};
     for (const auto& d : drives) {
         int kind = -1;
         EXPECT_EQ(getDriveKind(d.station, &kind), kOk);
@@ -327,7 +327,7 @@ TEST_F(StationAccess, ReadStateFromAmpMarksEachDrive) {
     const int expected[] = {kStateReady, kStateReady, kStateSilent, kStateSilent, kStateNotChecked};
     short types[32];
     ASSERT_EQ(table.getInvType(types), kOk);
-    const short expectedTypes[] = {0, 5, -1, -1, -1};
+    const short expectedTypes[] = {0, 0, -1, -1, -1};
     for (int entry = 1; entry <= 5; ++entry) {
         stConnectedSet r{};
         ASSERT_EQ(table.getInformation(entry, &r), kOk);

@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
+#include "ErrorTexts.h"
 #include "FileCloseDlg.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
@@ -14,18 +15,22 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MbpollRun.h"
+#include "ModelCatalogue.h"
 #include "ParaSet.h"
 #include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmOptionDlgs.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
+#include "SdpEditDoc.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,8 +43,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using prmtest::EntryNumber;
 using prmtest::OnModal;
@@ -98,6 +106,51 @@ struct PrmEditViewDrive : prmtest::DriveTest {
         page->SetCurrentRow(EntryNumber(Set(), group, number));
         page->UpdateLinkedParameters(value);
         ASSERT_EQ(+Param(Set(), group, number)->value, value);
+    }
+    // Runs a main-window command through its menu action, as a click does.
+    static void Trigger(int command) {
+        auto* action = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M%1").arg(command));
+        ASSERT_NE(action, nullptr) << command;
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    // File New on the tab of `servoType`, function "parameter set"; the new
+    // document becomes doc and view.
+    void FileNew(int servoType) {
+        OnModal<CUieFileNewDlg> choose([servoType](CUieFileNewDlg& dialog) {
+            auto* tabs = dialog.findChild<QTabBar*>(QStringLiteral("c11367"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(servoType).center());
+            auto* functions = dialog.findChild<QListWidget*>(QStringLiteral("c11001"));
+            QTest::mouseClick(functions->viewport(), Qt::LeftButton, {},
+                              functions->visualItemRect(functions->item(0)).center());
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        Trigger(cmd::FileNew);
+        ASSERT_TRUE(choose.Done());
+        ASSERT_FALSE(theApp.GetDocTemplates().front()->GetDocuments().empty());
+        doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().back());
+        ASSERT_NE(doc, nullptr);
+        view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        QApplication::processEvents();
+    }
+    // The chart page's read button, the read options accepted as offered.
+    void ReadWithTheButton() {
+        OnModal<CFuncReadSel> accept([](CFuncReadSel& dialog) { dialog.accept(); });
+        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2594")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(accept.Done());
+    }
+    // The chart page's write button with the write mode of radio `radio`.
+    void WriteWithTheButton(const char* radio) {
+        OnModal<CfncWrtSel> choose([radio](CfncWrtSel& dialog) {
+            dialog.findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
+            dialog.accept();
+        });
+        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2595")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(choose.Done());
     }
     static QStringList Texts(const MessageBoxRecorder& boxes) {
         QStringList texts;
@@ -200,13 +253,13 @@ TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchF
 
 TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     g_bParaAuthority1 = true;
-    g_bParaAuthority2 = false;
+    g_bParaAuthority2 = true; // every parameter is the user's: only the drive refuses
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     ASSERT_NO_FATAL_FAILURE(Edit(1, 21, 1234));
     // A value beyond the drive's range, as a file from elsewhere may hold.
     Param(Set(), 1, 20)->value = 6000;
     Param(Set(), 1, 20)->changed = 1;
-    Param(Set(), 3, 99)->changed = 1; // needs access level 2
+    Param(Set(), 3, 99)->changed = 1; // read-only on the drive
     MessageBoxRecorder boxes;
     view->OnCmdMsg(CPrmEditView::kWriteMode2);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
@@ -246,8 +299,8 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
 }
 
 TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
-    OpenFromDrive();
-    Edit(1, 20, 1234);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     SCommSetting setting;
     ASSERT_EQ(getCommSetting(&setting), 0);
     setting.port = "/dev/quillmark-absent-port";
@@ -554,4 +607,177 @@ TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
         EXPECT_TRUE(discard.Done());
     }
     EXPECT_EQ(activeView(), second);
+}
+
+// Every servo type the program ships: File New on its tab gives a set of its
+// series (the series' standard model), and a drive of each model of that
+// series reads into it.
+TEST_F(PrmEditViewDrive, EachShippedServoTypeGivesASetItsDrivesRead) {
+    std::map<int, std::vector<const cindral::ModelDef*>> modelsOfType;
+    const auto models = cindral::Models();
+    for (const auto& model : models->catalog.Models())
+        modelsOfType[model->type].push_back(model.get());
+    ASSERT_GT(theApp.GetNumOfServo(), 0);
+    for (int type = 0; type < theApp.GetNumOfServo(); ++type) {
+        std::string name;
+        int enabled = 0;
+        ASSERT_TRUE(theApp.GetServoType(type, &name, &enabled) && enabled);
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(modelsOfType[type].empty()) << "no model of servo type " << type;
+        for (const cindral::ModelDef* model : modelsOfType[type]) {
+            SCOPED_TRACE(model->name);
+            EXPECT_NE(name.find(model->name.substr(0, 2)), std::string::npos) << "the tab names the series";
+            ASSERT_NO_FATAL_FAILURE(StartSimulator(0, model->name));
+
+            FileNew(type);
+            const SPrdPara_Data& record = *Set().Record();
+            EXPECT_EQ(+record.setKind, model->series);
+            EXPECT_EQ(+record.modelType, type) << "a set of this servo type's series";
+            EXPECT_GT(Set().GetEntryCount(), 0);
+            // A value that is not the default shows that the drive's values arrived.
+            const auto changed = std::find_if(model->params.begin(), model->params.end(), [](const auto& p) {
+                return !p.readOnly && p.max != p.defaultValue;
+            });
+            ASSERT_NE(changed, model->params.end());
+            SetDriveValue(1, changed->group, changed->number, changed->max);
+            MessageBoxRecorder boxes;
+            ReadWithTheButton();
+            EXPECT_EQ(Texts(boxes), QStringList{}) << "the drive reads without a complaint";
+            EXPECT_EQ(+record.modelCode, model->code);
+            const SPrdPara_Entry* entry = Param(Set(), changed->group, changed->number);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(+entry->value, +entry->maximum);
+            doc->SetModifiedFlag(false);
+            doc->OnCloseDocument();
+        }
+    }
+}
+
+// At the shipped access level a new set, read from the drive and saved,
+// still carries its servo type's option groups: a mode-0 write sends the
+// edited value, says nothing of the parameters the user cannot see, and
+// leaves nothing waiting for the drive.
+TEST_F(PrmEditViewDrive, ANewSetReadAndSavedWritesItsOptionGroupsInModeZero) {
+    g_bParaAuthority1 = false;
+    g_bParaAuthority2 = false;
+    FileNew(1); // the series of station 1's QA100
+    ReadWithTheButton();
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    const QString path = QString::fromStdString(folder.FilePath("new.FPD"));
+    {
+        const auto previous =
+            platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
+        const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
+        Trigger(cmd::FileSave);
+    }
+    ASSERT_FALSE(doc->IsModified()) << "saved";
+    {
+        MessageBoxRecorder boxes; // OK to the confirmation
+        WriteWithTheButton("c2597");
+        EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19022u)}) << "written in full: no report";
+    }
+    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+    EXPECT_FALSE(Set().HasPendingEntries()) << "nothing hidden waits for the drive";
+    int hidden = 0;
+    for (int i = 1; i <= Set().GetEntryCount(); ++i)
+        hidden += Set().GetEntry(i)->accessLevel > 0 ? 1 : 0;
+    EXPECT_GT(hidden, 0) << "the set has entries above the granted level";
+
+    CSdpEditDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_TRUE(reopened.IsAllGroups()) << "the saved file keeps the option groups";
+}
+
+// A new set takes the [OptionList] of the servo type it was made for, from
+// that type's own file; a write that then chooses nothing says so.
+TEST_F(PrmEditViewDrive, ANewSetTakesItsOwnServoTypesOptionList) {
+    ASSERT_TRUE(WriteMainIniString("INIFILE", "IniFile0_ENG", "TypeZero.ini"));
+    ASSERT_TRUE(WriteMainIniString("INIFILE", "IniFile1_ENG", "TypeOne.ini"));
+    folder.WriteFile("TypeZero.ini", "[OptionList]\nItemList0=3\nItemList1=3\n");
+    folder.WriteFile("TypeOne.ini", "[OptionList]\nItemList0=7\nItemList1=5\n");
+    FileNew(1);
+    const std::array<int, 30>& flags = doc->GetOptionFlags();
+    EXPECT_EQ(std::vector<int>(flags.begin(), flags.begin() + 4), (std::vector<int>{1, 0, 1, 0}));
+    std::vector<int> setFlags;
+    for (int g = 0; g < 4; ++g)
+        setFlags.push_back(+Set().Record()->optionFlags[g]);
+    EXPECT_EQ(setFlags, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_FALSE(doc->IsAllGroups());
+
+    folder.WriteFile("TypeOne.ini", "[OptionList]\nItemList1=0\n");
+    FileNew(1);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    MessageBoxRecorder boxes;
+    WriteWithTheButton("c2597");
+    char text[600] = {};
+    getErrorText(cindral::kNothingToWrite, sizeof text, text);
+    EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(19022u), QString::fromUtf8(text)}));
+    EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+}
+
+// Closing with only "write to the drive" chosen, when the drive refuses a
+// value: the report shows what was refused and the document stays open
+// with it pending.
+TEST_F(PrmEditViewDrive, AWriteAtCloseThatLeavesRefusedValuesKeepsTheDocument) {
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 21, 1234));
+    Param(Set(), 1, 20)->value = 6000; // beyond the drive's range
+    Param(Set(), 1, 20)->changed = 1;
+    doc->SetModifiedFlag(false); // only the drive waits
+    OnModal<CUieFileCloseDlg> writeOnly([](CUieFileCloseDlg& dialog) {
+        EXPECT_TRUE(dialog.GetWriteToDrive());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+    });
+    MessageBoxRecorder boxes;
+    Trigger(cmd::FileClose);
+    EXPECT_TRUE(writeOnly.Done());
+    EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Parameter write done！\n\n"
+                                                       "The following parameters write failed：\n"
+                                                       "Parameter P1.20 write error！\n")});
+    ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u) << "the document stays open";
+    EXPECT_TRUE(Set().HasPendingEntries());
+    EXPECT_EQ(DriveValue(1, 1, 21), 1234) << "the rest was written";
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("6000"));
+}
+
+// After a write the page shows each entry as it now is: the written value
+// in the plain colour and gone from the "Modified" view, without choosing
+// another view first.
+TEST_F(PrmEditViewDrive, AfterAWriteThePageShowsTheNewStatesAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    CPrmChartEditPage* page = view->ChartPage();
+    auto* grid = page->Grid();
+    const int row = EntryNumber(Set(), 1, 20);
+    const auto valueColour = [&] {
+        grid->SetRow(row);
+        grid->SetCol(4);
+        return grid->GetCellForeColor();
+    };
+    const auto plain = valueColour();
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    grid->SetRedraw(true);
+    for (const bool modifiedView : {false, true}) {
+        SCOPED_TRACE(modifiedView);
+        if (modifiedView) {
+            ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1500));
+            QTreeWidgetItem* node = nullptr;
+            for (int i = 0; i < 50 && !node; ++i)
+                if (page->TreeItem(i) && page->TreeItem(i)->text(0) == platform::resString(28073u))
+                    node = page->TreeItem(i);
+            ASSERT_NE(node, nullptr);
+            page->Tree()->scrollToItem(node);
+            QTest::mouseClick(page->Tree()->viewport(), Qt::LeftButton, {},
+                              page->Tree()->visualItemRect(node).center());
+            ASSERT_GT(grid->GetRowHeight(row), 0) << "the edited entry is listed as modified";
+        }
+        EXPECT_NE(valueColour(), plain) << "waiting for the drive";
+        MessageBoxRecorder boxes;
+        WriteWithTheButton("c2598");
+        EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)});
+        EXPECT_EQ(valueColour(), plain) << "written";
+        if (modifiedView) {
+            EXPECT_EQ(grid->GetRowHeight(row), 0) << "no longer modified";
+        }
+    }
+    EXPECT_EQ(DriveValue(1, 1, 20), 1500);
 }

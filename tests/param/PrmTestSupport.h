@@ -99,12 +99,12 @@ struct DriveTest : ::testing::Test {
         g_bParaAuthority2 = false;
     }
 
-    // The simulator paced at `baud` (0: at once).
-    void StartSimulator(int baud) {
+    // The simulator paced at `baud` (0: at once); station 1 a drive of `firstModel`.
+    void StartSimulator(int baud, const std::string& firstModel = "QA100") {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
-        options.stations = {{1, "QA100"}, {2, "QS700"}};
+        options.stations = {{1, firstModel}, {2, "QS700"}};
         options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
