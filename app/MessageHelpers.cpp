@@ -16,10 +16,18 @@ constexpr int kCancelled = -31;
 constexpr int kErrorTextMax = 600;
 } // namespace
 
+namespace {
+// A window a box may stand over: one that stays while the box is up. The
+// splash closes itself on a timer, and a hidden window is closed or going.
+bool CanOwnMessages(const QWidget* window) {
+    return window && window->isVisible() && window->windowType() != Qt::SplashScreen;
+}
+} // namespace
+
 QWidget* MessageOwner() {
-    if (QWidget* focused = QApplication::focusWidget())
+    if (QWidget* focused = QApplication::focusWidget(); focused && CanOwnMessages(focused->window()))
         return focused->window();
-    if (QWidget* active = QApplication::activeWindow())
+    if (QWidget* active = QApplication::activeWindow(); CanOwnMessages(active))
         return active;
     return theApp.GetMainWnd();
 }
@@ -61,7 +69,7 @@ int ShowCodeText(int code, const QString* extra) {
     getErrorText(code, kErrorTextMax, buffer);
     QString text = QString::fromUtf8(buffer);
     if (extra) {
-        text += extra->isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(*extra);
+        text = AppendExtraText(text, *extra);
         text.truncate(kErrorTextMax - 1);
     }
     platform::MessageBoxRequest request;
@@ -71,6 +79,10 @@ int ShowCodeText(int code, const QString* extra) {
     return platform::showMessageBox(MessageOwner(), request);
 }
 } // namespace
+
+QString AppendExtraText(const QString& text, const QString& extra) {
+    return text + (extra.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(extra));
+}
 
 int ShowErrorCodeMessage(int code, QWidget* /*unused*/, unsigned /*helpContext*/) {
     return ShowCodeText(code, nullptr);

@@ -19,6 +19,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -179,9 +183,10 @@ TEST_F(StartupTest, MissingLanguagePackShowsTheLoadErrorAndEnds) {
 TEST_F(StartupTest, CommandLineFileThatIsMissingEndsTheProgramWithAMessage) {
     TempProgramFolder folder(true);
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("absent.FPD"))}));
+    const QString absent = QString::fromStdString(folder.FilePath("absent.FPD"));
+    EXPECT_FALSE(app.InitInstance({absent}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u) + "\n\n(" + absent + ")");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmark");
 }
 
@@ -263,4 +268,48 @@ TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {
     ASSERT_TRUE(g_pSplashWnd);
     QTest::mouseClick(g_pSplashWnd.data(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 500));
+}
+
+// A real box, shown and answered with the mouse: the splash closes itself
+// while the box about the missing command-line file is still up, and the box
+// stays until its button is pressed.
+TEST(StartupMessageBoxTest, TheSplashClosingUnderARealBoxLeavesTheBoxUpUntilItIsAnswered) {
+    TempProgramFolder folder(true);
+    const platform::MessageBoxAnswerer testAnswerer = platform::setMessageBoxAnswerer({});
+    const auto restore = qScopeGuard([&] {
+        platform::setMessageBoxAnswerer(testAnswerer);
+        theApp.ExitInstance();
+    });
+    const QString missing = QString::fromStdString(folder.FilePath("missing.FPD"));
+
+    QPointer<QMessageBox> seen;
+    QString shownText;
+    bool splashUpWhenShown = false;
+    bool upAfterSplash = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!seen) {
+            seen = box;
+            shownText = box->text();
+            splashUpWhenShown = g_pSplashWnd && g_pSplashWnd->isVisible();
+            return;
+        }
+        if (g_pSplashWnd)
+            return; // the user reads until the splash has gone by itself
+        user.stop();
+        upAfterSplash = box == seen;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    user.start(20);
+
+    EXPECT_FALSE(theApp.InitInstance({missing}));
+    EXPECT_TRUE(splashUpWhenShown);
+    EXPECT_TRUE(shownText.startsWith(platform::resString(14185u))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(missing)) << shownText.toStdString();
+    EXPECT_TRUE(upAfterSplash) << "the box went with the splash";
+    EXPECT_FALSE(seen) << "the box is gone once answered";
+    EXPECT_FALSE(user.isActive()) << "no box was shown";
 }
