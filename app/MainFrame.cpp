@@ -104,8 +104,6 @@ constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kReadyId = 57345;
 constexpr unsigned kTrialOpenId = 10853;
 constexpr unsigned kOtherDriveUseId = 14430;
-constexpr unsigned kFileNotFoundId = 14185;
-constexpr unsigned kOpenFailedCaptionId = 14939;
 constexpr unsigned kToolbarTitleId = 10810;
 
 CUieDocTemplate* templateById(int id) {
@@ -618,15 +616,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, files] {
-            for (const QString& file : files) {
-                if (!theApp.OpenDocumentFile(file)) {
-                    platform::MessageBoxRequest request;
-                    request.text = platform::resString(kFileNotFoundId);
-                    request.caption = platform::resString(kOpenFailedCaptionId);
-                    request.icon = QMessageBox::Information;
-                    platform::showMessageBox(this, request);
-                }
-            }
+            for (const QString& file : files)
+                theApp.OpenChosenFile(file);
         },
         Qt::QueuedConnection);
 }

@@ -22,6 +22,7 @@
 #include "View.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -61,12 +62,9 @@ QString extensionOf(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-void showOpenFailed(QWidget* owner) {
-    platform::MessageBoxRequest request;
-    request.text = platform::resString(kFileNotFoundId);
-    request.caption = platform::resString(kOpenFailedCaptionId);
-    request.icon = QMessageBox::Information;
-    platform::showMessageBox(owner, request);
+// String 14185 followed by the file it is about.
+QString fileNotOpenedText(const QString& path) {
+    return AppendExtraText(platform::resString(kFileNotFoundId), QDir::toNativeSeparators(path));
 }
 } // namespace
 
@@ -220,10 +218,14 @@ void CTovrelApp::InstallDocHooks() {
     platform::setDocHooks(std::move(hooks));
 }
 
-CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
+CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path, bool* userTold) {
+    if (userTold)
+        *userTold = false;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile() || info.fileName().isEmpty()) {
-        ShowInfoMessage(kFileNotFoundId);
+        ShowInfoMessageText(fileNotOpenedText(path));
+        if (userTold)
+            *userTold = true;
         return nullptr;
     }
     // The name as it stands on disk, in a canonical folder.
@@ -269,7 +271,24 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
     char text[20] = {};
     if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
         m_nFileKind = kind;
-    return docTemplate->OpenDocumentFile(fullPath, true);
+    CUieDocument* document = docTemplate->OpenDocumentFile(fullPath, true);
+    // A document that cannot read its file has said why.
+    if (!document && userTold)
+        *userTold = true;
+    return document;
+}
+
+CUieDocument* CTovrelApp::OpenChosenFile(const QString& path) {
+    bool told = false;
+    CUieDocument* document = OpenDocumentFile(path, &told);
+    if (!document && !told && m_pMainWnd) {
+        platform::MessageBoxRequest request;
+        request.text = fileNotOpenedText(path);
+        request.caption = platform::resString(kOpenFailedCaptionId);
+        request.icon = QMessageBox::Information;
+        platform::showMessageBox(m_pMainWnd, request);
+    }
+    return document;
 }
 
 void CTovrelApp::OpenFileWithDialog(const QString& extension) {
@@ -300,8 +319,7 @@ void CTovrelApp::OpenFileWithDialog(const QString& extension) {
     const QString chosen = platform::showFileDialog(m_pMainWnd, request);
     if (chosen.isEmpty())
         return;
-    if (!OpenDocumentFile(chosen) && m_pMainWnd)
-        showOpenFailed(m_pMainWnd);
+    OpenChosenFile(chosen);
 }
 
 QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {

@@ -62,8 +62,13 @@ public:
     const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const { return m_templates; }
     CUieDocTemplate* FindTemplateByExt(const QString& extension) const;
     // Opens a file as a document of its kind; the trace and script kinds keep
-    // one document, which loads the file instead. Null when nothing opened.
-    CUieDocument* OpenDocumentFile(const QString& path);
+    // one document, which loads the file instead. Null when nothing opened;
+    // `userTold` then says whether a box told the user why (a missing file,
+    // or a file its document could not read).
+    CUieDocument* OpenDocumentFile(const QString& path, bool* userTold = nullptr);
+    // Opens a file the user chose (File Open, a drop): when it does not open,
+    // the user sees one box that names the file.
+    CUieDocument* OpenChosenFile(const QString& path);
     // Asks for a file of the kind of `extension` (empty: any of the program's
     // kinds) and opens it.
     void OpenFileWithDialog(const QString& extension);

@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
+#include "ErrorTexts.h"
 #include "FileCloseDlg.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -500,4 +502,46 @@ TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
         EXPECT_TRUE(discard.Done());
     }
     EXPECT_EQ(activeView(), second);
+}
+
+TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) {
+    OpenFromDrive();
+    const QString good = QString::fromStdString(folder.FilePath("good.FPD"));
+    ASSERT_TRUE(doc->DoSave(good, false));
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+    const std::string bytes = testsupport::ReadFile(good.toStdString());
+    folder.WriteFile("incomplete.FPD", bytes.substr(0, bytes.size() / 2));
+    folder.WriteFile("letter.FPD", "not a parameter file at all");
+    folder.WriteFile("notes.txt", "x");
+    const auto libraryText = [](int code) {
+        char text[600] = {};
+        getErrorText(code, sizeof text, text);
+        return QString::fromUtf8(text);
+    };
+    const struct {
+        const char* name;
+        QString reason;
+        QString caption;
+    } cases[] = {
+        {"incomplete.FPD", libraryText(cindral::kParaFileTruncated), platform::resString(57344u)},
+        {"letter.FPD", libraryText(cindral::kParaFileWrongMagic), platform::resString(57344u)},
+        {"gone.FPD", platform::resString(14185u), platform::resString(57344u)},
+        {"notes.txt", platform::resString(14185u), platform::resString(14939u)},
+    };
+    QAction* fileOpen = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"));
+    ASSERT_NE(fileOpen, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromStdString(folder.FilePath(c.name));
+        const auto previous =
+            platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
+        const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
+        MessageBoxRecorder boxes;
+        fileOpen->trigger();
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << Texts(boxes).join(" | ").toStdString();
+        EXPECT_EQ(boxes.Boxes()[0].text, c.reason + "\n\n(" + path + ")");
+        EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
+        EXPECT_TRUE(theApp.GetMainWnd()->MdiArea()->subWindowList().isEmpty());
+    }
 }
