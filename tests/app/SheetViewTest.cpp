@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -95,6 +96,39 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
+    enum class Hand { Mouse, Keyboard };
+    // Chooses the drive box's item `text` as a person does: a click opens the
+    // list and a click on the item takes it; or, in the box, F4 opens the
+    // list, the arrow keys go to the item and Enter takes it.
+    void Choose(const QString& text, Hand hand) {
+        QComboBox* box = Drives();
+        if (hand == Hand::Mouse) {
+            QTest::mouseClick(box, Qt::LeftButton);
+        } else {
+            if (Focus() != box) {
+                view->first->field->setFocus();
+                QTest::keyClick(Focus(), Qt::Key_Tab);
+            }
+            ASSERT_EQ(Focus(), box);
+            QTest::keyClick(box, Qt::Key_F4);
+        }
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const int row = box->findText(text);
+        ASSERT_GE(row, 0) << text.toStdString();
+        if (hand == Hand::Mouse) {
+            // A release right after the click that opened the list is ignored.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+            QTest::mouseMove(list->viewport(), at);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            for (int steps = 0; list->currentIndex().row() != row && steps < box->count(); ++steps)
+                QTest::keyClick(Focus(), list->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(Focus(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isVisible(); }));
+    }
 
     TempProgramFolder folder{false};
     CUieDocument* document = nullptr;
@@ -120,6 +154,49 @@ TEST_F(SheetViewTest, ChoosingADriveMakesItTheCurrentConnectionForEveryWindow) {
     CConnectedSetData other;
     ASSERT_EQ(other.readData(), 0);
     EXPECT_EQ(other.getConnectionNo(), 2);
+}
+
+TEST_F(SheetViewTest, EveryChoiceInTheOpenedListTakesEffect) {
+    ActivateMainWindow();
+    const struct {
+        const char* item;
+        Hand hand;
+        int entry;
+        int station;
+    } choices[] = {
+        {"No. 1[  1] Axis X", Hand::Mouse, 1, 1},      {"No. 2[BRD] All drives", Hand::Mouse, 2, 256},
+        {"No. 5[ 12] Spindle", Hand::Keyboard, 5, 12}, {"No. 1[  1] Axis X", Hand::Keyboard, 1, 1},
+        {"No. 5[ 12] Spindle", Hand::Mouse, 5, 12},    {"No. 2[BRD] All drives", Hand::Keyboard, 2, 256},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.item);
+        Choose(QString::fromLatin1(c.item), c.hand);
+        EXPECT_EQ(Drives()->currentText(), c.item) << "the box shows the entry in effect";
+        EXPECT_EQ(view->GetConnectionEntry(), c.entry);
+        EXPECT_EQ(view->GetConnectionKNo(), c.station);
+        CConnectedSetData other;
+        ASSERT_EQ(other.readData(), 0);
+        EXPECT_EQ(other.getConnectionNo(), c.entry) << "the connection list holds the choice";
+    }
+}
+
+TEST_F(SheetViewTest, AChoiceInTheListAwayFromABusyDriveIsRefused) {
+    ActivateMainWindow();
+    for (const Hand hand : {Hand::Mouse, Hand::Keyboard}) {
+        drivecall::BeginStationWork(12);
+        {
+            MessageBoxRecorder boxes;
+            Choose(QStringLiteral("No. 1[  1] Axis X"), hand);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
+        }
+        drivecall::EndStationWork(12);
+        EXPECT_EQ(Drives()->currentText(), "No. 5[ 12] Spindle");
+        EXPECT_EQ(view->GetConnectionEntry(), 5);
+        CConnectedSetData other;
+        ASSERT_EQ(other.readData(), 0);
+        EXPECT_EQ(other.getConnectionNo(), 5);
+    }
 }
 
 TEST_F(SheetViewTest, ABusyDriveCannotBeLeft) {
