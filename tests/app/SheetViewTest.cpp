@@ -1,5 +1,6 @@
 // The tabbed sheet view: pages, the drive selector and the close button.
 #include "SheetView.h"
+#include "ComboBoxChoice.h"
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +28,7 @@
 
 #include <vector>
 
+using testsupport::Hand;
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
@@ -96,38 +97,14 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    enum class Hand { Mouse, Keyboard };
-    // Chooses the drive box's item `text` as a person does: a click opens the
-    // list and a click on the item takes it; or, in the box, F4 opens the
-    // list, the arrow keys go to the item and Enter takes it.
+    // Chooses the drive box's item `text` by mouse, or by keyboard after
+    // Tab from the page's field into the box.
     void Choose(const QString& text, Hand hand) {
-        QComboBox* box = Drives();
-        if (hand == Hand::Mouse) {
-            QTest::mouseClick(box, Qt::LeftButton);
-        } else {
-            if (Focus() != box) {
-                view->first->field->setFocus();
-                QTest::keyClick(Focus(), Qt::Key_Tab);
-            }
-            ASSERT_EQ(Focus(), box);
-            QTest::keyClick(box, Qt::Key_F4);
+        if (hand == Hand::Keyboard && Focus() != Drives()) {
+            view->first->field->setFocus();
+            QTest::keyClick(Focus(), Qt::Key_Tab);
         }
-        QAbstractItemView* list = box->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const int row = box->findText(text);
-        ASSERT_GE(row, 0) << text.toStdString();
-        if (hand == Hand::Mouse) {
-            // A release right after the click that opened the list is ignored.
-            QTest::qWait(QApplication::doubleClickInterval() + 50);
-            const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-            QTest::mouseMove(list->viewport(), at);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        } else {
-            for (int steps = 0; list->currentIndex().row() != row && steps < box->count(); ++steps)
-                QTest::keyClick(Focus(), list->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
-            QTest::keyClick(Focus(), Qt::Key_Return);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isVisible(); }));
+        testsupport::ChooseInComboBox(Drives(), text, hand);
     }
 
     TempProgramFolder folder{false};

@@ -4,6 +4,7 @@
 // checks before a write refuse as they should; refused parameters are
 // reported; the drive's parameters are initialised.
 #include "ChildFrame.h"
+#include "ComboBoxChoice.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
@@ -56,10 +57,13 @@ int Address(int group, int number) {
     return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
 }
 
-// mbpoll reads `count` 32-bit parameters from `address` on station 1.
-std::map<int, std::string> MbpollRead(const std::string& device, int address, int count) {
-    const linktest::MbpollRun run = linktest::Mbpoll(
-        device, "-a 1 -t 4:int -B -c " + std::to_string(count) + " -r " + std::to_string(address), "");
+// mbpoll reads `count` 32-bit parameters from `address` on `station`.
+std::map<int, std::string> MbpollRead(const std::string& device, int address, int count, int station = 1) {
+    const linktest::MbpollRun run =
+        linktest::Mbpoll(device,
+                         "-a " + std::to_string(station) + " -t 4:int -B -c " + std::to_string(count) +
+                             " -r " + std::to_string(address),
+                         "");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return run.values;
 }
@@ -71,6 +75,7 @@ struct PrmEditViewDrive : prmtest::DriveTest {
     void SetUp() override {
         prmtest::DriveTest::SetUp();
         ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
+        theApp.SetFileKind(0); // no kind left from another test
         theApp.AddDocTemplate(MakePrmDocTemplate());
         ASSERT_TRUE(theApp.InitInstance({}));
     }
@@ -543,5 +548,48 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
         EXPECT_EQ(boxes.Boxes()[0].text, c.reason + "\n\n(" + path + ")");
         EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
         EXPECT_TRUE(theApp.GetMainWnd()->MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
+    // Entries 1..3: stations 1 and 3 are drives of one model, 2 of another.
+    StartSimulator(0, {{3, "QA100"}});
+    CConnectedSetData table;
+    stConnectedSet third{1, 3, {0, 0}, 0, {}};
+    std::strcpy(third.name, "Axis 3");
+    ASSERT_EQ(table.readData(), 0);
+    ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
+    ASSERT_EQ(table.writeData(), 0);
+    OpenFromDrive();
+    Edit(1, 20, 1234);
+    CMainFrame* frame = theApp.GetMainWnd();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    // Several choices in a row, by mouse and by keyboard; the last is entry 3.
+    QComboBox* drives = view->Sheet()->DriveCombo();
+    const QString entry[] = {{},
+                             QStringLiteral("No. 1[  1] Axis 1"),
+                             QStringLiteral("No. 2[  2] Script axis"),
+                             QStringLiteral("No. 3[  3] Axis 3")};
+    testsupport::ChooseInComboBox(drives, entry[2], testsupport::Hand::Mouse);
+    testsupport::ChooseInComboBox(drives, entry[3], testsupport::Hand::Mouse);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    testsupport::ChooseInComboBox(drives, entry[1], testsupport::Hand::Keyboard);
+    testsupport::ChooseInComboBox(drives, entry[3], testsupport::Hand::Keyboard);
+    EXPECT_EQ(drives->currentText(), entry[3]);
+    EXPECT_EQ(view->GetConnectionKNo(), 3);
+    {
+        MessageBoxRecorder boxes; // OK to the confirmation
+        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)});
+    }
+
+    // mbpoll, as an independent master, finds the value on station 3 only.
+    drivecall::ClosePort();
+    const int address = Address(1, 20);
+    for (const auto& [station, value] : {std::pair{3, "1234"}, std::pair{1, "3000"}, std::pair{2, "3000"}}) {
+        const auto values = MbpollRead(simulator->PortPath(), address, 1, station);
+        EXPECT_EQ(values.count(address) ? values.at(address) : "", value) << "station " << station;
     }
 }

@@ -119,12 +119,14 @@ struct DriveTest : ::testing::Test {
         g_bParaAuthority2 = false;
     }
 
-    // The simulator paced at `baud` (0: at once).
-    void StartSimulator(int baud) {
+    // The simulator paced at `baud` (0: at once), with stations 1 and 2 and
+    // any `more`.
+    void StartSimulator(int baud, const std::vector<sim::StationSpec>& more = {}) {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
         options.stations = {{1, "QA100"}, {2, "QS700"}};
+        options.stations.insert(options.stations.end(), more.begin(), more.end());
         options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
