@@ -290,6 +290,10 @@ void CUieSheetView::OnInitialUpdate() {
     CUieView::OnInitialUpdate();
 }
 
+QSize CUieSheetView::sizeHint() const {
+    return m_sheet ? m_sheet->sizeHint().expandedTo(m_sheet->minimumSize()) : CUieView::sizeHint();
+}
+
 int CUieSheetView::GetConnectionEntry() const {
     return m_sheet ? m_sheet->CurrentEntry() : 0;
 }

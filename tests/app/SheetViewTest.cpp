@@ -4,6 +4,7 @@
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "FileDialog.h"
 #include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -70,9 +72,7 @@ struct SheetViewTest : ::testing::Test {
         Put(list, 5, 12, "Spindle");
         list.setConnectionNo(5);
         ASSERT_EQ(list.writeData(), 0);
-        theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
-            10130, [] { return std::make_unique<TestDocument>(); },
-            [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); }));
+        AddSheetTemplate();
         ASSERT_TRUE(theApp.InitInstance({}));
         document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
         ASSERT_TRUE(document);
@@ -80,6 +80,23 @@ struct SheetViewTest : ::testing::Test {
         QApplication::processEvents();
     }
     void TearDown() override { theApp.ExitInstance(); }
+    // Parameter files open as a text document in a two-page sheet view.
+    static void AddSheetTemplate() {
+        theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
+            10130, [] { return std::make_unique<TestDocument>(); },
+            [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); }));
+    }
+    // A new file of the kind, opened with File Open; its window.
+    QMdiSubWindow* OpenWithFileOpen(const std::string& name) {
+        folder.WriteFile(name, name);
+        const QString path = QString::fromStdString(folder.FilePath(name));
+        const auto previous =
+            platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+        theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"))->trigger();
+        platform::setFileDialogAnswerer(previous);
+        QApplication::processEvents();
+        return theApp.GetMainWnd()->MdiArea()->activeSubWindow();
+    }
     static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
         stConnectedSet record{};
         record.inUse = 1;
@@ -308,6 +325,46 @@ TEST_F(SheetViewTest, TheTabsFillTheSheetAboveTheBarAtAnySize) {
         const QRect drives = sheet->DriveCombo()->geometry();
         EXPECT_EQ(drives.y(), h - 28);
         EXPECT_LT(drives.right(), close.left()) << "the drive list sits left of the close button";
+    }
+}
+
+TEST_F(SheetViewTest, AFileNamedOnTheCommandLineOpensAtTheSizeFileOpenGives) {
+    theApp.ExitInstance();
+    folder.WriteFile("start.FPD", "x");
+    AddSheetTemplate();
+    ASSERT_TRUE(theApp.InitInstance({QString::fromStdString(folder.FilePath("start.FPD"))}));
+    QApplication::processEvents();
+    QMdiArea* area = theApp.GetMainWnd()->MdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    const QRect fromCommandLine = area->subWindowList().front()->geometry();
+    theApp.GetDocTemplates().front()->CloseAllDocuments();
+    QApplication::processEvents();
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+
+    QMdiSubWindow* opened = OpenWithFileOpen("later.FPD");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fromCommandLine, opened->geometry());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(fromCommandLine));
+    EXPECT_EQ(fromCommandLine.size(), opened->sizeHint().expandedTo(area->viewport()->size() * 3 / 4))
+        << "three quarters of the area, or the sheet's size where that is more";
+}
+
+TEST_F(SheetViewTest, AWindowOpenedMaximisedIsRestoredALittleInFromTheCornerAtItsSheetsSize) {
+    QMdiArea* area = theApp.GetMainWnd()->MdiArea();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        area->activeSubWindow()->showMaximized();
+        QMdiSubWindow* opened = OpenWithFileOpen("set" + std::to_string(i) + ".FPD");
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isMaximized()) << "it opens as the window before it";
+        opened->showNormal();
+        QApplication::processEvents();
+        const QRect normal = opened->geometry();
+        EXPECT_GE(normal.x(), 15);
+        EXPECT_LE(normal.x(), 39);
+        EXPECT_GE(normal.y(), 15);
+        EXPECT_LE(normal.y(), 39);
+        EXPECT_EQ(normal.size(), opened->sizeHint().boundedTo(area->viewport()->size()));
     }
 }
 
