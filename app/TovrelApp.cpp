@@ -17,6 +17,7 @@
 #include "MessageHelpers.h"
 #include "OpeningDlg.h"
 #include "ParaSet.h"
+#include "ProgramFolder.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
 #include "View.h"
@@ -37,6 +38,7 @@ QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 CTovrelApp theApp;
 
 namespace {
+constexpr unsigned kSettingsNotKeptId = 10830;
 constexpr unsigned kFileNotFoundId = 14185;
 constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kBadExtensionId = 14137;
@@ -60,6 +62,12 @@ QString extensionOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The main configuration file as the program ships it.
+std::string shippedMainFile() {
+    QFile file(QStringLiteral(":/shipped/BrenloSRV.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 // String 14185 followed by the file it is about.
@@ -89,6 +97,12 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
         if (country.GetResourceDllName(name, 260))
             m_strResDllName = name;
     }
+
+    // Every setting of the run goes to the program folder: it is made ready
+    // now, or the user learns once that nothing will be kept.
+    if (!platform::prepareProgramFolder(shippedMainFile()))
+        ShowInfoMessageText(AppendExtraText(platform::resString(kSettingsNotKeptId),
+                                            QString::fromStdString(platform::programFolder())));
 
     ShowSplashWindow();
     InstallBuiltInSimulator();
