@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QRandomGenerator>
 #include <QStyle>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace {
 TraceTitleFunction g_traceTitle = nullptr;
 constexpr int kTraceTemplateId = 10135;
 constexpr int kCaptionMax = 511;
+// A window restored from maximised stands 15 to 39 pixels in on each axis.
+constexpr int kNormalInsetMin = 15;
+constexpr int kNormalInsetRange = 25;
 } // namespace
 
 void SetTraceDocTitleFunction(TraceTitleFunction function) {
@@ -80,19 +84,53 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 
 void CChildFrame::PlaceIn(QMdiArea& area) {
     // The window the new one cascades from: the active one, else the newest.
-    QMdiSubWindow* previous = area.activeSubWindow();
-    if (!previous && !area.subWindowList().isEmpty())
-        previous = area.subWindowList().constLast();
+    m_previous = area.activeSubWindow();
+    if (!m_previous && !area.subWindowList().isEmpty())
+        m_previous = area.subWindowList().constLast();
     area.addSubWindow(this);
+    // Placed when it first shows: its view has its sheet then, and the area
+    // its size (a file named on the command line opens before the main
+    // window is up).
+    m_placeIn = &area;
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    if (m_placeIn) {
+        QMdiArea* area = m_placeIn;
+        m_placeIn = nullptr;
+        Place(*area);
+    }
+    QMdiSubWindow::showEvent(event);
+}
+
+void CChildFrame::Place(QMdiArea& area) {
+    const QSize free = area.viewport()->size();
+    QMdiSubWindow* previous = m_previous;
+    if (isMaximized() || (previous && previous->isMaximized())) {
+        // It opens maximised as the window before it did. Its normal place,
+        // where it goes when restored, is a little in from the corner at its
+        // sheet's own size.
+        const bool maximized = isMaximized();
+        if (maximized)
+            showNormal();
+        const int top =
+            kNormalInsetMin + static_cast<int>(QRandomGenerator::global()->bounded(kNormalInsetRange));
+        const int left =
+            kNormalInsetMin + static_cast<int>(QRandomGenerator::global()->bounded(kNormalInsetRange));
+        resize(sizeHint().boundedTo(free));
+        move(left, top);
+        if (maximized)
+            showMaximized();
+        return;
+    }
     // A new window takes three quarters of the free area, more when its view
     // needs it, never more than the area.
-    const QSize free = area.viewport()->size();
     const QSize wanted = (free * 3 / 4).expandedTo(sizeHint());
     resize(wanted.boundedTo(free));
     // It opens one title bar below and right of the previous window, and
     // back at the corner where it would reach past the area.
     QPoint position(0, 0);
-    if (previous && previous->isVisible() && !previous->isMaximized()) {
+    if (previous && previous->isVisible()) {
         const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
         position = previous->pos() + QPoint(step, step);
         if (position.x() + width() > free.width() || position.y() + height() > free.height())

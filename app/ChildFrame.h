@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 class CUieView;
 
@@ -23,16 +24,22 @@ public:
     // the document has only this one.
     int WindowNumber() const;
 
-    // Adds the window to the main window's document area at its first size.
+    // Adds the window to the main window's document area; it takes its first
+    // size and place when it first shows.
     void PlaceIn(QMdiArea& area);
 
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void Place(QMdiArea& area);
+
     CUieView* m_view;
+    QPointer<QMdiSubWindow> m_previous;
+    QPointer<QMdiArea> m_placeIn;
 };
 
 // The caption text of a trace document's window; the trace document installs it.

@@ -634,15 +634,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, files] {
-            for (const QString& file : files) {
-                if (!theApp.OpenDocumentFile(file)) {
-                    platform::MessageBoxRequest request;
-                    request.text = platform::resString(kFileNotFoundId);
-                    request.caption = platform::resString(kOpenFailedCaptionId);
-                    request.icon = QMessageBox::Information;
-                    platform::showMessageBox(this, request);
-                }
-            }
+            for (const QString& file : files)
+                theApp.OpenChosenFile(file);
         },
         Qt::QueuedConnection);
 }

@@ -13,14 +13,18 @@ namespace {
 constexpr unsigned kAppTitleId = 57344;
 constexpr int kCancelled = -31;
 constexpr int kErrorTextMax = 600;
+
+// A window a box may stand over: one that stays while the box is up. The
+// splash closes itself on a timer, and a hidden window is closed or going.
+bool CanOwnMessages(const QWidget* window) {
+    return window && window->isVisible() && window->windowType() != Qt::SplashScreen;
+}
 } // namespace
 
 QWidget* MessageOwner() {
-    // The window with the focus, unless it is the splash, which closes on its
-    // own timer and would take a box it owns with it, or a window on its way
-    // out (closed and hidden, about to be deleted).
-    QWidget* active = QApplication::activeWindow();
-    if (active && active->windowType() != Qt::SplashScreen && active->isVisible())
+    if (QWidget* focused = QApplication::focusWidget(); focused && CanOwnMessages(focused->window()))
+        return focused->window();
+    if (QWidget* active = QApplication::activeWindow(); CanOwnMessages(active))
         return active;
     const auto& mainWindow = platform::frameHooks().mainWindow;
     return mainWindow ? mainWindow() : nullptr;
@@ -63,7 +67,7 @@ int ShowCodeText(int code, const QString* extra) {
     getErrorText(code, kErrorTextMax, buffer);
     QString text = QString::fromUtf8(buffer);
     if (extra) {
-        text += extra->isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(*extra);
+        text = AppendExtraText(text, *extra);
         text.truncate(kErrorTextMax - 1);
     }
     platform::MessageBoxRequest request;
@@ -73,6 +77,10 @@ int ShowCodeText(int code, const QString* extra) {
     return platform::showMessageBox(MessageOwner(), request);
 }
 } // namespace
+
+QString AppendExtraText(const QString& text, const QString& extra) {
+    return text + (extra.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(extra));
+}
 
 int ShowErrorCodeMessage(int code, QWidget* /*unused*/, unsigned /*helpContext*/) {
     return ShowCodeText(code, nullptr);

@@ -27,6 +27,10 @@ int ShowErrorCodeMessage(int code, QWidget* unused = nullptr, unsigned helpConte
 int ShowErrorCodeMessageEx(int code, const QString& extra, QWidget* unused = nullptr,
                            unsigned helpContext = 0);
 
+// `text` with `extra` after an empty line, in parentheses (only a line break
+// when `extra` is empty): a message about one thing names it this way.
+QString AppendExtraText(const QString& text, const QString& extra);
+
 // A box of the given buttons and icon with the application title as caption.
 int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons,
                     QMessageBox::Icon icon = QMessageBox::Information);
@@ -56,6 +60,7 @@ inline int ReportMemoryError() {
     return -4;
 }
 
-// The window that owns the program's boxes: the active window (never the
-// splash nor a window that is closing), else the main window, else none.
+// The window that owns the program's boxes: the focused window, else the
+// active one, else the main window, else none; never the splash or a hidden
+// window.
 QWidget* MessageOwner();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,7 +195,10 @@ void CUieSheet::OnSelChangeDrive(int index) {
 }
 
 bool CUieSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_driveCombo && event->type() == QEvent::FocusIn)
+    // The focus coming back from the box's own list is no new visit: the list
+    // is not refilled under the choice being made in it.
+    if (watched == m_driveCombo && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         OnSetFocusDrive();
     // Space on the tab row takes the keyboard into the page.
     if (watched == m_tabs->tabBar() && event->type() == QEvent::KeyPress &&
@@ -284,6 +288,10 @@ void CUieSheetView::OnInitialUpdate() {
     QMetaObject::invokeMethod(
         this, [this] { RefreshPage(0); }, Qt::QueuedConnection);
     CUieView::OnInitialUpdate();
+}
+
+QSize CUieSheetView::sizeHint() const {
+    return m_sheet ? m_sheet->sizeHint().expandedTo(m_sheet->minimumSize()) : CUieView::sizeHint();
 }
 
 int CUieSheetView::GetConnectionEntry() const {

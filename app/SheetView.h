@@ -85,6 +85,8 @@ public:
 
     // Lays out the sheet, lists the drives and asks page 0 to refresh itself.
     void OnInitialUpdate() override;
+    // The whole sheet: its own size, at least 300 × 150.
+    QSize sizeHint() const override;
 
     // Lines of a printed page of a printer of `verticalMm` millimetres
     // (at least 1), and the pages that `lines` printable lines need; 0 pages

@@ -17,11 +17,13 @@
 #include "MessageHelpers.h"
 #include "OpeningDlg.h"
 #include "ParaSet.h"
+#include "ProgramFolder.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
 #include "View.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -36,6 +38,7 @@ QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 CTovrelApp theApp;
 
 namespace {
+constexpr unsigned kSettingsNotKeptId = 10830;
 constexpr unsigned kFileNotFoundId = 14185;
 constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kBadExtensionId = 14137;
@@ -55,12 +58,15 @@ QString extensionOf(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-void showOpenFailed(QWidget* owner) {
-    platform::MessageBoxRequest request;
-    request.text = platform::resString(kFileNotFoundId);
-    request.caption = platform::resString(kOpenFailedCaptionId);
-    request.icon = QMessageBox::Information;
-    platform::showMessageBox(owner, request);
+// The main configuration file as the program ships it.
+std::string shippedMainFile() {
+    QFile file(QStringLiteral(":/shipped/BrenloSRV.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// String 14185 followed by the file it is about.
+QString fileNotOpenedText(const QString& path) {
+    return AppendExtraText(platform::resString(kFileNotFoundId), QDir::toNativeSeparators(path));
 }
 } // namespace
 
@@ -86,6 +92,12 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
         if (country.GetResourceDllName(name, 260))
             m_strResDllName = name;
     }
+
+    // Every setting of the run goes to the program folder: it is made ready
+    // now, or the user learns once that nothing will be kept.
+    if (!platform::prepareProgramFolder(shippedMainFile()))
+        ShowInfoMessageText(AppendExtraText(platform::resString(kSettingsNotKeptId),
+                                            QString::fromStdString(platform::programFolder())));
 
     ShowSplashWindow();
     InstallBuiltInSimulator();
@@ -259,10 +271,14 @@ void CTovrelApp::InstallDocHooks() {
     platform::setDocHooks(std::move(hooks));
 }
 
-CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
+CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path, bool* userTold) {
+    if (userTold)
+        *userTold = false;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile() || info.fileName().isEmpty()) {
-        ShowInfoMessage(kFileNotFoundId);
+        ShowInfoMessageText(fileNotOpenedText(path));
+        if (userTold)
+            *userTold = true;
         return nullptr;
     }
     // The name as it stands on disk, in a canonical folder.
@@ -304,7 +320,24 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path) {
         if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
             m_nFileKind = kind;
     }
-    return docTemplate->OpenDocumentFile(fullPath, true);
+    CUieDocument* document = docTemplate->OpenDocumentFile(fullPath, true);
+    // A document that cannot read its file has said why.
+    if (!document && userTold)
+        *userTold = true;
+    return document;
+}
+
+CUieDocument* CTovrelApp::OpenChosenFile(const QString& path) {
+    bool told = false;
+    CUieDocument* document = OpenDocumentFile(path, &told);
+    if (!document && !told && m_pMainWnd) {
+        platform::MessageBoxRequest request;
+        request.text = fileNotOpenedText(path);
+        request.caption = platform::resString(kOpenFailedCaptionId);
+        request.icon = QMessageBox::Information;
+        platform::showMessageBox(m_pMainWnd, request);
+    }
+    return document;
 }
 
 void CTovrelApp::OpenFileWithDialog(const QString& extension) {
@@ -332,8 +365,7 @@ void CTovrelApp::OpenFileWithDialog(const QString& extension) {
     const QString chosen = platform::showFileDialog(m_pMainWnd, request);
     if (chosen.isEmpty())
         return;
-    if (!OpenDocumentFile(chosen) && m_pMainWnd)
-        showOpenFailed(m_pMainWnd);
+    OpenChosenFile(chosen);
 }
 
 QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {

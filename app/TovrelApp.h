@@ -69,8 +69,13 @@ public:
     bool IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDocument* except = nullptr) const;
     // Opens a file as a document of its kind; a kind that reloads on open
     // keeps one document, which loads the file instead. Null when nothing
-    // opened; silent when no kind claims the file.
-    CUieDocument* OpenDocumentFile(const QString& path);
+    // opened; silent when no kind claims the file. `userTold` then says
+    // whether a box told the user why (a missing file, or a file its
+    // document could not read).
+    CUieDocument* OpenDocumentFile(const QString& path, bool* userTold = nullptr);
+    // Opens a file the user chose (File Open, a drop): when it does not open,
+    // the user sees one box that names the file.
+    CUieDocument* OpenChosenFile(const QString& path);
     // Asks for a file of the kind of `extension` (empty: any kind that opens
     // files) and opens it.
     void OpenFileWithDialog(const QString& extension);

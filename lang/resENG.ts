@@ -14,6 +14,7 @@
     <message id="57344"><source>Quillmark</source><translation>Quillmark</translation></message>
     <message id="57345"><source>Ready</source><translation>Ready</translation></message>
     <message id="61443"><source>Untitled</source><translation>Untitled</translation></message>
+    <message id="10830"><source>Settings cannot be kept: the program's configuration folder cannot be created or written. Changes made now are lost when the program ends.</source><translation>Settings cannot be kept: the program's configuration folder cannot be created or written. Changes made now are lost when the program ends.</translation></message>
     <message id="14185"><source>The file could not be found or opened.</source><translation>The file could not be found or opened.</translation></message>
 
     <!-- Document strings: window title, document name, new-file name, filter name, extension, file type id, file type name -->

@@ -12,6 +12,7 @@
 #include "TovrelApp.h"
 #include "WaitCursor.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -143,7 +144,7 @@ bool CPrmEditDoc::OnOpenDocument(const QString& path) {
     const short result = m_pDataSet->LoadFromFile(path);
     DeriveOptionGroups();
     if (result != cindral::kOk) {
-        ShowErrorCodeMessage(result);
+        ShowErrorCodeMessageEx(result, QDir::toNativeSeparators(path));
         return false;
     }
     setSetPath(m_pDataSet->Record(), QFileInfo(path).absoluteFilePath().toUtf8().constData());

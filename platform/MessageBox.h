@@ -28,8 +28,10 @@ using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const Messa
 // real boxes. Returns the previous answerer.
 MessageBoxAnswerer setMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
-// Shows the box modally, owned by `owner` (may be null), and returns the
-// button pressed; a box closed without a button gives the escape button.
+// Shows the box modally over `owner` (may be null) and returns the button
+// pressed; a box closed without a button gives the escape button. The box is
+// not the owner's child: an owner that goes while the box is up leaves it
+// standing.
 QMessageBox::StandardButton showMessageBox(QWidget* owner, const MessageBoxRequest& request);
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "ProgramFolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -78,6 +81,38 @@ std::string programFolder() {
     std::call_once(seeded,
                    [&] { seedFromDefaults(user, fs::path(exeFolder) / ".." / "share" / "quillmark"); });
     return user;
+}
+
+bool prepareProgramFolder(const std::string& shippedMainFile) {
+    bool fixed = false;
+    {
+        std::lock_guard lock(g_mutex);
+        fixed = g_override.has_value();
+    }
+    const std::string folder = programFolder();
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    const fs::path mainFile = fs::path(folder) / kMainIniName;
+    if (!fixed) {
+        fs::create_directories(folder, ec);
+        if (!fs::exists(mainFile, ec) && fs::is_directory(folder, ec)) {
+            // Written under a temporary name and renamed, so that a start
+            // that fails half-way leaves no cut main file to read next time.
+            const fs::path temporary = fs::path(folder) / (std::string(kMainIniName) + ".new");
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << shippedMainFile;
+            out.close();
+            if (out)
+                fs::rename(temporary, mainFile, ec);
+            else
+                fs::remove(temporary, ec);
+        }
+    }
+    // Settings are kept where the folder can be written (saves replace files
+    // by renaming) and the main file, when there is one, too.
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0 &&
+           (!fs::exists(mainFile, ec) || ::access(mainFile.c_str(), W_OK) == 0);
 }
 
 void setProgramFolder(const std::string& folder) {

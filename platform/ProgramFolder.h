@@ -13,6 +13,12 @@ namespace platform {
 // seeded on first use with the installed defaults from <prefix>/share/quillmark.
 std::string programFolder();
 
+// Makes sure that the folder exists and holds a main file, written from
+// `shippedMainFile` when it holds none; a folder fixed with setProgramFolder
+// is taken as it is. False when settings cannot be kept there: no folder,
+// or a folder or main file that cannot be written.
+bool prepareProgramFolder(const std::string& shippedMainFile);
+
 // Fixes the folder explicitly: for GUI-free code that has no executable of its
 // own to go by, and for tests. An empty text means that no folder is known:
 // reads then give their defaults and writes fail.

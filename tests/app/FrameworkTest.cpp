@@ -170,9 +170,10 @@ TEST_F(FrameworkTest, OpeningFilesByNameKindAndCase) {
     EXPECT_EQ(app.OpenDocumentFile(File("notes.txt", "x")), nullptr); // no such kind: silent
     EXPECT_EQ(app.OpenDocumentFile(File("noext", "x")), nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(app.OpenDocumentFile(QString::fromStdString(folder.FilePath("gone.FPD"))), nullptr);
+    const QString gone = QString::fromStdString(folder.FilePath("gone.FPD"));
+    EXPECT_EQ(app.OpenDocumentFile(gone), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u) + "\n\n(" + gone + ")");
     // A file of a known kind that cannot be read: its document says why, no window stays.
     EXPECT_EQ(app.OpenDocumentFile(File("broken.FPD", "BAD!")), nullptr);
     EXPECT_EQ(boxes.Boxes().size(), 2u);
@@ -246,7 +247,8 @@ TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
     const QString good = File("dropped.PDC", "x");
     app.AddDocTemplate(MakeTestTemplate(doc::PositionTable));
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(File("other.doc", "x"))});
+    const QString other = File("other.doc", "x");
+    data.setUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(other)});
     const QPoint inside = frame->MdiArea()->geometry().center();
     QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(frame, &enter);
@@ -257,7 +259,7 @@ TEST_F(FrameworkTest, DroppedFilesOpenAndAFailureIsReportedPerFile) {
     QApplication::processEvents();
     EXPECT_EQ(Windows().size(), 1);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u) + "\n\n(" + other + ")");
     EXPECT_EQ(boxes.Boxes()[0].caption, platform::resString(14939u));
 }
 

@@ -1,8 +1,10 @@
 // The tabbed sheet view: pages, the drive selector and the close button.
 #include "SheetView.h"
+#include "ComboBoxChoice.h"
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "FileDialog.h"
 #include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,6 +30,7 @@
 
 #include <vector>
 
+using testsupport::Hand;
 using testsupport::MessageBoxRecorder;
 using testsupport::TempProgramFolder;
 
@@ -68,9 +72,7 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(Put(list, 5, 12, "Spindle"));
         list.setConnectionNo(5);
         ASSERT_EQ(list.writeData(), 0);
-        theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
-            10130, [] { return std::make_unique<TestDocument>(); },
-            [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); }));
+        AddSheetTemplate();
         ASSERT_TRUE(theApp.InitInstance({}));
         document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
         ASSERT_TRUE(document);
@@ -78,6 +80,24 @@ struct SheetViewTest : ::testing::Test {
         QApplication::processEvents();
     }
     void TearDown() override { theApp.ExitInstance(); }
+    // Parameter files open as a text document in a two-page sheet view.
+    static void AddSheetTemplate() {
+        theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
+            10130, [] { return std::make_unique<TestDocument>(); },
+            [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); },
+            TestKind(doc::ParamSet)));
+    }
+    // A new file of the kind, opened with File Open; its window.
+    QMdiSubWindow* OpenWithFileOpen(const std::string& name) {
+        folder.WriteFile(name, name);
+        const QString path = QString::fromStdString(folder.FilePath(name));
+        const auto previous =
+            platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+        theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"))->trigger();
+        platform::setFileDialogAnswerer(previous);
+        QApplication::processEvents();
+        return theApp.GetMainWnd()->MdiArea()->activeSubWindow();
+    }
     static void Put(CConnectedSetData& list, int entry, int station, const char* name) {
         stConnectedSet record{};
         record.inUse = 1;
@@ -95,6 +115,15 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
+    // Chooses the drive box's item `text` by mouse, or by keyboard after
+    // Tab from the page's field into the box.
+    void Choose(const QString& text, Hand hand) {
+        if (hand == Hand::Keyboard && Focus() != Drives()) {
+            view->first->field->setFocus();
+            QTest::keyClick(Focus(), Qt::Key_Tab);
+        }
+        testsupport::ChooseInComboBox(Drives(), text, hand);
+    }
 
     TempProgramFolder folder{false};
     CUieDocument* document = nullptr;
@@ -120,6 +149,49 @@ TEST_F(SheetViewTest, ChoosingADriveMakesItTheCurrentConnectionForEveryWindow) {
     CConnectedSetData other;
     ASSERT_EQ(other.readData(), 0);
     EXPECT_EQ(other.getConnectionNo(), 2);
+}
+
+TEST_F(SheetViewTest, EveryChoiceInTheOpenedListTakesEffect) {
+    ActivateMainWindow();
+    const struct {
+        const char* item;
+        Hand hand;
+        int entry;
+        int station;
+    } choices[] = {
+        {"No. 1[  1] Axis X", Hand::Mouse, 1, 1},      {"No. 2[BRD] All drives", Hand::Mouse, 2, 256},
+        {"No. 5[ 12] Spindle", Hand::Keyboard, 5, 12}, {"No. 1[  1] Axis X", Hand::Keyboard, 1, 1},
+        {"No. 5[ 12] Spindle", Hand::Mouse, 5, 12},    {"No. 2[BRD] All drives", Hand::Keyboard, 2, 256},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.item);
+        Choose(QString::fromLatin1(c.item), c.hand);
+        EXPECT_EQ(Drives()->currentText(), c.item) << "the box shows the entry in effect";
+        EXPECT_EQ(view->GetConnectionEntry(), c.entry);
+        EXPECT_EQ(view->GetConnectionKNo(), c.station);
+        CConnectedSetData other;
+        ASSERT_EQ(other.readData(), 0);
+        EXPECT_EQ(other.getConnectionNo(), c.entry) << "the connection list holds the choice";
+    }
+}
+
+TEST_F(SheetViewTest, AChoiceInTheListAwayFromABusyDriveIsRefused) {
+    ActivateMainWindow();
+    for (const Hand hand : {Hand::Mouse, Hand::Keyboard}) {
+        drivecall::BeginStationWork(12);
+        {
+            MessageBoxRecorder boxes;
+            Choose(QStringLiteral("No. 1[  1] Axis X"), hand);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
+        }
+        drivecall::EndStationWork(12);
+        EXPECT_EQ(Drives()->currentText(), "No. 5[ 12] Spindle");
+        EXPECT_EQ(view->GetConnectionEntry(), 5);
+        CConnectedSetData other;
+        ASSERT_EQ(other.readData(), 0);
+        EXPECT_EQ(other.getConnectionNo(), 5);
+    }
 }
 
 TEST_F(SheetViewTest, ABusyDriveCannotBeLeft) {
@@ -254,6 +326,46 @@ TEST_F(SheetViewTest, TheTabsFillTheSheetAboveTheBarAtAnySize) {
         const QRect drives = sheet->DriveCombo()->geometry();
         EXPECT_EQ(drives.y(), h - 28);
         EXPECT_LT(drives.right(), close.left()) << "the drive list sits left of the close button";
+    }
+}
+
+TEST_F(SheetViewTest, AFileNamedOnTheCommandLineOpensAtTheSizeFileOpenGives) {
+    theApp.ExitInstance();
+    folder.WriteFile("start.FPD", "x");
+    AddSheetTemplate();
+    ASSERT_TRUE(theApp.InitInstance({QString::fromStdString(folder.FilePath("start.FPD"))}));
+    QApplication::processEvents();
+    QMdiArea* area = theApp.GetMainWnd()->MdiArea();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    const QRect fromCommandLine = area->subWindowList().front()->geometry();
+    theApp.GetDocTemplates().front()->CloseAllDocuments();
+    QApplication::processEvents();
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+
+    QMdiSubWindow* opened = OpenWithFileOpen("later.FPD");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fromCommandLine, opened->geometry());
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(fromCommandLine));
+    EXPECT_EQ(fromCommandLine.size(), opened->sizeHint().expandedTo(area->viewport()->size() * 3 / 4))
+        << "three quarters of the area, or the sheet's size where that is more";
+}
+
+TEST_F(SheetViewTest, AWindowOpenedMaximisedIsRestoredALittleInFromTheCornerAtItsSheetsSize) {
+    QMdiArea* area = theApp.GetMainWnd()->MdiArea();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        area->activeSubWindow()->showMaximized();
+        QMdiSubWindow* opened = OpenWithFileOpen("set" + std::to_string(i) + ".FPD");
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isMaximized()) << "it opens as the window before it";
+        opened->showNormal();
+        QApplication::processEvents();
+        const QRect normal = opened->geometry();
+        EXPECT_GE(normal.x(), 15);
+        EXPECT_LE(normal.x(), 39);
+        EXPECT_GE(normal.y(), 15);
+        EXPECT_LE(normal.y(), 39);
+        EXPECT_EQ(normal.size(), opened->sizeHint().boundedTo(area->viewport()->size()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "ModalDialogCloser.h"
 #include "OpeningDlg.h"
+#include "ProgramFolder.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -16,10 +17,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -182,9 +190,10 @@ TEST_F(StartupTest, MissingLanguagePackShowsTheLoadErrorAndEnds) {
 TEST_F(StartupTest, CommandLineFileThatIsMissingEndsTheProgramWithAMessage) {
     TempProgramFolder folder(true);
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(folder.FilePath("absent.FPD"))}));
+    const QString absent = QString::fromStdString(folder.FilePath("absent.FPD"));
+    EXPECT_FALSE(app.InitInstance({absent}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u));
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14185u) + "\n\n(" + absent + ")");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Quillmark");
 }
 
@@ -298,4 +307,87 @@ TEST_F(StartupTest, ARestartFindsTheProgramAsAFreshProcessHasIt) {
     EXPECT_EQ(app.GetFileKind(), 0);
     EXPECT_FALSE(g_bParaAuthority2);
     EXPECT_EQ(g_clrCellColor, freshColours);
+}
+
+// A real box, shown and answered with the mouse: the splash closes itself
+// while the box about the missing command-line file is still up, and the box
+// stays until its button is pressed.
+TEST(StartupMessageBoxTest, TheSplashClosingUnderARealBoxLeavesTheBoxUpUntilItIsAnswered) {
+    TempProgramFolder folder(true);
+    const platform::MessageBoxAnswerer testAnswerer = platform::setMessageBoxAnswerer({});
+    const auto restore = qScopeGuard([&] {
+        platform::setMessageBoxAnswerer(testAnswerer);
+        theApp.ExitInstance();
+    });
+    const QString missing = QString::fromStdString(folder.FilePath("missing.FPD"));
+
+    QPointer<QMessageBox> seen;
+    QString shownText;
+    bool splashUpWhenShown = false;
+    bool upAfterSplash = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!seen) {
+            seen = box;
+            shownText = box->text();
+            splashUpWhenShown = g_pSplashWnd && g_pSplashWnd->isVisible();
+            return;
+        }
+        if (g_pSplashWnd)
+            return; // the user reads until the splash has gone by itself
+        user.stop();
+        upAfterSplash = box == seen;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    user.start(20);
+
+    EXPECT_FALSE(theApp.InitInstance({missing}));
+    EXPECT_TRUE(splashUpWhenShown);
+    EXPECT_TRUE(shownText.startsWith(platform::resString(14185u))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(missing)) << shownText.toStdString();
+    EXPECT_TRUE(upAfterSplash) << "the box went with the splash";
+    EXPECT_FALSE(seen) << "the box is gone once answered";
+    EXPECT_FALSE(user.isActive()) << "no box was shown";
+}
+
+TEST_F(StartupTest, ACopyOfTheProgramWithoutItsMainFileKeepsItsSettingsInTheUsersFolder) {
+    // The program and its language pack alone in a folder, as a copied build.
+    QTemporaryDir copy;
+    QTemporaryDir home;
+    ASSERT_TRUE(copy.isValid() && home.isValid());
+    for (const char* name : {"quillmark", "resENG.qm"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_BIN_DIR "/") + name, copy.filePath(name))) << name;
+    QFile(copy.filePath("quillmark")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const QString mainFile = home.filePath("config/quillmark/BrenloSRV.ini");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    environment.insert("HOME", home.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(copy.filePath("quillmark"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const bool seeded = QTest::qWaitFor([&] { return QFile::exists(mainFile); }, 20000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(seeded) << "no main file in the user's folder";
+    EXPECT_EQ(testsupport::ReadFile(mainFile.toStdString()),
+              testsupport::ReadFile(QUILLMARK_SOURCE_DIR "/data/BrenloSRV.ini"));
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeKeptAreReportedOnceAtStart) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("plain", "a file, not a folder");
+    platform::setProgramFolder(folder.FilePath("plain/quillmark/"));
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(app.InitInstance({}));
+    ProcessEvents();
+    app.GetMainWnd()->OnCommand(cmd::ConnectionCheck); // a setting that cannot be stored
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10830u) + "\n\n(" +
+                                         QString::fromStdString(folder.FilePath("plain/quillmark/")) + ")");
 }

@@ -11,6 +11,7 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "NewDocScope.h"
+#include "MessageHelpers.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
@@ -184,7 +185,7 @@ TEST_F(PrmEditDocTest, FilesRoundTripAndDamagedFilesAreRefusedUntouched) {
         MessageBoxRecorder boxes;
         EXPECT_FALSE(opened->OnOpenDocument(Path(c.name)));
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, LibraryText(c.code));
+        EXPECT_EQ(boxes.Boxes()[0].text, AppendExtraText(LibraryText(c.code), Path(c.name)));
         EXPECT_TRUE(Contents(*opened->GetDataSet()) == before) << "the open document kept its set";
         if (!fileBefore.empty()) {
             EXPECT_EQ(testsupport::ReadFile(path), fileBefore) << "the file is untouched";

@@ -4,6 +4,7 @@
 // checks before a write refuse as they should; refused parameters are
 // reported; the drive's parameters are initialised.
 #include "ChildFrame.h"
+#include "ComboBoxChoice.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -62,10 +64,13 @@ int Address(int group, int number) {
     return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
 }
 
-// mbpoll reads `count` 32-bit parameters from `address` on station 1.
-std::map<int, std::string> MbpollRead(const std::string& device, int address, int count) {
-    const linktest::MbpollRun run = linktest::Mbpoll(
-        device, "-a 1 -t 4:int -B -c " + std::to_string(count) + " -r " + std::to_string(address), "");
+// mbpoll reads `count` 32-bit parameters from `address` on `station`.
+std::map<int, std::string> MbpollRead(const std::string& device, int address, int count, int station = 1) {
+    const linktest::MbpollRun run =
+        linktest::Mbpoll(device,
+                         "-a " + std::to_string(station) + " -t 4:int -B -c " + std::to_string(count) +
+                             " -r " + std::to_string(address),
+                         "");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return run.values;
 }
@@ -780,4 +785,89 @@ TEST_F(PrmEditViewDrive, AfterAWriteThePageShowsTheNewStatesAtOnce) {
         }
     }
     EXPECT_EQ(DriveValue(1, 1, 20), 1500);
+}
+
+TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    const QString good = QString::fromStdString(folder.FilePath("good.FPD"));
+    ASSERT_TRUE(doc->DoSave(good, false));
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+    const std::string bytes = testsupport::ReadFile(good.toStdString());
+    folder.WriteFile("incomplete.FPD", bytes.substr(0, bytes.size() / 2));
+    folder.WriteFile("letter.FPD", "not a parameter file at all");
+    folder.WriteFile("notes.txt", "x");
+    const auto libraryText = [](int code) {
+        char text[600] = {};
+        getErrorText(code, sizeof text, text);
+        return QString::fromUtf8(text);
+    };
+    const struct {
+        const char* name;
+        QString reason;
+        QString caption;
+    } cases[] = {
+        {"incomplete.FPD", libraryText(cindral::kParaFileTruncated), platform::resString(57344u)},
+        {"letter.FPD", libraryText(cindral::kParaFileWrongMagic), platform::resString(57344u)},
+        {"gone.FPD", platform::resString(14185u), platform::resString(57344u)},
+        {"notes.txt", platform::resString(14185u), platform::resString(14939u)},
+    };
+    QAction* fileOpen = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"));
+    ASSERT_NE(fileOpen, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromStdString(folder.FilePath(c.name));
+        const auto previous =
+            platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
+        const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
+        MessageBoxRecorder boxes;
+        fileOpen->trigger();
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << Texts(boxes).join(" | ").toStdString();
+        EXPECT_EQ(boxes.Boxes()[0].text, c.reason + "\n\n(" + path + ")");
+        EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
+        EXPECT_TRUE(theApp.GetMainWnd()->MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
+    // Entries 1..3: stations 1 and 3 are drives of one model, 2 of another.
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {{3, "QA100"}}));
+    CConnectedSetData table;
+    stConnectedSet third{1, 3, {0, 0}, 0, {}};
+    std::strcpy(third.name, "Axis 3");
+    ASSERT_EQ(table.readData(), 0);
+    ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
+    ASSERT_EQ(table.writeData(), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    CMainFrame* frame = theApp.GetMainWnd();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    // Several choices in a row, by mouse and by keyboard; the last is entry 3.
+    QComboBox* drives = view->Sheet()->DriveCombo();
+    const QString entry[] = {{},
+                             QStringLiteral("No. 1[  1] Axis 1"),
+                             QStringLiteral("No. 2[  2] Script axis"),
+                             QStringLiteral("No. 3[  3] Axis 3")};
+    testsupport::ChooseInComboBox(drives, entry[2], testsupport::Hand::Mouse);
+    testsupport::ChooseInComboBox(drives, entry[3], testsupport::Hand::Mouse);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    testsupport::ChooseInComboBox(drives, entry[1], testsupport::Hand::Keyboard);
+    testsupport::ChooseInComboBox(drives, entry[3], testsupport::Hand::Keyboard);
+    EXPECT_EQ(drives->currentText(), entry[3]);
+    EXPECT_EQ(view->GetConnectionKNo(), 3);
+    {
+        MessageBoxRecorder boxes; // OK to the confirmation
+        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)});
+    }
+
+    // mbpoll, as an independent master, finds the value on station 3 only.
+    drivecall::ClosePort();
+    const int address = Address(1, 20);
+    for (const auto& [station, value] : {std::pair{3, "1234"}, std::pair{1, "3000"}, std::pair{2, "3000"}}) {
+        const auto values = MbpollRead(simulator->PortPath(), address, 1, station);
+        EXPECT_EQ(values.count(address) ? values.at(address) : "", value) << "station " << station;
+    }
 }

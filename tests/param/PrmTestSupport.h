@@ -99,12 +99,15 @@ struct DriveTest : ::testing::Test {
         g_bParaAuthority2 = false;
     }
 
-    // The simulator paced at `baud` (0: at once); station 1 a drive of `firstModel`.
-    void StartSimulator(int baud, const std::string& firstModel = "QA100") {
+    // The simulator paced at `baud` (0: at once): station 1 a drive of
+    // `firstModel`, station 2 a QS700, and any `more`.
+    void StartSimulator(int baud, const std::string& firstModel = "QA100",
+                        const std::vector<sim::StationSpec>& more = {}) {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
         options.stations = {{1, firstModel}, {2, "QS700"}};
+        options.stations.insert(options.stations.end(), more.begin(), more.end());
         options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
