@@ -343,12 +343,19 @@ bool QuietWrite(SPrdPara_Data* set) {
 bool MakeTruths(Set& a, Set& b) {
     if (!QuietRead(a.record.get()) || !QuietRead(b.record.get()))
         return false;
+    // P1.77 starts the drive's damping learning, and the drive turns it off
+    // itself when learning ends: it stays off, so the drive keeps what was sent.
+    for (Set* set : {&a, &b})
+        for (int i = 1; i <= set->record->entriesInUse; ++i)
+            if (set->record->entries[i - 1].group == 1 && set->record->entries[i - 1].number == 77)
+                setParaValue(set->record.get(), i, 0);
     for (int i = 1; i <= b.record->entriesInUse; ++i) {
         const SPrdPara_Entry& e = b.record->entries[i - 1];
         const double value = e.value;
         const double maximum = e.maximum;
         const double minimum = e.minimum;
-        if (maximum - minimum >= 1000 && value + 1 <= maximum)
+        const bool damping = e.group == 1 && e.number == 77;
+        if (!damping && maximum - minimum >= 1000 && value + 1 <= maximum)
             setParaValue(b.record.get(), i, value + 1);
     }
     return !SameSentValues(*a.record, *b.record);
