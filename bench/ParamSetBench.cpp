@@ -15,6 +15,24 @@
 //
 // The file cases load, save and compare sets: a parameter file holds at most
 // one drive's 396 parameters, the compare runs over all 1,500 entries.
+//
+// The noise cases run 1,000 whole-set transfers of each kind (read, write,
+// verified write) at 1 Mbaud with 1 % of the replies lost and 1 % corrupted
+// at random (a reproducible draw), and the shortest response time-out
+// (200 ms). Each prints
+//   noise_<kind> transfers=<n> failures=<n> (target 0) failed_on_both_tries=<n>
+//          other_failures=<n> (target 0) false_successes=<n> (target 0) faults=<n> ms_per_transfer=<t>
+// A failure is a transfer that did not end in success. The link repeats a
+// request once, so a request whose reply is lost or corrupted on both tries
+// fails its transfer: failed_on_both_tries counts the failures in which the
+// simulator saw that happen (about 0.02² of the requests, so a few in 1,000
+// transfers of ~13 requests); other_failures the rest, which one repetition
+// should have absorbed. A false success is a transfer that reported success
+// while the set (read) or the drive (write) does not hold the values: it is
+// checked with a transfer on a quiet line afterwards. The silent-station case
+// prints what a drive that stops answering costs per call:
+//   silent_station first_call_ms=<t> call_ms=<t> timeout_ms=200 (target: call_ms = one time-out)
+// The first call after the drive's last answer repeats its request once.
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
@@ -30,6 +48,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -263,6 +282,191 @@ void CompareSets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cindral::kMaxParaEntries);
 }
 
+// ---- Under noise -------------------------------------------------------
+
+constexpr int kNoisyTransfers = 1000;
+constexpr double kLossRate = 0.01;
+constexpr double kCorruptionRate = 0.01;
+constexpr int kNoiseTimeoutMs = 200;
+constexpr int kNoiseBaud = 1000000;
+constexpr std::uint32_t kNoiseSeed = 20260101;
+
+struct NoiseOutcome {
+    int transfers = 0;
+    int failures = 0;
+    int failedOnBothTries = 0;
+    int falseSuccesses = 0;
+    std::uint64_t faults = 0;
+    double seconds = 0;
+};
+std::map<std::string, NoiseOutcome>& NoiseOutcomes() {
+    static std::map<std::string, NoiseOutcome> outcomes;
+    return outcomes;
+}
+struct SilentCost {
+    double firstCallMs = 0;
+    double callMs = 0;
+};
+SilentCost g_silent;
+
+void UseTimeout(int milliseconds) {
+    drivecall::LinkSettings link = drivecall::GetLinkSettings();
+    link.timeoutMs = milliseconds;
+    drivecall::SetLinkSettings(link);
+}
+
+// Whether `set` holds the values of `truth` in every entry a whole-set
+// write sends (those the drive does not own, P2.97 left out).
+bool SameSentValues(const SPrdPara_Data& set, const SPrdPara_Data& truth) {
+    for (const drivecall::ParamAddress& p : Addresses(truth, true))
+        for (int i = 0; i < truth.entriesInUse; ++i) {
+            const SPrdPara_Entry& t = truth.entries[i];
+            if (t.group != p.group || t.number != p.number)
+                continue;
+            const double expected = t.value;
+            const double actual = set.entries[i].value;
+            if (actual != expected)
+                return false;
+        }
+    return true;
+}
+
+bool QuietRead(SPrdPara_Data* set) {
+    return loadParaSet(nullptr, "1", 0, 1, set) == 0;
+}
+bool QuietWrite(SPrdPara_Data* set) {
+    return saveParaSet(nullptr, "1", 0, 1, set, 1, 1, 0, 0) == 0;
+}
+
+// Two sets the drive accepts whose values differ in every wide-ranged
+// entry, so a transfer that leaves the old values behind shows.
+bool MakeTruths(Set& a, Set& b) {
+    if (!QuietRead(a.record.get()) || !QuietRead(b.record.get()))
+        return false;
+    // P1.77 starts the drive's damping learning, and the drive turns it off
+    // itself when learning ends: it stays off, so the drive keeps what was sent.
+    for (Set* set : {&a, &b})
+        for (int i = 1; i <= set->record->entriesInUse; ++i)
+            if (set->record->entries[i - 1].group == 1 && set->record->entries[i - 1].number == 77)
+                setParaValue(set->record.get(), i, 0);
+    for (int i = 1; i <= b.record->entriesInUse; ++i) {
+        const SPrdPara_Entry& e = b.record->entries[i - 1];
+        const double value = e.value;
+        const double maximum = e.maximum;
+        const double minimum = e.minimum;
+        const bool damping = e.group == 1 && e.number == 77;
+        if (!damping && maximum - minimum >= 1000 && value + 1 <= maximum)
+            setParaValue(b.record.get(), i, value + 1);
+    }
+    return !SameSentValues(*a.record, *b.record);
+}
+
+void NoisyTransfers(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0)); // 0 read, 1 write, 2 verified write
+    if (!UseSimulator(kNoiseBaud)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    UseTimeout(kNoiseTimeoutMs);
+    Set truths[2];
+    Set result;
+    if (!MakeTruths(truths[0], truths[1])) {
+        state.SkipWithError("the sets to transfer could not be made");
+        return;
+    }
+    NoiseOutcome outcome;
+    for (auto _ : state) {
+        const int n = outcome.transfers++;
+        Set& truth = truths[n % 2];
+        // A read must find what a quiet write left on the drive.
+        if (kind == 0 && !QuietWrite(truth.record.get())) {
+            state.SkipWithError("a write on the quiet line failed");
+            return;
+        }
+        const sim::SimulatorCounters before = g_simulator->Counters();
+        g_simulator->SetRandomFaults(kLossRate, kCorruptionRate, kNoiseSeed + static_cast<std::uint32_t>(n));
+        const auto start = std::chrono::steady_clock::now();
+        short code = 0;
+        if (kind == 0) {
+            code = loadParaSet(nullptr, "1", 0, 1, result.record.get());
+        } else {
+            code = saveParaSet(nullptr, "1", 0, 1, truth.record.get(), 1, 1, kind == 2 ? 1 : 0, 0);
+            // Every parameter sent must have been taken (and read back alike).
+            for (int i = 0; code == 0 && i < truth.record->entriesInUse; ++i)
+                if (truth.record->entries[i].writeStatus != 0)
+                    code = static_cast<short>(truth.record->entries[i].writeStatus);
+        }
+        outcome.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_simulator->SetRandomFaults(0, 0);
+        const sim::SimulatorCounters after = g_simulator->Counters();
+        outcome.faults += after.faults - before.faults;
+        if (code != 0) {
+            ++outcome.failures;
+            if (after.faultsOnRepeats > before.faultsOnRepeats)
+                ++outcome.failedOnBothTries;
+            continue;
+        }
+        // Success: the values must be where the transfer says they are.
+        if (kind != 0 && !QuietRead(result.record.get())) {
+            state.SkipWithError("a read on the quiet line failed");
+            return;
+        }
+        if (!SameSentValues(*result.record, *truth.record))
+            ++outcome.falseSuccesses;
+    }
+    UseTimeout(1000);
+    state.counters["failures"] = outcome.failures;
+    state.counters["false_successes"] = outcome.falseSuccesses;
+    static const char* const kKinds[] = {"read", "write", "verified_write"};
+    NoiseOutcomes()[std::string("noise_") + kKinds[kind]] = outcome;
+}
+
+// A drive that stops answering: the first call after its last answer
+// repeats its request once, every later call costs one time-out.
+void SilentStation(benchmark::State& state) {
+    if (!UseSimulator(kNoiseBaud)) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    UseTimeout(kNoiseTimeoutMs);
+    Set set;
+    if (!QuietRead(set.record.get())) {
+        state.SkipWithError("the drive did not answer first");
+        return;
+    }
+    g_simulator->SetOffline(kStation, true);
+    const auto timed = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const short code = loadParaSet(nullptr, "1", 0, 1, set.record.get());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return code == 0 ? -1.0 : ms;
+    };
+    g_silent.firstCallMs = timed();
+    double total = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        const double ms = timed();
+        if (ms < 0) {
+            state.SkipWithError("a silent drive's set was read");
+            break;
+        }
+        total += ms;
+        ++calls;
+    }
+    g_simulator->SetOffline(kStation, false);
+    UseTimeout(1000);
+    g_silent.callMs = calls ? total / calls : 0;
+}
+
+BENCHMARK(NoisyTransfers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(kNoisyTransfers)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SilentStation)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSet)->Arg(115200)->Arg(1000000)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteSet)->Arg(115200)->Arg(1000000)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSet)->Unit(benchmark::kMicrosecond);
@@ -283,6 +487,17 @@ void Report() {
                     static_cast<double>(t.counters.transactions) * scale,
                     static_cast<double>(t.minTransactions) * scale, seconds, limit, seconds / limit);
     }
+    for (const auto& [name, o] : NoiseOutcomes())
+        std::printf(
+            "%s transfers=%d failures=%d (target 0) failed_on_both_tries=%d other_failures=%d (target 0) "
+            "false_successes=%d (target 0) faults=%llu ms_per_transfer=%.1f\n",
+            name.c_str(), o.transfers, o.failures, o.failedOnBothTries, o.failures - o.failedOnBothTries,
+            o.falseSuccesses, static_cast<unsigned long long>(o.faults),
+            1000 * o.seconds / std::max(o.transfers, 1));
+    if (g_silent.callMs > 0)
+        std::printf(
+            "silent_station first_call_ms=%.0f call_ms=%.0f timeout_ms=%d (target: call_ms = one time-out)\n",
+            g_silent.firstCallMs, g_silent.callMs, kNoiseTimeoutMs);
 }
 
 } // namespace

@@ -53,6 +53,7 @@ enum ResultCode : short {
 
     // The link.
     kWriteProtected = -72, // P2.74
+    kShortReply = -73,     // the drive's reply is shorter than the protocol's reply to the request
     kPartlyRead = -74,
     kEditPermitOff = -75, // an "edit permit" input is off
     kCorruptedReply = -76,

@@ -54,6 +54,8 @@ inline short CodeOfLinkResult(short result, std::uint16_t status) {
         return kNoData;
     case kDcInvalid:
         return kInvalidRequest;
+    case kDcShortReply:
+        return kShortReply;
     default:
         return kCorruptedReply;
     }

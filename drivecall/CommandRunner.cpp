@@ -4,18 +4,26 @@
 #include "Mailbox.h"
 #include "Station.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace drivecall {
 
+namespace {
+
+bool Refused(const std::vector<std::uint8_t>& reply) {
+    return reply.size() >= 2 && IsRefusal(ReplyStatus(reply));
+}
+
+} // namespace
+
 short RunCommand(int station, std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
-                 bool readsData, std::vector<std::uint8_t>& reply) {
+                 bool readsData, std::vector<std::uint8_t>& reply, int least) {
     reply.clear();
     const int normalized = NormalizeStation(station);
     if (normalized < 0 || (normalized == kBroadcastStation && readsData))
         return kDcInvalid;
-    if (args.size() > kMaxArgumentLength || expectedLength < 0 || expectedLength > kMaxReplyLength)
+    if (args.size() > kMaxArgumentLength || expectedLength < 0 || expectedLength > kMaxReplyLength ||
+        least > expectedLength)
         return kDcInvalid;
 
     BusyMark busy(normalized);
@@ -25,22 +33,36 @@ short RunCommand(int station, std::uint8_t command, const std::vector<std::uint8
     LinkContext& link = LinkContext::Get();
     if (normalized == kBroadcastStation)
         return MailboxBroadcast(turn.Port(), link.NextSequence(0), command, args);
-    const short result = MailboxExchange(turn.Port(), StationAddress(normalized),
+    const short result = MailboxExchange(turn.Port(), StationAddress(normalized), turn.Answered(),
                                          link.NextSequence(normalized), command, args, expectedLength, reply);
     turn.Report(result);
-    return result;
+    if (result != kDcOk)
+        return result;
+    const std::size_t needed = static_cast<std::size_t>(least < 0 ? expectedLength : least);
+    if (reply.size() < needed && !Refused(reply)) {
+        reply.clear();
+        return kDcShortReply;
+    }
+    return kDcOk;
 }
 
 std::uint16_t ReplyStatus(const std::vector<std::uint8_t>& reply) {
     return reply.size() < 2 ? 0 : static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
 }
 
-void CopyReply(const std::vector<std::uint8_t>& reply, std::size_t offset, std::uint8_t* out,
-               std::size_t length) {
-    const std::size_t available = reply.size() > offset ? std::min(length, reply.size() - offset) : 0;
-    if (available)
-        std::memcpy(out, reply.data() + offset, available);
-    std::memset(out + available, 0, length - available);
+short CopyReply(const std::vector<std::uint8_t>& reply, std::size_t offset, std::uint8_t* out,
+                std::size_t length) {
+    if (Refused(reply)) {
+        std::memset(out, 0, length);
+        for (std::size_t i = offset; i < 2 && i < offset + length; ++i)
+            out[i - offset] = reply[i];
+        return kDcOk;
+    }
+    if (reply.size() < offset + length)
+        return kDcShortReply;
+    if (length)
+        std::memcpy(out, reply.data() + offset, length);
+    return kDcOk;
 }
 
 } // namespace drivecall

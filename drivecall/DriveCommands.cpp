@@ -28,6 +28,17 @@ void PutU16BE(Bytes& bytes, unsigned value) {
     bytes.push_back(static_cast<u8>(value));
 }
 
+// The caller's part of a reply: `length` bytes from `offset` on, taken as
+// CopyReply takes them (never padded). A broadcast has no reply: the caller
+// gets a zero status word and zeros, as the protocol says (7.1).
+short TakeReply(int station, const Bytes& reply, std::size_t offset, u8* out, std::size_t length) {
+    if (NormalizeStation(station) == kBroadcastStation) {
+        std::fill(out, out + length, u8{0});
+        return kDcOk;
+    }
+    return CopyReply(reply, offset, out, length);
+}
+
 // The commands whose callers never judge the status word: it goes into the
 // scratch word, only the data into the caller's buffer, and a refusal is the
 // result.
@@ -41,7 +52,8 @@ short ScratchRead(int station, u8 command, const Bytes& args, int dataLength, u1
     const u16 status = ReplyStatus(reply);
     if (scratch)
         *scratch = status;
-    CopyReply(reply, 2, data, static_cast<std::size_t>(dataLength));
+    if (const short copied = CopyReply(reply, 2, data, static_cast<std::size_t>(dataLength)); copied != kDcOk)
+        return copied;
     return IsRefusal(status) ? kDcRefused : kDcOk;
 }
 
@@ -49,9 +61,9 @@ short ScratchRead(int station, u8 command, const Bytes& args, int dataLength, u1
 short PlainCommand(int station, u8 command, const Bytes& args, int replyLength, bool readsData, u8* out) {
     Bytes reply;
     const short result = RunCommand(station, command, args, replyLength, readsData, reply);
-    if (result == kDcOk && out)
-        CopyReply(reply, 0, out, static_cast<std::size_t>(replyLength));
-    return result;
+    if (result != kDcOk || !out)
+        return result;
+    return TakeReply(station, reply, 0, out, static_cast<std::size_t>(replyLength));
 }
 
 // Trace commands: the drive's refusal is the result (3).
@@ -61,8 +73,22 @@ short TraceCommand(int station, u8 command, const Bytes& args, u8* out) {
     if (result != kDcOk)
         return result;
     if (out)
-        CopyReply(reply, 0, out, 2);
+        if (const short copied = TakeReply(station, reply, 0, out, 2); copied != kDcOk)
+            return copied;
     return IsRefusal(ReplyStatus(reply)) ? kDcRefused : kDcOk;
+}
+
+// The length of the EtherCAT reply to request code `code` (5.5): the state
+// block 32, a PDO mapping 84, an object read 6, an object write the status
+// word alone.
+int EthercatReplyLength(u8 code) {
+    if (code == 0)
+        return 32;
+    if (code >= 1 && code <= 8)
+        return kEthercatReply;
+    if (code == 10)
+        return 6;
+    return 2;
 }
 
 } // namespace
@@ -121,12 +147,13 @@ short Onc_Monitor_Data_Rd(int station, const u8* items, u16* scratch, u8* reply)
     // The caller reads the four values from byte 4 on: the status word
     // stands before them, then two zero bytes.
     const u16 status = ReplyStatus(answer);
+    if (const short copied = CopyReply(answer, 2, reply + 4, 16); copied != kDcOk)
+        return copied;
     if (scratch)
         *scratch = status;
     reply[0] = static_cast<u8>(status >> 8);
     reply[1] = static_cast<u8>(status);
     reply[2] = reply[3] = 0;
-    CopyReply(answer, 2, reply + 4, 16);
     return IsRefusal(status) ? kDcRefused : kDcOk;
 }
 
@@ -146,7 +173,14 @@ short Onc_Ecat_Mon_Rd(int station, u8 code, const u8* request, u8 requestLength,
     if (!reply || (requestLength && (!request || request[0] != code)))
         return kDcInvalid;
     const Bytes args = requestLength ? Bytes(request, request + requestLength) : Bytes{code};
-    return PlainCommand(station, kEthercatMonitor, args, kEthercatReply, true, reply);
+    const int length = EthercatReplyLength(code);
+    Bytes answer;
+    const short result = RunCommand(station, kEthercatMonitor, args, kEthercatReply, true, answer, length);
+    if (result != kDcOk)
+        return result;
+    // The buffer has room for the longest reply; past this code's it is cleared.
+    std::fill(reply + length, reply + kEthercatReply, u8{0});
+    return CopyReply(answer, 0, reply, static_cast<std::size_t>(length));
 }
 
 short Onc_Protocol_Change(int station) {
@@ -185,8 +219,7 @@ short Onc_RealPlotDat_Rd(int station, u8* buffer, int /*reserved*/) {
         return result;
     if (IsRefusal(ReplyStatus(reply)))
         return kDcRefused;
-    CopyReply(reply, 2, buffer, kRealTimeBlock);
-    return kDcOk;
+    return CopyReply(reply, 2, buffer, kRealTimeBlock);
 }
 
 short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int /*reserved*/, u16* returned) {
@@ -196,8 +229,9 @@ short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int 
         *returned = 0;
     Bytes args{count};
     PutU16BE(args, firstSample);
+    // st, samples returned, 0, flag word: 6 bytes at least, then the samples.
     Bytes reply;
-    const short result = RunCommand(station, kTraceCapture, args, 6 + count * kSampleBytes, true, reply);
+    const short result = RunCommand(station, kTraceCapture, args, 6 + count * kSampleBytes, true, reply, 6);
     if (result != kDcOk)
         return result;
     const u16 status = ReplyStatus(reply);
@@ -205,11 +239,15 @@ short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int 
         return kDcNoCapture;
     if (IsRefusal(status))
         return kDcRefused;
-    // st, samples returned, 0, flag word, the samples.
-    const int samples = reply.size() >= 6 ? reply[2] : -1;
-    if (samples < 0 || samples > count || reply.size() < static_cast<std::size_t>(6 + samples * kSampleBytes))
+    // More samples than asked for is no reply to this request; fewer than
+    // the reply names is a short reply.
+    const int samples = reply[2];
+    if (samples > count)
         return kDcCorrupted;
-    CopyReply(reply, 4, buffer, static_cast<std::size_t>(2 + samples * kSampleBytes));
+    if (const short copied =
+            CopyReply(reply, 4, buffer, static_cast<std::size_t>(2 + samples * kSampleBytes));
+        copied != kDcOk)
+        return copied;
     if (returned)
         *returned = static_cast<u16>(samples);
     return kDcOk;

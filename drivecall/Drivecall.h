@@ -19,6 +19,7 @@ enum DrivecallResult : short {
     kDcPortGone = 5,   // the port cannot be opened or has gone
     kDcNoCapture = 6,  // no capture to read
     kDcInvalid = 7,    // invalid request
+    kDcShortReply = 9, // the reply is shorter than the protocol's reply to the command
 };
 
 // Closes what openStation opened. Handles cost nothing; an unknown one is ignored.

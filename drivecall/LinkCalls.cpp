@@ -144,7 +144,7 @@ short ReadParams(int station, int group, int firstNumber, int count, std::int32_
         PortTurn turn(normalized);
         if (turn.Result() != kDcOk)
             return turn.Result();
-        const Transfer transfer = WithRepetition([&] {
+        const Transfer transfer = WithRepetition(turn.Answered(), [&] {
             return turn.Port().ReadRegisters(StationAddress(normalized), ParameterRegister(group, run.first),
                                              2 * run.count, registers.data());
         });
@@ -179,7 +179,7 @@ short WriteParams(int station, int group, int firstNumber, int count, const std:
         if (turn.Result() != kDcOk)
             return turn.Result();
         const int address = StationAddress(normalized);
-        const Transfer transfer = WithRepetition([&] {
+        const Transfer transfer = WithRepetition(turn.Answered(), [&] {
             return turn.Port().WriteRegisters(address, ParameterRegister(group, run.first), 2 * run.count,
                                               registers.data());
         });
@@ -189,8 +189,9 @@ short WriteParams(int station, int group, int firstNumber, int count, const std:
             if (transfer.exception == 3 || transfer.exception == 4) {
                 // The drive says why in its refusal detail.
                 u16 detail[2] = {};
-                const Transfer read = WithRepetition(
-                    [&] { return turn.Port().ReadRegisters(address, kRefusalDetail, 2, detail); });
+                const Transfer read = WithRepetition(turn.Answered(), [&] {
+                    return turn.Port().ReadRegisters(address, kRefusalDetail, 2, detail);
+                });
                 if (read.result == kDcOk && IsRefusal(detail[1]))
                     why = detail[1];
             }
@@ -204,6 +205,7 @@ short WriteParams(int station, int group, int firstNumber, int count, const std:
 }
 
 short CheckStation(int station, u8* state) {
+    // st, state byte, 0 (4 bytes): RunCommand takes no less.
     std::vector<u8> reply;
     const short result = RunCommand(station, kStationCheck, {}, 4, true, reply);
     if (result != kDcOk)
@@ -211,20 +213,20 @@ short CheckStation(int station, u8* state) {
     if (IsRefusal(ReplyStatus(reply)))
         return kDcRefused;
     if (state)
-        *state = reply.size() > 2 ? reply[2] : 0;
+        *state = reply[2];
     return kDcOk;
 }
 
 short ReadIdentity(int station, DriveIdentity& identity) {
+    // st, kind, type, model code s32 LE, ROM (4 characters), name (16,
+    // NUL-padded): 28 bytes, and RunCommand takes no less.
     std::vector<u8> reply;
     const short result = RunCommand(station, kIdentity, {}, 28, true, reply);
     if (result != kDcOk)
         return result;
     if (IsRefusal(ReplyStatus(reply)))
         return kDcRefused;
-    // st, kind, type, model code s32 LE, ROM (4 characters), name (16, NUL-padded).
-    u8 bytes[28];
-    CopyReply(reply, 0, bytes, sizeof bytes);
+    const u8* bytes = reply.data();
     identity.kind = bytes[2];
     identity.type = bytes[3];
     identity.modelCode = static_cast<std::int32_t>(

@@ -65,6 +65,8 @@ ModbusPort* LinkContext::PortForTurn() {
             return nullptr;
         m_port = std::move(port);
         m_portSettings = settings;
+        // Another port may lead to other drives: none has answered yet.
+        m_answered.fill(false);
     }
     m_port->SetResponseTimeout(settings.timeoutMs);
     return m_port.get();
@@ -73,6 +75,7 @@ ModbusPort* LinkContext::PortForTurn() {
 void LinkContext::ClosePortForTurn() {
     m_port.reset();
     m_portOpen = false;
+    m_answered.fill(false);
 }
 
 std::uint8_t LinkContext::NextSequence(int station) {

@@ -43,6 +43,10 @@ public:
     // With the turn held: the next mailbox sequence number of a unicast
     // station (1..255, never the one before).
     std::uint8_t NextSequence(int station);
+    // With the turn held: whether a unicast station answered its last
+    // exchange on this port (the repetition rule, docs/link-protocol.md
+    // 7.3). False for every station of a port just opened.
+    bool& Answered(int station) { return m_answered[static_cast<std::size_t>(station & 0xFF)]; }
 
 private:
     LinkContext();
@@ -57,6 +61,7 @@ private:
     LinkSettings m_portSettings;        // what m_port was opened for
     std::atomic<bool> m_portOpen{false};
     std::array<std::uint8_t, 256> m_sequence{};
+    std::array<bool, 256> m_answered{};
     std::array<std::atomic<int>, 257> m_busy{};
     WireCounters m_counters;
 };
@@ -85,6 +90,9 @@ public:
     // the same station timed out while this one waited) or kDcPortGone.
     short Result() const { return m_result; }
     ModbusPort& Port() { return *m_port; }
+    // Whether the turn's station answered its last exchange (a unicast
+    // station only).
+    bool& Answered() { return LinkContext::Get().Answered(m_station); }
     // Reports the outcome of the exchange: after a time-out the requests
     // that wait for the same station fail at once.
     void Report(short result);

@@ -28,8 +28,9 @@ void AppendBytes(std::vector<std::uint8_t>& bytes, const std::vector<std::uint16
 }
 
 // The 0x17 part: the reply head and the first registers of the reply buffer.
-// A head of another command or sequence, or with an impossible length, is a
-// corrupted reply.
+// A head of another command or sequence (out of step), or with a length
+// beyond the reply buffer, is a corrupted reply; a length without room for
+// the status word is a short one.
 Transfer ExchangeHead(ModbusPort& port, int address, std::uint8_t sequence, std::uint8_t command,
                       const std::vector<std::uint16_t>& request, int readCount,
                       std::vector<std::uint8_t>& bytes) {
@@ -41,15 +42,17 @@ Transfer ExchangeHead(ModbusPort& port, int address, std::uint8_t sequence, std:
     bytes.clear();
     AppendBytes(bytes, registers, readCount);
     const int length = bytes[2] << 8 | bytes[3];
-    if (bytes[0] != command || bytes[1] != sequence || length < 2 || length > kMaxReplyLength)
+    if (bytes[0] != command || bytes[1] != sequence || length > kMaxReplyLength)
         return {kDcCorrupted, 0};
+    if (length < 2)
+        return {kDcShortReply, 0};
     return transfer;
 }
 
 } // namespace
 
-short MailboxExchange(ModbusPort& port, int address, std::uint8_t sequence, std::uint8_t command,
-                      const std::vector<std::uint8_t>& args, int expectedLength,
+short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_t sequence,
+                      std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
                       std::vector<std::uint8_t>& reply) {
     reply.clear();
     if (args.size() > kMaxArgumentLength || expectedLength < 0 || expectedLength > kMaxReplyLength)
@@ -59,7 +62,7 @@ short MailboxExchange(ModbusPort& port, int address, std::uint8_t sequence, std:
 
     std::vector<std::uint8_t> bytes;
     const Transfer head = WithRepetition(
-        [&] { return ExchangeHead(port, address, sequence, command, request, headCount, bytes); });
+        answered, [&] { return ExchangeHead(port, address, sequence, command, request, headCount, bytes); });
     if (head.result != kDcOk)
         return head.result;
 
@@ -70,7 +73,7 @@ short MailboxExchange(ModbusPort& port, int address, std::uint8_t sequence, std:
     while (static_cast<int>(bytes.size()) < wanted) {
         const int count = std::min(kMaxReadRegisters, (wanted + 1) / 2 - nextRegister);
         std::vector<std::uint16_t> registers(static_cast<std::size_t>(count));
-        const Transfer rest = WithRepetition([&] {
+        const Transfer rest = WithRepetition(answered, [&] {
             return port.ReadRegisters(address, kReplyBuffer + nextRegister, count, registers.data());
         });
         if (rest.result != kDcOk)

@@ -16,23 +16,39 @@ inline constexpr int kReplyBufferBytes = 1024;
 inline constexpr int kMaxReplyLength = kReplyBufferBytes - 4;
 
 // One exchange with a drive, the port's turn held: 0x17 with the request,
-// then 0x03 for the rest of a long reply. A corrupted reply (also one of
-// another command or sequence number) is repeated once, with the same
-// sequence number. `reply` receives the reply's first min(M, expectedLength)
-// bytes, status word first.
-short MailboxExchange(ModbusPort& port, int address, std::uint8_t sequence, std::uint8_t command,
-                      const std::vector<std::uint8_t>& args, int expectedLength,
+// then 0x03 for the rest of a long reply, each transaction under the
+// repetition rule (WithRepetition; `answered` is the station's mark). A
+// reply of another command or sequence number is a corrupted reply, and its
+// repetition keeps the sequence number; a reply length below 2 (no status
+// word) is kDcShortReply. `reply` receives the reply's first
+// min(M, expectedLength) bytes, status word first: whether that is enough
+// for the command is the caller's to judge (RunCommand).
+short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_t sequence,
+                      std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
                       std::vector<std::uint8_t>& reply);
 
 // A command for every drive (0x10 to the broadcast address): no reply.
 short MailboxBroadcast(ModbusPort& port, std::uint8_t sequence, std::uint8_t command,
                        const std::vector<std::uint8_t>& args);
 
-// Repeats a transaction once when its reply was corrupted.
-template <typename Transaction> Transfer WithRepetition(Transaction&& transaction) {
+// The repetition rule (docs/link-protocol.md, 7.3): noise is absorbed,
+// silence is not. A transaction is sent again, once, when its reply was
+// corrupted, or when it got no reply from a station that answered its
+// previous exchange; a station that was silent on its last exchange fails at
+// once, so a dead drive costs one time-out per call. The repetition is the
+// same request again: the same registers, the same values, the same mailbox
+// sequence number (the drive answers it from its kept reply). `answered`,
+// the station's mark, is updated with the outcome: a reply of any kind sets
+// it, a time-out clears it.
+template <typename Transaction> Transfer WithRepetition(bool& answered, Transaction&& transaction) {
     Transfer transfer = transaction();
-    if (transfer.result == kDcCorrupted)
+    if (transfer.result == kDcCorrupted || (transfer.result == kDcNoReply && answered))
         transfer = transaction();
+    if (transfer.result == kDcNoReply)
+        answered = false;
+    else if (transfer.result == kDcOk || transfer.result == kDcCorrupted || transfer.result == kDcException ||
+             transfer.result == kDcShortReply)
+        answered = true;
     return transfer;
 }
 

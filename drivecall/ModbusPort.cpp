@@ -215,23 +215,16 @@ Transfer ModbusPort::WriteRegisters(int address, int start, int count, const std
         return {kDcInvalid, 0};
     if (!m_ctx)
         return {kDcPortGone, 0};
-    const int sent = 9 + 2 * count;
-    if (address == 0 || address > 247) {
-        std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteMultiple};
-        PutU16(pdu, start);
-        PutU16(pdu, count);
-        PutRegisters(pdu, values, count);
-        return Raw(address, std::move(pdu), Expect{kWriteMultiple, start, count, nullptr});
-    }
-    BeforeSend();
-    modbus_set_slave(m_ctx, address);
-    const int rc = modbus_write_registers(m_ctx, start, count, values);
-    const int error = errno;
-    if (rc == count) {
-        AfterReceive();
-        return Done({}, sent, 8);
-    }
-    return Done(FromErrno(rc < 0 ? error : EMBBADDATA, 8), sent, 0);
+    // Sent raw for every address: libmodbus compares only the quantity of a
+    // 0x10 echo, and an echo that names another start address is no reply
+    // to this write (CheckRawReply checks all of it).
+    std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteMultiple};
+    PutU16(pdu, start);
+    PutU16(pdu, count);
+    PutRegisters(pdu, values, count);
+    if (address >= 1 && address <= 247)
+        modbus_set_slave(m_ctx, address);
+    return Raw(address, std::move(pdu), Expect{kWriteMultiple, start, count, nullptr});
 }
 
 Transfer ModbusPort::WriteAndRead(int address, int writeStart, int writeCount, const std::uint16_t* values,
@@ -284,8 +277,9 @@ Transfer ModbusPort::Raw(int address, std::vector<std::uint8_t> pdu, const Expec
         const int expectedBytes = expect.function == kWriteMultiple ? 8 : 5 + 2 * expect.count;
         return Done(FromErrno(error, expectedBytes), sent, 0);
     }
-    // libmodbus checks address and check sum only of frames for its own slave
-    // id, which is never one of ours here: it hands the frame over unchecked.
+    // libmodbus checks the check sum only of frames for its own slave id (a
+    // station 1..247 set before the request); any other frame it hands over
+    // unchecked. Either way everything is checked here.
     const int length = rc > 0 ? rc : SkippedFrameLength(reply);
     return Done(CheckRawReply(address, reply, length, expect), sent, length);
 }

@@ -1,8 +1,10 @@
 // One serial port with its libmodbus RTU context: the register transactions
 // of the link (read 0x03, write 0x10, write-and-read 0x17) with every failure
-// turned into a link result. Addresses 1..247 go through libmodbus's own
-// calls; 248..255, which libmodbus refuses as slave ids, and the broadcast
-// address 0 are sent as raw frames and their replies checked here.
+// turned into a link result. Reads (0x03, 0x17) to addresses 1..247 go
+// through libmodbus's own calls; 248..255, which libmodbus refuses as slave
+// ids, the broadcast address 0, and every write (0x10, whose echo libmodbus
+// checks only in part) are sent as raw frames and their replies checked here
+// in full.
 //
 // Not thread-safe: the caller holds the port's turn (PortQueue).
 #pragma once

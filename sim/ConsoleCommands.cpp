@@ -44,7 +44,8 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
 
     if (name == "quit")
         return words.empty() ? ConsoleResult{true, {}} : error("quit");
-    if (name == "delay" || name == "drop" || name == "corrupt" || name == "garble") {
+    if (name == "delay" || name == "drop" || name == "corrupt" || name == "garble" || name == "short" ||
+        name == "outofstep" || name == "echo") {
         if (words.size() != 1 || !ParseNumber(words[0], a) || a < 0 || a > 1000000)
             return error(name + (name == "delay" ? " MS" : " N"));
         if (name == "delay")
@@ -53,8 +54,14 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
             simulator.DropReplies(static_cast<int>(a));
         else if (name == "corrupt")
             simulator.CorruptReplies(static_cast<int>(a));
-        else
+        else if (name == "garble")
             simulator.GarbleReplies(static_cast<int>(a));
+        else if (name == "short")
+            simulator.ShortenReplies(static_cast<int>(a));
+        else if (name == "outofstep")
+            simulator.OutOfStepReplies(static_cast<int>(a));
+        else
+            simulator.WrongEchoes(static_cast<int>(a));
         return {};
     }
     if (name == "offline" || name == "lockupload" || name == "refuseclear") {

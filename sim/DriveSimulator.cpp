@@ -159,6 +159,26 @@ void DriveSimulator::GarbleReplies(int count) {
     m_faults.Garble(std::max(count, 0));
 }
 
+void DriveSimulator::ShortenReplies(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.ShortReplies(std::max(count, 0));
+}
+
+void DriveSimulator::OutOfStepReplies(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.OutOfStep(std::max(count, 0));
+}
+
+void DriveSimulator::WrongEchoes(int count) {
+    std::lock_guard lock(m_mutex);
+    m_faults.WrongEchoes(std::max(count, 0));
+}
+
+void DriveSimulator::SetRandomFaults(double drop, double corrupt, std::uint32_t seed) {
+    std::lock_guard lock(m_mutex);
+    m_faults.SetRandomFaults(std::clamp(drop, 0.0, 1.0), std::clamp(corrupt, 0.0, 1.0), seed);
+}
+
 bool DriveSimulator::WithDrive(int station, const std::function<void(Drive&, Clock::time_point)>& action) {
     std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
@@ -194,6 +214,8 @@ bool DriveSimulator::RefuseClear(int station, bool refuse) {
 SimulatorCounters DriveSimulator::Counters() const {
     std::lock_guard lock(m_mutex);
     SimulatorCounters counters = m_counters;
+    counters.faults = m_faults.Faults();
+    counters.faultsOnRepeats = m_faults.FaultsOnRepeats();
     for (const auto& entry : m_stations) {
         counters.commandsCarriedOut += entry.second.registers->CommandsCarriedOut();
         counters.repeatsAnswered += entry.second.registers->RepeatsAnswered();
@@ -258,7 +280,7 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
                 reply = ServeRequest(*it->second.registers, now, frame.bytes, false);
         }
         if (reply) {
-            fate = m_faults.NextReply();
+            fate = m_faults.NextReply(frame.bytes, *reply);
             m_faults.Spoil(fate, *reply);
             delay = m_faults.Delay();
         }

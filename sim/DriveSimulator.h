@@ -36,6 +36,10 @@ struct SimulatorCounters {
     std::uint64_t commandsCarriedOut = 0;
     std::uint64_t repeatsAnswered = 0; // mailbox requests answered with the kept reply
     std::uint64_t framesDropped = 0;   // broken or cut-short frames
+    std::uint64_t faults = 0;          // replies lost or spoiled by the faults below
+    // Faults on the reply to a request that repeats the one before it,
+    // whose reply met a fault too: requests that failed on both tries.
+    std::uint64_t faultsOnRepeats = 0;
 };
 
 class DriveSimulator {
@@ -60,6 +64,19 @@ public:
     void DropReplies(int count);
     void CorruptReplies(int count);
     void GarbleReplies(int count);
+    // Well-formed replies that do not answer the request: the next `count`
+    // mailbox replies one byte short (the length M one less), or naming
+    // another exchange (the command and sequence number of the station's
+    // previous mailbox reply, else another sequence number); the next
+    // `count` write echoes (0x10) naming the start address two registers on.
+    // Each waits for a reply it fits; the drive has carried the request out.
+    void ShortenReplies(int count);
+    void OutOfStepReplies(int count);
+    void WrongEchoes(int count);
+    // Lost and corrupted replies at random, each reply by itself: lost with
+    // probability `drop`, else sent with a wrong check sum with probability
+    // `corrupt`; reproducible from `seed`. Rates of 0 end them.
+    void SetRandomFaults(double drop, double corrupt, std::uint32_t seed = 1);
 
     // The drives' test hooks (false for a station that is not served).
     bool RaiseAlarm(int station, int code);

@@ -25,9 +25,9 @@ namespace {
 // status codes, the link's results, the library's codes and the program's.
 const int kNamedCodes[] = {
     // docs/link-protocol.md, sections 6 and 7
-    0, -29, -43, -44, -45, -46, -47, -48, -72, -75, -79, -10, -11, -13, -76, -77, -78,
+    0, -29, -43, -44, -45, -46, -47, -48, -72, -75, -79, -10, -11, -13, -73, -76, -77, -78,
     // Drivecall results
-    kDcCorrupted, kDcNoReply, kDcRefused, kDcException, kDcPortGone, kDcNoCapture, kDcInvalid,
+    kDcCorrupted, kDcNoReply, kDcRefused, kDcException, kDcPortGone, kDcNoCapture, kDcInvalid, kDcShortReply,
     // library
     kNoCurrentConnection, kPortLocked, kTraceLocked, kListFileUnreadable, kListFileDamaged,
     kListFileNotWritten, kSettingsNotWritten, kUnknownValueFormat, kValueNotConvertible, kNoConfigFolder,
@@ -103,6 +103,7 @@ TEST(ErrorTexts, EveryNamedCodeHasItsOwnTextInBothLanguages) {
     EXPECT_NE(english[-29].find("initialised"), std::string::npos);
     EXPECT_NE(english[-72].find("P2.74"), std::string::npos);
     EXPECT_NE(english[-78].find("does not answer"), std::string::npos);
+    EXPECT_NE(english[kShortReply].find("shorter"), std::string::npos);
 }
 
 TEST(ErrorTexts, OtherCodesNameTheirNumber) {

@@ -5,6 +5,7 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "DriveStates.h"
+#include "ErrorTexts.h"
 #include "Link.h"
 #include "TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +281,53 @@ TEST_F(StationAccess, SilentStationAndVanishedPort) {
     start = Clock::now();
     EXPECT_EQ(readParaValue(1, 3, 99, &value, nullptr), kPortUnavailable);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs));
+}
+
+TEST_F(StationAccess, RepliesThatDoNotAnswerTheRequestHaveTheirCodes) {
+    ASSERT_EQ(Read(1, 3, 99), 49); // the drive has answered: a lost reply is asked again
+    const struct {
+        const char* what;
+        std::function<void(sim::DriveSimulator&)> fault;
+        std::function<short()> call;
+        short result;
+    } cases[] = {
+        {"short station check", [](sim::DriveSimulator& s) { s.ShortenReplies(1); },
+         [] {
+             u8 state = 0xEE;
+             const short code = checkStation(1, &state);
+             return state == 0xEE ? code : static_cast<short>(kOk);
+         },
+         kShortReply},
+        {"short identity", [](sim::DriveSimulator& s) { s.ShortenReplies(1); },
+         [] {
+             int kind = -1;
+             return getDriveKind(1, &kind);
+         },
+         kShortReply},
+        {"station check out of step twice", [](sim::DriveSimulator& s) { s.OutOfStepReplies(2); },
+         [] {
+             u8 state = 0;
+             return checkStation(1, &state);
+         },
+         kCorruptedReply},
+        {"write echo of another register twice", [](sim::DriveSimulator& s) { s.WrongEchoes(2); },
+         [] {
+             int value = 1234;
+             return writePara(1, 1, 20, 1, nullptr, nullptr, &value);
+         },
+         kCorruptedReply},
+        {"one lost reply", [](sim::DriveSimulator& s) { s.DropReplies(1); },
+         [] {
+             int value = 0;
+             return readParaValue(1, 3, 99, &value, nullptr);
+         },
+         kOk},
+    };
+    for (const auto& c : cases) {
+        c.fault(*simulator);
+        EXPECT_EQ(c.call(), c.result) << c.what;
+    }
+    EXPECT_NE(ErrorText(kShortReply, false).find("shorter"), std::string::npos);
 }
 
 TEST_F(StationAccess, StationCheckKindTypeAndName) {

@@ -6,8 +6,11 @@
 #include "Drivecall.h"
 #include "LinkContext.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <string>
 
 namespace linktest {
 namespace {
@@ -83,14 +86,279 @@ TEST_F(LinkFaults, NoiseIsNeverSuccessAndTheLineRecovers) {
     }
 }
 
-TEST_F(LinkFaults, LostReplyIsNotRepeated) {
-    const sim::SimulatorCounters before = simulator->Counters();
-    simulator->DropReplies(1);
-    u8 state = 0;
-    ShortTimeout quick;
-    EXPECT_EQ(CheckStation(1, &state), kDcNoReply);
-    EXPECT_EQ(simulator->Counters().requests - before.requests, 1u);
+// A lost reply is repeated once when the station answered its exchange
+// before, and never when it did not (first on this port, or silent): a
+// mailbox command with its sequence number, so the drive carries it out once.
+struct LostReplyCase {
+    std::string name;
+    int station;
+    bool answeredBefore;
+    int lost; // replies lost from here on
+    std::function<short(int station)> call;
+    short expected;
+    std::uint64_t requests;   // frames the station heard
+    std::uint64_t carriedOut; // mailbox commands the drive carried out
+};
+
+void PrintTo(const LostReplyCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+short StationCheck(int station) {
+    u8 state = 0;
+    return CheckStation(station, &state);
+}
+short ParamRead(int station) {
+    std::int32_t values[3] = {};
+    return ReadParams(station, 1, 20, 3, values, nullptr);
+}
+short ParamWrite(int station) {
+    const std::int32_t values[2] = {1500, 1600};
+    return WriteParams(station, 1, 20, 2, values, nullptr);
+}
+
+class LostReply : public SimulatedLine, public ::testing::WithParamInterface<LostReplyCase> {};
+
+TEST_P(LostReply, IsRepeatedOnceOnlyForAStationThatAnswered) {
+    const LostReplyCase& c = GetParam();
+    if (c.answeredBefore) {
+        ASSERT_EQ(StationCheck(c.station), kDcOk);
+    }
+    const sim::SimulatorCounters before = simulator->Counters();
+    const std::uint64_t heard = simulator->RequestsFor(c.station);
+    simulator->DropReplies(c.lost);
+    ShortTimeout quick;
+    EXPECT_EQ(c.call(c.station), c.expected);
+    const sim::SimulatorCounters after = simulator->Counters();
+    EXPECT_EQ(simulator->RequestsFor(c.station) - heard, c.requests);
+    EXPECT_EQ(after.commandsCarriedOut - before.commandsCarriedOut, c.carriedOut);
+    // Every repetition of a mailbox command is answered from the kept reply.
+    EXPECT_EQ(after.repeatsAnswered - before.repeatsAnswered, c.carriedOut ? c.requests - 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repetition, LostReply,
+    ::testing::Values(
+        LostReplyCase{"MailboxOnModbusStation", 1, true, 1, StationCheck, kDcOk, 2, 1},
+        LostReplyCase{"MailboxOnRawStation", 250, true, 1, StationCheck, kDcOk, 2, 1},
+        LostReplyCase{"ParamReadOnModbusStation", 1, true, 1, ParamRead, kDcOk, 2, 0},
+        LostReplyCase{"ParamReadOnRawStation", 250, true, 1, ParamRead, kDcOk, 2, 0},
+        LostReplyCase{"ParamWriteOnModbusStation", 1, true, 1, ParamWrite, kDcOk, 2, 0},
+        LostReplyCase{"ParamWriteOnRawStation", 250, true, 1, ParamWrite, kDcOk, 2, 0},
+        LostReplyCase{"LostTwiceIsNoReply", 1, true, 2, StationCheck, kDcNoReply, 2, 1},
+        LostReplyCase{"FirstExchangeOnThePortIsNotRepeated", 1, false, 1, StationCheck, kDcNoReply, 1, 1},
+        LostReplyCase{"FirstParamReadOnThePortIsNotRepeated", 250, false, 1, ParamRead, kDcNoReply, 1, 0}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(LinkFaults, WrittenValuesArriveOnceWhateverReplyWasLost) {
+    ASSERT_EQ(StationCheck(1), kDcOk);
+    simulator->DropReplies(1);
+    ASSERT_EQ(ParamWrite(1), kDcOk);
+    std::int32_t values[2] = {};
+    ASSERT_EQ(ReadParams(1, 1, 20, 2, values, nullptr), kDcOk);
+    EXPECT_EQ(values[0], 1500);
+    EXPECT_EQ(values[1], 1600);
+}
+
+TEST_F(LinkFaults, SilentStationCostsOneTimeOutPerCall) {
+    using Clock = std::chrono::steady_clock;
+    ShortTimeout quick;
+    ASSERT_EQ(StationCheck(1), kDcOk);
+    ASSERT_TRUE(simulator->SetOffline(1, true));
+    // The drive answered its last exchange: its first silence is asked twice.
+    std::uint64_t heard = simulator->RequestsFor(1);
+    EXPECT_EQ(StationCheck(1), kDcNoReply);
+    EXPECT_EQ(simulator->RequestsFor(1) - heard, 2u);
+    // From then on every call fails after one time-out.
+    for (const auto& call : {StationCheck, ParamRead, ParamWrite}) {
+        heard = simulator->RequestsFor(1);
+        const auto start = Clock::now();
+        EXPECT_EQ(call(1), kDcNoReply);
+        EXPECT_LT(Clock::now() - start, 2 * std::chrono::milliseconds(kShortTimeoutMs));
+        EXPECT_EQ(simulator->RequestsFor(1) - heard, 1u);
+    }
+    // Back on the line, a lost reply on the first exchange is not repeated
+    // (the drive was silent on its last one); once it answered, it is.
+    ASSERT_TRUE(simulator->SetOffline(1, false));
+    simulator->DropReplies(1);
+    EXPECT_EQ(StationCheck(1), kDcNoReply);
+    EXPECT_EQ(StationCheck(1), kDcOk);
+    simulator->DropReplies(1);
+    EXPECT_EQ(StationCheck(1), kDcOk);
+    // Another station keeps its own mark.
+    simulator->DropReplies(1);
+    EXPECT_EQ(StationCheck(2), kDcNoReply);
+}
+
+// Replies that are well-formed frames but no full answer to the request.
+// A short mailbox reply is a failure of its own, at once (the drive would
+// send the same again) and never padded: the caller's buffer stays as it was.
+constexpr u8 kUntouched = 0xEE;
+
+struct ShortReplyCase {
+    std::string name;
+    int station;
+    std::function<void(int station)> prepare; // may be empty
+    std::function<short(int station, Bytes& out)> call;
+};
+
+void PrintTo(const ShortReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShortReply : public SimulatedLine, public ::testing::WithParamInterface<ShortReplyCase> {};
+
+TEST_P(ShortReply, FailsAtOnceAndFillsNothing) {
+    const ShortReplyCase& c = GetParam();
+    if (c.prepare)
+        c.prepare(c.station);
+    const sim::SimulatorCounters before = simulator->Counters();
+    simulator->ShortenReplies(1);
+    Bytes out(1024, kUntouched);
+    EXPECT_EQ(c.call(c.station, out), kDcShortReply);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](u8 b) { return b == kUntouched; })) << "padded";
+    const sim::SimulatorCounters after = simulator->Counters();
+    EXPECT_EQ(after.commandsCarriedOut - before.commandsCarriedOut, 1u);
+    EXPECT_EQ(after.repeatsAnswered - before.repeatsAnswered, 0u) << "a short reply is not repeated";
+    // The next exchange is whole again.
+    EXPECT_EQ(StationCheck(c.station), kDcOk);
+}
+
+std::vector<ShortReplyCase> ShortReplyCases() {
+    const auto startTrace = [](int station) {
+        u8 reply[256] = {};
+        ASSERT_EQ(Onc_Ploter_Type_Wt(station, 1, reply), kDcOk);
+        ASSERT_EQ(Onc_Ploter_Start(station, reply), kDcOk);
+    };
+    // Each call reports what it filled into `out`.
+    const std::vector<std::pair<std::string, ShortReplyCase>> commands = {
+        {"StationCheck", {{}, 0, {}, [](int s, Bytes& out) { return CheckStation(s, &out[0]); }}},
+        {"Identity",
+         {{},
+          0,
+          {},
+          [](int s, Bytes& out) {
+              drivecall::DriveIdentity identity;
+              identity.name = "kept";
+              const short result = drivecall::ReadIdentity(s, identity);
+              if (identity.name != "kept" || identity.modelCode != 0)
+                  out[0] = 0;
+              return result;
+          }}},
+        {"TrialRun", {{}, 0, {}, [](int s, Bytes& out) { return Onc_Trial_Run(s, 0, 0, out.data()); }}},
+        {"AllMonitor",
+         {{},
+          0,
+          {},
+          [](int s, Bytes& out) {
+              u16 scratch = 0xEEEE;
+              const short result = Onc_All_Mon_Rd(s, &scratch, out.data());
+              if (scratch != 0xEEEE)
+                  out[0] = 0;
+              return result;
+          }}},
+        {"TraceType", {{}, 0, {}, [](int s, Bytes& out) { return Onc_Ploter_Type_Wt(s, 1, out.data()); }}},
+        {"TerminalRead",
+         {{},
+          0,
+          {},
+          [](int s, Bytes& out) {
+              return Onc_Servo_Acs(s, 0x52, 2, 0, 0, 0x12, 0, nullptr, 10, out.data());
+          }}},
+        // 404 bytes: the rest of the reply comes with 0x03 after the head.
+        {"RealTimeBlock",
+         {{}, 0, startTrace, [](int s, Bytes& out) { return Onc_RealPlotDat_Rd(s, out.data(), 0); }}},
+    };
+    std::vector<ShortReplyCase> cases;
+    for (const int station : {1, 250})
+        for (const auto& [name, command] : commands) {
+            ShortReplyCase c = command;
+            c.name = name + "OnStation" + std::to_string(station);
+            c.station = station;
+            cases.push_back(c);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShortReply, ::testing::ValuesIn(ShortReplyCases()),
+                         [](const auto& test) { return test.param.name; });
+
+// A mailbox reply that names another exchange (the station's previous
+// command, or the same command with another sequence number) is repeated
+// once with the same sequence number: the drive answers from its kept reply
+// and carries the command out once.
+struct OutOfStepCase {
+    std::string name;
+    int station;
+    std::function<short(int station)> before; // the exchange whose head the fault repeats
+    int faults;
+    short expected;
+};
+
+void PrintTo(const OutOfStepCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+short Identity(int station) {
+    drivecall::DriveIdentity identity;
+    return drivecall::ReadIdentity(station, identity);
+}
+
+class OutOfStepReply : public SimulatedLine, public ::testing::WithParamInterface<OutOfStepCase> {};
+
+TEST_P(OutOfStepReply, IsRepeatedOnceAndTheCommandRunsOnce) {
+    const OutOfStepCase& c = GetParam();
+    ASSERT_EQ(c.before(c.station), kDcOk);
+    const sim::SimulatorCounters before = simulator->Counters();
+    simulator->OutOfStepReplies(c.faults);
+    u8 state = kUntouched;
+    EXPECT_EQ(CheckStation(c.station, &state), c.expected);
+    EXPECT_EQ(state, c.expected == kDcOk ? 0 : kUntouched);
+    const sim::SimulatorCounters after = simulator->Counters();
+    EXPECT_EQ(after.commandsCarriedOut - before.commandsCarriedOut, 1u);
+    EXPECT_EQ(after.repeatsAnswered - before.repeatsAnswered, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutOfStepReply,
+    ::testing::Values(OutOfStepCase{"OtherCommandOnModbusStation", 1, Identity, 1, kDcOk},
+                      OutOfStepCase{"OtherCommandOnRawStation", 250, Identity, 1, kDcOk},
+                      OutOfStepCase{"OtherSequenceNumberOnModbusStation", 1, StationCheck, 1, kDcOk},
+                      OutOfStepCase{"OtherSequenceNumberOnRawStation", 250, StationCheck, 1, kDcOk},
+                      OutOfStepCase{"TwiceOnModbusStation", 1, Identity, 2, kDcCorrupted},
+                      OutOfStepCase{"TwiceOnRawStation", 250, StationCheck, 2, kDcCorrupted}),
+    [](const auto& test) { return test.param.name; });
+
+// A write echo naming another start address answers another write: the
+// write is repeated once (the same values again), and an echo wrong twice
+// is a corrupted reply, never success, on either path.
+struct WrongEchoCase {
+    std::string name;
+    int station;
+    int faults;
+    short expected;
+};
+
+void PrintTo(const WrongEchoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WrongEcho : public SimulatedLine, public ::testing::WithParamInterface<WrongEchoCase> {};
+
+TEST_P(WrongEcho, IsNoReplyToTheWrite) {
+    const WrongEchoCase& c = GetParam();
+    const std::uint64_t heard = simulator->RequestsFor(c.station);
+    simulator->WrongEchoes(c.faults);
+    EXPECT_EQ(ParamWrite(c.station), c.expected);
+    EXPECT_EQ(simulator->RequestsFor(c.station) - heard, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WrongEcho,
+                         ::testing::Values(WrongEchoCase{"OnceOnModbusStation", 1, 1, kDcOk},
+                                           WrongEchoCase{"OnceOnRawStation", 250, 1, kDcOk},
+                                           WrongEchoCase{"TwiceOnModbusStation", 1, 2, kDcCorrupted},
+                                           WrongEchoCase{"TwiceOnRawStation", 250, 2, kDcCorrupted}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(LinkFaults, LateReplyTimesOutAndDoesNotAnswerTheNextRequest) {
     simulator->SetExtraDelay(std::chrono::milliseconds(3 * kShortTimeoutMs));

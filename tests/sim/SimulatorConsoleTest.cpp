@@ -64,9 +64,10 @@ protected:
 };
 
 TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
-    for (const std::string line : {"offline 1 on", "offline 1 off", "delay 20", "drop 2", "corrupt 1",
-                                   "garble 3", "input 5 0x1F", "trigger 1", "scripterror 1 12",
-                                   "print 5 hello there", "lockupload 1 on", "refuseclear 5 off", "", "   "})
+    for (const std::string line :
+         {"offline 1 on", "offline 1 off", "delay 20", "drop 2", "corrupt 1", "garble 3", "short 1",
+          "outofstep 2", "echo 1", "input 5 0x1F", "trigger 1", "scripterror 1 12", "print 5 hello there",
+          "lockupload 1 on", "refuseclear 5 off", "", "   "})
         EXPECT_EQ(Run(line), "") << line;
     EXPECT_EQ(Run("alarm 5 17"), "");
     int alarm = -1;
@@ -78,9 +79,10 @@ TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
 }
 
 TEST_F(ConsoleCommands, BadCommandsSayWhyAndChangeNothing) {
-    for (const std::string line : {"offline 1", "offline 1 maybe", "offline 2 on", "delay", "delay -5",
-                                   "drop x", "alarm 1 64", "alarm 9 3", "input 1", "trigger", "trigger 3",
-                                   "print 1", "scripterror 1 0", "lockupload 1 yes", "fly away", "quit now"})
+    for (const std::string line :
+         {"offline 1", "offline 1 maybe", "offline 2 on", "delay", "delay -5", "drop x", "short",
+          "outofstep -1", "echo 1 2", "alarm 1 64", "alarm 9 3", "input 1", "trigger", "trigger 3", "print 1",
+          "scripterror 1 0", "lockupload 1 yes", "fly away", "quit now"})
         EXPECT_FALSE(Run(line).empty()) << line;
     EXPECT_TRUE(sim::RunConsoleCommand(*simulator, "quit").quit);
     EXPECT_FALSE(sim::RunConsoleCommand(*simulator, "offline 1 on").quit);
