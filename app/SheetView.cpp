@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,6 +82,8 @@ CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
 }
 
 void CUieSheet::AddPage(QWidget* page) {
+    // The page's size before the tabs take it is the size it was laid out for.
+    m_pageSize = m_pageSize.expandedTo(page->size());
     m_tabs->addTab(page, page->windowTitle());
     // A page joins the end of the focus chain, after the bar; the bar's
     // controls go back behind the last control of the tabs.
@@ -90,6 +93,15 @@ void CUieSheet::AddPage(QWidget* page) {
             lastOfTabs = w;
     QWidget::setTabOrder(lastOfTabs, m_driveCombo);
     QWidget::setTabOrder(m_driveCombo, m_closeButton);
+}
+
+QSize CUieSheet::sizeHint() const {
+    // The tabs sit 8 px in from the sides and the top, with 36 px of bar
+    // below them; around a page they add their row and their frame.
+    const int frame = 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
+    const int tabRow = m_tabs->tabBar()->sizeHint().height();
+    return QSize(m_pageSize.width() + 16 + frame, m_pageSize.height() + 44 + tabRow + frame)
+        .expandedTo(minimumSize());
 }
 
 void CUieSheet::FocusTabs() {

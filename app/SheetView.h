@@ -33,6 +33,9 @@ public:
     void FocusActivePage();
     QComboBox* DriveCombo() const { return m_driveCombo; }
     QPushButton* CloseButton() const { return m_closeButton; }
+    // The sheet at the size its largest page was laid out for, with the tab
+    // row and the bar around it.
+    QSize sizeHint() const override;
 
     // Re-reads the connection list and lists its drives; selects the list's
     // current entry.
@@ -60,6 +63,7 @@ private:
     CConnectedSetData m_connections;
     int m_currentEntry = 0;
     int m_selectedIndex = -1;
+    QSize m_pageSize; // the largest page's own size
 };
 
 class CUieSheetView : public CUieView {

@@ -50,10 +50,13 @@ public:
     int refreshes = 0;
 };
 
+constexpr QSize kChartPageSize(520, 300);
+
 class TwoPageView : public CUieSheetView {
 public:
     explicit TwoPageView(CUieDocument& document) : CUieSheetView(document) {
         first = new CountingPage("Chart");
+        first->resize(kChartPageSize); // as its template lays it out
         second = new CountingPage("Properties");
         SetPage(0, first);
         SetPage(4, second);
@@ -346,8 +349,10 @@ TEST_F(SheetViewTest, AFileNamedOnTheCommandLineOpensAtTheSizeFileOpenGives) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(fromCommandLine, opened->geometry());
     EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(fromCommandLine));
-    EXPECT_EQ(fromCommandLine.size(), opened->sizeHint().expandedTo(area->viewport()->size() * 3 / 4))
-        << "three quarters of the area, or the sheet's size where that is more";
+    EXPECT_EQ(
+        fromCommandLine.size(),
+        opened->sizeHint().expandedTo(area->viewport()->size() * 3 / 4).boundedTo(area->viewport()->size()))
+        << "three quarters of the area, or the sheet's size where that is more, within the area";
 }
 
 TEST_F(SheetViewTest, AWindowOpenedMaximisedIsRestoredALittleInFromTheCornerAtItsSheetsSize) {
@@ -366,6 +371,10 @@ TEST_F(SheetViewTest, AWindowOpenedMaximisedIsRestoredALittleInFromTheCornerAtIt
         EXPECT_GE(normal.y(), 15);
         EXPECT_LE(normal.y(), 39);
         EXPECT_EQ(normal.size(), opened->sizeHint().boundedTo(area->viewport()->size()));
+        // The whole page shows, as it does in a window opened at its size.
+        const auto* view = static_cast<TwoPageView*>(opened->widget());
+        EXPECT_GE(view->first->width(), kChartPageSize.width());
+        EXPECT_GE(view->first->height(), kChartPageSize.height());
     }
 }
 
