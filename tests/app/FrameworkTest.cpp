@@ -526,6 +526,23 @@ TEST_F(FrameworkTest, MenusAndToolbarFollowTheActiveDocument) {
     EXPECT_EQ(fileRequests.size(), 1u);
 }
 
+TEST_F(FrameworkTest, ACommandAPersonCannotReachFailsTheTest) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    AnswerFileDialogs(QString());
+    EXPECT_TRUE(Run(cmd::FileOpen));
+    EXPECT_FALSE(Run(cmd::FileSave)) << "disabled with nothing open";
+    EXPECT_FALSE(Run(12345)) << "no such command";
+    QAction loose(frame); // known to the window but in no menu and on no toolbar
+    loose.setData(cmd::FileOpen + 1000);
+    EXPECT_FALSE(Run(cmd::FileOpen + 1000));
+    QAction* open = testsupport::FindCommandAction(*frame, cmd::FileOpen);
+    ASSERT_NE(open, nullptr);
+    open->setVisible(false);
+    EXPECT_FALSE(Run(cmd::FileOpen)) << "hidden";
+    open->setVisible(true);
+    EXPECT_EQ(fileRequests.size(), 1u) << "only the reachable command ran";
+}
+
 namespace {
 struct FileNewCase {
     const char* ini;

@@ -234,7 +234,8 @@ TEST_F(StartupTest, ProgramStartsAndShutsDownCleanly) {
     EXPECT_TRUE(g_pSplashWnd);
 
     // The user chooses File > Exit; the event loop ends with the last window.
-    app.GetMainWnd()->PostCommand(cmd::AppExit);
+    QTimer::singleShot(0, app.GetMainWnd(),
+                       [this] { EXPECT_TRUE(testsupport::RunCommand(*app.GetMainWnd(), cmd::AppExit)); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);

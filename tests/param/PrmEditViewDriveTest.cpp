@@ -795,8 +795,6 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
         {"gone.FPD", platform::resString(14185u), platform::resString(57344u)},
         {"notes.txt", platform::resString(14185u), platform::resString(14939u)},
     };
-    QAction* fileOpen = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"));
-    ASSERT_NE(fileOpen, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = QString::fromStdString(folder.FilePath(c.name));
@@ -804,7 +802,7 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
             platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
         const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
         MessageBoxRecorder boxes;
-        fileOpen->trigger();
+        ASSERT_TRUE(Run(cmd::FileOpen));
         ASSERT_EQ(boxes.Boxes().size(), 1u) << Texts(boxes).join(" | ").toStdString();
         EXPECT_EQ(boxes.Boxes()[0].text, c.reason + "\n\n(" + path + ")");
         EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
