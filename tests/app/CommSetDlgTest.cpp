@@ -9,6 +9,7 @@
 #include "ProtocolChgDlg.h"
 #include "SerialPortTable.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
+using testsupport::TypeInto;
 
 namespace {
 
@@ -114,7 +117,7 @@ TEST_F(CommSetDlgTest, SwitchingTheMainWindowsCheckOffSaysSo) {
         auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("c11922"));
         EXPECT_TRUE(check->isChecked());
         check->setChecked(false);
-        dialog.accept();
+        ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(11800u));
         EXPECT_EQ(frame->ConnectionCheck().Settings().IsEnabled(), 0);
@@ -127,9 +130,9 @@ TEST_F(CommSetDlgTest, APortThatIsNoDeviceIsRefusedAndNothingStored) {
     const SCommSetting before = Stored();
     MessageBoxRecorder boxes;
     CUieCommSetDlg dialog(nullptr, ports);
-    Box(dialog, "c11002")->setEditText(QStringLiteral("COM3"));
+    TypeInto(*Box(dialog, "c11002")->lineEdit(), QStringLiteral("COM3"));
     Box(dialog, "c11005")->setCurrentIndex(0);
-    dialog.accept();
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10435u));
@@ -139,8 +142,8 @@ TEST_F(CommSetDlgTest, APortThatIsNoDeviceIsRefusedAndNothingStored) {
 TEST_F(CommSetDlgTest, ATypedDevicePathIsStored) {
     MessageBoxRecorder boxes;
     CUieCommSetDlg dialog(nullptr, ports);
-    Box(dialog, "c11002")->setEditText(QStringLiteral("/dev/ttyUSB7"));
-    dialog.accept();
+    TypeInto(*Box(dialog, "c11002")->lineEdit(), QStringLiteral("/dev/ttyUSB7"));
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Stored().port, "/dev/ttyUSB7");
 }
@@ -159,14 +162,14 @@ TEST_F(CommSetDlgTest, NestedDialogsRunWithTheEditedSettingsWhichThenGiveWay) {
          [this](std::function<void()> check) {
              WhenShown<CConnectSetDlg>([check](QDialog& d) {
                  check();
-                 d.reject();
+                 EXPECT_TRUE(ClickButton(d, QStringLiteral("c2")));
              });
          }},
         {"c3005",
          [this](std::function<void()> check) {
              WhenShown<CProtocolChgDlg>([check](QDialog& d) {
                  check();
-                 d.reject();
+                 EXPECT_TRUE(ClickButton(d, QStringLiteral("c2")));
              });
          }},
     };
@@ -184,7 +187,7 @@ TEST_F(CommSetDlgTest, NestedDialogsRunWithTheEditedSettingsWhichThenGiveWay) {
         EXPECT_EQ(during.responseTimeoutMs, 1000);
         EXPECT_TRUE(Stored() == before);
     }
-    dialog.reject();
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
     EXPECT_TRUE(Stored() == before);
 }
 
@@ -199,7 +202,7 @@ TEST_F(CommSetDlgTest, AnUnlistedStoredTimeOutShowsAsTheFirstItemAndIsKeptUntilO
     int during = 0;
     WhenShown<CConnectSetDlg>([&](QDialog& d) {
         during = Stored().responseTimeoutMs;
-        d.reject();
+        EXPECT_TRUE(ClickButton(d, QStringLiteral("c2")));
     });
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2763")), Qt::LeftButton);
     EXPECT_EQ(during, 200);

@@ -17,7 +17,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
+using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
+using testsupport::RunCommand;
+using testsupport::TypeInto;
 
 namespace {
 
@@ -41,9 +46,9 @@ struct ConnectSetDlgTest : ConnectionsFixture {
             auto* stationEdit = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
             if (shownStation)
                 *shownStation = stationEdit->text();
-            editor.findChild<QLineEdit*>(QStringLiteral("c2393"))->setText(name);
-            stationEdit->setText(station);
-            QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+            TypeInto(*editor.findChild<QLineEdit*>(QStringLiteral("c2393")), name);
+            TypeInto(*stationEdit, station);
+            EXPECT_TRUE(ClickButton(editor, QStringLiteral("c1")));
         });
         dialog.Grid()->SetRow(row);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
@@ -71,7 +76,7 @@ TEST_F(ConnectSetDlgTest, AnEditedTableStoredWithOkIsNoticedByAnotherWindow) {
 
     QSignalSpy changed(&dialog, &CConnectSetDlg::connectionChanged);
     QSignalSpy saved(&dialog, &CConnectSetDlg::connectionListSaved);
-    dialog.accept();
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(changed.count(), 0); // the current station stayed 2
@@ -93,7 +98,7 @@ TEST_F(ConnectSetDlgTest, ChangingTheCurrentEntrysStationIsAnnounced) {
     EditRow(dialog, 7, QStringLiteral("Axis Y"), QStringLiteral("256"));
     EXPECT_EQ(Cell(dialog, 7, kColStation), "BRD");
     QSignalSpy changed(&dialog, &CConnectSetDlg::connectionChanged);
-    dialog.accept();
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
     EXPECT_EQ(changed.at(0).at(1).toInt(), 256);
@@ -102,11 +107,17 @@ TEST_F(ConnectSetDlgTest, ChangingTheCurrentEntrysStationIsAnnounced) {
 
 TEST_F(ConnectSetDlgTest, TwoRowsWithTheSameStationKeepTheDialogOpenAndTheFileAsItWas) {
     const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
-    MessageBoxRecorder boxes;
+    std::optional<MessageBoxRecorder> editing(std::in_place);
     CConnectSetDlg dialog;
-    dialog.Grid()->SetTextMatrix(5, kColStation, QStringLiteral("BRD"));
-    dialog.Grid()->SetTextMatrix(6, kColStation, QStringLiteral("BRD"));
-    dialog.accept();
+    EditRow(dialog, 5, QStringLiteral("Axis U"), QStringLiteral("BRD"));
+    EditRow(dialog, 6, QStringLiteral("Axis V"), QStringLiteral("BRD"));
+    ASSERT_EQ(Cell(dialog, 6, kColStation), "BRD");
+    // The second edit is told at once; the row keeps what was typed.
+    ASSERT_EQ(editing->Boxes().size(), 1u);
+    EXPECT_EQ(editing->Boxes()[0].text, platform::resString(10806u));
+    editing.reset();
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10806u));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -123,10 +134,7 @@ TEST_F(ConnectSetDlgTest, ADeletionReachesTheFileOnlyWithOk) {
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "Delete entry No.9?");
         EXPECT_EQ(Cell(dialog, 9, kColStation), "");
-        if (ok)
-            dialog.accept();
-        else
-            dialog.reject();
+        ASSERT_TRUE(ClickButton(dialog, QString::fromLatin1(ok ? "c1" : "c2")));
         EXPECT_EQ(StoredEntry(9).station > 0, !ok);
     }
 }
@@ -176,7 +184,7 @@ TEST_F(ConnectSetDlgTest, WindowsThatTalkToDrivesKeepTheTableFromChanging) {
                 bool editorOpened = false;
                 WhenShown<CSetInvInfDlg>([&editorOpened](CSetInvInfDlg& editor) {
                     editorOpened = true;
-                    editor.reject();
+                    EXPECT_TRUE(ClickButton(editor, QStringLiteral("c2")));
                 });
                 QTest::mouseClick(edit, Qt::LeftButton);
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -232,9 +240,10 @@ TEST_F(ConnectionTableFirstOpening, AsksTheDrivesEvenAfterTheConnectionCheckRead
         WhenShown<CConnectSetDlg>([&](CConnectSetDlg& dialog) {
             ready = dialog.Grid()->GetTextMatrix(3, kColState);
             silent = dialog.Grid()->GetTextMatrix(7, kColState);
-            dialog.reject();
+            if (!ClickButton(dialog, QStringLiteral("c2")))
+                std::_Exit(6);
         });
-        if (!testsupport::RunCommand(*frame, cmd::ConnectionTable))
+        if (!RunCommand(*frame, cmd::ConnectionTable))
             std::_Exit(7);
         std::fprintf(stderr, "states: %s / %s\n", qPrintable(ready), qPrintable(silent));
         std::_Exit(0);
@@ -260,7 +269,7 @@ TEST_F(SetInvInfDlgTest, TheArrowsStepWithinOneToBroadcast) {
         SCOPED_TRACE(c.start);
         CSetInvInfDlg editor;
         auto* station = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
-        station->setText(QString::fromLatin1(c.start));
+        TypeInto(*station, QString::fromLatin1(c.start));
         QTest::mouseClick(
             editor.findChild<QWidget*>(c.delta > 0 ? QStringLiteral("c2396up") : QStringLiteral("c2396down")),
             Qt::LeftButton);
@@ -282,8 +291,8 @@ TEST_F(SetInvInfDlgTest, OkTakesOneToTwoHundredFiftySixOrBroadcastOnly) {
         CSetInvInfDlg editor;
         editor.SetEntry(5, QStringLiteral("Axis"), 3);
         auto* station = editor.findChild<QLineEdit*>(QStringLiteral("c2394"));
-        station->setText(QString::fromLatin1(c.typed));
-        editor.accept();
+        TypeInto(*station, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(ClickButton(editor, QStringLiteral("c1")));
         EXPECT_EQ(editor.result() == QDialog::Accepted, c.accepted);
         if (c.accepted) {
             int value = 0;

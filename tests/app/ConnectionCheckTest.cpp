@@ -12,6 +12,7 @@
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(ConnectionCheckTest, AnAlarmBlinksAndTheMonitorIsOfferedOnce) {
 
 TEST_F(ConnectionCheckTest, SwitchedOffTheDrivesAreNotAsked) {
     MessageBoxRecorder boxes;
-    frame->OnCommand(cmd::ConnectionCheck);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ConnectionCheck));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(11800u));
     const auto before = simulator->RequestsFor(1);
@@ -145,7 +146,7 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
     check.TickCheck();
     EXPECT_FALSE(check.WorkerRunning());
     frame->SuspendConnectionCheck(false);
-    frame->OnCommand(cmd::TrialRun);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::TrialRun));
     check.TickCheck();
     EXPECT_FALSE(check.WorkerRunning());
     EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
@@ -228,7 +229,7 @@ TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
     folder.WriteFile("Tandel.CST", "garbage that is not a connection list\n");
     const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
     MessageBoxRecorder boxes;
-    frame->OnCommand(cmd::ResetConnectionStates);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ResetConnectionStates));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(testsupport::ReadFile(folder.FilePath("Tandel.CST")), before);
 }

@@ -5,11 +5,13 @@
 #include "LanguagePack.h"
 #include "ProtocolChgDlg.h"
 #include "ToolSrvRstDlg.h"
+#include "UserActions.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
+using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
 
 namespace {
@@ -25,9 +27,6 @@ struct DriveToolsTest : ConnectionsFixture {
         EXPECT_TRUE(simulator->WithDrive(
             station, [&](sim::Drive& drive, sim::Clock::time_point) { result = (drive.*query)(); }));
         return result;
-    }
-    void Click(QDialog& dialog, const char* id) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
     }
     // Chooses entry 7 (station 2, silent) in the tool's drive list with the keyboard.
     void ChooseTheSilentDrive(QDialog& dialog, const char* list) {
@@ -57,12 +56,12 @@ TEST_F(DriveToolsTest, TheListOffersTheDefinedEntriesWithTheFirstChosenWhateverI
 TEST_F(DriveToolsTest, ProtocolByParameterThenByCommandReachesTheDrive) {
     MessageBoxRecorder boxes;
     CProtocolChgDlg dialog;
-    Click(dialog, "c2992");
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c2992")));
     EXPECT_EQ(Param(1, 2, 97), 2);
     EXPECT_EQ(OnDrive(1, &sim::Drive::ProtocolInUse), 1); // selected, not yet in use
-    Click(dialog, "c2991");
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c2991")));
     EXPECT_EQ(OnDrive(1, &sim::Drive::ProtocolInUse), 2);
-    Click(dialog, "c2990");
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c2990")));
     EXPECT_EQ(Param(1, 2, 97), 1);
     ASSERT_EQ(boxes.Boxes().size(), 6u);
     const unsigned expected[] = {15101, 15102, 15100, 15102, 15101, 15102};
@@ -77,7 +76,7 @@ TEST_F(DriveToolsTest, CancelledQuestionsSendNothing) {
     const auto before = simulator->RequestsFor(1);
     for (const char* button : {"c2991", "c2990", "c2992"}) {
         boxes.QueueAnswer(QMessageBox::Cancel);
-        Click(dialog, button);
+        ASSERT_TRUE(ClickButton(dialog, QString::fromLatin1(button)));
     }
     EXPECT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_EQ(simulator->RequestsFor(1), before);
@@ -91,7 +90,7 @@ TEST_F(DriveToolsTest, ASilentDriveIsReportedAsNotChanged) {
     for (const char* button : {"c2991", "c2992"}) {
         SCOPED_TRACE(button);
         boxes.QueueAnswer(QMessageBox::Ok);
-        Click(dialog, button);
+        ASSERT_TRUE(ClickButton(dialog, QString::fromLatin1(button)));
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Boxes().back().text, platform::resString(15103u));
     }
@@ -101,7 +100,7 @@ TEST_F(DriveToolsTest, AResetDropsTheDriveForAMomentThenItAnswersAgain) {
     ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
     MessageBoxRecorder boxes;
     CToolSrvRstDlg dialog;
-    Click(dialog, "c1");
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(OnDrive(1, &sim::Drive::Restarting));
@@ -117,7 +116,7 @@ TEST_F(DriveToolsTest, AResetThatGetsNoAnswerSaysTheDriveWasNotReachedAndCloses)
     CToolSrvRstDlg dialog;
     ChooseTheSilentDrive(dialog, "c3167");
     ASSERT_EQ(dialog.Station(), 2);
-    Click(dialog, "c1");
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10997u));
@@ -131,7 +130,7 @@ TEST_F(DriveToolsTest, AResetOnAPortThatDoesNotOpenSaysSoAndCloses) {
     ASSERT_EQ(setCommSetting(&setting), 0);
     MessageBoxRecorder boxes;
     CToolSrvRstDlg dialog;
-    dialog.accept();
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10997u));

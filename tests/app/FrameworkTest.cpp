@@ -14,6 +14,7 @@
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,7 @@ struct FrameworkTest : ::testing::Test {
             });
     }
     // Runs command `id` through its menu item, as a person would.
-    void Trigger(int id) {
-        auto* action = frame->findChild<QAction*>(QStringLiteral("M%1").arg(id));
-        ASSERT_NE(action, nullptr) << id;
-        frame->UpdateCommandStates();
-        ASSERT_TRUE(action->isEnabled()) << id;
-        action->trigger();
-    }
+    ::testing::AssertionResult Run(int id) { return testsupport::RunCommand(*frame, id); }
     QList<QMdiSubWindow*> Windows() const { return frame->MdiArea()->subWindowList(); }
     TestDocument* ActiveDocument() const {
         CUieView* view = frame->GetActiveView();
@@ -98,21 +93,21 @@ struct FrameworkTest : ::testing::Test {
 
 TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+    ASSERT_TRUE(Run(cmd::DriveMonitor));
     ASSERT_EQ(Windows().size(), 1);
-    ASSERT_TRUE(frame->OnCommand(cmd::RealTimeTrace));
+    ASSERT_TRUE(Run(cmd::RealTimeTrace));
     ASSERT_EQ(Windows().size(), 2);
     EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Trace);
     // The second time the monitor window comes to the front; no second one opens.
-    ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+    ASSERT_TRUE(Run(cmd::DriveMonitor));
     EXPECT_EQ(Windows().size(), 2);
     EXPECT_EQ(ActiveDocument()->GetDocTemplate()->ResourceId(), doc::Monitor);
     // A minimised window comes back; a maximised one stays maximised.
     QMdiSubWindow* monitor = frame->MdiArea()->activeSubWindow();
     for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
         monitor->setWindowState(state);
-        frame->OnCommand(cmd::RealTimeTrace);
-        ASSERT_TRUE(frame->OnCommand(cmd::DriveMonitor));
+        ASSERT_TRUE(Run(cmd::RealTimeTrace));
+        ASSERT_TRUE(Run(cmd::DriveMonitor));
         EXPECT_EQ(frame->MdiArea()->activeSubWindow(), monitor);
         EXPECT_EQ(monitor->isMaximized(), state == Qt::WindowMaximized) << state;
         EXPECT_FALSE(monitor->isMinimized());
@@ -120,6 +115,7 @@ TEST_F(FrameworkTest, SingleDocumentCommandsReuseTheirDocument) {
     // A kind that is not built has its command disabled.
     EXPECT_FALSE(frame->QueryCommandState(cmd::MultiMonitor).IsEnabled());
     EXPECT_FALSE(frame->OnCommand(cmd::MultiMonitor));
+    EXPECT_FALSE(Run(cmd::MultiMonitor));
 }
 
 TEST_F(FrameworkTest, ASecondTraceFileLoadsIntoTheOpenTraceDocument) {
@@ -189,7 +185,7 @@ TEST_F(FrameworkTest, FileOpenOffersEveryKindAndReportsWhatDidNotOpen) {
     const QString file = File("table.txt", "x");
     AnswerFileDialogs(file);
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(frame->OnCommand(cmd::FileOpen));
+    ASSERT_TRUE(Run(cmd::FileOpen));
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].folder, "/srv/drives");
     EXPECT_EQ(platform::qtFileFilter(fileRequests[0].filter), "Quillmark files (*.FPD *.SOD *.PDC *.SSC)");
@@ -216,7 +212,7 @@ TEST_F(FrameworkTest, RecentFilesKeepSixNewestFirstAndOpenFromTheMenu) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const QString file = File("recent.FPD", "again");
     platform::RecentFiles::Add(QFileInfo(file).canonicalFilePath());
-    ASSERT_TRUE(frame->OnCommand(cmd::FileMru1));
+    ASSERT_TRUE(testsupport::RunMenuItem(*frame, QStringLiteral("1 recent.FPD")));
     ASSERT_EQ(Windows().size(), 1);
     EXPECT_EQ(ActiveDocument()->text, "again");
 }
@@ -268,7 +264,7 @@ TEST_F(FrameworkTest, ChildCaptionsNumberTheWindowsOfOneDocument) {
     CUieDocument* document = app.OpenDocumentFile(File("two.FPD", "x"));
     ASSERT_TRUE(document);
     EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD");
-    ASSERT_TRUE(frame->OnCommand(cmd::WindowNew));
+    ASSERT_TRUE(Run(cmd::WindowNew));
     ASSERT_EQ(Windows().size(), 2);
     EXPECT_EQ(Windows()[0]->windowTitle(), "two.FPD:1");
     EXPECT_EQ(Windows()[1]->windowTitle(), "two.FPD:2");
@@ -377,7 +373,7 @@ TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
     iniText += "[Connect]\nC_CheckInterval=20\n";
     folder.WriteFile("BrenloSRV.ini", iniText);
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_TRUE(frame->OnCommand(cmd::TrialRun));
+    ASSERT_TRUE(Run(cmd::TrialRun));
     {
         MessageBoxRecorder boxes;
         EXPECT_FALSE(frame->close());
@@ -487,7 +483,7 @@ TEST_F(FrameworkTest, NewDocumentsFromAStationSeeTheStationOnlyWhileTheyOpen) {
     }
     EXPECT_EQ(Windows().size(), 1);
     EXPECT_EQ(frame->OpenNewDocFromStation(3, ".XYZ"), -20);
-    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::DriveMonitor));
+    ASSERT_TRUE(Run(cmd::DriveMonitor));
     EXPECT_EQ(ActiveDocument()->createdForStation, -1);
 }
 
@@ -498,7 +494,7 @@ TEST_F(FrameworkTest, OtherDriveUseIsConfirmedOnlyWhileDrivesAreInUse) {
         EXPECT_TRUE(frame->ConfirmOtherDriveUse());
         EXPECT_TRUE(boxes.Boxes().empty());
     }
-    frame->OnCommand(cmd::DriveMonitor);
+    ASSERT_TRUE(Run(cmd::DriveMonitor));
     MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::No);
     EXPECT_FALSE(frame->ConfirmOtherDriveUse());
@@ -530,6 +526,23 @@ TEST_F(FrameworkTest, MenusAndToolbarFollowTheActiveDocument) {
     EXPECT_EQ(fileRequests.size(), 1u);
 }
 
+TEST_F(FrameworkTest, ACommandAPersonCannotReachFailsTheTest) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    AnswerFileDialogs(QString());
+    EXPECT_TRUE(Run(cmd::FileOpen));
+    EXPECT_FALSE(Run(cmd::FileSave)) << "disabled with nothing open";
+    EXPECT_FALSE(Run(12345)) << "no such command";
+    QAction loose(frame); // known to the window but in no menu and on no toolbar
+    loose.setData(cmd::FileOpen + 1000);
+    EXPECT_FALSE(Run(cmd::FileOpen + 1000));
+    QAction* open = testsupport::FindCommandAction(*frame, cmd::FileOpen);
+    ASSERT_NE(open, nullptr);
+    open->setVisible(false);
+    EXPECT_FALSE(Run(cmd::FileOpen)) << "hidden";
+    open->setVisible(true);
+    EXPECT_EQ(fileRequests.size(), 1u) << "only the reachable command ran";
+}
+
 namespace {
 struct FileNewCase {
     const char* ini;
@@ -552,8 +565,9 @@ TEST_F(FrameworkTest, FileNewOffersTheConfiguredFunctions) {
         folder.WriteFile("BrenloSRV.ini",
                          iniText + "[ServoType]\nNumOfServo=2\nServo0=QS700\nServo1=QA100\n" + c.ini);
         ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet, doc::Trace, doc::PositionTable, doc::Script}));
-        if (c.openTraceFirst)
-            frame->OnCommand(cmd::RealTimeTrace);
+        if (c.openTraceFirst) {
+            ASSERT_TRUE(Run(cmd::RealTimeTrace));
+        }
         {
             CUieFileNewDlg dialog(frame);
             auto* list = dialog.findChild<QListWidget*>("c11001");
@@ -614,7 +628,7 @@ TEST_F(FrameworkTest, AKindDeclaredWhereItRegistersIsOfferedThroughoutTheProgram
     ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet}));
 
     AnswerFileDialogs(QString());
-    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::FileOpen));
+    ASSERT_TRUE(Run(cmd::FileOpen));
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(platform::qtFileFilter(fileRequests[0].filter), "Quillmark files (*.QKD *.FPD)");
 
@@ -623,13 +637,13 @@ TEST_F(FrameworkTest, AKindDeclaredWhereItRegistersIsOfferedThroughoutTheProgram
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("c11001"));
         if (list->count() != 2) {
             ADD_FAILURE() << "offered: " << list->count();
-            dialog.reject();
+            EXPECT_TRUE(testsupport::ClickButton(dialog, QStringLiteral("c2")));
             return;
         }
         list->setCurrentRow(1);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
     });
-    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::FileNew));
+    ASSERT_TRUE(Run(cmd::FileNew));
     ASSERT_TRUE(choose.Done());
     CUieDocTemplate* kind = app.FindTemplateByExt(QStringLiteral(".qkd"));
     ASSERT_TRUE(kind);
@@ -650,7 +664,7 @@ TEST_F(FrameworkTest, AKindDeclaredWhereItRegistersIsOfferedThroughoutTheProgram
     // One document: its command brings it forward, another file loads into it.
     app.OpenDocumentFile(File("other.FPD", "p"));
     ASSERT_EQ(Windows().size(), 2);
-    ASSERT_NO_FATAL_FAILURE(Trigger(cmd::MultiMonitor));
+    ASSERT_TRUE(Run(cmd::MultiMonitor));
     EXPECT_EQ(Windows().size(), 2);
     EXPECT_EQ(ActiveDocument(), document);
     document->SetModifiedFlag(false);

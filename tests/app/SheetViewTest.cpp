@@ -1,6 +1,7 @@
 // The tabbed sheet view: pages, the drive selector and the close button.
 #include "SheetView.h"
 #include "ComboBoxChoice.h"
+#include "CommandIds.h"
 #include "CommandTarget.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
@@ -12,6 +13,7 @@
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,7 @@ struct SheetViewTest : ::testing::Test {
         const QString path = QString::fromStdString(folder.FilePath(name));
         const auto previous =
             platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
-        theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"))->trigger();
+        EXPECT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), cmd::FileOpen));
         platform::setFileDialogAnswerer(previous);
         QApplication::processEvents();
         return theApp.GetMainWnd()->MdiArea()->activeSubWindow();

@@ -12,6 +12,7 @@
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,8 @@ TEST_F(StartupTest, ProgramStartsAndShutsDownCleanly) {
     EXPECT_TRUE(g_pSplashWnd);
 
     // The user chooses File > Exit; the event loop ends with the last window.
-    app.GetMainWnd()->PostCommand(cmd::AppExit);
+    QTimer::singleShot(0, app.GetMainWnd(),
+                       [this] { EXPECT_TRUE(testsupport::RunCommand(*app.GetMainWnd(), cmd::AppExit)); });
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
@@ -386,7 +388,8 @@ TEST_F(StartupTest, SettingsThatCannotBeKeptAreReportedOnceAtStart) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(app.InitInstance({}));
     ProcessEvents();
-    app.GetMainWnd()->OnCommand(cmd::ConnectionCheck); // a setting that cannot be stored
+    // A setting that cannot be stored.
+    ASSERT_TRUE(testsupport::RunCommand(*app.GetMainWnd(), cmd::ConnectionCheck));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10830u) + "\n\n(" +
                                          QString::fromStdString(folder.FilePath("plain/quillmark/")) + ")");

@@ -5,6 +5,7 @@
 #include "PrmDataSet.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ using prmtest::Contents;
 using prmtest::EntryNumber;
 using prmtest::OnProgress;
 using prmtest::Param;
+using testsupport::ClickButton;
 
 namespace {
 
@@ -71,7 +73,8 @@ TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
     simulator->SetOffline(1, false);
 
     {
-        OnProgress cancel(20, [](CUieProgressDlg& dialog) { dialog.reject(); });
+        OnProgress cancel(
+            20, [](CUieProgressDlg& dialog) { EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2"))); });
         EXPECT_EQ(set->ReadFromDrive(1, 1), cindral::kCancelled);
         EXPECT_TRUE(cancel.Done());
     }
@@ -107,7 +110,7 @@ TEST_F(PrmDataSetDrive, WriteCutShortReportsWhatReachedTheDrive) {
                 if (c.silence)
                     simulator->SetOffline(1, true);
                 else
-                    dialog.reject();
+                    EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
             });
             EXPECT_EQ(set->WriteToDrive(1, 2, 0, 0, 0), c.result);
             EXPECT_TRUE(cut.Done());

@@ -7,6 +7,7 @@
 #include "PrmFindDlg.h"
 #include "PrmOptionDlgs.h"
 #include "TestEnvironment.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 #include <functional>
 #include <utility>
 
+using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
+using testsupport::TypeInto;
 
 namespace {
 
@@ -149,7 +152,7 @@ TEST_F(PrmDialogs, WriteDialogOptionsAndTheConfirmedAllParametersMode) {
                             Child<QCheckBox>(dialog, "c2630")->click();
                             Child<QRadioButton>(dialog, "c2599")->click();
                             Child<QCheckBox>(dialog, "c2603")->setChecked(true);
-                            dialog.accept();
+                            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
                         }),
               QDialog::Accepted);
     EXPECT_EQ(dialog.GetChosenRadio(), CfncWrtSel::kRadioMode1);
@@ -164,7 +167,7 @@ TEST_F(PrmDialogs, WriteDialogOptionsAndTheConfirmedAllParametersMode) {
                         [&] {
                             EXPECT_TRUE(Child<QRadioButton>(dialog, "c2599")->isChecked());
                             Child<QCheckBox>(dialog, "c2630")->click();
-                            dialog.accept();
+                            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
                         }),
               QDialog::Accepted);
     EXPECT_EQ(dialog.GetChosenRadio(), CfncWrtSel::kRadioMode2);
@@ -179,7 +182,7 @@ TEST_F(PrmDialogs, ReadDialogRemembersItsModeAndFillsItsText) {
     EXPECT_EQ(dialog.GetReadMode(), 1);
     RunDialog(dialog, [&] {
         Child<QCheckBox>(dialog, "c2629")->setChecked(false);
-        dialog.accept();
+        EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
     });
     EXPECT_EQ(dialog.GetReadMode(), 0);
     RunDialog(dialog, [&] { EXPECT_FALSE(Child<QCheckBox>(dialog, "c2629")->isChecked()); });
@@ -205,7 +208,7 @@ TEST_F(PrmDialogs, SmallOptionDialogsKeepTheirChoice) {
     CFuncSetPrintDlg print;
     RunDialog(print, [&] {
         Child<QCheckBox>(print, "c2378")->setChecked(true);
-        print.accept();
+        EXPECT_TRUE(ClickButton(print, QDialogButtonBox::Ok));
     });
     EXPECT_EQ(print.GetPrintOption(), 1);
 
@@ -213,7 +216,7 @@ TEST_F(PrmDialogs, SmallOptionDialogsKeepTheirChoice) {
     EXPECT_EQ(RunDialog(init,
                         [&] {
                             Child<QCheckBox>(init, "c2629")->setChecked(true);
-                            init.accept();
+                            EXPECT_TRUE(ClickButton(init, QDialogButtonBox::Ok));
                         }),
               QDialog::Accepted);
     EXPECT_EQ(init.GetApplyDefaults(), 1);
@@ -221,16 +224,18 @@ TEST_F(PrmDialogs, SmallOptionDialogsKeepTheirChoice) {
 
 TEST_F(PrmDialogs, FindDialogOffersTheLastAcceptedText) {
     CPrmFindDlg dialog;
-    EXPECT_EQ(RunDialog(dialog, [&] { dialog.accept(); }), QDialog::Accepted) << "an empty text is accepted";
+    EXPECT_EQ(RunDialog(dialog, [&] { EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok)); }),
+              QDialog::Accepted)
+        << "an empty text is accepted";
     EXPECT_EQ(dialog.GetFindText(), QString());
     RunDialog(dialog, [&] {
-        Child<QLineEdit>(dialog, "c2376")->setText(QString(300, QLatin1Char('x')));
-        dialog.accept();
+        TypeInto(*Child<QLineEdit>(dialog, "c2376"), QString(300, QLatin1Char('x')));
+        EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
     });
     EXPECT_EQ(dialog.GetFindText().size(), 255);
     RunDialog(dialog, [&] {
-        Child<QLineEdit>(dialog, "c2376")->setText(QStringLiteral("speed"));
-        dialog.reject();
+        TypeInto(*Child<QLineEdit>(dialog, "c2376"), QStringLiteral("speed"));
+        EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Cancel));
     });
     EXPECT_EQ(dialog.GetFindText().size(), 255);
     QString offered;

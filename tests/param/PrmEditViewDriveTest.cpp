@@ -26,6 +26,7 @@
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,9 @@
 using prmtest::EntryNumber;
 using prmtest::OnModal;
 using prmtest::Param;
+using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
+using testsupport::TypeInto;
 
 namespace {
 
@@ -112,12 +115,9 @@ struct PrmEditViewDrive : prmtest::DriveTest {
         page->UpdateLinkedParameters(value);
         ASSERT_EQ(+Param(Set(), group, number)->value, value);
     }
-    // Runs a main-window command through its menu action, as a click does.
-    static void Trigger(int command) {
-        auto* action = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M%1").arg(command));
-        ASSERT_NE(action, nullptr) << command;
-        ASSERT_TRUE(action->isEnabled()) << command;
-        action->trigger();
+    // Runs a main-window command from its menu, as a person does.
+    static ::testing::AssertionResult Run(int command) {
+        return testsupport::RunCommand(*theApp.GetMainWnd(), command);
     }
     // File New on the tab of `servoType`, function "parameter set"; the new
     // document becomes doc and view.
@@ -128,10 +128,9 @@ struct PrmEditViewDrive : prmtest::DriveTest {
             auto* functions = dialog.findChild<QListWidget*>(QStringLiteral("c11001"));
             QTest::mouseClick(functions->viewport(), Qt::LeftButton, {},
                               functions->visualItemRect(functions->item(0)).center());
-            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                              Qt::LeftButton);
+            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
         });
-        Trigger(cmd::FileNew);
+        ASSERT_TRUE(Run(cmd::FileNew));
         ASSERT_TRUE(choose.Done());
         ASSERT_FALSE(theApp.GetDocTemplates().front()->GetDocuments().empty());
         doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().back());
@@ -142,20 +141,24 @@ struct PrmEditViewDrive : prmtest::DriveTest {
     }
     // The chart page's read button, the read options accepted as offered.
     void ReadWithTheButton() {
-        OnModal<CFuncReadSel> accept([](CFuncReadSel& dialog) { dialog.accept(); });
-        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2594")),
-                          Qt::LeftButton);
+        OnModal<CFuncReadSel> accept(
+            [](CFuncReadSel& dialog) { EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok)); });
+        ASSERT_TRUE(ClickButton(*view->ChartPage(), QStringLiteral("c2594")));
         EXPECT_TRUE(accept.Done());
     }
     // The chart page's write button with the write mode of radio `radio`.
     void WriteWithTheButton(const char* radio) {
-        OnModal<CfncWrtSel> choose([radio](CfncWrtSel& dialog) {
-            dialog.findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
-            dialog.accept();
-        });
-        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2595")),
-                          Qt::LeftButton);
+        OnModal<CfncWrtSel> choose([radio](CfncWrtSel& dialog) { ChooseWriteMode(dialog, radio); });
+        ASSERT_TRUE(ClickButton(*view->ChartPage(), QStringLiteral("c2595")));
         EXPECT_TRUE(choose.Done());
+    }
+    // Clicks the write mode's radio button, then OK.
+    static void ChooseWriteMode(QDialog& dialog, const char* radio) {
+        auto* button = dialog.findChild<QRadioButton*>(QString::fromLatin1(radio));
+        ASSERT_NE(button, nullptr) << radio;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(button->isChecked()) << radio;
+        EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
     }
     static QStringList Texts(const MessageBoxRecorder& boxes) {
         QStringList texts;
@@ -180,7 +183,7 @@ TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 1), QStringLiteral("△"));
     {
         MessageBoxRecorder boxes; // OK to the confirmation
-        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
         EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "no report when all was written";
     }
     EXPECT_FALSE(Set().HasPendingEntries());
@@ -235,7 +238,7 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
             MessageBoxRecorder boxes;
             for (auto answer : c.answers)
                 boxes.QueueAnswer(answer);
-            view->OnCmdMsg(CPrmEditView::kWriteMode2);
+            ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
             EXPECT_EQ(Texts(boxes), c.shown);
         }
         simulator->SetOffline(1, false);
@@ -250,7 +253,7 @@ TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchF
     findParaByCode(Set().Record(), "691")->value = 999;
     ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     MessageBoxRecorder boxes; // OK to both questions
-    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(43024u), platform::resString(19047u)}));
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
     EXPECT_EQ(DriveValue(1, 1, 20), 1234);
@@ -266,7 +269,7 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     Param(Set(), 1, 20)->changed = 1;
     Param(Set(), 3, 99)->changed = 1; // read-only on the drive
     MessageBoxRecorder boxes;
-    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
               std::string("Parameter write done！\n\n"
@@ -285,8 +288,9 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
         Set().GetEntry(i)->changed = 1;
     MessageBoxRecorder boxes;
     {
-        prmtest::OnProgress cancel(25, [](CUieProgressDlg& dialog) { dialog.reject(); });
-        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        prmtest::OnProgress cancel(
+            25, [](CUieProgressDlg& dialog) { EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2"))); });
+        ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
         EXPECT_TRUE(cancel.Done());
     }
     const int written = Set().Record()->writtenCount;
@@ -312,28 +316,19 @@ TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
     ASSERT_EQ(setCommSetting(&setting), 0);
     const auto clickWhenShown = [this](const char* button, std::function<void(QDialog&)> answer) {
         OnModal<QDialog> options(std::move(answer));
-        QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QString::fromLatin1(button)),
-                          Qt::LeftButton);
+        EXPECT_TRUE(ClickButton(*view->ChartPage(), QString::fromLatin1(button)));
         EXPECT_TRUE(options.Done());
     };
+    const auto clickOk = [](QDialog& d) { EXPECT_TRUE(ClickButton(d, QDialogButtonBox::Ok)); };
     const QString portText = QStringLiteral("The communication port cannot be opened");
     const struct {
         const char* name;
         std::function<void()> act;
         QStringList before; // the questions on the way
     } roads[] = {
-        {"Read", [&] { clickWhenShown("c2594", [](QDialog& d) { d.accept(); }); }, {}},
-        {"Write",
-         [&] {
-             clickWhenShown("c2595", [](QDialog& d) {
-                 d.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
-                 d.accept();
-             });
-         },
-         {}},
-        {"Initialise",
-         [&] { clickWhenShown("c2596", [](QDialog& d) { d.accept(); }); },
-         {platform::resString(15490u)}},
+        {"Read", [&] { clickWhenShown("c2594", clickOk); }, {}},
+        {"Write", [&] { clickWhenShown("c2595", [](QDialog& d) { ChooseWriteMode(d, "c2598"); }); }, {}},
+        {"Initialise", [&] { clickWhenShown("c2596", clickOk); }, {platform::resString(15490u)}},
         {"the model check of a write at close",
          [&] {
              int mismatch = 0;
@@ -357,10 +352,8 @@ TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     SetDriveValue(1, 1, 20, 777);
-    OnModal<QDialog> accept([](QDialog& dialog) { dialog.accept(); });
     MessageBoxRecorder boxes;
-    view->OnCmdMsg(CPrmEditView::kReadDrive);
-    EXPECT_TRUE(accept.Done());
+    ASSERT_NO_FATAL_FAILURE(ReadWithTheButton());
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(+Param(Set(), 1, 20)->value, 777.0);
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("777"));
@@ -398,7 +391,7 @@ TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDo
     ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     Param(Set(), 1, 21)->writeStatus = cindral::kOutOfRange; // left by an earlier write
     MessageBoxRecorder boxes;
-    view->OnCmdMsg(CPrmEditView::kWriteMode2);
+    ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(14963u)});
     EXPECT_EQ(DriveValue(1, 1, 20), 3000);
 }
@@ -426,15 +419,9 @@ TEST_F(PrmEditViewDrive, FileNewGivesTheNewSetTheModelTextOfItsKind) {
     ASSERT_TRUE(WriteMainIniString("ServoType", "Servo0", "QS700"));
     ASSERT_TRUE(WriteMainIniInt("EnableServo", "Servo0", 1));
     ASSERT_TRUE(WriteMainIniInt("SrvFunction", "Servo00", 2));
-    OnModal<CUieFileNewDlg> choose([](CUieFileNewDlg& dialog) {
-        dialog.findChild<QListWidget*>(QStringLiteral("c11001"))->setCurrentRow(0);
-        dialog.accept();
-    });
-    theApp.GetMainWnd()->OnCmdMsg(cmd::FileNew);
-    ASSERT_TRUE(choose.Done());
+    ASSERT_NO_FATAL_FAILURE(FileNew(0));
     ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u);
-    auto* created = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
-    ASSERT_NE(created, nullptr);
+    CPrmEditDoc* created = doc;
     char expected[260] = {};
     ASSERT_EQ(getKindName(0, theApp.GetFileKind(), 49, expected), 0);
     EXPECT_STREQ(created->GetDataSet()->Record()->romText, expected);
@@ -444,13 +431,8 @@ TEST_F(PrmEditViewDrive, FileNewGivesTheNewSetTheModelTextOfItsKind) {
 TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
-    OnModal<CfncWrtSel> choose([](CfncWrtSel& dialog) {
-        dialog.findChild<QRadioButton*>(QStringLiteral("c2598"))->setChecked(true);
-        dialog.accept();
-    });
     MessageBoxRecorder boxes;
-    QTest::mouseClick(view->ChartPage()->findChild<QPushButton*>(QStringLiteral("c2595")), Qt::LeftButton);
-    EXPECT_TRUE(choose.Done());
+    ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "the changed parameters";
     EXPECT_EQ(DriveValue(1, 1, 20), 1234);
 }
@@ -461,7 +443,8 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
     doc->SetModifiedFlag(false); // only the drive waits
     findParaByCode(Set().Record(), "691")->value = 999;
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
-        OnModal<CUieFileCloseDlg> writeOnly([](CUieFileCloseDlg& dialog) { dialog.accept(); });
+        OnModal<CUieFileCloseDlg> writeOnly(
+            [](CUieFileCloseDlg& dialog) { EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c1"))); });
         MessageBoxRecorder boxes;
         boxes.QueueAnswer(answer);
         const bool closes = doc->SaveModified();
@@ -481,10 +464,10 @@ TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
     CPrmChartEditPage* page = view->ChartPage();
     {
         OnModal<CPrmFindDlg> find([](CPrmFindDlg& dialog) {
-            dialog.findChild<QLineEdit*>(QStringLiteral("c2376"))->setText(QStringLiteral("Jog"));
-            dialog.accept();
+            TypeInto(*dialog.findChild<QLineEdit*>(QStringLiteral("c2376")), QStringLiteral("Jog"));
+            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
         });
-        view->OnCmdMsg(CPrmEditView::kFind);
+        ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2819")));
         EXPECT_TRUE(find.Done());
     }
     EXPECT_EQ(page->GetViewMode(), CPrmChartEditPage::kSearchResult);
@@ -516,7 +499,7 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     });
     const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
 
-    view->OnCmdMsg(CPrmEditView::kFileSave); // never saved: Save As, cancelled
+    ASSERT_TRUE(Run(cmd::FileSave)); // never saved: Save As, cancelled
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(doc->GetPathName().isEmpty()) << "a cancelled Save As leaves no path";
     EXPECT_EQ(doc->GetTitle(), title);
@@ -524,7 +507,7 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     answer = QStringLiteral("/nonexistent-folder/axis.FPD");
     {
         MessageBoxRecorder boxes;
-        view->OnCmdMsg(CPrmEditView::kFileSaveAs);
+        ASSERT_TRUE(Run(cmd::FileSaveAs));
         EXPECT_EQ(boxes.Boxes().size(), 1u) << "the failed save is told";
     }
     ASSERT_EQ(requests.size(), 2u);
@@ -532,7 +515,7 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     EXPECT_EQ(doc->GetTitle(), title);
 
     answer = QString::fromStdString(folder.FilePath("axis.FPD"));
-    view->OnCmdMsg(CPrmEditView::kFileSaveAs);
+    ASSERT_TRUE(Run(cmd::FileSaveAs));
     EXPECT_EQ(requests.size(), 3u) << "the name is asked once";
     EXPECT_EQ(doc->GetPathName(), answer);
     EXPECT_TRUE(QFileInfo::exists(answer));
@@ -540,7 +523,7 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     // Save writes to the named file without asking.
     ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
     ASSERT_TRUE(doc->IsModified());
-    view->OnCmdMsg(CPrmEditView::kFileSave);
+    ASSERT_TRUE(Run(cmd::FileSave));
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_FALSE(doc->IsModified());
     const auto saved = std::make_unique<CPrmDataSet>(0);
@@ -673,7 +656,7 @@ TEST_F(PrmEditViewDrive, ANewSetReadAndSavedWritesItsOptionGroupsInModeZero) {
         const auto previous =
             platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
         const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
-        Trigger(cmd::FileSave);
+        ASSERT_TRUE(Run(cmd::FileSave));
     }
     ASSERT_FALSE(doc->IsModified()) << "saved";
     {
@@ -734,7 +717,7 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseThatLeavesRefusedValuesKeepsTheDocument) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
     });
     MessageBoxRecorder boxes;
-    Trigger(cmd::FileClose);
+    ASSERT_TRUE(Run(cmd::FileClose));
     EXPECT_TRUE(writeOnly.Done());
     EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Parameter write done！\n\n"
                                                        "The following parameters write failed：\n"
@@ -812,8 +795,6 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
         {"gone.FPD", platform::resString(14185u), platform::resString(57344u)},
         {"notes.txt", platform::resString(14185u), platform::resString(14939u)},
     };
-    QAction* fileOpen = theApp.GetMainWnd()->findChild<QAction*>(QStringLiteral("M57601"));
-    ASSERT_NE(fileOpen, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = QString::fromStdString(folder.FilePath(c.name));
@@ -821,7 +802,7 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
             platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return path; });
         const auto restore = qScopeGuard([&] { platform::setFileDialogAnswerer(previous); });
         MessageBoxRecorder boxes;
-        fileOpen->trigger();
+        ASSERT_TRUE(Run(cmd::FileOpen));
         ASSERT_EQ(boxes.Boxes().size(), 1u) << Texts(boxes).join(" | ").toStdString();
         EXPECT_EQ(boxes.Boxes()[0].text, c.reason + "\n\n(" + path + ")");
         EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
@@ -859,7 +840,7 @@ TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
     EXPECT_EQ(view->GetConnectionKNo(), 3);
     {
         MessageBoxRecorder boxes; // OK to the confirmation
-        view->OnCmdMsg(CPrmEditView::kWriteMode2);
+        ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
         EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)});
     }
 

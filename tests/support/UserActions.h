@@ -1,6 +1,7 @@
 // What a person does with the program, for GUI tests: run a menu command,
 // type into a field, press a dialog's button. A command that is missing,
-// hidden or disabled fails the test, as it would stop the person.
+// hidden, disabled or in no menu and on no toolbar fails the test, as it
+// would stop the person.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,40 +14,82 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 namespace testsupport {
 
 // The command's action in the window's menus or toolbar, found by its id.
 inline QAction* FindCommandAction(QMainWindow& window, int id) {
     for (QAction* action : window.findChildren<QAction*>())
-        if (action->data().toInt() == id && action->data().isValid())
+        if (action->data().isValid() && action->data().toInt() == id)
             return action;
     return nullptr;
 }
 
-// Opens the command's menu (which brings its states up to date, as the menu
-// does when a person opens it), checks that the command is there, visible and
-// enabled, and runs it.
+// Opens the menu that holds `action` (which brings its states up to date, as
+// the menu does when a person opens it) or, for a button of the window's
+// toolbar only, takes the state the button shows; checks that the item can be
+// reached, is visible and enabled, and runs it.
+inline ::testing::AssertionResult TriggerAsPerson(QMainWindow& window, QAction& action,
+                                                  const std::string& what) {
+    QPointer<QMenu> menu; // a command may close the window and its menus
+    bool onToolbar = false;
+    for (QObject* owner : action.associatedObjects()) {
+        auto* inMenu = qobject_cast<QMenu*>(owner);
+        // Only a menu the menu bar opens is one a person reaches.
+        if (inMenu && window.menuBar()->actions().contains(inMenu->menuAction()))
+            menu = inMenu;
+        if (auto* bar = qobject_cast<QToolBar*>(owner);
+            bar && bar->window() == &window && bar->isVisibleTo(&window))
+            onToolbar = true;
+    }
+    if (!menu && !onToolbar)
+        return ::testing::AssertionFailure() << what << " is in no menu and on no toolbar";
+    if (menu) {
+        if (!menu->menuAction()->isVisible() || !menu->menuAction()->isEnabled())
+            return ::testing::AssertionFailure() << what << ": its menu cannot be opened";
+        emit menu->aboutToShow();
+    }
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    if (!action.isVisible())
+        result = ::testing::AssertionFailure() << what << " is hidden";
+    else if (!action.isEnabled())
+        result = ::testing::AssertionFailure() << what << " is disabled";
+    else
+        action.trigger();
+    if (menu)
+        emit menu->aboutToHide();
+    return result;
+}
+
+// Runs command `id` from its menu item or tool button.
 inline ::testing::AssertionResult RunCommand(QMainWindow& window, int id) {
     QAction* action = FindCommandAction(window, id);
     if (!action)
         return ::testing::AssertionFailure() << "command " << id << " has no action";
-    QMenu* menu = nullptr;
-    for (QObject* owner : action->associatedObjects())
-        if ((menu = qobject_cast<QMenu*>(owner)))
-            break;
-    if (menu)
+    return TriggerAsPerson(window, *action, "command " + std::to_string(id));
+}
+
+// Runs the item a menu of the menu bar shows as `text` (without its '&'),
+// such as an entry of a list the menu fills when it opens.
+inline ::testing::AssertionResult RunMenuItem(QMainWindow& window, const QString& text) {
+    for (QAction* top : window.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
         emit menu->aboutToShow();
-    if (!action->isVisible())
-        return ::testing::AssertionFailure() << "command " << id << " is hidden";
-    if (!action->isEnabled())
-        return ::testing::AssertionFailure() << "command " << id << " is disabled";
-    action->trigger();
-    if (menu)
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')) == text) {
+                emit menu->aboutToHide();
+                return TriggerAsPerson(window, *action, "menu item " + text.toStdString());
+            }
         emit menu->aboutToHide();
-    return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no menu item " << text.toStdString();
 }
 
 // Replaces a field's text by typing, as a person selects it all and types.
@@ -57,29 +100,30 @@ inline void TypeInto(QLineEdit& field, const QString& text) {
     QTest::keyClicks(&field, text);
 }
 
-// Clicks the dialog's button named by its control id ("c1" for OK, "c2" for
-// Cancel, as the templates name them) or by its text.
-inline ::testing::AssertionResult ClickButton(QDialog& dialog, const QString& nameOrText) {
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->objectName() != nameOrText && button->text().remove(QLatin1Char('&')) != nameOrText)
-            continue;
-        if (!button->isVisible() || !button->isEnabled())
-            return ::testing::AssertionFailure() << nameOrText.toStdString() << " is not enabled";
-        QTest::mouseClick(button, Qt::LeftButton);
-        return ::testing::AssertionSuccess();
-    }
+namespace detail {
+inline ::testing::AssertionResult Click(QAbstractButton& button, const std::string& what) {
+    // A dialog built but not yet shown shows the button once it opens.
+    if (!button.isVisibleTo(button.window()) || !button.isEnabled())
+        return ::testing::AssertionFailure() << what << " is not enabled";
+    QTest::mouseClick(&button, Qt::LeftButton);
+    return ::testing::AssertionSuccess();
+}
+} // namespace detail
+
+// Clicks the button of a dialog or page named by its control id ("c1" for
+// OK, "c2" for Cancel, as the templates name them) or by its text.
+inline ::testing::AssertionResult ClickButton(QWidget& dialog, const QString& nameOrText) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->objectName() == nameOrText || button->text().remove(QLatin1Char('&')) == nameOrText)
+            return detail::Click(*button, nameOrText.toStdString());
     return ::testing::AssertionFailure() << "no button " << nameOrText.toStdString();
 }
 
 // Clicks a standard button (OK, Cancel, Yes...) of the dialog's button box.
-inline ::testing::AssertionResult ClickButton(QDialog& dialog, QDialogButtonBox::StandardButton which) {
+inline ::testing::AssertionResult ClickButton(QWidget& dialog, QDialogButtonBox::StandardButton which) {
     for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-        if (QAbstractButton* button = box->button(which)) {
-            if (!button->isVisible() || !button->isEnabled())
-                return ::testing::AssertionFailure() << "button " << which << " is not enabled";
-            QTest::mouseClick(button, Qt::LeftButton);
-            return ::testing::AssertionSuccess();
-        }
+        if (QAbstractButton* button = box->button(which))
+            return detail::Click(*button, "standard button " + std::to_string(which));
     return ::testing::AssertionFailure() << "no standard button " << which;
 }
 
