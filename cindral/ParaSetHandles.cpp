@@ -9,6 +9,7 @@ namespace {
 struct Block {
     void* address;
     std::size_t size;
+    int registrations;
 };
 
 struct Registry {
@@ -32,6 +33,7 @@ std::uint32_t RegisterParaBlock(void* block, std::size_t size) {
     for (auto& [handle, known] : registry.blocks) {
         if (known.address == block) {
             known.size = size;
+            ++known.registrations;
             return handle;
         }
     }
@@ -41,7 +43,7 @@ std::uint32_t RegisterParaBlock(void* block, std::size_t size) {
     while (handle == 0 || registry.blocks.count(handle))
         ++handle;
     registry.next = handle + 1;
-    registry.blocks[handle] = {block, size};
+    registry.blocks[handle] = {block, size, 1};
     return handle;
 }
 
@@ -50,7 +52,9 @@ void ReleaseParaBlock(std::uint32_t handle) {
         return;
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    registry.blocks.erase(handle);
+    const auto it = registry.blocks.find(handle);
+    if (it != registry.blocks.end() && --it->second.registrations == 0)
+        registry.blocks.erase(it);
 }
 
 void* ResolveParaBlock(std::uint32_t handle, std::size_t minSize) {

@@ -11,10 +11,12 @@
 namespace cindral {
 
 // Registers `block` of `size` bytes and returns its handle (never 0). The
-// same block registered again keeps its handle and takes the new size.
-// Null or size 0 gives 0.
+// same block registered again (the application's transfer buffer, by every
+// parameter set) keeps its handle, takes the new size and counts one more
+// registration. Null or size 0 gives 0.
 std::uint32_t RegisterParaBlock(void* block, std::size_t size);
-// Forgets the block of `handle`; later resolves give null. 0 is ignored.
+// Takes back one registration of the block of `handle`; once the last one is
+// taken back, later resolves give null. 0 and unknown handles are ignored.
 void ReleaseParaBlock(std::uint32_t handle);
 // The block of `handle` when it is registered with at least `minSize`
 // bytes; null otherwise.

@@ -1,8 +1,12 @@
-# Installation: the program, its language packs and default configuration
-# (which seed each user's configuration folder), and the desktop entry and
-# file types, so a file manager opens the program's files with it.
-include(GNUInstallDirs)
+# Installation: the program, its shared libraries, its language packs and
+# default configuration (which seed each user's configuration folder), and
+# the desktop entry and file types, so a file manager opens the program's
+# files with it.
+
+# The program's shared libraries go into its own library folder, where its
+# RPATH ($ORIGIN/../lib/quillmark) finds them.
 install(TARGETS quillmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS qm_platform_core qm_drivecall qm_cindral LIBRARY DESTINATION ${QUILLMARK_LIBDIR})
 install(FILES ${QUILLMARK_LANG_PACKS} ${QUILLMARK_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark)
 install(FILES ${QUILLMARK_MODEL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark/models)
 install(FILES packaging/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -198,7 +198,12 @@ TEST(ParaSetHandles, HandlesResolveOnlyWhileRegistered) {
     EXPECT_EQ(RegisterParaBlock(block.data(), block.size()), handle);
     EXPECT_EQ(ResolveParaBlock(handle, 100), block.data());
     EXPECT_EQ(ResolveParaBlock(handle, 101), nullptr) << "smaller than asked";
+    // Registered twice (two sets share the block): the first release leaves
+    // it to the other.
+    ReleaseParaBlock(handle);
+    EXPECT_EQ(ResolveParaBlock(handle, 100), block.data());
     ReleaseParaBlock(handle);
     EXPECT_EQ(ResolveParaBlock(handle, 1), nullptr);
+    ReleaseParaBlock(handle); // a stale handle is ignored
     EXPECT_EQ(RegisterParaBlock(nullptr, 4), 0u);
 }

@@ -18,6 +18,7 @@
 #include "MbpollRun.h"
 #include "ModelCatalogue.h"
 #include "ParaSet.h"
+#include "ParaSetHandles.h"
 #include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
@@ -169,6 +170,26 @@ struct PrmEditViewDrive : prmtest::DriveTest {
 };
 
 } // namespace
+
+// Every set refers to the application's one transfer buffer by the same
+// handle; closing one document must leave it to the others.
+TEST_F(PrmEditViewDrive, TheTransferBufferOutlivesEverySetButTheLast) {
+    auto first = std::make_unique<CPrmDataSet>(0);
+    auto second = std::make_unique<CPrmDataSet>(0);
+    ASSERT_EQ(first->NewDefaultSet(0), 0);
+    ASSERT_EQ(second->NewDefaultSet(0), 0);
+    const std::uint32_t handle = second->Record()->transferBuffer;
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(+first->Record()->transferBuffer, handle);
+    void* const buffer = cindral::ResolveParaBlock(handle, cindral::kTransferBufferBytes);
+    ASSERT_NE(buffer, nullptr);
+
+    first.reset();
+    EXPECT_EQ(cindral::ResolveParaBlock(handle, cindral::kTransferBufferBytes), buffer)
+        << "the remaining set lost its transfer buffer";
+    second.reset();
+    EXPECT_EQ(cindral::ResolveParaBlock(handle, 1), nullptr);
+}
 
 TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
     SetDriveValue(1, 1, 20, 2500);
