@@ -356,13 +356,22 @@ TEST(StartupMessageBoxTest, TheSplashClosingUnderARealBoxLeavesTheBoxUpUntilItIs
 }
 
 TEST_F(StartupTest, ACopyOfTheProgramWithoutItsMainFileKeepsItsSettingsInTheUsersFolder) {
-    // The program and its language pack alone in a folder, as a copied build.
+    // The program, its language pack and its libraries alone in a folder, as
+    // a copied build: no main file beside the program.
     QTemporaryDir copy;
     QTemporaryDir home;
     ASSERT_TRUE(copy.isValid() && home.isValid());
+    const QDir built(QStringLiteral(QUILLMARK_BIN_DIR));
+    ASSERT_TRUE(QDir(copy.path()).mkpath(QStringLiteral("bin")) &&
+                QDir(copy.path()).mkpath(QStringLiteral("lib/quillmark")));
     for (const char* name : {"quillmark", "resENG.qm"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_BIN_DIR "/") + name, copy.filePath(name))) << name;
-    QFile(copy.filePath("quillmark")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(built.filePath(name), copy.filePath(QStringLiteral("bin/") + name))) << name;
+    const QDir libraries(built.filePath(QStringLiteral("../lib/quillmark")));
+    for (const QString& name : libraries.entryList(QDir::Files))
+        ASSERT_TRUE(
+            QFile::copy(libraries.filePath(name), copy.filePath(QStringLiteral("lib/quillmark/") + name)))
+            << name.toStdString();
+    QFile(copy.filePath("bin/quillmark")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     const QString mainFile = home.filePath("config/quillmark/BrenloSRV.ini");
 
     QProcess program;
@@ -371,7 +380,7 @@ TEST_F(StartupTest, ACopyOfTheProgramWithoutItsMainFileKeepsItsSettingsInTheUser
     environment.insert("HOME", home.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
-    program.start(copy.filePath("quillmark"), {});
+    program.start(copy.filePath("bin/quillmark"), {});
     ASSERT_TRUE(program.waitForStarted());
     const bool seeded = QTest::qWaitFor([&] { return QFile::exists(mainFile); }, 20000);
     program.kill();

@@ -174,8 +174,10 @@ struct PrmEditViewDrive : prmtest::DriveTest {
 // Every set refers to the application's one transfer buffer by the same
 // handle; closing one document must leave it to the others.
 TEST_F(PrmEditViewDrive, TheTransferBufferOutlivesEverySetButTheLast) {
-    auto first = std::make_unique<CPrmDataSet>(0);
-    auto second = std::make_unique<CPrmDataSet>(0);
+    // Both sets are handed the application's one transfer buffer, as documents hand it.
+    const std::span<char> appBuffer(theApp.GetTransferBuffer(), CTovrelApp::kTransferBufferSize);
+    auto first = std::make_unique<CPrmDataSet>(0, appBuffer);
+    auto second = std::make_unique<CPrmDataSet>(0, appBuffer);
     ASSERT_EQ(first->NewDefaultSet(0), 0);
     ASSERT_EQ(second->NewDefaultSet(0), 0);
     const std::uint32_t handle = second->Record()->transferBuffer;
