@@ -240,6 +240,8 @@ void CUieCommSetDlg::RunWithEditedSettings(const std::function<void()>& dialog) 
         return;
     }
     dialog();
-    // Only OK of this dialog keeps the edited settings.
-    setCommSetting(&backup);
+    // Only OK of this dialog keeps the edited settings. A failed restore
+    // leaves the edited settings in the file, so the user hears of it.
+    if (const short rc = setCommSetting(&backup); rc != 0)
+        ShowErrorCodeMessage(rc);
 }

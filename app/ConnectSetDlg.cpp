@@ -223,7 +223,8 @@ void CConnectSetDlg::DeleteConnectionEntry() {
         return;
     stConnectedSet deleted{};
     deleted.station = -1;
-    m_data.setConntectionInf(row, &deleted, 1);
+    // A deletion of an entry in 1..32 cannot fail.
+    static_cast<void>(m_data.setConntectionInf(row, &deleted, 1));
     FillConnectionGrid(kFillEntries);
 }
 

@@ -15,7 +15,9 @@ CDriveToolList::CDriveToolList(QComboBox* combo) : QObject(combo), m_combo(combo
 
 void CDriveToolList::Fill() {
     m_combo->clear();
-    m_data.readData();
+    // Without the list the box stays empty: the user is told why.
+    if (const short rc = m_data.readData(); rc != 0)
+        ShowErrorCodeMessage(rc);
     m_item = -1;
     for (int n = 1; n <= kEntries; ++n) {
         stConnectedSet record{};

@@ -203,7 +203,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
             CConnectedSetData list;
             if (list.readData() == 0) {
                 list.setnState();
-                list.writeData();
+                if (const short rc = list.writeData(); rc != 0)
+                    ShowErrorCodeMessage(rc);
             }
             if (CUieDocTemplate* trial = templateByCommand(cmd::TrialRun))
                 OpenKindDocument(*trial);

@@ -133,7 +133,10 @@ void CUieSheet::FillDriveCombo() {
     const QSignalBlocker block(m_driveCombo);
     m_driveCombo->clear();
     const std::string path = m_connections.getPath() + "Tandel.CST";
-    m_connections.readData(path.c_str());
+    // A list that cannot be read leaves the copy as it was, so the box offers
+    // the entries last read. No box: this runs on every visit of the box, and
+    // a message would take the focus away and bring it back into this again.
+    static_cast<void>(m_connections.readData(path.c_str()));
     const int current = m_connections.getConnectionNo();
     m_selectedIndex = -1;
     for (int entry = 1; entry <= kEntries; ++entry) {
@@ -167,7 +170,10 @@ void CUieSheet::OnSetFocusDrive() {
         const int entry = EntryOfItem(m_driveCombo->itemText(m_selectedIndex));
         m_connections.setConnectionNo(entry);
         const std::string path = m_connections.getPath() + "Tandel.CST";
-        m_connections.writeData(path.c_str());
+        // The entry written is the one the list just named current (or, after
+        // a failed read, the one this window had): a failed save loses no
+        // choice of the user's, and a box would come back with every visit.
+        static_cast<void>(m_connections.writeData(path.c_str()));
         m_currentEntry = entry;
     }
 }

@@ -96,7 +96,9 @@ void MailboxTraceBlock(benchmark::State& state) {
         u8 block[1000];
         return Onc_RealPlotDat_Rd(kDriveStation, block, 0) == kDcOk ? 2 + 402 : -1;
     });
-    Onc_Ploter_Stop(kDriveStation, reply);
+    // A drive left sampling is not the drive the next benchmark expects.
+    if (Onc_Ploter_Stop(kDriveStation, reply) != kDcOk)
+        state.SkipWithError("the trace did not stop");
 }
 
 BENCHMARK(ParamReadSingle)->UseRealTime()->MinTime(1.0);

@@ -347,16 +347,19 @@ bool MakeTruths(Set& a, Set& b) {
     // itself when learning ends: it stays off, so the drive keeps what was sent.
     for (Set* set : {&a, &b})
         for (int i = 1; i <= set->record->entriesInUse; ++i)
-            if (set->record->entries[i - 1].group == 1 && set->record->entries[i - 1].number == 77)
-                setParaValue(set->record.get(), i, 0);
+            if (set->record->entries[i - 1].group == 1 && set->record->entries[i - 1].number == 77 &&
+                setParaValue(set->record.get(), i, 0) != 0)
+                return false;
     for (int i = 1; i <= b.record->entriesInUse; ++i) {
         const SPrdPara_Entry& e = b.record->entries[i - 1];
         const double value = e.value;
         const double maximum = e.maximum;
         const double minimum = e.minimum;
         const bool damping = e.group == 1 && e.number == 77;
+        // An entry that another parameter limits may refuse the step and keep
+        // its value; the sets still differ in the rest, as the check below says.
         if (!damping && maximum - minimum >= 1000 && value + 1 <= maximum)
-            setParaValue(b.record.get(), i, value + 1);
+            static_cast<void>(setParaValue(b.record.get(), i, value + 1));
     }
     return !SameSentValues(*a.record, *b.record);
 }

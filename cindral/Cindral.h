@@ -12,7 +12,7 @@
 // follow and hands out a handle for Onc_Net_Close. No frame is exchanged: a
 // silent drive shows in the calls that follow. Returns 0,
 // kStationOutOfRange, kPortUnavailable, or kInvalidRequest without `handle`.
-short openStation(int station, int* handle);
+[[nodiscard]] short openStation(int station, int* handle);
 
 // Reads/writes `count` (1..10) consecutive parameters P<group>.<number> on,
 // raw values. `dataTypes` is not read (the widths come from the protocol:
@@ -23,46 +23,47 @@ short openStation(int station, int* handle);
 // a refused write (kReadOnly, kOutOfRange, kWriteProtected, kEditPermitOff,
 // kNoSuchParameter...). A write to station 256 returns once it is sent;
 // callers that pass the station as one byte send 256 as 0, which counts as 256.
-short readPara(int station, int group, int number, int count, const void* dataTypes, void* reply,
-               int* values);
-short writePara(int station, int group, int number, int count, const void* dataTypes, void* reply,
-                const int* values);
+[[nodiscard]] short readPara(int station, int group, int number, int count, const void* dataTypes,
+                             void* reply, int* values);
+[[nodiscard]] short writePara(int station, int group, int number, int count, const void* dataTypes,
+                              void* reply, const int* values);
 
 // The code of the status word in the first two bytes of a drive reply (high
 // byte first): 0 done; −n for the note 0x4000 + n (0x401D: −29, done after a
 // parameter initialisation) and for the refusal 0x8000 + n.
-short checkReply(const void* reply);
+[[nodiscard]] short checkReply(const void* reply);
 
 // readPara of one parameter, with no open station needed; kNoReply (−78)
 // when the drive does not answer.
-short readParaValue(int station, int group, int number, int* value, void* reply);
+[[nodiscard]] short readParaValue(int station, int group, int number, int* value, void* reply);
 
 // Asks the station whether it answers: 0 with the state byte (bit 0 alarm
 // active, bit 7 servo on), else a link code.
-short checkStation(int station, u8* state);
+[[nodiscard]] short checkStation(int station, u8* state);
 
 // The station of the current entry of the connection list file (what the
 // last writeData of any window made current). kNoCurrentConnection when
 // there is none.
-short getCurrentStation(int* station);
+[[nodiscard]] short getCurrentStation(int* station);
 
 // The connection entry (1..32) that a transfer acts on: the current entry of
 // the list file (there is no choice to offer on this platform).
-short getTargetStation(short* entry);
+[[nodiscard]] short getTargetStation(short* entry);
 
 // The station of connection entry `entry` into *station (left alone on
 // failure). The other arguments are not used.
-short resolveStation(int entry, int reserved1, int reserved2, int* station, int reserved3, int reserved4);
+[[nodiscard]] short resolveStation(int entry, int reserved1, int reserved2, int* station, int reserved3,
+                                   int reserved4);
 
 // The drive's kind (1: script-capable series, else 0), asked from the drive.
-short getDriveKind(int station, int* kind);
+[[nodiscard]] short getDriveKind(int station, int* kind);
 // The drive's name as it reports it: at most 16 bytes and the NUL, so
 // `text` must hold 17 bytes.
-short getDriveName(short station, char* text);
+[[nodiscard]] short getDriveName(short station, char* text);
 
 // A condition of the drive, asked from it: 0 the station-check state byte,
 // 1 the drive kind, 2 the drive type. Negative: a code.
-short getSysCondition(int station, int condition);
+[[nodiscard]] short getSysCondition(int station, int condition);
 
 namespace cindral {
 inline constexpr int kMaxParamsPerCall = 10;

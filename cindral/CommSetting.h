@@ -46,10 +46,10 @@ void EnsureLinkConfigured();
 // 1 stop bit, 1000 ms). A stored time-out of 1..kMaxResponseTimeoutMs ms is
 // taken as it is, listed or not. Returns 0, or kInvalidRequest for a null
 // record.
-short getCommSetting(SCommSetting* setting);
+[[nodiscard]] short getCommSetting(SCommSetting* setting);
 
 // Stores the settings and puts them into effect for the next exchange.
 // Returns 0; kInvalidRequest when a field is not valid (nothing changes);
 // kSettingsNotWritten when the file could not be saved (the settings are
 // then in effect for this process only).
-short setCommSetting(const SCommSetting* setting);
+[[nodiscard]] short setCommSetting(const SCommSetting* setting);

@@ -35,16 +35,16 @@ public:
     // missing file gives the default list (entry 1: station 1 "Drive 1") and
     // counts as read. Returns 0; kListFileUnreadable or kListFileDamaged
     // leave the object as it was; kNoConfigFolder without a folder.
-    short readData(const char* path = nullptr);
+    [[nodiscard]] short readData(const char* path = nullptr);
     // Saves the table with its current entry, atomically: 0, or
     // kListFileNotWritten (the old file stays whole).
-    short writeData(const char* path = nullptr);
+    [[nodiscard]] short writeData(const char* path = nullptr);
     // The configuration folder, ending in '/' (empty when none is known).
     std::string getPath() const;
 
     // Entry 1..32 into `record` (state: the drive's live state). 0, or
     // kInvalidRequest for another entry or a null record.
-    short getInformation(int entry, stConnectedSet* record) const;
+    [[nodiscard]] short getInformation(int entry, stConnectedSet* record) const;
     // The current entry 1..32, 0 for none; after readData the file's.
     int getConnectionNo() const;
     // The station of the current entry, 0 when there is none.
@@ -54,7 +54,7 @@ public:
     // flag 0: stores `record` (station 1..256, name cut to 64 bytes) as
     // entry `entry`; flag 1 with station -1: deletes the entry. The record's
     // state is not taken (states are the drives' own). 0 or kInvalidRequest.
-    short setConntectionInf(int entry, const stConnectedSet* record, int flag);
+    [[nodiscard]] short setConntectionInf(int entry, const stConnectedSet* record, int flag);
 
     // Nonzero while an exchange or a transfer with the station is under way
     // on any thread.
@@ -65,7 +65,7 @@ public:
     // Asks every station in use whether it answers: states 2 (answered; its
     // drive type is learnt too) or 1 (silent). Broadcast entries are not
     // asked. 0, or kPortUnavailable when the port cannot be opened.
-    short readStateFromAmp();
+    [[nodiscard]] short readStateFromAmp();
     // Nonzero when this object's last readData is the process's first look
     // at the table: the first object to ask after a readData gets 1, and
     // keeps that answer (so do its copies) until its next readData; every
@@ -76,7 +76,7 @@ public:
     short getInvType(short types[32]) const;
     // The drive type of the station, asked from the drive when not known
     // yet; negative (a code) on failure.
-    short getInvInf(int station);
+    [[nodiscard]] short getInvInf(int station);
     // The station's text: "BRD" for 256, else the number (text: 4 bytes).
     short getStringOfIDNumber(int station, char* text) const;
     // Forgets the drives' connection states (and types) for every window.

@@ -44,7 +44,8 @@ std::string CleanEntryName(std::string_view name);
 
 // Parses the text of a list file. On failure returns false, leaves `list`
 // alone and says why in `error`.
-bool ParseConnectionList(std::string_view text, ConnectionList& list, std::string* error = nullptr);
+[[nodiscard]] bool ParseConnectionList(std::string_view text, ConnectionList& list,
+                                       std::string* error = nullptr);
 std::string FormatConnectionList(const ConnectionList& list);
 
 enum class ListReadResult { Read, Missing, Unreadable, Damaged };
@@ -52,11 +53,11 @@ enum class ListReadResult { Read, Missing, Unreadable, Damaged };
 // Reads the list file at `path`. Missing: `list` becomes the default list.
 // Unreadable and Damaged leave `list` alone. `stamp` receives the stamp of
 // the file that was read.
-ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list,
-                                      platform::FileStamp* stamp, std::string* error = nullptr);
+[[nodiscard]] ListReadResult ReadConnectionListFile(const std::string& path, ConnectionList& list,
+                                                    platform::FileStamp* stamp, std::string* error = nullptr);
 
 // Saves `list` atomically under a fresh write token (stored into `list`).
-bool WriteConnectionListFile(const std::string& path, ConnectionList& list, platform::FileStamp* stamp,
-                             std::string* error = nullptr);
+[[nodiscard]] bool WriteConnectionListFile(const std::string& path, ConnectionList& list,
+                                           platform::FileStamp* stamp, std::string* error = nullptr);
 
 } // namespace cindral

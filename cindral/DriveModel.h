@@ -56,7 +56,7 @@ struct ModelDef {
 };
 
 // Reads one model file; on failure returns nothing and says why in `error`.
-std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error = nullptr);
+[[nodiscard]] std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error = nullptr);
 
 // Every model file of a folder, by name and by code.
 class ModelCatalog {

@@ -12,15 +12,15 @@ inline constexpr int kTraceLockId = 1;
 
 // Takes the port lock: 0 with *port = the port to release later, or
 // kPortLocked (-18) while it is held.
-short lockComPort(int* port);
+[[nodiscard]] short lockComPort(int* port);
 // Releases the port lock: 0 (also when it was not held); kInvalidRequest
 // for a port other than the one locked.
 short unlockComPort(int port);
 
 // 0 when the trace lock can be taken, kTraceLocked while it is held. `info`
 // (may be null) receives 1 while held, else 0.
-short queryLock(int* info);
+[[nodiscard]] short queryLock(int* info);
 // Takes lock `id` (1, the trace lock): 0, or kTraceLocked while it is held.
-short enterLock(int id);
+[[nodiscard]] short enterLock(int id);
 // Releases lock `id`: 0, also when it was not held.
 short leaveLock(int id);

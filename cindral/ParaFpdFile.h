@@ -50,13 +50,13 @@ std::string EncodeFpd(const FpdContent& content);
 // Checks the bytes and decodes them: 0, or the ResultCode of what is wrong
 // (truncated, too large, wrong magic, newer version, checksum, counts,
 // damaged fields). `out` is filled only on success.
-short DecodeFpd(std::string_view bytes, FpdContent& out);
+[[nodiscard]] short DecodeFpd(std::string_view bytes, FpdContent& out);
 
 // Reads and decodes a file; a file larger than kFpdMaxBytes is refused
 // before it is read.
-short ReadFpdFile(const std::string& path, FpdContent& out);
+[[nodiscard]] short ReadFpdFile(const std::string& path, FpdContent& out);
 // Encodes and saves atomically: 0, or kParaFileNotSaved (the old file stays).
-short WriteFpdFile(const std::string& path, const FpdContent& content);
+[[nodiscard]] short WriteFpdFile(const std::string& path, const FpdContent& content);
 
 // CRC-32 (IEEE 802.3, reflected, as zip uses it).
 std::uint32_t Crc32(std::string_view bytes);

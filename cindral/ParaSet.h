@@ -29,7 +29,7 @@
 //   untouched.
 // The option list (handle at 2711) receives the records stored in a file; a
 // new default set's list is emptied; a drive read leaves it alone.
-short loadParaSet(const char* path, const char* target, int kind, int mode, SPrdPara_Data* set);
+[[nodiscard]] short loadParaSet(const char* path, const char* target, int kind, int mode, SPrdPara_Data* set);
 
 // Saves the set.
 // - parameter file (path given, target null): written atomically; a failed
@@ -52,8 +52,8 @@ short loadParaSet(const char* path, const char* target, int kind, int mode, SPrd
 //   parameters written. Returns 0 when the drive answered throughout (even
 //   if it refused some parameters), kWriteProtected/kEditPermitOff when
 //   writing is disabled in the drive, −31 when stopped, else the link's code.
-short saveParaSet(const char* path, const char* target, int kind, int mode, SPrdPara_Data* set,
-                  unsigned char level1, unsigned char level2, int optionA, int optionB);
+[[nodiscard]] short saveParaSet(const char* path, const char* target, int kind, int mode, SPrdPara_Data* set,
+                                unsigned char level1, unsigned char level2, int optionA, int optionB);
 
 // Copies the whole record (option list handle included).
 short copyParaSet(const SPrdPara_Data* source, SPrdPara_Data* set);
@@ -63,7 +63,7 @@ short copyParaSet(const SPrdPara_Data* source, SPrdPara_Data* set);
 // is not a number, kOutOfRange outside [minimum, maximum], −41/−42 when a
 // rule between parameters restricts it (nothing stored). The value is
 // rounded to the parameter's raw step; a changed value gets the change mark.
-short setParaValue(SPrdPara_Data* set, int entry, double value);
+[[nodiscard]] short setParaValue(SPrdPara_Data* set, int entry, double value);
 
 // The set's comment into `buffer` (kCommentBufferBytes bytes).
 short getComment(const SPrdPara_Data* set, char* buffer);
@@ -71,13 +71,13 @@ short getComment(const SPrdPara_Data* set, char* buffer);
 short setComment(SPrdPara_Data* set, const char* text);
 
 // The list kind of an entry: 2, 3, 4, 5, 12, 14 numeric, any other a list of choices.
-short getParaListInfo(const SPrdPara_Data* set, int entry, int* kind);
+[[nodiscard]] short getParaListInfo(const SPrdPara_Data* set, int entry, int* kind);
 // 0 when the entry's present value is allowed; −41 when another parameter's
 // value limits it, −42 when a ratio between two parameters is out of bounds.
-short getParaRestriction(const SPrdPara_Data* set, int entry);
+[[nodiscard]] short getParaRestriction(const SPrdPara_Data* set, int entry);
 // Nonzero when the entry may not be changed (the drive owns it, or it is not
 // defined); 0 when it may.
-short checkParaChangeable(const SPrdPara_Data* set, int entry);
+[[nodiscard]] short checkParaChangeable(const SPrdPara_Data* set, int entry);
 // Marks the entries of each option group as the option flags (5109) say and
 // counts the groups (5105).
 short applyOptionFlags(SPrdPara_Data* set);
@@ -85,7 +85,7 @@ short applyOptionFlags(SPrdPara_Data* set);
 SPrdPara_Entry* findParaByCode(SPrdPara_Data* set, const char* code);
 
 // Nonzero when the parameter of code text `code` limits others.
-short isLinkedPara(const char* code, int setKind);
+[[nodiscard]] short isLinkedPara(const char* code, int setKind);
 // After entry `entry` changed: the values it limits are brought within its
 // new limit (and marked changed). Returns 0.
 short updateLinkedParas(SPrdPara_Data* set, int entry);
@@ -93,10 +93,10 @@ short updateLinkedParas(SPrdPara_Data* set, int entry);
 // Builds the set for the model named by `modelText` (a text of getKindName,
 // either form) with default values; kParaSetUnknownModel when no installed
 // model of series `modelKind` has that text.
-short initSetForModel(int modelKind, int reserved, SPrdPara_Data* set, const char* modelText);
+[[nodiscard]] short initSetForModel(int modelKind, int reserved, SPrdPara_Data* set, const char* modelText);
 // Chooses variant `selection` of the model `modelCode` (kind × 100,000 +
 // code, as getModelName takes it) for the set; the model must be the set's.
-short setSetModel(SPrdPara_Data* set, int modelCode, int selection);
+[[nodiscard]] short setSetModel(SPrdPara_Data* set, int modelCode, int selection);
 // A text about the set into `text` (260 bytes): item 2 the model name, 3 a
 // header line (model, name or file, time stamp), 12 the number of
 // parameters and the ROM version. `work` is not used.
@@ -108,13 +108,13 @@ short setSetPath(SPrdPara_Data* set, const char* path);
 // text, flag 1 the ROM text (getLibString(3000), "-", for series 0 and 1 the
 // model code in 4 digits, the 4-character ROM version, a blank and the long
 // text) of the model of series `kind` with that model code.
-short getKindName(int flag, int kind, int modelCode, char* text);
+[[nodiscard]] short getKindName(int flag, int kind, int modelCode, char* text);
 // Four texts that read "%s%s%s%s" in the order a, d, b, c: name, " ", "ROM ",
 // version. `modelNumber` is kind × 100,000 + code (+10,000/+20,000 for a
 // variant digit).
-short getModelName(int modelNumber, char* a, char* b, char* c, char* d);
+[[nodiscard]] short getModelName(int modelNumber, char* a, char* b, char* c, char* d);
 // Variant `i` of the model (0: the model itself); kInvalidRequest past the last.
-short getModelListItem(int i, int modelNumber, char* text);
+[[nodiscard]] short getModelListItem(int i, int modelNumber, char* text);
 // The library's own texts: 3000 is the prefix of ROM texts.
 short getLibString(int id, char* text);
 
@@ -123,14 +123,14 @@ short getLibString(int id, char* text);
 // "QVR7" kind 1, "QVT4" kind 0, `text` the series). A file that does not
 // exist yet is classified by its name and leaves `kind` alone. −5 for other
 // names; a parameter file that cannot be read gives its load code.
-short getParaFileInfo(const char* path, int* type, int* kind, char* text, int* extra);
+[[nodiscard]] short getParaFileInfo(const char* path, int* type, int* kind, char* text, int* extra);
 
 // Takes the next comma-separated field from *cursor into `token` (`size`
 // bytes, blanks around the field removed) and moves the cursor past its
 // comma. Returns 0, or kInvalidRequest when no field is left.
-short nextToken(const char** cursor, char* token, int size);
+[[nodiscard]] short nextToken(const char** cursor, char* token, int size);
 // Packed decimal, most significant digit first (12 → 0x12), n = 1..5 bytes.
 // decodeBcd gives −1 for a nibble above 9; encodeBcd returns kInvalidRequest
 // for a value that is negative or has more than 2n digits.
 long long decodeBcd(const unsigned char* bytes, int n);
-short encodeBcd(long long value, unsigned char* bytes, int n);
+[[nodiscard]] short encodeBcd(long long value, unsigned char* bytes, int n);

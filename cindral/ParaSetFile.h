@@ -8,9 +8,9 @@
 
 namespace cindral {
 
-short NewDefaultParaSet(int kind, SPrdPara_Data* set);
-short LoadParaSetFile(const char* path, int kind, SPrdPara_Data* set);
-short SaveParaSetFile(const char* path, const SPrdPara_Data* set);
+[[nodiscard]] short NewDefaultParaSet(int kind, SPrdPara_Data* set);
+[[nodiscard]] short LoadParaSetFile(const char* path, int kind, SPrdPara_Data* set);
+[[nodiscard]] short SaveParaSetFile(const char* path, const SPrdPara_Data* set);
 
 // What a file stores of a set.
 FpdContent ContentOfSet(const SPrdPara_Data* set);

@@ -48,9 +48,9 @@ void ApplyOptionMarkers(SPrdPara_Data* set);
 int FindEntry(const SPrdPara_Data* set, int group, int number);
 
 // Display value → raw drive value of an entry (false when not convertible).
-bool RawOfValue(const SPrdPara_Entry& entry, double value, std::int32_t& raw);
+[[nodiscard]] bool RawOfValue(const SPrdPara_Entry& entry, double value, std::int32_t& raw);
 // Raw drive value → display value.
-bool ValueOfRaw(const SPrdPara_Entry& entry, std::int32_t raw, double& value);
+[[nodiscard]] bool ValueOfRaw(const SPrdPara_Entry& entry, std::int32_t raw, double& value);
 
 // The entry's definition lies within its range when converted to raw.
 bool RawInRange(const SPrdPara_Entry& entry, std::int32_t raw);

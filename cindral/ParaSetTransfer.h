@@ -8,11 +8,11 @@
 
 namespace cindral {
 
-short ReadParaSetFromDrive(const char* target, int kind, int mode, SPrdPara_Data* set);
-short WriteParaSetToDrive(const char* target, int mode, SPrdPara_Data* set, bool level1, bool level2,
-                          bool verify, bool allowProtocol);
+[[nodiscard]] short ReadParaSetFromDrive(const char* target, int kind, int mode, SPrdPara_Data* set);
+[[nodiscard]] short WriteParaSetToDrive(const char* target, int mode, SPrdPara_Data* set, bool level1,
+                                        bool level2, bool verify, bool allowProtocol);
 
 // Connection entry number (decimal text) → station; 0 or a code.
-short StationOfTarget(const char* target, int& station);
+[[nodiscard]] short StationOfTarget(const char* target, int& station);
 
 } // namespace cindral

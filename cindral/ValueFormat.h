@@ -18,11 +18,12 @@
 // Returns 0; kUnknownValueFormat for an unknown format; kValueNotConvertible
 // when valueIn is not a number or does not fit a raw value; nothing is
 // written to valueOut/rawOut/text on failure.
-short convertParaValue(unsigned short format, int rawIn, double* valueOut, double valueIn, int* rawOut,
-                       int* info, double* step, char* text, int reserved1, int mode, int reserved2);
+[[nodiscard]] short convertParaValue(unsigned short format, int rawIn, double* valueOut, double valueIn,
+                                     int* rawOut, int* info, double* step, char* text, int reserved1,
+                                     int mode, int reserved2);
 
 // The decimals of a value format, or kUnknownValueFormat.
-short getDecimals(unsigned short format);
+[[nodiscard]] short getDecimals(unsigned short format);
 
 namespace cindral {
 inline constexpr int kValueTextBytes = 20;

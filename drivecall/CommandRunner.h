@@ -18,8 +18,9 @@ namespace drivecall {
 // must bring at least `least` of them (-1: all of them), else the result is
 // kDcShortReply: a reply is never padded. A refusal needs to bring only its
 // status word, since the data of a refused command mean nothing.
-short RunCommand(int station, std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
-                 bool readsData, std::vector<std::uint8_t>& reply, int least = -1);
+[[nodiscard]] short RunCommand(int station, std::uint8_t command, const std::vector<std::uint8_t>& args,
+                               int expectedLength, bool readsData, std::vector<std::uint8_t>& reply,
+                               int least = -1);
 
 // The status word at the head of a reply (0 for an empty one: a broadcast).
 std::uint16_t ReplyStatus(const std::vector<std::uint8_t>& reply);
@@ -33,7 +34,7 @@ inline bool IsRefusal(std::uint16_t status) {
 // caller's own layout from reading past the reply). A refusal carries no
 // data: `out` gets the part of its status word that falls within the range
 // and zeros for the rest, whatever else the drive sent.
-short CopyReply(const std::vector<std::uint8_t>& reply, std::size_t offset, std::uint8_t* out,
-                std::size_t length);
+[[nodiscard]] short CopyReply(const std::vector<std::uint8_t>& reply, std::size_t offset, std::uint8_t* out,
+                              std::size_t length);
 
 } // namespace drivecall

@@ -25,22 +25,25 @@ enum DrivecallResult : short {
 // Closes what openStation opened. Handles cost nothing; an unknown one is ignored.
 short Onc_Net_Close(int handle);
 
-short Onc_Trial_Run(int station, u16 code, int value, u8* reply /*4*/);
-short Onc_Servo_Acs(int station, u8 access, u8 area, u8 subArea, u8 index, u8 item, u8 dataLength,
-                    const u8* data, u8 replyLength, u8* reply);
-short Onc_Current_Alarm_Rd(int station, u16* scratch, u8* reply /*8*/);
-short Onc_Alarm_History_Rd(int station, u8 firstRecord, u8 count, u16* scratch, u8* records /*count*32*/);
-short Onc_All_Mon_Rd(int station, u16* scratch, u8* reply /*131*/);
-short Onc_Positioning_Status_Rd(int station, u16* scratch, u8* reply /*49*/);
-short Onc_Monitor_Data_Rd(int station, const u8* items /*4*/, u16* scratch, u8* reply /*20*/);
-short Onc_CommandSeqMode_Rd(int station, u8* reply /*8*/);
-short Onc_DampingStatus_Rd(int station, u8* reply /*18*/);
-short Onc_Ecat_Mon_Rd(int station, u8 code, const u8* request, u8 requestLength, u8* reply /*84*/);
-short Onc_Protocol_Change(int station);
+[[nodiscard]] short Onc_Trial_Run(int station, u16 code, int value, u8* reply /*4*/);
+[[nodiscard]] short Onc_Servo_Acs(int station, u8 access, u8 area, u8 subArea, u8 index, u8 item,
+                                  u8 dataLength, const u8* data, u8 replyLength, u8* reply);
+[[nodiscard]] short Onc_Current_Alarm_Rd(int station, u16* scratch, u8* reply /*8*/);
+[[nodiscard]] short Onc_Alarm_History_Rd(int station, u8 firstRecord, u8 count, u16* scratch,
+                                         u8* records /*count*32*/);
+[[nodiscard]] short Onc_All_Mon_Rd(int station, u16* scratch, u8* reply /*131*/);
+[[nodiscard]] short Onc_Positioning_Status_Rd(int station, u16* scratch, u8* reply /*49*/);
+[[nodiscard]] short Onc_Monitor_Data_Rd(int station, const u8* items /*4*/, u16* scratch, u8* reply /*20*/);
+[[nodiscard]] short Onc_CommandSeqMode_Rd(int station, u8* reply /*8*/);
+[[nodiscard]] short Onc_DampingStatus_Rd(int station, u8* reply /*18*/);
+[[nodiscard]] short Onc_Ecat_Mon_Rd(int station, u8 code, const u8* request, u8 requestLength,
+                                    u8* reply /*84*/);
+[[nodiscard]] short Onc_Protocol_Change(int station);
 
-short Onc_Ploter_Type_Wt(int station, u8 mode, u8* reply /*256*/);
-short Onc_Ploter_Start(int station, u8* reply /*256*/);
-short Onc_Ploter_Stop(int station, u8* reply /*256*/);
-short Onc_Ploter_Para_Wt(int station, const u8* record, u8 length, u8* reply /*2*/);
-short Onc_RealPlotDat_Rd(int station, u8* buffer /*1000*/, int reserved);
-short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int reserved, u16* returned);
+[[nodiscard]] short Onc_Ploter_Type_Wt(int station, u8 mode, u8* reply /*256*/);
+[[nodiscard]] short Onc_Ploter_Start(int station, u8* reply /*256*/);
+[[nodiscard]] short Onc_Ploter_Stop(int station, u8* reply /*256*/);
+[[nodiscard]] short Onc_Ploter_Para_Wt(int station, const u8* record, u8 length, u8* reply /*2*/);
+[[nodiscard]] short Onc_RealPlotDat_Rd(int station, u8* buffer /*1000*/, int reserved);
+[[nodiscard]] short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int reserved,
+                                      u16* returned);

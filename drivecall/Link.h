@@ -31,7 +31,7 @@ LinkSettings GetLinkSettings();
 void SetBuiltInPortProvider(std::function<std::string()> provider);
 
 // Opens the port when it is not open yet: kDcOk, or kDcPortGone.
-short OpenPort();
+[[nodiscard]] short OpenPort();
 // Closes the port (for instance before the settings dialog probes another).
 void ClosePort();
 
@@ -41,7 +41,7 @@ void ClosePort();
 // so a silent drive shows in the commands that follow, and an open port is
 // not waited for; handles hold nothing and one that is never closed costs
 // nothing.
-short OpenStation(int station, int* handle);
+[[nodiscard]] short OpenStation(int station, int* handle);
 
 // Nonzero while an exchange with the station is in flight on any thread.
 int StationBusyCount(int station);
@@ -53,12 +53,13 @@ void EndStationWork(int station);
 // `status` (may be null) receives the drive's status word: 0 when done, else
 // 0x8000 + n for code -n (a refused write's reason comes from the drive's
 // refusal detail). Result as for the drive commands.
-short ReadParams(int station, int group, int firstNumber, int count, std::int32_t* values, u16* status);
-short WriteParams(int station, int group, int firstNumber, int count, const std::int32_t* values,
-                  u16* status);
+[[nodiscard]] short ReadParams(int station, int group, int firstNumber, int count, std::int32_t* values,
+                               u16* status);
+[[nodiscard]] short WriteParams(int station, int group, int firstNumber, int count,
+                                const std::int32_t* values, u16* status);
 
 // Station check: the state byte (bit 0 alarm active, bit 7 servo on).
-short CheckStation(int station, u8* state);
+[[nodiscard]] short CheckStation(int station, u8* state);
 
 struct DriveIdentity {
     int kind = 0;
@@ -67,7 +68,7 @@ struct DriveIdentity {
     std::string rom;
     std::string name;
 };
-short ReadIdentity(int station, DriveIdentity& identity);
+[[nodiscard]] short ReadIdentity(int station, DriveIdentity& identity);
 
 // Bytes and transactions that went over the port since the last reset: for
 // measuring how well a transfer uses the line.

@@ -57,7 +57,9 @@ u16 ExceptionStatus(int exception) {
 
 class QueueHold {
 public:
-    QueueHold() { LinkContext::Get().Queue().Acquire(PortQueue::kNoStation); }
+    // Only a station's waiting requests are ever failed, so a turn for no
+    // station always comes.
+    QueueHold() { static_cast<void>(LinkContext::Get().Queue().Acquire(PortQueue::kNoStation)); }
     ~QueueHold() { LinkContext::Get().Queue().Release(); }
     QueueHold(const QueueHold&) = delete;
     QueueHold& operator=(const QueueHold&) = delete;

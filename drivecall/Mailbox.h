@@ -23,13 +23,13 @@ inline constexpr int kMaxReplyLength = kReplyBufferBytes - 4;
 // word) is kDcShortReply. `reply` receives the reply's first
 // min(M, expectedLength) bytes, status word first: whether that is enough
 // for the command is the caller's to judge (RunCommand).
-short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_t sequence,
-                      std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
-                      std::vector<std::uint8_t>& reply);
+[[nodiscard]] short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_t sequence,
+                                    std::uint8_t command, const std::vector<std::uint8_t>& args,
+                                    int expectedLength, std::vector<std::uint8_t>& reply);
 
 // A command for every drive (0x10 to the broadcast address): no reply.
-short MailboxBroadcast(ModbusPort& port, std::uint8_t sequence, std::uint8_t command,
-                       const std::vector<std::uint8_t>& args);
+[[nodiscard]] short MailboxBroadcast(ModbusPort& port, std::uint8_t sequence, std::uint8_t command,
+                                     const std::vector<std::uint8_t>& args);
 
 // The repetition rule (docs/link-protocol.md, 7.3): noise is absorbed,
 // silence is not. A transaction is sent again, once, when its reply was

@@ -52,16 +52,17 @@ public:
     const PortConfig& Config() const { return m_config; }
     bool IsOpen() const { return m_ctx != nullptr; }
     // kDcOk, or kDcPortGone when the device cannot be opened and set up.
-    short Open();
+    [[nodiscard]] short Open();
     void Close();
     void SetResponseTimeout(int milliseconds);
 
     // `address` 1..255, or 0 for a broadcast write, which returns as soon as
     // the frame is sent. Counts are register counts within the Modbus limits.
-    Transfer ReadRegisters(int address, int start, int count, std::uint16_t* out);
-    Transfer WriteRegisters(int address, int start, int count, const std::uint16_t* values);
-    Transfer WriteAndRead(int address, int writeStart, int writeCount, const std::uint16_t* values,
-                          int readStart, int readCount, std::uint16_t* out);
+    [[nodiscard]] Transfer ReadRegisters(int address, int start, int count, std::uint16_t* out);
+    [[nodiscard]] Transfer WriteRegisters(int address, int start, int count, const std::uint16_t* values);
+    [[nodiscard]] Transfer WriteAndRead(int address, int writeStart, int writeCount,
+                                        const std::uint16_t* values, int readStart, int readCount,
+                                        std::uint16_t* out);
 
 private:
     // What a raw reply must look like besides address and check sum.

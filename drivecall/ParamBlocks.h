@@ -53,8 +53,8 @@ using StopRequested = std::function<bool()>;
 // the drive's status word for each it refused. Returns kDcOk when the drive
 // answered for every parameter (refusals included), else the link's result
 // (or kDcStopped); parameters not reached keep kNotAttempted.
-short ReadParamRun(int station, const ParamRun& run, std::int32_t* values, u16* statuses,
-                   const StopRequested& stop = {});
+[[nodiscard]] short ReadParamRun(int station, const ParamRun& run, std::int32_t* values, u16* statuses,
+                                 const StopRequested& stop = {});
 
 // Writes one run (at most kMaxWriteBlock) in one request. When the drive
 // refuses it, the run is written parameter by parameter: `statuses` gets 0
@@ -63,7 +63,7 @@ short ReadParamRun(int station, const ParamRun& run, std::int32_t* values, u16* 
 // parameters that reached the drive. Returns kDcOk when the drive answered
 // for every parameter, else the link's result (or kDcStopped); parameters
 // not reached keep kNotAttempted.
-short WriteParamRun(int station, const ParamRun& run, const std::int32_t* values, u16* statuses, int* written,
-                    const StopRequested& stop = {});
+[[nodiscard]] short WriteParamRun(int station, const ParamRun& run, const std::int32_t* values, u16* statuses,
+                                  int* written, const StopRequested& stop = {});
 
 } // namespace drivecall

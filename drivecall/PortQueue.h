@@ -16,7 +16,7 @@ public:
 
     // Waits for the caller's turn. False when, while it waited, a request to
     // the same station timed out: the caller then fails with "no reply".
-    bool Acquire(int station);
+    [[nodiscard]] bool Acquire(int station);
     void Release();
 
     // Fails every request to `station` that is waiting now; later requests wait as usual.

@@ -333,7 +333,10 @@ QString CPrmDataSet::GetEntryValueFormat(const SPrdPara_Entry& entry, double val
         return QStringLiteral("0x%X");
     int raw = 0;
     int info = 0;
-    convertParaValue(entry.valueFormat, 0, nullptr, value, &raw, &info, nullptr, nullptr, 0, 0, 0);
+    // Only the decimals are wanted: they arrive even when the value does not
+    // convert, and an unknown format leaves none.
+    static_cast<void>(
+        convertParaValue(entry.valueFormat, 0, nullptr, value, &raw, &info, nullptr, nullptr, 0, 0, 0));
     const int decimals = std::min((info >> 8) & 0xF, 5);
     return QStringLiteral("%.%1lf").arg(decimals);
 }

@@ -28,7 +28,7 @@ FileStamp StampOf(const std::string& path);
 // On success `stamp` (may be null)
 // receives the stamp of the new file; on failure the old file is untouched
 // and `error` (may be null) says why.
-bool SaveAtomically(const std::string& path, std::string_view content, FileStamp* stamp = nullptr,
-                    std::string* error = nullptr);
+[[nodiscard]] bool SaveAtomically(const std::string& path, std::string_view content,
+                                  FileStamp* stamp = nullptr, std::string* error = nullptr);
 
 } // namespace platform

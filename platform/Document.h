@@ -22,14 +22,14 @@ public:
     virtual bool OnNewDocument() { return true; }
     // Loads the file into the document; false (after telling the user why)
     // when it cannot be read. The default reads nothing.
-    virtual bool OnOpenDocument(const QString& path);
+    [[nodiscard]] virtual bool OnOpenDocument(const QString& path);
     // Saves the document to the file; false (after telling the user why) when
     // it was not saved. The default cannot save.
-    virtual bool OnSaveDocument(const QString& path);
+    [[nodiscard]] virtual bool OnSaveDocument(const QString& path);
 
     // Asks whether unsaved changes are to be saved; false when the user
     // cancels or the save fails. A document without changes returns true.
-    virtual bool SaveModified();
+    [[nodiscard]] virtual bool SaveModified();
     // Whether the frame of `view` may close; the default asks SaveModified
     // when it is the document's last view.
     virtual bool CanCloseFrame(CUieView* view);

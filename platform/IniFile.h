@@ -18,7 +18,7 @@ std::optional<std::string> iniRead(const std::string& path, const std::string& s
 // that replaces it only when complete, so a failed write leaves the old file
 // whole. A file that exists but cannot be parsed is not overwritten.
 // Returns false when nothing was written.
-bool iniWrite(const std::string& path, const std::string& section, const std::string& key,
-              const std::string& value);
+[[nodiscard]] bool iniWrite(const std::string& path, const std::string& section, const std::string& key,
+                            const std::string& value);
 
 } // namespace platform

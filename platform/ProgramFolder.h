@@ -17,7 +17,7 @@ std::string programFolder();
 // `shippedMainFile` when it holds none; a folder fixed with setProgramFolder
 // is taken as it is. False when settings cannot be kept there: no folder,
 // or a folder or main file that cannot be written.
-bool prepareProgramFolder(const std::string& shippedMainFile);
+[[nodiscard]] bool prepareProgramFolder(const std::string& shippedMainFile);
 
 // Fixes the folder explicitly: for GUI-free code that has no executable of its
 // own to go by, and for tests. An empty text means that no folder is known:

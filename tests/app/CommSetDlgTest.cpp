@@ -4,9 +4,11 @@
 #include "ConnectSetDlg.h"
 #include "ConnectionCheck.h"
 #include "ConnectionsFixture.h"
+#include "ErrorTexts.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "ProtocolChgDlg.h"
+#include "ResultCodes.h"
 #include "SerialPortTable.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <filesystem>
 
 using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
@@ -189,6 +193,27 @@ TEST_F(CommSetDlgTest, NestedDialogsRunWithTheEditedSettingsWhichThenGiveWay) {
     }
     ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
     EXPECT_TRUE(Stored() == before);
+}
+
+TEST_F(CommSetDlgTest, ARestoreThatCannotBeStoredAfterANestedDialogIsReported) {
+    MessageBoxRecorder boxes;
+    CUieCommSetDlg dialog(nullptr, ports);
+    Box(dialog, "c11005")->setCurrentIndex(Box(dialog, "c11005")->findText("200 [ms]"));
+    // While the nested dialog is up, the settings file turns into a folder,
+    // which no save can replace.
+    const std::filesystem::path settings = folder.FilePath("Cindral.ini");
+    bool blocked = false;
+    WhenShown<CConnectSetDlg>([&](QDialog& d) {
+        blocked = std::filesystem::remove(settings) && std::filesystem::create_directory(settings);
+        d.reject();
+    });
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2763")), Qt::LeftButton);
+    ASSERT_TRUE(blocked);
+    std::filesystem::remove(settings);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QString::fromStdString(cindral::ErrorText(cindral::kSettingsNotWritten, false)));
+    dialog.reject();
 }
 
 TEST_F(CommSetDlgTest, AnUnlistedStoredTimeOutShowsAsTheFirstItemAndIsKeptUntilOk) {

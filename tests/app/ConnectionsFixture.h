@@ -55,7 +55,7 @@ inline void WriteConnectionTable(std::initializer_list<TableEntry> entries, int 
     for (int entry = 1; entry <= 32; ++entry) {
         stConnectedSet none{};
         none.station = -1;
-        list.setConntectionInf(entry, &none, 1);
+        ASSERT_EQ(list.setConntectionInf(entry, &none, 1), 0);
     }
     for (const TableEntry& e : entries) {
         stConnectedSet record{};

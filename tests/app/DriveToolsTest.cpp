@@ -2,8 +2,10 @@
 // tool's own drive list.
 #include "Cindral.h"
 #include "ConnectionsFixture.h"
+#include "ErrorTexts.h"
 #include "LanguagePack.h"
 #include "ProtocolChgDlg.h"
+#include "ResultCodes.h"
 #include "ToolSrvRstDlg.h"
 #include "UserActions.h"
 
@@ -51,6 +53,16 @@ TEST_F(DriveToolsTest, TheListOffersTheDefinedEntriesWithTheFirstChosenWhateverI
     CConnectedSetData list;
     ASSERT_EQ(list.readData(), 0);
     EXPECT_EQ(list.getConnectionNo(), 7); // the choice is the tool's alone
+}
+
+TEST_F(DriveToolsTest, AListThatCannotBeReadIsReportedAndLeavesTheListEmpty) {
+    folder.WriteFile("Tandel.CST", "not a connection list\n");
+    MessageBoxRecorder boxes;
+    CToolSrvRstDlg dialog;
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QString::fromStdString(cindral::ErrorText(cindral::kListFileDamaged, false)));
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("c3167"))->count(), 0);
 }
 
 TEST_F(DriveToolsTest, ProtocolByParameterThenByCommandReachesTheDrive) {

@@ -5,12 +5,15 @@
 #include "ConfigFiles.h"
 #include "ConnectionCheck.h"
 #include "DocTemplate.h"
+#include "ErrorTexts.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
+#include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "OnModal.h"
 #include "RecentFiles.h"
+#include "ResultCodes.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -367,6 +370,20 @@ TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacemen
     EXPECT_EQ(ReadMainIniInt("Window", "MainWndW", 0), width); // only the flag is written
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_TRUE(frame->isMaximized());
+}
+
+TEST_F(FrameworkTest, ATrialRunWhoseListCannotBeSavedSaysSoAndOpens) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    {
+        testsupport::FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(Run(cmd::TrialRun));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QString::fromStdString(cindral::ErrorText(cindral::kListFileNotWritten, false)));
+    }
+    EXPECT_EQ(Windows().size(), 1);
 }
 
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {

@@ -184,7 +184,7 @@ TEST_F(ConnectionTable, ChangeIsSeenByOtherObjectsOnly) {
     EXPECT_EQ(b.IsChange(), 0);
 
     const stConnectedSet r = Record(9, "New");
-    a.setConntectionInf(3, &r, 0);
+    ASSERT_EQ(a.setConntectionInf(3, &r, 0), kOk);
     EXPECT_EQ(b.IsChange(), 0); // not saved yet
     ASSERT_EQ(a.writeData(), kOk);
     EXPECT_EQ(a.IsChange(), 0); // its own save
@@ -216,7 +216,7 @@ TEST_F(ConnectionTable, AFailedSaveKeepsTheOldFile) {
     const std::string before = testsupport::ReadFile(ListPath());
     for (int entry = 6; entry <= 31; ++entry) {
         const stConnectedSet r = Record(entry, std::string(60, 'w'));
-        table.setConntectionInf(entry, &r, 0);
+        ASSERT_EQ(table.setConntectionInf(entry, &r, 0), kOk);
     }
     // The file system takes no file larger than 256 bytes: the save fails
     // while writing the new content.
@@ -316,7 +316,7 @@ TEST_F(ConnectionTable, StatesAreSharedAndSurviveReadsAndWrites) {
     // A record's state is not taken: states are the drives' own.
     stConnectedSet claim = Record(3, "Feed axis");
     claim.state = kStateSilent;
-    a.setConntectionInf(2, &claim, 0);
+    ASSERT_EQ(a.setConntectionInf(2, &claim, 0), kOk);
     ASSERT_EQ(a.writeData(), kOk);
     ASSERT_EQ(b.readData(), kOk);
     EXPECT_EQ(Info(b, 2).state, kStateReady);
