@@ -136,7 +136,7 @@ void CUieSheet::FillDriveCombo() {
     // A list that cannot be read leaves the copy as it was, so the box offers
     // the entries last read. No box: this runs on every visit of the box, and
     // a message would take the focus away and bring it back into this again.
-    static_cast<void>(m_connections.readData(path.c_str()));
+    m_listRead = m_connections.readData(path.c_str()) == 0;
     const int current = m_connections.getConnectionNo();
     m_selectedIndex = -1;
     for (int entry = 1; entry <= kEntries; ++entry) {
@@ -166,13 +166,15 @@ void CUieSheet::Reselect() {
 void CUieSheet::OnSetFocusDrive() {
     const CUieWaitCursor wait;
     FillDriveCombo();
-    if (m_selectedIndex >= 0) {
+    // Only a list just read is stored again: the window's old copy never
+    // replaces a file it could not read.
+    if (m_selectedIndex >= 0 && m_listRead) {
         const int entry = EntryOfItem(m_driveCombo->itemText(m_selectedIndex));
         m_connections.setConnectionNo(entry);
         const std::string path = m_connections.getPath() + "Tandel.CST";
-        // The entry written is the one the list just named current (or, after
-        // a failed read, the one this window had): a failed save loses no
-        // choice of the user's, and a box would come back with every visit.
+        // The entry written is the one the list just named current: a failed
+        // save loses no choice of the user's, and a box would come back with
+        // every visit.
         static_cast<void>(m_connections.writeData(path.c_str()));
         m_currentEntry = entry;
     }

@@ -63,7 +63,8 @@ private:
     CConnectedSetData m_connections;
     int m_currentEntry = 0;
     int m_selectedIndex = -1;
-    QSize m_pageSize; // the largest page's own size
+    bool m_listRead = false; // the last FillDriveCombo read the list file
+    QSize m_pageSize;        // the largest page's own size
 };
 
 class CUieSheetView : public CUieView {

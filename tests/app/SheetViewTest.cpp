@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <fstream>
 #include <vector>
 
 using testsupport::Hand;
@@ -231,6 +232,26 @@ TEST_F(SheetViewTest, ASwitchThatCannotBeStoredIsReportedAndUndone) {
     // The next choice that can be stored goes through.
     QTest::keyClick(Drives(), Qt::Key_Up);
     EXPECT_EQ(view->GetConnectionEntry(), 2);
+}
+
+// A visit to the box reads the list and stores the entry it names; a list
+// that cannot be read is never written over with the window's old copy, so
+// the file stays as it is for the user to mend.
+TEST_F(SheetViewTest, AVisitToTheBoxNeverWritesOverAListItCouldNotRead) {
+    ASSERT_NO_FATAL_FAILURE(ActivateMainWindow());
+    const std::string path = view->Sheet()->Connections().getPath() + "Tandel.CST";
+    const std::string damaged = "[Connection]\nnot a list this program wrote\n";
+    {
+        std::ofstream file(path, std::ios::trunc);
+        file << damaged;
+    }
+    view->Sheet()->CloseButton()->setFocus(Qt::TabFocusReason);
+    Drives()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(Focus(), Drives());
+    EXPECT_EQ(testsupport::ReadFile(path), damaged);
+    EXPECT_EQ(Drives()->count(), 3) << "the box offers the entries last read";
+    EXPECT_EQ(view->GetConnectionEntry(), 5);
 }
 
 TEST_F(SheetViewTest, TheFirstPageRefreshesWhenShownAndWhenChosenAgain) {
