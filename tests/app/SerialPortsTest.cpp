@@ -4,6 +4,11 @@
 #include "LanguagePack.h"
 #include "SerialPortTable.h"
 
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using SerialPortsTest = ConnectionsFixture;
@@ -73,6 +78,11 @@ TEST_F(SerialPortsTest, ASimulatorsPseudoTerminalIsListedUntilItVanishes) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].devicePath, pty);
 
+    // Holding the terminal's other side keeps its number from going to a
+    // terminal another process opens meanwhile, so the path stays gone.
+    const int held = ::open(pty.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
     simulator->Stop(); // the port is gone, though the enumeration still names it
     ListSerialPorts(list, true, table);
     ASSERT_EQ(list.size(), 1u);
