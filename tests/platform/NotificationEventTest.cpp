@@ -36,9 +36,9 @@ TEST_P(NotificationDelivery, ReachesTheParentNowWhenSentAndFromTheEventLoopWhenP
 INSTANTIATE_TEST_SUITE_P(Ways, NotificationDelivery,
                          ::testing::Values(Delivered{platform::Delivery::Sent, true},
                                            Delivered{platform::Delivery::Posted, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.how == platform::Delivery::Sent ? "Sent"
-                                                                                           : "Posted");
+                         [](const auto& param) {
+                             return std::string(param.param.how == platform::Delivery::Sent ? "Sent"
+                                                                                            : "Posted");
                          });
 
 TEST(Notification, ArgumentNamesTheControlAndNoneOnceTheControlHasGone) {
