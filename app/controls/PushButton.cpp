@@ -14,7 +14,8 @@ constexpr int kShortestTick = 10; // ms
 
 CUiePushButton::CUiePushButton(QWidget* parent) : QPushButton(parent) {
     // Qt's pressed and released are the button's state changes: a mouse press
-    // or Space, and dragging off and back onto the button while holding it.
+    // or Space, dragging off and back onto the button while holding it, and
+    // the focus leaving a held button.
     connect(this, &QAbstractButton::pressed, this, &CUiePushButton::Press);
     connect(this, &QAbstractButton::released, this, &CUiePushButton::Release);
 }
@@ -43,13 +44,6 @@ void CUiePushButton::mouseReleaseEvent(QMouseEvent* event) {
             return;
     }
     QPushButton::mouseReleaseEvent(event);
-}
-
-void CUiePushButton::focusOutEvent(QFocusEvent* event) {
-    QPushButton::focusOutEvent(event);
-    // Losing the focus puts a held button up without Qt's released signal.
-    if (!isDown())
-        Release();
 }
 
 void CUiePushButton::timerEvent(QTimerEvent* event) {
