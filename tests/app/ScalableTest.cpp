@@ -78,8 +78,9 @@ TEST(ScalableControls, ControlIdReadsTheNumberOfItsName) {
         QWidget control(&parent);
         control.setObjectName(QString::fromLatin1(name));
         EXPECT_EQ(ControlId(&control), id) << name;
-        if (id != 0)
+        if (id != 0) {
             EXPECT_EQ(FindControl(&parent, ControlId(&control)), &control) << name;
+        }
     }
 }
 

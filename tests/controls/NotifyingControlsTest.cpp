@@ -10,13 +10,13 @@
 #include "Radio.h"
 #include "ToolTipButton.h"
 #include "ToolTipControl.h"
+#include "UserActions.h"
 #include "ui_NotifyingControlsHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -310,9 +310,7 @@ TEST_F(NotifyingControls, ToolTipButtonShowsItsPackTextUnderTheNextToolId) {
     EXPECT_EQ(tips.toolCount(), 2);
     EXPECT_EQ(tips.toolText(&button, 2), text);
 
-    const QPoint at = button.rect().center();
-    QHelpEvent hover(QEvent::ToolTip, at, button.mapToGlobal(at));
-    QCoreApplication::sendEvent(&button, &hover);
+    testsupport::RestMouseOn(button);
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), text);
 }
@@ -321,9 +319,7 @@ TEST_F(NotifyingControls, ToolTipButtonWithoutControlAddsNothing) {
     CUieToolTipButton& button = *dialog.ui.c1006;
     button.AttachToolTip(nullptr, kTipTextId);
     EXPECT_EQ(button.ToolTip(), nullptr);
-    const QPoint at = button.rect().center();
-    QHelpEvent hover(QEvent::ToolTip, at, button.mapToGlobal(at));
-    QCoreApplication::sendEvent(&button, &hover);
+    testsupport::RestMouseOn(button);
     EXPECT_FALSE(QToolTip::isVisible());
 }
 

@@ -1,9 +1,8 @@
 #include "ToolTipControl.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QHelpEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -11,12 +10,7 @@
 
 namespace {
 
-// What Qt sends a widget when the mouse has rested on it.
-void RestMouseOn(QWidget& widget) {
-    const QPoint at = widget.rect().center();
-    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
-    QCoreApplication::sendEvent(&widget, &help);
-}
+using testsupport::RestMouseOn;
 
 class ToolTipControlTest : public ::testing::Test {
 protected:
