@@ -54,6 +54,15 @@ QWidget* FindControl(const QWidget* parent, int id) {
     return parent->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
 }
 
+int ControlId(const QWidget* control) {
+    const QString name = control->objectName();
+    if (!name.startsWith(QLatin1Char('c')))
+        return 0;
+    bool isNumber = false;
+    const int id = QStringView(name).mid(1).toInt(&isNumber);
+    return isNumber && id > 0 ? id : 0;
+}
+
 void CUieScalableSizer::TemplateLoaded(QSize size) {
     m_previous = size;
     m_current = size;

@@ -30,6 +30,9 @@ QRect AnchoredRect(const QRect& rect, unsigned anchor, int dx, int dy);
 
 // The child control of `parent` named by its numeric id ("c11086"), or null.
 QWidget* FindControl(const QWidget* parent, int id);
+// The numeric id a control is named by ("c11086" gives 11086); 0 for a control
+// not named that way.
+int ControlId(const QWidget* control);
 
 // The size bookkeeping shared by the scalable dialog and page: the size the
 // controls are laid out for, and the change of the last resize.

@@ -8,6 +8,7 @@
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
+#include "EnglishPack.h"
 #include "LanguagePack.h"
 #include "Link.h"
 #include "TestEnvironment.h"
@@ -17,30 +18,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
-// The program's English texts, for the life of the object.
-class EnglishPack {
-public:
-    EnglishPack() : m_pack(platform::loadLanguagePack("resENG.qm")) {
-        EXPECT_TRUE(m_pack);
-        platform::setResourcePack(m_pack.get());
-    }
-    ~EnglishPack() {
-        if (platform::resourcePack() == m_pack.get())
-            platform::setResourcePack(nullptr);
-    }
-    EnglishPack(const EnglishPack&) = delete;
-    EnglishPack& operator=(const EnglishPack&) = delete;
-
-private:
-    std::unique_ptr<QTranslator> m_pack;
-};
+using testsupport::EnglishPack;
 
 struct TableEntry {
     int entry;

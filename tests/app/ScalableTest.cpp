@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 using namespace scalable;
 
@@ -66,6 +67,22 @@ INSTANTIATE_TEST_SUITE_P(
             .arg(c.dy)
             .toStdString();
     });
+
+// A control's id is read back from the name it was found by.
+TEST(ScalableControls, ControlIdReadsTheNumberOfItsName) {
+    const std::pair<const char*, int> cases[] = {
+        {"c11086", 11086}, {"c1", 1}, {"c0", 0}, {"cancel", 0}, {"c12x", 0}, {"x12", 0}, {"c", 0}, {"", 0},
+    };
+    QWidget parent;
+    for (const auto& [name, id] : cases) {
+        QWidget control(&parent);
+        control.setObjectName(QString::fromLatin1(name));
+        EXPECT_EQ(ControlId(&control), id) << name;
+        if (id != 0) {
+            EXPECT_EQ(FindControl(&parent, ControlId(&control)), &control) << name;
+        }
+    }
+}
 
 // A template built as uic builds one: a 400 x 300 window with controls at
 // absolute positions.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -125,6 +126,14 @@ inline ::testing::AssertionResult ClickButton(QWidget& dialog, QDialogButtonBox:
         if (QAbstractButton* button = box->button(which))
             return detail::Click(*button, "standard button " + std::to_string(which));
     return ::testing::AssertionFailure() << "no standard button " << which;
+}
+
+// Rests the mouse on a widget: what Qt sends the widget once the mouse has
+// stayed on it long enough for a tooltip.
+inline void RestMouseOn(QWidget& widget) {
+    const QPoint at = widget.rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QCoreApplication::sendEvent(&widget, &help);
 }
 
 } // namespace testsupport
