@@ -12,11 +12,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
 
@@ -125,6 +128,24 @@ inline ::testing::AssertionResult ClickButton(QWidget& dialog, QDialogButtonBox:
         if (QAbstractButton* button = box->button(which))
             return detail::Click(*button, "standard button " + std::to_string(which));
     return ::testing::AssertionFailure() << "no standard button " << which;
+}
+
+// Clicks the check box of line `row` of a check list, as a person ticks it.
+inline ::testing::AssertionResult ClickCheckItem(QListWidget& list, int row) {
+    QListWidgetItem* item = list.item(row);
+    if (!item)
+        return ::testing::AssertionFailure() << "no line " << row;
+    if (!list.isVisibleTo(list.window()) || !list.isEnabled())
+        return ::testing::AssertionFailure() << "the list is not enabled";
+    list.scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport
