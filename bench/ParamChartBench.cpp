@@ -1,18 +1,22 @@
 // How fast the parameter chart page shows a full set of 1500 parameters: the
-// page refresh that fills the table and builds the tree, and switching the
-// view between all parameters, one group and the changed ones, on the
-// offscreen platform.
+// page refresh that fills the table and builds the tree, switching the view
+// between all parameters, one group and the changed ones, and opening the
+// group selection dialog (target under 10 ms), on the offscreen platform.
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "PrmChartEditPage.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmMaruMSelectFuncDlg.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QListWidget>
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -83,5 +87,33 @@ void BM_SwitchViewMode(benchmark::State& state) {
     state.counters["shown"] = page->Grid()->GetRowHeight(1) > 0 ? 1 : 0;
 }
 BENCHMARK(BM_SwitchViewMode)->Unit(benchmark::kMillisecond);
+
+// Opening the group selection dialog for the document: the groups found over
+// the 1500 entries and their check list, as Select Groups shows it.
+void BM_OpenGroupDialog(benchmark::State& state) {
+    constexpr double kTargetMs = 10.0;
+    FullSet full;
+    CPrmChartEditPage* page = full.Page();
+    if (!page) {
+        state.SkipWithError("no set");
+        return;
+    }
+    int lines = 0;
+    double longestMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CPrmMaruMSelectFuncDlg dialog(page, full.doc.get());
+        dialog.show();
+        lines = dialog.findChild<QListWidget*>(QStringLiteral("c2374"))->count();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longestMs = std::max(longestMs, took.count());
+        dialog.hide();
+    }
+    state.counters["lines"] = lines;
+    state.counters["longest_ms"] = longestMs;
+    state.counters["target_ms"] = kTargetMs;
+    state.SetLabel(longestMs < kTargetMs ? "longest open within target" : "longest open OVER target");
+}
+BENCHMARK(BM_OpenGroupDialog)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -392,6 +392,8 @@ Exit</translation></message>
     <message id="D327.2629"><source>&amp;Set the values of this parameter set to their defaults too</source><translation>&amp;Set the values of this parameter set to their defaults too</translation></message>
     <message id="D321"><source>Find</source><translation>Find</translation></message>
     <message id="D321.2375"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <message id="D30727"><source>Select Groups</source><translation>Select Groups</translation></message>
+    <message id="D30727.2557"><source>&amp;All groups</source><translation>&amp;All groups</translation></message>
     <!-- Parameter editor view and chart page -->
     <message id="D10242"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="D10242.2594"><source>Re&amp;ad</source><translation>Re&amp;ad</translation></message>

@@ -8,6 +8,7 @@
 #include "PrmChartHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmMaruMSelectFuncDlg.h"
 #include "WaitCursor.h"
 #include "ui_D10242.h"
 
@@ -60,9 +61,9 @@ CPrmChartEditPage::CPrmChartEditPage(CPrmChartHost* view, QWidget* parent)
     connect(m_ui->c2595, &QPushButton::clicked, this, &CPrmChartEditPage::OnWriteButton);
     connect(m_ui->c2596, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kInitDrive); });
     connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kFind); });
-    // The group selection dialog, the compare window and the information
-    // window come with later work: their buttons stay off until then.
-    m_ui->c2605->setEnabled(false);
+    connect(m_ui->c2605, &QPushButton::clicked, this, &CPrmChartEditPage::OnSelectGroups);
+    // The compare window and the information window come with later work:
+    // their buttons stay off until then.
     m_ui->c11009->setEnabled(false);
     m_ui->c2353->setEnabled(false);
 
@@ -383,6 +384,38 @@ void CPrmChartEditPage::OnWriteButton() {
             SendToView(CPrmChartHost::WriteCommandOfMode(mode));
             return;
         }
+    }
+    m_grid->SetRedraw(true);
+}
+
+void CPrmChartEditPage::OnSelectGroups() {
+    CPrmEditDoc* doc = Document();
+    CPrmDataSet* set = DataSet();
+    if (!doc || !set)
+        return;
+    m_grid->SetRedraw(false);
+    CPrmMaruMSelectFuncDlg dialog(this, doc);
+    CPrmMaruMSelectFuncDlg::GroupRecords* records = nullptr;
+    dialog.GetSelection(nullptr, &records);
+    dialog.SetAllGroups(doc->IsAllGroups() ? 1 : 0);
+    for (int i = 0; i < doc->GetGroupCount(); ++i)
+        (*records)[static_cast<std::size_t>(i)].checked = doc->GetOptionFlags()[static_cast<std::size_t>(i)];
+    if (dialog.DoModal() == QDialog::Accepted) {
+        // The dialog counts groups as option flags, not as this page's group
+        // table does (from 1, after an empty record 0): its count and its
+        // record i are what the document and the set take.
+        int allGroups = 0;
+        dialog.GetSelection(&allGroups, nullptr);
+        const int count = dialog.GetGroupCount();
+        doc->SetGroupCount(count);
+        doc->SetAllGroups(allGroups != 0);
+        SPrdPara_Data& record = *set->Record();
+        for (int i = 0; i < count; ++i) {
+            const int checked = (*records)[static_cast<std::size_t>(i)].checked;
+            doc->SetOptionFlag(i, checked);
+            record.optionFlags[i] = checked;
+        }
+        applyOptionFlags(&record);
     }
     m_grid->SetRedraw(true);
 }

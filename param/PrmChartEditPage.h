@@ -117,6 +117,9 @@ public:
     void AddToList(int kind);
     void OnRemoveFromList();
     void OnWriteButton();
+    // Runs the group selection dialog and takes its choice into the
+    // document's and the set's option flags.
+    void OnSelectGroups();
 
 protected:
     void RepositionControls() override;

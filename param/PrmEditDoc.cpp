@@ -66,6 +66,15 @@ void CPrmEditDoc::CopyOptionFlagsToSet() {
         set->optionFlags[g] = m_bAllGroups ? 1 : m_anOptionFlags[static_cast<std::size_t>(g)];
 }
 
+void CPrmEditDoc::SetGroupCount(int count) {
+    m_nGroupCount = std::clamp(count, 0, cindral::kOptionFlagCount);
+}
+
+void CPrmEditDoc::SetOptionFlag(int group, int flag) {
+    if (group >= 0 && group < cindral::kOptionFlagCount)
+        m_anOptionFlags[static_cast<std::size_t>(group)] = flag != 0 ? 1 : 0;
+}
+
 void CPrmEditDoc::DeriveOptionGroups() {
     SPrdPara_Data* set = m_pDataSet->Record();
     for (int g = 0; g < cindral::kOptionFlagCount; ++g)

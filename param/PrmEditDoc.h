@@ -47,6 +47,11 @@ public:
     const std::array<int, 30>& GetOptionFlags() const { return m_anOptionFlags; }
     bool IsAllGroups() const { return m_bAllGroups != 0; }
     int GetGroupCount() const { return m_nGroupCount; }
+    // The group selection's result: the number of option groups, the
+    // all-groups choice and the flag of group `group` (0..29).
+    void SetGroupCount(int count);
+    void SetAllGroups(bool allGroups) { m_bAllGroups = allGroups ? 1 : 0; }
+    void SetOptionFlag(int group, int flag);
 
     // Sets the document's path name (Save As of the view).
     void RestorePathName(const QString& path);

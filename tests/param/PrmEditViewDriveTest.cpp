@@ -23,6 +23,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmMaruMSelectFuncDlg.h"
 #include "PrmOptionDlgs.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -458,6 +460,46 @@ TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "the changed parameters";
     EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+}
+
+// The group a person ticks in Select Groups is the group a write of the
+// enabled option groups sends: P1.51 (second group) reaches the drive, P1.20
+// (first group) does not.
+TEST_F(PrmEditViewDrive, TheGroupTickedInSelectGroupsIsTheGroupTheWriteSends) {
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    const std::int32_t before = DriveValue(1, 1, 20);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, before == 1234 ? 1235 : 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 51, 20));
+    {
+        OnModal<CPrmMaruMSelectFuncDlg> tick([](CPrmMaruMSelectFuncDlg& dialog) {
+            auto* all = dialog.findChild<QCheckBox*>(QStringLiteral("c2557"));
+            if (all->isChecked()) {
+                EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2557")));
+            }
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("c2374"));
+            for (int row = 0; row < list->count(); ++row) {
+                const bool wanted = list->item(row)->text() == QStringLiteral("P1 Gain、Filter Setting");
+                if ((list->item(row)->checkState() == Qt::Checked) != wanted) {
+                    EXPECT_TRUE(testsupport::ClickCheckItem(*list, row));
+                }
+            }
+            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
+        });
+        ASSERT_TRUE(ClickButton(*view->ChartPage(), QStringLiteral("c2605")));
+        ASSERT_TRUE(tick.Done());
+    }
+    EXPECT_FALSE(doc->IsAllGroups());
+    EXPECT_EQ(std::vector<int>(doc->GetOptionFlags().begin(), doc->GetOptionFlags().begin() + 2),
+              (std::vector<int>{0, 1}));
+    {
+        MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2597"));
+    }
+    drivecall::ClosePort();
+    const auto gain = MbpollRead(simulator->PortPath(), Address(1, 51), 1);
+    EXPECT_EQ(gain.count(Address(1, 51)) ? gain.at(Address(1, 51)) : "", "20");
+    const auto basic = MbpollRead(simulator->PortPath(), Address(1, 20), 1);
+    EXPECT_EQ(basic.count(Address(1, 20)) ? basic.at(Address(1, 20)) : "", std::to_string(before));
 }
 
 TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {

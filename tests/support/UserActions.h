@@ -13,11 +13,14 @@
 #include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
 
@@ -134,6 +137,24 @@ inline void RestMouseOn(QWidget& widget) {
     const QPoint at = widget.rect().center();
     QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
     QCoreApplication::sendEvent(&widget, &help);
+}
+
+// Clicks the check box of line `row` of a check list, as a person ticks it.
+inline ::testing::AssertionResult ClickCheckItem(QListWidget& list, int row) {
+    QListWidgetItem* item = list.item(row);
+    if (!item)
+        return ::testing::AssertionFailure() << "no line " << row;
+    if (!list.isVisibleTo(list.window()) || !list.isEnabled())
+        return ::testing::AssertionFailure() << "the list is not enabled";
+    list.scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport
