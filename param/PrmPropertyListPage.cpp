@@ -33,6 +33,14 @@ bool RawValueOf(const SPrdPara_Entry& entry, int& raw) {
 CPrmPropertyListPage::CPrmPropertyListPage(CPrmChartHost* view, QWidget* parent)
     : CUiePropertyListPage(parent), m_pView(view) {}
 
+void CPrmPropertyListPage::RepositionControls() {
+    // The texts and the memo take the page's width, and the memo its height,
+    // so a narrow window cuts nothing off and a wide one shows long texts whole.
+    for (const int id : {2400, 2415, 2401, 2165})
+        MoveControl(id, scalable::kStretchRight);
+    MoveControl(11427, scalable::kStretchRight | scalable::kStretchBottom);
+}
+
 int CPrmPropertyListPage::Refresh() {
     CPrmEditDoc* doc = m_pView ? m_pView->GetParamDocument() : nullptr;
     if (!doc)

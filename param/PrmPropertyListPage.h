@@ -35,6 +35,7 @@ public:
     int GetModelNumber() const { return m_nModelNumber; }
 
 protected:
+    void RepositionControls() override;
     void OnMemoChange() override;
     void OnModelChange() override;
 
