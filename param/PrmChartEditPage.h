@@ -117,6 +117,8 @@ public:
     void AddToList(int kind);
     void OnRemoveFromList();
     void OnWriteButton();
+    // Points the information window at the current entry and shows it.
+    void ShowInfoWindow();
 
 protected:
     void RepositionControls() override;
@@ -146,6 +148,9 @@ private:
     void SetCompareColumn(bool shown);
     void CommitValue(double value);
     void FormatCurrentValue();
+
+    // Points the information window, when it exists, at the entry of `row`.
+    void PointInfoWindow(int row);
 
     void OnGridMouseDown(short button, short shift, float x, float y);
     void OnGridRowColChange();
