@@ -118,10 +118,11 @@ void addLiteral(Pieces& pieces, QChar c) {
     pieces.back().literal += c;
 }
 
-// The format read as printf would read it, checked against the argument kinds.
-std::optional<Pieces> parsePrintf(const QString& format, std::initializer_list<FormatArg> args) {
+// Walks the format: plain characters and "%%" become literal text; each other
+// '%' is handed to `conversion` with the index after it, which it moves past
+// the conversion; nullopt when `conversion` refuses one.
+template <class Conversion> std::optional<Pieces> scan(const QString& format, Conversion conversion) {
     Pieces pieces;
-    int next = 0;
     for (qsizetype i = 0; i < format.size();) {
         if (format[i] != QLatin1Char('%')) {
             addLiteral(pieces, format[i++]);
@@ -132,13 +133,25 @@ std::optional<Pieces> parsePrintf(const QString& format, std::initializer_list<F
             addLiteral(pieces, format[i++]);
             continue;
         }
+        auto piece = conversion(i);
+        if (!piece)
+            return std::nullopt;
+        pieces.push_back(std::move(*piece));
+    }
+    return pieces;
+}
+
+// The format read as printf would read it, checked against the argument kinds.
+std::optional<Pieces> parsePrintf(const QString& format, std::initializer_list<FormatArg> args) {
+    int next = 0;
+    auto pieces = scan(format, [&](qsizetype& i) -> std::optional<Piece> {
         auto piece = parsePrintfConversion(format, i);
         if (!piece || next >= static_cast<int>(args.size()) ||
             kindOf(piece->conversion) != args.begin()[next].kind())
             return std::nullopt;
         piece->argument = next++;
-        pieces.push_back(std::move(*piece));
-    }
+        return piece;
+    });
     if (next != static_cast<int>(args.size()))
         return std::nullopt;
     return pieces;
@@ -146,18 +159,8 @@ std::optional<Pieces> parsePrintf(const QString& format, std::initializer_list<F
 
 // The format read with Qt's markers %1..%99; "%%" is a percent sign here too.
 std::optional<Pieces> parseQtMarkers(const QString& format, std::initializer_list<FormatArg> args) {
-    Pieces pieces;
     std::vector<bool> used(args.size(), false);
-    for (qsizetype i = 0; i < format.size();) {
-        if (format[i] != QLatin1Char('%')) {
-            addLiteral(pieces, format[i++]);
-            continue;
-        }
-        ++i;
-        if (i < format.size() && format[i] == QLatin1Char('%')) {
-            addLiteral(pieces, format[i++]);
-            continue;
-        }
+    auto pieces = scan(format, [&](qsizetype& i) -> std::optional<Piece> {
         if (i >= format.size() || !isDigit(format[i]) || format[i] == QLatin1Char('0'))
             return std::nullopt;
         int number = format[i++].unicode() - '0';
@@ -169,8 +172,8 @@ std::optional<Pieces> parseQtMarkers(const QString& format, std::initializer_lis
         Piece piece;
         piece.argument = number - 1;
         used[static_cast<std::size_t>(number - 1)] = true;
-        pieces.push_back(std::move(piece));
-    }
+        return piece;
+    });
     for (const bool isUsed : used)
         if (!isUsed)
             return std::nullopt;
