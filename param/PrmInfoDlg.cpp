@@ -1,11 +1,11 @@
 #include "PrmInfoDlg.h"
 
+#include "CheckedFormat.h"
 #include "ConfigFiles.h"
 #include "LanguagePack.h"
 #include "ParamCodeText.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
-#include "PrmOptionDlgs.h"
 #include "ui_D10260.h"
 
 #include <QGuiApplication>
@@ -107,7 +107,8 @@ QStringList CPrmInfoDlg::EntryLines() const {
     const QString first = QStringLiteral("%1:\t%2").arg(QString::fromStdString(label),
                                                         fieldText(entry->name, sizeof entry->name));
     const QString second =
-        FormatWithOneText(platform::resString(kRangeLineId), m_pDataSet->GetRangeText(m_nEntryIndex));
+        platform::checkedFormat(platform::resString(kRangeLineId),
+                                {platform::FormatArg::text(m_pDataSet->GetRangeText(m_nEntryIndex))});
     return {first, second};
 }
 

@@ -64,6 +64,9 @@ public:
     QScrollBar* ScrollBar() const;
     // The client area left of the scroll bar, less the margin.
     QRect TextRect() const;
+    // The two lines of the shown entry (code label and name, setting range);
+    // empty when there is none.
+    QStringList EntryLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,8 +75,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The two lines of the shown entry; empty when there is none.
-    QStringList EntryLines() const;
     void ScrollTo(int position);
 
     std::unique_ptr<Ui::D10260> m_ui;

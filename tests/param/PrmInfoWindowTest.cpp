@@ -8,6 +8,7 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "OnModal.h"
+#include "ParamCodeText.h"
 #include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -311,6 +313,48 @@ TEST_F(InfoWindow, PaintsOnlyAnEntryTheHeldSetHas) {
     window.Show(-1, nullptr);
     EXPECT_EQ(window.GetEntryIndex(), 2) << "-1 keeps the entry, a null set the set";
     EXPECT_EQ(window.GetDataSet(), document->GetDataSet());
+}
+
+// The program's pack, but with a range line that holds conversions the
+// window does not pass.
+class PackWithHostileRangeLine : public QTranslator {
+public:
+    explicit PackWithHostileRangeLine(const QTranslator* base) : m_base(base) {}
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(source, "14842") == 0)
+            return QStringLiteral("%s %d%n %s");
+        return m_base->translate(context, source, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator* m_base;
+};
+
+TEST_F(InfoWindow, ShowsTheLabelNameAndRangeAndNeverTakesThePackTextAsAFormatBlindly) {
+    CPrmEditDoc* document = NewDocument();
+    ASSERT_TRUE(document);
+    CPrmDataSet& set = *document->GetDataSet();
+    CPrmInfoDlg& window = *g_pPrmInfoDlg;
+    const int entry = 3;
+    window.Show(entry, &set);
+    const SPrdPara_Entry& e = *set.GetEntry(entry);
+    const QString label = QString::fromStdString(MakeFunctionCodeName(e.code));
+    ASSERT_EQ(window.EntryLines().size(), 2);
+    EXPECT_EQ(window.EntryLines()[0], label + QStringLiteral(":\t") + QString::fromUtf8(e.name));
+    EXPECT_EQ(window.EntryLines()[1], QStringLiteral("Range:\t") + set.GetRangeText(entry));
+
+    QTranslator* programPack = platform::resourcePack();
+    PackWithHostileRangeLine hostile(programPack);
+    platform::setResourcePack(&hostile);
+    const QStringList lines = window.EntryLines();
+    window.show();
+    const bool painted = !PaintsWhite(window);
+    platform::setResourcePack(programPack);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("%s %d%n %s") + set.GetRangeText(entry)) << "the range appended";
+    EXPECT_TRUE(painted);
 }
 
 TEST_F(InfoWindow, ScrollsALongRangeTextByKeysWheelAndBarAndStartsAnotherEntryAtTheTop) {
