@@ -1,5 +1,6 @@
 #include "ConnectionCheck.h"
 
+#include "CheckedFormat.h"
 #include "Cindral.h"
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
@@ -26,9 +27,7 @@ constexpr unsigned kCheckOffId = 11800;
 constexpr unsigned kAppTitleId = 57344;
 
 QString formatEntry(unsigned id, int entry) {
-    QString text = platform::resString(id);
-    return text.contains(QLatin1String("%d")) ? text.replace(QLatin1String("%d"), QString::number(entry))
-                                              : text.arg(entry);
+    return platform::checkedFormat(platform::resString(id), {platform::FormatArg::integer(entry)});
 }
 } // namespace
 

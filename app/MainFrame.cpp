@@ -104,6 +104,7 @@ constexpr unsigned kFileNotFoundId = 14185;
 constexpr unsigned kBadExtensionId = 14137;
 constexpr unsigned kOpenFailedCaptionId = 14939;
 constexpr unsigned kToolbarTitleId = 10810;
+constexpr unsigned kInfoWindowFailedId = 14161;
 
 // The kind whose open command `id` is; null when no kind registered it.
 CUieDocTemplate* templateByCommand(int id) {
@@ -211,6 +212,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         },
         [](CUieCmdUI& ui) { ui.Enable(templateByCommand(cmd::TrialRun) != nullptr); });
     UpdateConnectionPane();
+    SetCommandHandler(
+        cmd::ParamInfoWindow, [this] { ToggleInfoWindow(); },
+        [this](CUieCmdUI& ui) { UpdateInfoWindowCommand(ui); });
 
     // Toolbar buttons follow the active document as menus do when opened.
     m_idleTimer = new QTimer(this);
@@ -544,6 +548,45 @@ void CMainFrame::StoreWindowPlacement() {
     WriteMainIniInt("Window", "MainWndH", height());
 }
 
+void CMainFrame::SetInfoWindowKind(CInfoWindowKind kind) {
+    m_infoWindowKind = std::move(kind);
+}
+
+QWidget* CMainFrame::GetInfoWindow() {
+    if (m_infoWindow || !m_infoWindowKind)
+        return m_infoWindow;
+    m_infoWindow = m_infoWindowKind.create(this);
+    if (!m_infoWindow) {
+        ShowInfoMessage(kInfoWindowFailedId);
+        return nullptr;
+    }
+    if (m_infoWindowKind.saveRestorePlacement)
+        m_infoWindowKind.saveRestorePlacement(m_infoWindow, false);
+    return m_infoWindow;
+}
+
+void CMainFrame::ToggleInfoWindow() {
+    QWidget* window = GetInfoWindow();
+    if (!window)
+        return;
+    window->setVisible(!window->isVisible());
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateInfoWindowCommand(CUieCmdUI& ui) {
+    // Only a window that exists can be visible; none is made to answer this.
+    const bool visible = m_infoWindow && m_infoWindow->isVisible();
+    ui.SetCheck(visible);
+    if (visible) {
+        ui.Enable(true);
+        return;
+    }
+    const CUieView* view = GetActiveView();
+    const CUieDocument* document = view ? view->GetDocument() : nullptr;
+    ui.Enable(m_infoWindowKind && m_infoWindowKind.servesDocument && document &&
+              m_infoWindowKind.servesDocument(*document));
+}
+
 void CMainFrame::UpdateConnectionPane() {
     if (m_check)
         SetPaneText(2, m_check->ConnectionPaneText());
@@ -574,6 +617,9 @@ QString CMainFrame::GetPaneText(int pane) const {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     StoreWindowPlacement();
+    // Kept also when the close is refused below.
+    if (m_infoWindow && m_infoWindowKind.saveRestorePlacement)
+        m_infoWindowKind.saveRestorePlacement(m_infoWindow, true);
     // A trial run holds the drive under the PC's command: it must be ended
     // first. The connection check keeps running meanwhile.
     if (IsTrialRunDocOpen()) {

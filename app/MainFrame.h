@@ -7,10 +7,12 @@
 
 #include "BmpBack.h"
 #include "CommandTarget.h"
+#include "InfoWindowKind.h"
 #include "NewDocScope.h"
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
@@ -85,6 +87,14 @@ public:
     void RestoreWindowPlacement(bool startMaximized);
     void StoreWindowPlacement();
 
+    // The kind of the parameter information window; without one the frame
+    // has no such window and its command stays disabled.
+    void SetInfoWindowKind(CInfoWindowKind kind);
+    // The information window, made (hidden, at its stored placement) on first
+    // use; null when it cannot be made (the user is told, and the next call
+    // tries again) or the frame has no kind for it.
+    QWidget* GetInfoWindow();
+
     // Writes the current connection entry and its state into status pane 2.
     void UpdateConnectionPane();
     CConnectionCheck& ConnectionCheck() { return *m_check; }
@@ -118,6 +128,9 @@ private:
     // single-document kind brought forward.
     void OpenKindDocument(CUieDocTemplate& docTemplate);
 
+    void ToggleInfoWindow();
+    void UpdateInfoWindowCommand(CUieCmdUI& ui);
+
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_panes[3] = {};
@@ -129,6 +142,8 @@ private:
     std::map<int, UpdateHandler> m_updateHandlers;
     std::map<int, QAction*> m_actions;
     CConnectionCheck* m_check = nullptr;
+    CInfoWindowKind m_infoWindowKind;
+    QPointer<QWidget> m_infoWindow;
     CBmpBack m_background;                  // never shown: the MDI area paints the tiled bitmap
     std::atomic<bool> m_checkAllowed{true}; // read by the check's worker
     int m_checkSuspensions = 0;

@@ -115,6 +115,9 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
     frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
     frame->SetCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
+    // The information window exists from the start, hidden.
+    frame->SetInfoWindowKind(m_infoWindowKind);
+    frame->GetInfoWindow();
 
     // The access levels hold before any document opens, a parameter file
     // named on the command line included.
@@ -172,6 +175,7 @@ int CTovrelApp::ExitInstance(int exitCode) {
     if (m_pMainWnd)
         delete m_pMainWnd.data();
     m_templates.clear();
+    m_infoWindowKind = {};
     platform::setDocHooks({});
     StopBuiltInSimulator();
     m_pTransferBuf.reset();

@@ -86,6 +86,10 @@ public:
     void OnFileNew();
     void OnFileOpen();
 
+    // The parameter information window the main frame is to own; handed over
+    // before start-up, as the document kinds are.
+    void SetInfoWindowKind(CInfoWindowKind kind) { m_infoWindowKind = std::move(kind); }
+
     CMainFrame* GetMainWnd() const { return m_pMainWnd; }
 
     void OnAppAbout();
@@ -109,6 +113,7 @@ private:
     void InstallDocHooks();
 
     std::vector<std::unique_ptr<CUieDocTemplate>> m_templates;
+    CInfoWindowKind m_infoWindowKind;
     QPointer<CMainFrame> m_pMainWnd;
 };
 

@@ -1,5 +1,6 @@
 #include "DocTemplate.h"
 #include "PrmDocTemplate.h"
+#include "PrmInfoDlg.h"
 #include "TovrelApp.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
+    // The floating window that shows a parameter entry.
+    theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
     if (!theApp.InitInstance(arguments))
         return theApp.ExitInstance(1);
     const int code = QApplication::exec();

@@ -1,17 +1,21 @@
 // How fast the parameter chart page shows a full set of 1500 parameters: the
 // page refresh that fills the table and builds the tree, switching the view
-// between all parameters, one group and the changed ones, and opening the
-// group selection dialog (target under 10 ms), on the offscreen platform.
+// between all parameters, one group and the changed ones, opening the group
+// selection dialog (target under 10 ms), and one repaint of the information
+// window with a long range text, on the offscreen platform.
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "PrmChartEditPage.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmInfoDlg.h"
 #include "PrmMaruMSelectFuncDlg.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,5 +120,45 @@ void BM_OpenGroupDialog(benchmark::State& state) {
     state.SetLabel(longestMs < kTargetMs ? "longest open within target" : "longest open OVER target");
 }
 BENCHMARK(BM_OpenGroupDialog)->Unit(benchmark::kMillisecond);
+
+// The window follows the row: every repaint is of another entry, each with a
+// range text of some 2,000 characters, so the text is laid out and the scroll
+// range set anew each time.
+void BM_InfoWindowRepaint(benchmark::State& state) {
+    FullSet full;
+    if (!full.Page()) {
+        state.SkipWithError("no set");
+        return;
+    }
+    CPrmDataSet& set = *full.doc->GetDataSet();
+    std::string range;
+    for (int choice = 0; range.size() < 2000; ++choice)
+        range += std::to_string(choice) + ": a choice of a long list of settings, ";
+    // Two choice entries: their range text is their own field.
+    std::vector<int> entries;
+    for (int i = 1; i <= set.GetEntryCount() && entries.size() < 2; ++i)
+        if (set.GetEntry(i)->rangeText[0] != 0 &&
+            set.GetRangeText(i) == QString::fromUtf8(set.GetEntry(i)->rangeText))
+            entries.push_back(i);
+    if (entries.size() < 2) {
+        state.SkipWithError("no choice entries");
+        return;
+    }
+    for (const int entry : entries)
+        std::snprintf(set.GetEntry(entry)->rangeText, sizeof set.GetEntry(entry)->rangeText, "%s",
+                      range.c_str());
+    CPrmInfoDlg window;
+    window.resize(250, 100);
+    window.show();
+    // Painted as the screen would be, into an image of the window's size.
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    int k = 0;
+    for (auto _ : state) {
+        window.Show(entries[k++ % 2], &set);
+        window.render(&image);
+    }
+    state.counters["scroll_lines"] = window.ScrollBar()->maximum();
+}
+BENCHMARK(BM_InfoWindowRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -429,6 +429,11 @@ Exit</translation></message>
     <message id="28070"><source>User List</source><translation>User List</translation></message>
     <message id="28073"><source>Modified</source><translation>Modified</translation></message>
     <message id="28077"><source>Marked</source><translation>Marked</translation></message>
+    <!-- Parameter information window -->
+    <message id="D10260"><source>Parameter Information</source><translation>Parameter Information</translation></message>
+    <message id="14161"><source>The parameter information window could not be opened.</source><translation>The parameter information window could not be opened.</translation></message>
+    <message id="14191"><source>Select a parameter row to show its information.</source><translation>Select a parameter row to show its information.</translation></message>
+    <message id="14842"><source>Range:	%s</source><translation>Range:	%s</translation></message>
     <message id="14812"><source>Immediately</source><translation>Immediately</translation></message>
     <message id="14813"><source>After restart</source><translation>After restart</translation></message>
     <message id="14820"><source>Value</source><translation>Value</translation></message>

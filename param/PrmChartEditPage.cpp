@@ -8,6 +8,7 @@
 #include "PrmChartHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmInfoDlg.h"
 #include "PrmMaruMSelectFuncDlg.h"
 #include "WaitCursor.h"
 #include "ui_D10242.h"
@@ -36,6 +37,7 @@ constexpr unsigned kRestoreDefaultTextId = 28017;
 constexpr unsigned kAddToListTextId = 28043;
 constexpr unsigned kRemoveFromListTextId = 28019;
 constexpr unsigned kNoCurrentRowId = 15489;
+constexpr unsigned kNoInfoRowId = 14191;
 constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
 
 constexpr int kWheelRows = 3;
@@ -62,10 +64,9 @@ CPrmChartEditPage::CPrmChartEditPage(CPrmChartHost* view, QWidget* parent)
     connect(m_ui->c2596, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kInitDrive); });
     connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kFind); });
     connect(m_ui->c2605, &QPushButton::clicked, this, &CPrmChartEditPage::OnSelectGroups);
-    // The compare window and the information window come with later work:
-    // their buttons stay off until then.
+    connect(m_ui->c2353, &QPushButton::clicked, this, &CPrmChartEditPage::ShowInfoWindow);
+    // The compare window comes with later work: its button stays off until then.
     m_ui->c11009->setEnabled(false);
-    m_ui->c2353->setEnabled(false);
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnTreeClick(item); });
     m_tree->installEventFilter(this);
@@ -74,7 +75,10 @@ CPrmChartEditPage::CPrmChartEditPage(CPrmChartHost* view, QWidget* parent)
     connect(m_grid, &CUieFlexGrid::DblClick, this, &CPrmChartEditPage::OnGridDblClick);
 }
 
-CPrmChartEditPage::~CPrmChartEditPage() = default;
+CPrmChartEditPage::~CPrmChartEditPage() {
+    if (g_pPrmInfoDlg && g_pPrmInfoDlg->isVisible())
+        g_pPrmInfoDlg->hide();
+}
 
 CPrmEditDoc* CPrmChartEditPage::Document() {
     if (!m_pDocument && m_pView)
@@ -237,8 +241,30 @@ void CPrmChartEditPage::OnGridMouseDown(short button, short /*shift*/, float x, 
 void CPrmChartEditPage::OnGridRowColChange() {
     const int row = m_grid->GetRow();
     SetCurrentRow(row);
-    if (RowEntry(row))
+    if (RowEntry(row)) {
+        PointInfoWindow(row);
         LoadCurrentValue();
+    }
+}
+
+void CPrmChartEditPage::PointInfoWindow(int row) {
+    CPrmDataSet* set = DataSet();
+    if (!g_pPrmInfoDlg || !set)
+        return;
+    const SPrdPara_Entry* entry = RowEntry(row);
+    const int index = entry ? static_cast<int>(entry - set->GetEntry(1)) + 1 : 0;
+    g_pPrmInfoDlg->Show(index, set);
+}
+
+void CPrmChartEditPage::ShowInfoWindow() {
+    if (m_nCurrentEntry < 1 || m_nCurrentEntry > m_grid->GetRows() || !RowEntry(m_nCurrentEntry)) {
+        ShowMessageText(platform::resString(kNoInfoRowId), QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    if (!g_pPrmInfoDlg)
+        return;
+    PointInfoWindow(m_nCurrentEntry);
+    g_pPrmInfoDlg->show();
 }
 
 void CPrmChartEditPage::OnGridDblClick() {
@@ -246,6 +272,7 @@ void CPrmChartEditPage::OnGridDblClick() {
     m_pCurrentEntry = RowEntry(row);
     if (!m_pCurrentEntry)
         return;
+    PointInfoWindow(row);
     // Values are entered in the value entry dialog, which comes with later
     // work; until then a double click only takes the row's value.
     LoadCurrentValue();

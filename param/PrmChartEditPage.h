@@ -120,6 +120,8 @@ public:
     // Runs the group selection dialog and takes its choice into the
     // document's and the set's option flags.
     void OnSelectGroups();
+    // Points the information window at the current entry and shows it.
+    void ShowInfoWindow();
 
 protected:
     void RepositionControls() override;
@@ -149,6 +151,9 @@ private:
     void SetCompareColumn(bool shown);
     void CommitValue(double value);
     void FormatCurrentValue();
+
+    // Points the information window, when it exists, at the entry of `row`.
+    void PointInfoWindow(int row);
 
     void OnGridMouseDown(short button, short shift, float x, float y);
     void OnGridRowColChange();

@@ -217,5 +217,6 @@ void CPrmChartEditPage::ShowRows(int mode, int argument, bool refill) {
     m_grid->SetRow(first);
     m_nCurrentEntry = first;
     m_pCurrentEntry = RowEntry(first);
+    PointInfoWindow(first);
     m_grid->SetRedraw(true);
 }

@@ -7,6 +7,7 @@
 #include "ParaSet.h"
 #include "ParaSetHandles.h"
 #include "ParamCodeText.h"
+#include "PrmInfoDlg.h"
 #include "PrmTransferJob.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
@@ -98,6 +99,8 @@ CPrmDataSet::CPrmDataSet(int nArg, std::span<char> transferBuffer)
 }
 
 CPrmDataSet::~CPrmDataSet() {
+    // The information window holds the set it shows without owning it.
+    CPrmInfoDlg::ForgetSet(this);
     cindral::ReleaseParaBlock(m_optionListHandle);
     cindral::ReleaseParaBlock(m_transferHandle);
 }

@@ -4,12 +4,12 @@
 #include "ui_D330.h"
 #include "ui_D363.h"
 
+#include "CheckedFormat.h"
 #include "ConfigFiles.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 
 #include <QRadioButton>
-#include <QRegularExpression>
 
 bool g_bWriteMode1Enabled = false;
 
@@ -17,30 +17,6 @@ namespace {
 constexpr unsigned kConfirmMode1Id = 33033;
 constexpr unsigned kDriveWordId = 14956;
 } // namespace
-
-QString FormatWithOneText(const QString& format, const QString& argument) {
-    static const QRegularExpression conversion(QStringLiteral("%[^%]|%$"));
-    const QString withoutEscapes = QString(format).replace(QLatin1String("%%"), QString());
-    int count = 0;
-    bool onlyText = true;
-    for (auto it = conversion.globalMatch(withoutEscapes); it.hasNext();) {
-        ++count;
-        onlyText = onlyText && it.next().captured() == QLatin1String("%s");
-    }
-    if (count != 1 || !onlyText)
-        return format + argument;
-    QString result;
-    for (int i = 0; i < format.size(); ++i) {
-        if (format[i] == QLatin1Char('%') && i + 1 < format.size()) {
-            const QChar next = format[i + 1];
-            result += next == QLatin1Char('s') ? argument : QString(next);
-            ++i;
-        } else {
-            result += format[i];
-        }
-    }
-    return result;
-}
 
 // ---- CfncWrtSel ----
 
@@ -134,7 +110,8 @@ void CfncWrtSel::accept() {
 
 CFuncReadSel::CFuncReadSel(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::D363>()) {
     m_ui->setupUi(this);
-    m_ui->c2785->setText(FormatWithOneText(m_ui->c2785->text(), platform::resString(kDriveWordId).toLower()));
+    m_ui->c2785->setText(platform::checkedFormat(
+        m_ui->c2785->text(), {platform::FormatArg::text(platform::resString(kDriveWordId).toLower())}));
 }
 
 CFuncReadSel::~CFuncReadSel() = default;

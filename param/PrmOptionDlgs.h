@@ -107,8 +107,3 @@ private:
     std::unique_ptr<Ui::D327> m_ui;
     int m_nApplyDefaults = 0;
 };
-
-// Puts `argument` into `format` where its one "%s" stands; a format with no
-// "%s", several or any other conversion gets the argument appended instead,
-// so a pack text can never make the formatting misbehave.
-QString FormatWithOneText(const QString& format, const QString& argument);

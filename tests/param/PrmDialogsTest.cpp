@@ -1,5 +1,6 @@
 // The close dialog, the option dialogs and the find dialog, clicked as a
 // person would.
+#include "CheckedFormat.h"
 #include "ConfigFiles.h"
 #include "EnglishPack.h"
 #include "FileCloseDlg.h"
@@ -199,7 +200,9 @@ TEST_F(PrmDialogs, ReadDialogRemembersItsModeAndFillsItsText) {
         {"ends in %", "ends in %drive"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatWithOneText(QString::fromLatin1(c.format), QStringLiteral("drive")).toStdString(),
+        EXPECT_EQ(platform::checkedFormat(QString::fromLatin1(c.format),
+                                          {platform::FormatArg::text(QStringLiteral("drive"))})
+                      .toStdString(),
                   c.result)
             << c.format;
 }
