@@ -72,6 +72,7 @@ void CCListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor textColour = colours.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const bool changed = !selected && IsChangedFromReference(GetItemData(row));
     const QFontMetrics metrics(option.font);
+    const EllipsisFitter fit(metrics);
     painter->setFont(option.font);
 
     const int columns = std::min(columnCount(), kMaxColumns);
@@ -85,7 +86,7 @@ void CCListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setPen(changed && column == kValueColumn ? kChangedColor : textColour);
         painter->drawText(cell,
                           ColumnAlignment(column) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                          FitTextWithEllipsis(metrics, text, cell.width(), kFitMargin));
+                          fit(text, cell.width(), kFitMargin));
     }
 
     // Grid: the row's bottom line and a line at the right edge of every

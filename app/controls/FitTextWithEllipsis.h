@@ -22,3 +22,15 @@ using TextExtent = std::function<int(QStringView)>;
 // is a code point: a surrogate pair is never split.
 QString FitTextWithEllipsis(const TextExtent& extent, const QString& text, int width, int margin);
 QString FitTextWithEllipsis(const QFontMetrics& metrics, const QString& text, int width, int margin);
+
+// The same for many texts in one font, as a list row draws its cells: "..."
+// is measured once.
+class EllipsisFitter {
+public:
+    explicit EllipsisFitter(const QFontMetrics& metrics);
+    QString operator()(const QString& text, int width, int margin) const;
+
+private:
+    const QFontMetrics& m_metrics;
+    int m_ellipsisWidth;
+};

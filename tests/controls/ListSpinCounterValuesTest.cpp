@@ -105,7 +105,7 @@ TEST(FitText, ALongTextTakesAFewDozenMeasurements) {
     FakeExtent extent;
     const QString text(1000, u'x');
     EXPECT_EQ(Fit(text, 300, 4, &extent), QString(58, u'x') + "...");
-    EXPECT_LE(extent.calls, 30);
+    EXPECT_LE(extent.calls, 12) << "one measurement per character would be about 940";
 }
 
 struct FormatCase {
