@@ -63,7 +63,12 @@ bool CCListCtrl::IsChangedFromReference(const SPrdPara_Entry* entry) {
 void CCListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const int row = index.row();
-    const QRect bounds = option.rect;
+    const int columns = std::min(columnCount(), kMaxColumns);
+    // The row spans its columns, not the whole width of the view.
+    QRect bounds = option.rect;
+    if (columns > 0)
+        bounds.setRight(
+            std::min(bounds.right(), columnViewportPosition(columns - 1) + columnWidth(columns - 1) - 1));
     const bool selected = selectionModel() && selectionModel()->isRowSelected(row, index.parent());
     const QPalette& colours = option.palette;
 
@@ -75,7 +80,6 @@ void CCListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     const EllipsisFitter fit(metrics);
     painter->setFont(option.font);
 
-    const int columns = std::min(columnCount(), kMaxColumns);
     for (int column = 0; column < columns; ++column) {
         if (header()->isSectionHidden(column))
             continue;

@@ -17,8 +17,9 @@ using TextExtent = std::function<int(QStringView)>;
 // unchanged. Otherwise the longest prefix whose extent plus the extent of
 // "..." plus `margin` fits, at least one character, followed by "...". This
 // is the text that shortening one character at a time from the end gives;
-// the prefix length is found by bisection, so a long text costs a few dozen
-// measurements of short prefixes instead of one per character. A character
+// the prefix length is found by a search (probes placed by the widths seen,
+// halving as the fallback), so a long text costs a handful of measurements
+// of short prefixes instead of one per character. A character
 // is a code point: a surrogate pair is never split.
 QString FitTextWithEllipsis(const TextExtent& extent, const QString& text, int width, int margin);
 QString FitTextWithEllipsis(const QFontMetrics& metrics, const QString& text, int width, int margin);

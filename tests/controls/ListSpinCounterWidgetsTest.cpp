@@ -169,6 +169,13 @@ TEST(ListControl, ValueColumnIsBlueOnlyForAChangedEntryAwayFromItsReference) {
     for (int item : {1, 2, 3})
         EXPECT_EQ(CountPixels(image, list.Cell(item, 3), IsBlue), 0) << "row " << item;
     EXPECT_GT(CountPixels(image, list.Cell(2, 3), IsDark), 0) << "the value is drawn in the text colour";
+
+    // The selected row is highlighted across its columns, not beyond them.
+    const int rowY = list.ui.list->visualItemRect(list.ui.list->topLevelItem(3)).center().y();
+    const int lastRight = list.ui.list->columnViewportPosition(7) + list.ui.list->columnWidth(7);
+    ASSERT_LT(lastRight + 5, image.width());
+    EXPECT_EQ(image.pixelColor(lastRight - 5, rowY), list.ui.list->palette().color(QPalette::Highlight));
+    EXPECT_EQ(image.pixelColor(lastRight + 5, rowY), list.ui.list->palette().color(QPalette::Base));
 }
 
 TEST(ListControl, OverLongTextIsCutInsideItsColumnAndGridLinesAreGrey) {
