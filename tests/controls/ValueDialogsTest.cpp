@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -255,4 +256,53 @@ TEST_F(ValueDialogsChinese, BothDialogsShowTheChinesePack) {
     });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString::fromUtf8("数值无效或超出允许范围。"));
+}
+
+namespace {
+
+// Every label and button of a shown dialog that shows a text is as large as
+// the text needs, and every field shows its whole text: nothing is cut off.
+// With QUILLMARK_SCREENSHOT_DIR set, the dialog is also saved there as a
+// picture to look at.
+void ExpectNothingCutOff(QDialog& dialog, const QString& pictureName) {
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (!widget->isVisible() || text.isEmpty())
+            continue;
+        const QSize needed = widget->minimumSizeHint();
+        EXPECT_GE(widget->width(), needed.width()) << text.toStdString();
+        EXPECT_GE(widget->height(), needed.height()) << text.toStdString();
+    }
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        const int textWidth = field->fontMetrics().horizontalAdvance(field->text());
+        EXPECT_LT(textWidth, field->width() - 8) << field->objectName().toStdString();
+    }
+    if (const QByteArray folder = qgetenv("QUILLMARK_SCREENSHOT_DIR"); !folder.isEmpty())
+        dialog.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + pictureName +
+                           QStringLiteral(".png"));
+}
+
+void ExpectValueDialogsFit(const QString& language) {
+    CUieValueInputDlg value;
+    value.SetValue(8888.88);
+    value.SetUnit(QStringLiteral("r/min"));
+    RunDialog<CUieValueInputDlg>(value,
+                                 [&](CUieValueInputDlg& d) { ExpectNothingCutOff(d, "value-" + language); });
+    CUieGearRatioDlg gear(2);
+    gear.SetFirstValue(9999);
+    gear.SetSecondValue(9999);
+    RunDialog<CUieGearRatioDlg>(gear,
+                                [&](CUieGearRatioDlg& d) { ExpectNothingCutOff(d, "gear-" + language); });
+}
+
+} // namespace
+
+TEST_F(ValueDialogs, NothingIsCutOff) {
+    ExpectValueDialogsFit(QStringLiteral("english"));
+}
+
+TEST_F(ValueDialogsChinese, NothingIsCutOff) {
+    ExpectValueDialogsFit(QStringLiteral("chinese"));
 }
