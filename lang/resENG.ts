@@ -452,5 +452,27 @@ Exit</translation></message>
     <message id="43022"><source>The drive's model code could not be read, or it names a model that this parameter set's series does not know.</source><translation>The drive's model code could not be read, or it names a model that this parameter set's series does not know.</translation></message>
     <message id="43023"><source>The ROM version of this parameter set differs from the drive's. Continue?</source><translation>The ROM version of this parameter set differs from the drive's. Continue?</translation></message>
     <message id="43024"><source>The drive's model parameter P3.91 differs from this set's. Go on anyway?</source><translation>The drive's model parameter P3.91 differs from this set's. Go on anyway?</translation></message>
+    <!-- CSV file dialog and value dialogs -->
+    <message id="14701"><source>electronic gear ratio</source><translation>electronic gear ratio</translation></message>
+    <message id="14702"><source>second electronic gear ratio</source><translation>second electronic gear ratio</translation></message>
+    <message id="15380"><source>The value is not a number or lies outside the allowed range.</source><translation>The value is not a number or lies outside the allowed range.</translation></message>
+    <message id="15434"><source>&amp;Value:</source><translation>&amp;Value:</translation></message>
+    <message id="15435"><source>Enter a Value</source><translation>Enter a Value</translation></message>
+    <message id="15442"><source>The file name is not valid. Give the whole path from the root folder, without * ? &quot; &lt; &gt; |.</source><translation>The file name is not valid. Give the whole path from the root folder, without * ? &quot; &lt; &gt; |.</translation></message>
+    <message id="D413"><source>CSV File</source><translation>CSV File</translation></message>
+    <message id="D413.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D413.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D413.2664"><source>&amp;Browse...</source><translation>&amp;Browse...</translation></message>
+    <message id="D413.2665"><source>CSV &amp;file:</source><translation>CSV &amp;file:</translation></message>
+    <message id="D10223"><source>Set the %s</source><translation>Set the %s</translation></message>
+    <message id="D10223.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D10223.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D10223.11010"><source>Enter the %s as a numerator and a denominator of 1 to 9999.</source><translation>Enter the %s as a numerator and a denominator of 1 to 9999.</translation></message>
+    <message id="D10223.11908"><source>&amp;Numerator:</source><translation>&amp;Numerator:</translation></message>
+    <message id="D10223.11909"><source>&amp;Denominator:</source><translation>&amp;Denominator:</translation></message>
+    <message id="D10224"><source>Enter a Value</source><translation>Enter a Value</translation></message>
+    <message id="D10224.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D10224.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D10224.11010"><source>&amp;Value:</source><translation>&amp;Value:</translation></message>
 </context>
 </TS>

@@ -9,5 +9,20 @@
     <message id="57345"><source>Ready</source><translation>就绪</translation></message>
     <message id="D30727"><source>Select Groups</source><translation>选择组</translation></message>
     <message id="D30727.2557"><source>&amp;All groups</source><translation>全部组(&amp;A)</translation></message>
+    <message id="14701"><source>electronic gear ratio</source><translation>电子齿轮比</translation></message>
+    <message id="14702"><source>second electronic gear ratio</source><translation>第二电子齿轮比</translation></message>
+    <message id="15380"><source>The value is not a number or lies outside the allowed range.</source><translation>数值无效或超出允许范围。</translation></message>
+    <message id="15434"><source>&amp;Value:</source><translation>数值(&amp;V):</translation></message>
+    <message id="15435"><source>Enter a Value</source><translation>输入数值</translation></message>
+    <message id="D10223"><source>Set the %s</source><translation>设定%s</translation></message>
+    <message id="D10223.1"><source>OK</source><translation>确定</translation></message>
+    <message id="D10223.2"><source>Cancel</source><translation>取消</translation></message>
+    <message id="D10223.11010"><source>Enter the %s as a numerator and a denominator of 1 to 9999.</source><translation>请输入%s的分子和分母（1～9999）。</translation></message>
+    <message id="D10223.11908"><source>&amp;Numerator:</source><translation>分子(&amp;N):</translation></message>
+    <message id="D10223.11909"><source>&amp;Denominator:</source><translation>分母(&amp;D):</translation></message>
+    <message id="D10224"><source>Enter a Value</source><translation>输入数值</translation></message>
+    <message id="D10224.1"><source>OK</source><translation>确定</translation></message>
+    <message id="D10224.2"><source>Cancel</source><translation>取消</translation></message>
+    <message id="D10224.11010"><source>&amp;Value:</source><translation>数值(&amp;V):</translation></message>
 </context>
 </TS>
