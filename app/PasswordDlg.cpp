@@ -36,13 +36,15 @@ int CUiePasswordDlg::CheckPassword(const char* level1Password, const char* level
     return kWrongPassword;
 }
 
+// The prompt stands over the window the user works in, as the message boxes
+// do, and hands the focus back to it when it closes.
 int RunPasswordCheck(const char* level1Password, const char* level2Password) {
-    CUiePasswordDlg dialog;
+    CUiePasswordDlg dialog(MessageOwner());
     return dialog.CheckPassword(level1Password, level2Password, false);
 }
 
 std::optional<QString> PromptPassword() {
-    CUiePasswordDlg dialog;
+    CUiePasswordDlg dialog(MessageOwner());
     if (dialog.DoModal() != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetEnteredText();
