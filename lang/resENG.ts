@@ -482,7 +482,7 @@ Access level</translation></message>
     <message id="D550.3042"><source>Raising the level asks for its password.</source><translation>Raising the level asks for its password.</translation></message>
     <message id="D10277"><source>Password</source><translation>Password</translation></message>
     <message id="D10277.11903"><source>&amp;Password:</source><translation>&amp;Password:</translation></message>
-    <message id="M10130.0"><source>&amp;Parameter</source><translation>&amp;Parameter</translation></message>
+    <message id="M10130.0"><source>Para&amp;meter</source><translation>Para&amp;meter</translation></message>
     <message id="M18873"><source>Set to &amp;Default</source><translation>Set to &amp;Default</translation></message>
     <message id="M32862"><source>Write &amp;Option Groups to Drive...</source><translation>Write &amp;Option Groups to Drive...</translation></message>
     <message id="M32863"><source>Write &amp;All to Drive...</source><translation>Write &amp;All to Drive...</translation></message>
