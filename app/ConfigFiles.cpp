@@ -124,6 +124,10 @@ std::string ReadMainIniString(std::string& out, const std::string& section, cons
     return out;
 }
 
+std::string GetMainIniPath() {
+    return inProgramFolder(kMainIniName);
+}
+
 bool WriteMainIniInt(const std::string& section, const std::string& key, int value) {
     return WriteMainIniString(section, key, std::to_string(value));
 }

@@ -11,7 +11,8 @@
 // (the text is then left as it was).
 int GetProgramFolder(std::string& folder);
 
-// Layer 1: the main file.
+// Layer 1: the main file, by its path (empty when no folder is known).
+std::string GetMainIniPath();
 int ReadMainIniInt(const std::string& section, const std::string& key, int defaultValue);
 std::string ReadMainIniString(std::string& out, const std::string& section, const std::string& key);
 bool WriteMainIniInt(const std::string& section, const std::string& key, int value);

@@ -130,6 +130,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     BuildStatusBar();
     BuildMenus();
+    ShowKindMenus();
     BuildToolbar();
     LoadCellColors();
 
@@ -274,10 +275,23 @@ QAction* CMainFrame::MakeAction(int id) {
     return action;
 }
 
+QMenu* CMainFrame::AddPopup(const QString& captionId, QAction* before) {
+    auto* menu = new QMenu(platform::resString(captionId), this);
+    menu->setObjectName(captionId);
+    menuBar()->insertMenu(before, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (menu == m_recentMenu)
+            FillRecentFileMenu();
+        if (menu == m_windowMenu)
+            FillWindowMenu();
+        UpdateCommandStates();
+    });
+    return menu;
+}
+
 void CMainFrame::BuildMenus() {
     for (const MenuPopup& popup : kMainMenu) {
-        QMenu* menu = menuBar()->addMenu(platform::resString(QString::fromLatin1(popup.captionId)));
-        menu->setObjectName(QString::fromLatin1(popup.captionId));
+        QMenu* menu = AddPopup(QString::fromLatin1(popup.captionId), nullptr);
         for (int id : popup.items) {
             if (id == kSeparator) {
                 menu->addSeparator();
@@ -291,13 +305,30 @@ void CMainFrame::BuildMenus() {
                 menu->addAction(MakeAction(id));
             }
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            if (menu == m_recentMenu)
-                FillRecentFileMenu();
-            if (menu == m_windowMenu)
-                FillWindowMenu();
-            UpdateCommandStates();
-        });
+    }
+}
+
+void CMainFrame::ShowKindMenus() {
+    const CUieView* view = GetActiveView();
+    const CUieDocument* document = view ? view->GetDocument() : nullptr;
+    const CUieDocTemplate* active = document ? document->GetDocTemplate() : nullptr;
+    for (const auto& docTemplate : theApp.GetDocTemplates()) {
+        const CUieDocMenu& declared = docTemplate->GetKind().menu;
+        if (declared.captionId.isEmpty())
+            continue;
+        // Built the first time it is needed, so a kind registered after the
+        // frame has its menu too; it stands before the Window menu.
+        QMenu*& menu = m_kindMenus[docTemplate->ResourceId()];
+        if (!menu) {
+            menu = AddPopup(declared.captionId, m_windowMenu ? m_windowMenu->menuAction() : nullptr);
+            for (int id : declared.commands) {
+                if (id == CUieDocMenu::kSeparator)
+                    menu->addSeparator();
+                else
+                    menu->addAction(MakeAction(id));
+            }
+        }
+        menu->menuAction()->setVisible(docTemplate.get() == active);
     }
 }
 
@@ -449,6 +480,7 @@ CUieCmdUI CMainFrame::QueryCommandState(int id) {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    ShowKindMenus();
     for (auto& [id, action] : m_actions) {
         const CUieCmdUI ui = QueryCommandState(id);
         action->setEnabled(ui.IsEnabled());

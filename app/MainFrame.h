@@ -118,6 +118,11 @@ protected:
 
 private:
     void BuildMenus();
+    // A popup of the menu bar with the caption of pack id `captionId`, placed
+    // before `before` (at the end when null).
+    QMenu* AddPopup(const QString& captionId, QAction* before);
+    // Shows the menu of the active document's kind and hides the other kinds'.
+    void ShowKindMenus();
     void BuildToolbar();
     void BuildStatusBar();
     void LoadCellColors();
@@ -137,6 +142,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentAnchor = nullptr;
     QMenu* m_windowMenu = nullptr;
+    std::map<int, QMenu*> m_kindMenus; // by the kind's resource id
     QTimer* m_idleTimer = nullptr;
     std::map<int, Handler> m_handlers;
     std::map<int, UpdateHandler> m_updateHandlers;

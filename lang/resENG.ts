@@ -474,5 +474,65 @@ Exit</translation></message>
     <message id="D10224.1"><source>OK</source><translation>OK</translation></message>
     <message id="D10224.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="D10224.11010"><source>&amp;Value:</source><translation>&amp;Value:</translation></message>
+    <message id="15436"><source>The password is not correct. The access level was not changed.</source><translation>The password is not correct. The access level was not changed.</translation></message>
+    <message id="15441"><source>The access level could not be stored in %1. It holds until the program ends.</source><translation>The access level could not be stored in %1. It holds until the program ends.</translation></message>
+    <message id="18873"><source>Set the current parameter to its default value
+Set to default</source><translation>Set the current parameter to its default value
+Set to default</translation></message>
+    <message id="32862"><source>Write the parameters of the enabled option groups to the drive
+Write option groups</source><translation>Write the parameters of the enabled option groups to the drive
+Write option groups</translation></message>
+    <message id="32863"><source>Write all parameters to the drive
+Write all</source><translation>Write all parameters to the drive
+Write all</translation></message>
+    <message id="32864"><source>Read the parameters from the drive
+Read from drive</source><translation>Read the parameters from the drive
+Read from drive</translation></message>
+    <message id="32865"><source>Initialise the drive's parameters to their defaults
+Initialise drive</source><translation>Initialise the drive's parameters to their defaults
+Initialise drive</translation></message>
+    <message id="32866"><source>Write the parameters that differ from their defaults to the drive
+Write non-default</source><translation>Write the parameters that differ from their defaults to the drive
+Write non-default</translation></message>
+    <message id="32867"><source>Write the parameters whose values differ from the drive's
+Write differing</source><translation>Write the parameters whose values differ from the drive's
+Write differing</translation></message>
+    <message id="32868"><source>Write the marked parameters to the drive
+Write marked</source><translation>Write the marked parameters to the drive
+Write marked</translation></message>
+    <message id="32884"><source>Write the changed parameters to the drive
+Write changed</source><translation>Write the changed parameters to the drive
+Write changed</translation></message>
+    <message id="32900"><source>Compare the parameters with a file or the drive
+Compare</source><translation>Compare the parameters with a file or the drive
+Compare</translation></message>
+    <message id="32922"><source>Find a parameter
+Find</source><translation>Find a parameter
+Find</translation></message>
+    <message id="32968"><source>Choose the parameter access level
+Access level</source><translation>Choose the parameter access level
+Access level</translation></message>
+    <message id="D550"><source>Parameter Access Level</source><translation>Parameter Access Level</translation></message>
+    <message id="D550.3037"><source>Access level</source><translation>Access level</translation></message>
+    <message id="D550.3038"><source>Level &amp;0: standard parameters</source><translation>Level &amp;0: standard parameters</translation></message>
+    <message id="D550.3039"><source>Level &amp;1: also the level-1 parameters</source><translation>Level &amp;1: also the level-1 parameters</translation></message>
+    <message id="D550.3040"><source>Level &amp;2: all parameters</source><translation>Level &amp;2: all parameters</translation></message>
+    <message id="D550.3041"><source>&amp;Apply</source><translation>&amp;Apply</translation></message>
+    <message id="D550.3042"><source>Raising the level asks for its password.</source><translation>Raising the level asks for its password.</translation></message>
+    <message id="D10277"><source>Password</source><translation>Password</translation></message>
+    <message id="D10277.11903"><source>&amp;Password:</source><translation>&amp;Password:</translation></message>
+    <message id="M10130.0"><source>Para&amp;meter</source><translation>Para&amp;meter</translation></message>
+    <message id="M18873"><source>Set to &amp;Default</source><translation>Set to &amp;Default</translation></message>
+    <message id="M32862"><source>Write &amp;Option Groups to Drive...</source><translation>Write &amp;Option Groups to Drive...</translation></message>
+    <message id="M32863"><source>Write &amp;All to Drive...</source><translation>Write &amp;All to Drive...</translation></message>
+    <message id="M32864"><source>&amp;Read from Drive...</source><translation>&amp;Read from Drive...</translation></message>
+    <message id="M32865"><source>&amp;Initialise Drive Parameters...</source><translation>&amp;Initialise Drive Parameters...</translation></message>
+    <message id="M32866"><source>Write &amp;Non-Default to Drive...</source><translation>Write &amp;Non-Default to Drive...</translation></message>
+    <message id="M32867"><source>Write Values Differing from Dri&amp;ve...</source><translation>Write Values Differing from Dri&amp;ve...</translation></message>
+    <message id="M32868"><source>Write &amp;Marked to Drive...</source><translation>Write &amp;Marked to Drive...</translation></message>
+    <message id="M32884"><source>Write &amp;Changed to Drive...</source><translation>Write &amp;Changed to Drive...</translation></message>
+    <message id="M32900"><source>Com&amp;pare...</source><translation>Com&amp;pare...</translation></message>
+    <message id="M32922"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
+    <message id="M32968"><source>Access &amp;Level...</source><translation>Access &amp;Level...</translation></message>
 </context>
 </TS>

@@ -19,6 +19,27 @@ std::unique_ptr<CUieDocTemplate> MakePrmDocTemplate() {
     kind.usesDrives = true;
     kind.fileNewFunction = 0;
     kind.fileNewIcon = QStringLiteral(":/icons/10130.png");
+    // The view's commands on the whole set; the write modes run with the
+    // write options the chart page's write button left.
+    constexpr int kSeparator = CUieDocMenu::kSeparator;
+    kind.menu.captionId = QStringLiteral("M10130.0");
+    kind.menu.commands = {CPrmChartHost::kReadDrive,
+                          kSeparator,
+                          CPrmChartHost::kWriteMode0,
+                          CPrmChartHost::kWriteMode1,
+                          CPrmChartHost::kWriteMode2,
+                          CPrmChartHost::kWriteMode3,
+                          CPrmChartHost::kWriteMode4,
+                          CPrmChartHost::kWriteMode5,
+                          kSeparator,
+                          CPrmChartHost::kInitDrive,
+                          kSeparator,
+                          CPrmChartHost::kFind,
+                          CPrmEditView::kSetDefault,
+                          kSeparator,
+                          CPrmEditView::kCompare,
+                          kSeparator,
+                          CPrmEditView::kAuthority};
     return std::make_unique<CUieDocTemplate>(
         doc::ParamSet, [] { return std::make_unique<CSdpEditDoc>(); },
         [](CUieDocument& document) -> CUieView* { return new CPrmEditView(document); }, std::move(kind));

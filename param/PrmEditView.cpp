@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmAuthority.h"
 #include "PrmChartEditPage.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
@@ -130,6 +131,9 @@ bool CPrmEditView::OnCmdMsg(int id) {
     case kSetDefault:
         OnSetDefault();
         return true;
+    case kAuthority:
+        OnAuthority();
+        return true;
     case kFileSave:
         OnFileSave();
         return true;
@@ -147,7 +151,6 @@ bool CPrmEditView::OnCmdMsg(int id) {
 
 bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     switch (id) {
-    case kAuthority:
     case kCompare:
     case kFilePrint:
     case kFilePrintPreview:
@@ -156,7 +159,8 @@ bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
         return true;
     default:
         if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
-            id == kSetDefault || id == kFileSave || id == kFileSaveAs || id == kCommSettings) {
+            id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
+            id == kCommSettings) {
             ui.Enable(true);
             return true;
         }
@@ -260,6 +264,14 @@ void CPrmEditView::OnFind() {
     if (m_dlgFind.DoModal() != QDialog::Accepted || !m_pChartPage)
         return;
     m_pChartPage->StartSearch(m_dlgFind.GetFindText());
+}
+
+void CPrmEditView::OnAuthority() {
+    CPrmAuthority dialog(window());
+    dialog.DoModal();
+    // The rows and groups shown follow the level, whatever was chosen.
+    if (m_pChartPage)
+        m_pChartPage->RefreshValues();
 }
 
 void CPrmEditView::OnSetDefault() {

@@ -2,7 +2,7 @@
 // parameter chart page and whose second is the property list page, with the drive box that chooses the drive
 // the view's commands talk to. The view owns the commands that act on the whole set: read from the drive,
 // write to it in six modes (PrmWriteRoad.cpp), initialise the drive's parameters, find, set a parameter to
-// its default and save. Compare, access level and print come with later work and stay disabled.
+// its default, the access level and save. Compare and print come with later work and stay disabled.
 #pragma once
 
 #include "PrmChartHost.h"
@@ -80,6 +80,7 @@ private:
     void OnInitDrive();
     void OnFind();
     void OnSetDefault();
+    void OnAuthority();
     void OnFileSave();
     void OnFileSaveAs();
     // Runs `transfer` once the main frame's connection check is off the line,

@@ -14,6 +14,16 @@ class CUieDocument;
 class CUieView;
 class QWidget;
 
+// A menu of the kind's own commands, which the menu bar shows while a
+// document of the kind is active: the pack id of its caption and its command
+// ids in order (kSeparator between groups). A kind without a caption id has
+// no menu of its own.
+struct CUieDocMenu {
+    static constexpr int kSeparator = 0;
+    QString captionId;
+    std::vector<int> commands;
+};
+
 // What the framework does with a kind, declared where the kind is
 // registered; the framework knows no kind by name.
 struct CUieDocKind {
@@ -30,6 +40,7 @@ struct CUieDocKind {
     int fileNewFunction = -1;           // place in File New's function list; -1: not offered
     QString fileNewIcon;
     int openCommand = 0; // the command that opens a new document (or brings the one forward)
+    CUieDocMenu menu;
 };
 
 class CUieDocTemplate {

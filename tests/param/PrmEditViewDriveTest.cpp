@@ -154,6 +154,9 @@ struct PrmEditViewDrive : prmtest::DriveTest {
         OnModal<CfncWrtSel> choose([radio](CfncWrtSel& dialog) { ChooseWriteMode(dialog, radio); });
         ASSERT_TRUE(ClickButton(*view->ChartPage(), QStringLiteral("c2595")));
         EXPECT_TRUE(choose.Done());
+        // A write waits for a connection check on the line to end, and the
+        // check runs again once the write is over.
+        EXPECT_TRUE(QTest::qWaitFor([] { return theApp.GetMainWnd()->IsConnectionCheckAllowed(); }, 15000));
     }
     // Clicks the write mode's radio button, then OK.
     static void ChooseWriteMode(QDialog& dialog, const char* radio) {
