@@ -1,5 +1,6 @@
 #include "MessageHelpers.h"
 
+#include "Beep.h"
 #include "ErrorTexts.h"
 #include "FrameHooks.h"
 #include "LanguagePack.h"
@@ -47,7 +48,7 @@ int ShowInfoMessageTwin(unsigned id, QWidget* unused) {
 }
 
 int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-    QApplication::beep();
+    platform::beep();
     platform::MessageBoxRequest request;
     request.text = text;
     request.caption = platform::resString(kAppTitleId);
@@ -100,7 +101,7 @@ void ShowStatusTextStr(const QString& text, int pane, unsigned beep) {
         return;
     setPaneText(pane, text);
     if (beep != 0x8000)
-        QApplication::beep();
+        platform::beep();
 }
 
 QString GetClipboardText(QString& out) {

@@ -1,6 +1,7 @@
 // The program's messages: information boxes in one style, the box of a
 // status code, status-bar texts and the small text helpers.
 #include "MessageHelpers.h"
+#include "Beep.h"
 #include "ConnectionCheck.h"
 #include "ErrorTexts.h"
 #include "LanguagePack.h"
@@ -178,6 +179,31 @@ TEST_F(MessageHelpersTest, StatusTextsGoToTheirPaneAndNowhereWithoutAMainWindow)
     RefreshConnectionPane();
     // Boxes still show, with no window to own them.
     EXPECT_EQ(OwnerOfABox(), nullptr);
+}
+
+TEST_F(MessageHelpersTest, BoxesAndStatusTextsBeepAsTheirStyleSays) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::uint64_t beeps;
+    };
+    const Case cases[] = {
+        {"information by id", [] { ShowInfoMessage(14185u); }, 1},
+        {"information by text", [] { ShowInfoMessageText(QStringLiteral("Saved.")); }, 1},
+        {"question", [] { ShowMessageText(QStringLiteral("Go?"), QMessageBox::Ok | QMessageBox::Cancel); },
+         1},
+        {"status code", [] { ShowErrorCodeMessage(-14); }, 0},
+        {"status code 0", [] { ShowErrorCodeMessage(0); }, 0},
+        {"status text, quiet", [] { ShowStatusText(14185u, 1); }, 0},
+        {"status text, beep 0", [] { ShowStatusText(14185u, 1, 0); }, 1},
+        {"status text by text, beep 0x30", [] { ShowStatusTextStr(QStringLiteral("x"), 0, 0x30); }, 1},
+    };
+    for (const Case& c : cases) {
+        MessageBoxRecorder boxes;
+        const std::uint64_t before = platform::beepCount();
+        c.show();
+        EXPECT_EQ(platform::beepCount() - before, c.beeps) << c.name;
+    }
 }
 
 TEST(MessageTextHelpers, SplitFirstLineCutsOffTheFirstLine) {
