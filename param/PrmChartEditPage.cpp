@@ -8,6 +8,7 @@
 #include "PrmChartHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmFuncCodeSetValDlg.h"
 #include "WaitCursor.h"
 #include "ui_D10242.h"
 
@@ -38,6 +39,7 @@ constexpr unsigned kNoCurrentRowId = 15489;
 constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
 
 constexpr int kWheelRows = 3;
+constexpr int kValueColumn = 4;
 
 // The set's refusals of a value that another parameter restricts.
 constexpr int kRestrictedByOther = -41;
@@ -242,11 +244,27 @@ void CPrmChartEditPage::OnGridRowColChange() {
 
 void CPrmChartEditPage::OnGridDblClick() {
     const int row = m_grid->GetRow();
+    const int column = m_grid->GetCol();
+    m_nCurrentEntry = row;
     m_pCurrentEntry = RowEntry(row);
     if (!m_pCurrentEntry)
         return;
-    // Values are entered in the value entry dialog, which comes with later
-    // work; until then a double click only takes the row's value.
+    if (column == kValueColumn) {
+        // An entry the chart may not edit keeps its row as it is.
+        if (m_pCurrentEntry->notEditable != 0)
+            return;
+        // Owned by the main window, as a dialog without a parent is.
+        CPrmFuncCodeSetValDlg dialog(window(), m_pView, DataSet(), m_pCurrentEntry, Document());
+        if (dialog.DoModal() == QDialog::Accepted) {
+            QString text;
+            double value = 0;
+            dialog.GetResult(&text, &value);
+            // The document takes the value as the entry shows it.
+            const double rounded = CPrmFuncCodeSetValDlg::RoundThroughFormat(*m_pCurrentEntry, value);
+            m_grid->SetTextMatrix(row, kValueColumn, text);
+            UpdateLinkedParameters(rounded);
+        }
+    }
     LoadCurrentValue();
 }
 
