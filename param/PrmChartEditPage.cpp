@@ -259,13 +259,19 @@ void CPrmChartEditPage::OnGridDblClick() {
             QString text;
             double value = 0;
             dialog.GetResult(&text, &value);
-            // The document takes the value as the entry shows it.
-            const double rounded = CPrmFuncCodeSetValDlg::RoundThroughFormat(*m_pCurrentEntry, value);
-            m_grid->SetTextMatrix(row, kValueColumn, text);
-            UpdateLinkedParameters(rounded);
+            TakeEnteredValue(text, value);
         }
     }
     LoadCurrentValue();
+}
+
+void CPrmChartEditPage::TakeEnteredValue(const QString& text, double value) {
+    if (!m_pCurrentEntry)
+        return;
+    // The document takes the value as the entry shows it.
+    const double rounded = CPrmFuncCodeSetValDlg::RoundThroughFormat(*m_pCurrentEntry, value);
+    m_grid->SetTextMatrix(m_nCurrentEntry, kValueColumn, text);
+    UpdateLinkedParameters(rounded);
 }
 
 void CPrmChartEditPage::UpdateLinkedParameters(double value) {
