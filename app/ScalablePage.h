@@ -21,6 +21,9 @@ public:
     void MoveControl(int id, unsigned anchor);
     void MoveControlWnd(QWidget* control, unsigned anchor);
 
+    // The page's tab became the active one; the base does nothing.
+    virtual void OnSetActive() {}
+
     QSize PreviousSize() const { return m_sizer.PreviousSize(); }
     QSize CurrentSize() const { return m_sizer.CurrentSize(); }
 

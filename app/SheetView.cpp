@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
+#include "ScalablePage.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -269,10 +270,13 @@ void CUieSheetView::BuildSheet() {
         if (CUieDocument* document = GetDocument())
             document->OnCmdMsg(kFileClose);
     });
-    // Coming back to the first tab shows it up to date.
+    // Coming back to the first tab shows it up to date; every page hears
+    // that its tab became the active one.
     connect(m_sheet->Tabs(), &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
             RefreshPage(0);
+        if (auto* page = qobject_cast<CUieScalablePage*>(m_sheet->Tabs()->widget(index)))
+            page->OnSetActive();
     });
 }
 

@@ -133,6 +133,14 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
     std::string raw;
     int lineNo = 0;
     bool haveCode = false;
+    // A variant's values name parameters that may follow it in the file: they
+    // are checked once every parameter is known.
+    struct PendingValue {
+        int line;
+        std::size_t variant;
+        std::string param, value;
+    };
+    std::vector<PendingValue> pending;
     while (std::getline(in, raw)) {
         ++lineNo;
         if (lineNo > 20000)
@@ -153,7 +161,19 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
                 model.text = value;
             else if (key == "rom")
                 model.rom = value;
-            else if (key == "code" || key == "kind" || key == "type" || key == "series") {
+            else if (key == "variant") {
+                const auto fields = split(value, ';');
+                if (fields.empty() || fields[0].empty())
+                    return fail(lineNo, "model.variant needs a text");
+                model.variants.push_back({fields[0], {}});
+                for (std::size_t i = 1; i < fields.size(); ++i) {
+                    const auto assign = fields[i].find('=');
+                    if (assign == std::string::npos)
+                        return fail(lineNo, "a variant value is <g.nn>=<value>");
+                    pending.push_back({lineNo, model.variants.size() - 1, trim(fields[i].substr(0, assign)),
+                                       trim(fields[i].substr(assign + 1))});
+                }
+            } else if (key == "code" || key == "kind" || key == "type" || key == "series") {
                 if (!parseInt(value, number) || number < INT32_MIN || number > INT32_MAX)
                     return fail(lineNo, "model." + key + " is not a number");
                 (key == "code"   ? (haveCode = true, model.code)
@@ -244,6 +264,21 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
     }
     if (model.name.empty() || !haveCode)
         return fail(0, "model.name and model.code are required");
+    for (const PendingValue& v : pending) {
+        const auto dot = v.param.find('.');
+        long long group = 0, number = 0;
+        const ParamDef* p = nullptr;
+        if (dot != std::string::npos && parseInt(v.param.substr(0, dot), group) &&
+            parseInt(v.param.substr(dot + 1), number) && group >= 1 && group <= 4 && number >= 1 &&
+            number <= 99)
+            p = model.Find(static_cast<int>(group), static_cast<int>(number));
+        if (!p)
+            return fail(v.line, "the variant names no parameter of the model: '" + v.param + "'");
+        std::int32_t rawValue = 0;
+        if (!parseRaw(v.value, p->decimals, rawValue) || !p->InRange(rawValue))
+            return fail(v.line, "the variant's value of P" + v.param + " is not a value of its range");
+        model.variants[v.variant].values.push_back({p->group, p->number, rawValue});
+    }
     if (model.rom.size() != 4)
         return fail(0, "model.rom must have 4 characters");
     return model;

@@ -40,6 +40,18 @@ struct ParamDef {
     bool InRange(std::int32_t raw) const { return raw >= min && raw <= max; }
 };
 
+// A variant of a model (a motor combination, say): its text in the variant
+// list and the parameter values it brings, raw.
+struct ModelVariant {
+    std::string text;
+    struct Value {
+        int group = 0;
+        int number = 0;
+        std::int32_t raw = 0;
+    };
+    std::vector<Value> values;
+};
+
 struct ModelDef {
     std::string name;             // e.g. "QA100"
     std::string text;             // long model text
@@ -49,6 +61,8 @@ struct ModelDef {
     int series = 0;               // set kind written into parameter sets
     std::string rom;              // ROM version, 4 characters
     std::vector<ParamDef> params; // in file order
+    // Variants 1, 2, ... of the variant list; variant 0 is the model itself.
+    std::vector<ModelVariant> variants;
 
     const ParamDef* Find(int group, int number) const;
     // Family by model code: 1 EtherCAT (mod 100 in 70..79), 2 CANopen (80..89), else 0.

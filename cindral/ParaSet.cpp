@@ -174,10 +174,13 @@ short setSetModel(SPrdPara_Data* set, int modelCode, int selection) {
     const ModelRef model = ModelOfSet(set);
     if (!model)
         return kInvalidRequest;
-    char text[260];
-    if (modelCode % 100000 % 10000 != model.def->code % 10000 || modelCode / 100000 != model.def->series ||
-        getModelListItem(selection, modelCode, text) != kOk)
+    // The model is named by its P3.91 code, as the set holds it, or by its
+    // whole model number.
+    const bool ours = (modelCode >= 0 && modelCode == ModelCodeOfModel(*model.def)) ||
+                      (modelCode >= 100000 && modelCode == ModelNumberOfModel(*model.def));
+    if (!ours || selection < 0 || selection > static_cast<int>(model.def->variants.size()))
         return kInvalidRequest;
+    ApplyModelVariant(set, *model.def, selection);
     set->modelVariant = selection;
     return kOk;
 }

@@ -94,8 +94,11 @@ short updateLinkedParas(SPrdPara_Data* set, int entry);
 // either form) with default values; kParaSetUnknownModel when no installed
 // model of series `modelKind` has that text.
 [[nodiscard]] short initSetForModel(int modelKind, int reserved, SPrdPara_Data* set, const char* modelText);
-// Chooses variant `selection` of the model `modelCode` (kind × 100,000 +
-// code, as getModelName takes it) for the set; the model must be the set's.
+// Chooses variant `selection` (0: the model itself, ModelDef::variants) of
+// the set's model for the set: the parameters the variants set take the
+// chosen variant's values (ApplyModelVariant). `modelCode` names the set's
+// model by its P3.91 code or by its model number (ModelNumber.h); another
+// model or a selection past the list is refused, the set unchanged.
 [[nodiscard]] short setSetModel(SPrdPara_Data* set, int modelCode, int selection);
 // A text about the set into `text` (260 bytes): item 2 the model name, 3 a
 // header line (model, name or file, time stamp), 12 the number of
@@ -110,10 +113,11 @@ short setSetPath(SPrdPara_Data* set, const char* path);
 // text) of the model of series `kind` with that model code.
 [[nodiscard]] short getKindName(int flag, int kind, int modelCode, char* text);
 // Four texts that read "%s%s%s%s" in the order a, d, b, c: name, " ", "ROM ",
-// version. `modelNumber` is kind × 100,000 + code (+10,000/+20,000 for a
-// variant digit).
+// version. `modelNumber` is composed as ModelNumber.h says, from P3.91, P3.99
+// and the set kind.
 [[nodiscard]] short getModelName(int modelNumber, char* a, char* b, char* c, char* d);
-// Variant `i` of the model (0: the model itself); kInvalidRequest past the last.
+// The text of variant `i` of the model (0: the model itself, then the
+// variants of its model file); kInvalidRequest past the last.
 [[nodiscard]] short getModelListItem(int i, int modelNumber, char* text);
 // The library's own texts: 3000 is the prefix of ROM texts.
 short getLibString(int id, char* text);

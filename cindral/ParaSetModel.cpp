@@ -1,5 +1,6 @@
 #include "ParaSetModel.h"
 
+#include "ModelNumber.h"
 #include "ParaSet.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
@@ -94,6 +95,22 @@ ModelRef FindModel(int series, std::int32_t code) {
     return Pick1([&](const ModelDef& m) { return m.code == code && (series < 0 || m.series == series); });
 }
 
+int ModelCodeOfModel(const ModelDef& model) {
+    const ParamDef* p391 = model.Find(3, 91);
+    return p391 ? static_cast<std::int16_t>(p391->defaultValue) : -1;
+}
+
+int ModelNumberOfModel(const ModelDef& model) {
+    const int code = ModelCodeOfModel(model);
+    return code < 0 ? -1 : ModelNumberOf(model.series, static_cast<std::int16_t>(code), model.code);
+}
+
+ModelRef ModelByNumber(int modelNumber) {
+    if (modelNumber < 0)
+        return {};
+    return Pick1([&](const ModelDef& m) { return ModelNumberOfModel(m) == modelNumber; });
+}
+
 ModelRef DefaultModelOfSeries(int series) {
     ModelRef best;
     best.models = Models();
@@ -155,6 +172,31 @@ void BuildSetForModel(SPrdPara_Data* set, const ModelDef& model) {
     std::memset(static_cast<void*>(&set->entries[params.size()]), 0,
                 (kMaxParaEntries - params.size()) * sizeof(SPrdPara_Entry));
     ApplyOptionMarkers(set);
+}
+
+void ApplyModelVariant(SPrdPara_Data* set, const ModelDef& model, int selection) {
+    const ModelVariant* chosen = selection >= 1 && selection <= static_cast<int>(model.variants.size())
+                                     ? &model.variants[selection - 1]
+                                     : nullptr;
+    for (const ModelVariant& variant : model.variants) {
+        for (const ModelVariant::Value& v : variant.values) {
+            const ParamDef* p = model.Find(v.group, v.number);
+            const int entry = FindEntry(set, v.group, v.number);
+            if (!p || entry == 0)
+                continue;
+            std::int32_t raw = p->defaultValue;
+            if (chosen)
+                for (const ModelVariant::Value& c : chosen->values)
+                    if (c.group == v.group && c.number == v.number)
+                        raw = c.raw;
+            SPrdPara_Entry& e = set->entries[entry - 1];
+            double value = 0;
+            if (ValueOfRaw(e, raw, value) && value != e.value) {
+                e.value = value;
+                e.changed = 1;
+            }
+        }
+    }
 }
 
 void ApplyOptionMarkers(SPrdPara_Data* set) {

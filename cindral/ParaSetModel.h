@@ -22,6 +22,13 @@ struct ModelRef {
 
 // The installed model of that code and series (series < 0: any).
 ModelRef FindModel(int series, std::int32_t code);
+// The installed model of that model number (ModelNumber.h).
+ModelRef ModelByNumber(int modelNumber);
+// The model number of a model, from its series, the default of its P3.91
+// and its code; −1 for a model without P3.91.
+int ModelNumberOfModel(const ModelDef& model);
+// The 16-bit model code of a model's P3.91 (−1 without one).
+int ModelCodeOfModel(const ModelDef& model);
 // The standard model of a series: its lowest servo type, then its lowest code.
 ModelRef DefaultModelOfSeries(int series);
 // The model a set was built for; empty for a set no call has filled.
@@ -38,6 +45,12 @@ std::string RomTextOf(const ModelDef& model);
 // further entry cleared, the option markers from the option flags. Texts,
 // comment and option flags of the header stay.
 void BuildSetForModel(SPrdPara_Data* set, const ModelDef& model);
+
+// Gives the set's entries the values of variant `selection` of `model` (0:
+// the model itself): a parameter that some variant sets gets the chosen
+// variant's value, or the model's default when the chosen one leaves it.
+// A value that changes gets the change mark.
+void ApplyModelVariant(SPrdPara_Data* set, const ModelDef& model, int selection);
 
 // Marks each entry whose option group (a run of entries with the same code
 // character) has its option flag set, and counts the groups into 5105.

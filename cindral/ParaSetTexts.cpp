@@ -16,13 +16,6 @@ namespace {
 constexpr std::size_t kTextBytes = 260;
 constexpr int kRomPrefixId = 3000;
 
-// kind × 100,000 + code, with +10,000 or +20,000 for a variant digit.
-ModelRef ModelOfNumber(int modelNumber) {
-    if (modelNumber < 0)
-        return {};
-    return FindModel(modelNumber / 100000, modelNumber % 100000 % 10000);
-}
-
 std::string Field(const char* text, std::size_t size) {
     return std::string(text, strnlen(text, size));
 }
@@ -42,7 +35,7 @@ short getKindName(int flag, int kind, int modelCode, char* text) {
 short getModelName(int modelNumber, char* a, char* b, char* c, char* d) {
     if (!a || !b || !c || !d)
         return kInvalidRequest;
-    const ModelRef model = ModelOfNumber(modelNumber);
+    const ModelRef model = ModelByNumber(modelNumber);
     if (!model)
         return kParaSetUnknownModel;
     CopyToBuffer(model.def->name, a, kTextBytes);
@@ -55,13 +48,14 @@ short getModelName(int modelNumber, char* a, char* b, char* c, char* d) {
 short getModelListItem(int i, int modelNumber, char* text) {
     if (!text)
         return kInvalidRequest;
-    const ModelRef model = ModelOfNumber(modelNumber);
+    const ModelRef model = ModelByNumber(modelNumber);
     if (!model)
         return kParaSetUnknownModel;
-    // The installed definitions know one variant of each model: the model itself.
-    if (i != 0)
+    // Item 0 is the model itself, then its variants.
+    if (i < 0 || i > static_cast<int>(model.def->variants.size()))
         return kInvalidRequest;
-    CopyToBuffer(model.def->text, text, kTextBytes);
+    CopyToBuffer(i == 0 ? model.def->text : model.def->variants[static_cast<std::size_t>(i) - 1].text, text,
+                 kTextBytes);
     return kOk;
 }
 

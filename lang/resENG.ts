@@ -392,6 +392,16 @@ Exit</translation></message>
     <message id="D327.2629"><source>&amp;Set the values of this parameter set to their defaults too</source><translation>&amp;Set the values of this parameter set to their defaults too</translation></message>
     <message id="D321"><source>Find</source><translation>Find</translation></message>
     <message id="D321.2375"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <!-- Parameter property list page -->
+    <message id="D10241"><source>Properties</source><translation>Properties</translation></message>
+    <message id="D10241.static1"><source>Set &amp;name:</source><translation>Set &amp;name:</translation></message>
+    <message id="D10241.static2"><source>M&amp;odel:</source><translation>M&amp;odel:</translation></message>
+    <message id="D10241.static3"><source>&amp;Information:</source><translation>&amp;Information:</translation></message>
+    <message id="D10241.static4"><source>Model &amp;code:</source><translation>Model &amp;code:</translation></message>
+    <message id="D10241.static5"><source>Model &amp;variant:</source><translation>Model &amp;variant:</translation></message>
+    <message id="D10241.static6"><source>&amp;Memo:</source><translation>&amp;Memo:</translation></message>
+    <message id="19049"><source>Changing the model variant changes the parameter set. Change it?</source><translation>Changing the model variant changes the parameter set. Change it?</translation></message>
+    <message id="19052"><source>This model variant cannot be chosen for the parameter set.</source><translation>This model variant cannot be chosen for the parameter set.</translation></message>
     <!-- Parameter editor view and chart page -->
     <message id="D10242"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="D10242.2594"><source>Re&amp;ad</source><translation>Re&amp;ad</translation></message>

@@ -9,6 +9,7 @@
 #include "PrmChartEditPage.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmPropertyListPage.h"
 #include "StatusWord.h"
 #include "TovrelApp.h"
 #include "WaitCursor.h"
@@ -35,6 +36,9 @@ CPrmEditView::CPrmEditView(CUieDocument& document, QWidget* parent)
       m_nFileKind(theApp.GetFileKind()), m_dlgFind(this), m_dlgReadSel(this) {
     m_pChartPage = new CPrmChartEditPage(this);
     SetPage(0, m_pChartPage);
+    // Slot 4: the sheet shows the property list as tab 1.
+    m_pPropertyPage = new CPrmPropertyListPage(this);
+    SetPage(kPropertyPageSlot, m_pPropertyPage);
     InstallDriveWriteCheck();
 }
 

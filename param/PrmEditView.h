@@ -1,9 +1,8 @@
 // The view of a parameter document: a tabbed sheet whose first tab is the
-// parameter chart page, with the drive box that chooses the drive the view's
-// commands talk to. The view owns the commands that act on the whole set:
-// read from the drive, write to it in six modes (PrmWriteRoad.cpp), initialise
-// the drive's parameters, find, set a parameter to its default and save.
-// Compare, access level and print come with later work and stay disabled.
+// parameter chart page and whose second is the property list page, with the drive box that chooses the drive
+// the view's commands talk to. The view owns the commands that act on the whole set: read from the drive,
+// write to it in six modes (PrmWriteRoad.cpp), initialise the drive's parameters, find, set a parameter to
+// its default and save. Compare, access level and print come with later work and stay disabled.
 #pragma once
 
 #include "PrmChartHost.h"
@@ -17,6 +16,7 @@
 #include <memory>
 
 class CPrmChartEditPage;
+class CPrmPropertyListPage;
 class CPrmDataSet;
 class CPrmEditDoc;
 
@@ -33,6 +33,7 @@ public:
     static constexpr int kCompare = 32900;
     static constexpr int kCommSettings = 18772;
     static constexpr int kCommSettingsFrame = 2024;
+    static constexpr int kPropertyPageSlot = 4;
 
     explicit CPrmEditView(CUieDocument& document, QWidget* parent = nullptr);
     ~CPrmEditView() override;
@@ -40,6 +41,7 @@ public:
     CPrmEditDoc* GetParamDocument() const override;
     CPrmDataSet* GetDataSet() const;
     CPrmChartEditPage* ChartPage() const { return m_pChartPage; }
+    CPrmPropertyListPage* PropertyPage() const { return m_pPropertyPage; }
     CompareRow* GetRowTable() override { return m_pRowTable.get(); }
 
     void SetWriteOptionA(int option) override { m_nWriteOptionA = option; }
@@ -96,4 +98,5 @@ private:
     int m_nWriteSpare = 0;
     CFuncReadSel m_dlgReadSel;
     CPrmChartEditPage* m_pChartPage = nullptr;
+    CPrmPropertyListPage* m_pPropertyPage = nullptr;
 };

@@ -90,6 +90,21 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
                                             : simulator.RaiseScriptError(station, static_cast<int>(b));
         return done ? ConsoleResult{} : unknownStation(a);
     }
+    if (name == "lack") {
+        // lack S G.N on|off
+        const std::string usage = "lack S G.N on|off";
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseSwitch(words[2], on))
+            return error(usage);
+        const auto dot = words[1].find('.');
+        long long group = 0, number = 0;
+        if (dot == std::string::npos || !ParseNumber(words[1].substr(0, dot), group) ||
+            !ParseNumber(words[1].substr(dot + 1), number) || group < 1 || group > 4 || number < 1 ||
+            number > 99)
+            return error(usage);
+        return simulator.LackParam(static_cast<int>(a), static_cast<int>(group), static_cast<int>(number), on)
+                   ? ConsoleResult{}
+                   : unknownStation(a);
+    }
     if (name == "trigger") {
         if (words.size() != 1 || !ParseNumber(words[0], a))
             return error("trigger S");

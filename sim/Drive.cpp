@@ -236,6 +236,9 @@ void Drive::LockUpload(bool locked) {
 void Drive::RefuseClear(bool refuse) {
     m_state->script.RefuseClear(refuse);
 }
+void Drive::SetLacking(int group, int number, bool lacking) {
+    m_state->params.SetLacking(group, number, lacking);
+}
 
 bool Drive::ServoOn() const {
     return m_state->motion.ServoOn();

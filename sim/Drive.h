@@ -63,6 +63,8 @@ public:
     void EnqueuePrint(const std::string& text);
     void LockUpload(bool locked);
     void RefuseClear(bool refuse);
+    // The drive lacks P<group>.<number> on the link (DriveParams::SetLacking).
+    void SetLacking(int group, int number, bool lacking);
 
     // Inspection for tests.
     bool ServoOn() const;

@@ -19,7 +19,15 @@ void DriveParams::ResetToDefaults() {
 }
 
 bool DriveParams::Has(int group, int number) const {
-    return m_slots.count(IndexOf(group, number)) != 0;
+    const int index = IndexOf(group, number);
+    return m_slots.count(index) != 0 && m_lacking.count(index) == 0;
+}
+
+void DriveParams::SetLacking(int group, int number, bool lacking) {
+    if (lacking)
+        m_lacking.insert(IndexOf(group, number));
+    else
+        m_lacking.erase(IndexOf(group, number));
 }
 
 std::int32_t DriveParams::Value(int group, int number, std::int32_t fallback) const {
@@ -41,7 +49,7 @@ int DriveParams::Read(int group, int first, int count, std::vector<std::int32_t>
     const int start = IndexOf(group, first);
     for (int i = start; i < start + count; ++i) {
         const auto it = m_slots.find(i);
-        if (it == m_slots.end())
+        if (it == m_slots.end() || m_lacking.count(i) != 0)
             return kAccessNoSuchParam;
         values.push_back(it->second.value);
     }
@@ -67,7 +75,7 @@ int DriveParams::Write(int group, int first, const std::vector<std::int32_t>& va
     };
     for (int k = 0; k < count; ++k) {
         const auto it = m_slots.find(start + k);
-        if (it == m_slots.end())
+        if (it == m_slots.end() || m_lacking.count(start + k) != 0)
             return refuse(k, kAccessNoSuchParam, kStatusNoSuchParam);
         const cindral::ParamDef& def = *it->second.def;
         if (def.readOnly)

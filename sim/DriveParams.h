@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace sim {
@@ -14,7 +15,12 @@ class DriveParams {
 public:
     explicit DriveParams(const cindral::ModelDef& model);
 
+    // False also for a parameter the drive is made to lack.
     bool Has(int group, int number) const;
+    // A test hook: the drive lacks P<group>.<number> on the link, so every
+    // read or write that covers it ends with kAccessNoSuchParam; its value
+    // stays for the drive's own use.
+    void SetLacking(int group, int number, bool lacking);
     // The raw value, or `fallback` when the model has no such parameter.
     std::int32_t Value(int group, int number, std::int32_t fallback = 0) const;
     // Sets a value the drive changes by itself (no checks); ignored for unknown parameters.
@@ -45,6 +51,7 @@ private:
     static int IndexOf(int group, int number) { return 99 * (group - 1) + number; }
     const cindral::ModelDef& m_model;
     std::map<int, Slot> m_slots; // by index 99 × (group − 1) + number
+    std::set<int> m_lacking;     // indexes the link does not reach
 };
 
 } // namespace sim

@@ -210,6 +210,12 @@ bool DriveSimulator::LockUpload(int station, bool locked) {
 bool DriveSimulator::RefuseClear(int station, bool refuse) {
     return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseClear(refuse); });
 }
+bool DriveSimulator::LackParam(int station, int group, int number, bool lacking) {
+    if (group < 1 || group > 4 || number < 1 || number > 99)
+        return false;
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point) { drive.SetLacking(group, number, lacking); });
+}
 
 SimulatorCounters DriveSimulator::Counters() const {
     std::lock_guard lock(m_mutex);

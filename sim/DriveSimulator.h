@@ -86,6 +86,11 @@ public:
     bool EnqueuePrint(int station, const std::string& text);
     bool LockUpload(int station, bool locked);
     bool RefuseClear(int station, bool refuse);
+    // Station `station` lacks parameter P<group>.<number>: its registers
+    // answer exception 0x02 to reads and writes while the station answers
+    // everything else (false also for a group outside 1..4 or a number
+    // outside 1..99).
+    bool LackParam(int station, int group, int number, bool lacking);
     // Runs `action` on a drive with the line held still.
     bool WithDrive(int station, const std::function<void(Drive&, Clock::time_point now)>& action);
 

@@ -59,6 +59,21 @@ TEST_F(DriveModelTest, ValuesAreStoredRawWithTheirDecimals) {
     EXPECT_EQ(model->Family(), 1);
 }
 
+// Variant values may name parameters defined further down; they are kept raw.
+TEST_F(DriveModelTest, VariantsKeepTheirTextsAndRawValues) {
+    const auto model = LoadModelDef(
+        Write("v.model", std::string(kHeader) + "model.variant=T1 slow;1.41=-12.5\n"
+                                                "model.variant=T1 plain\n"
+                                                "1.41;Jog speed;rpm;2;-3000;3000;100.5;0;V;4;D;3\n"));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->variants.size(), 2u);
+    EXPECT_EQ(model->variants[0].text, "T1 slow");
+    ASSERT_EQ(model->variants[0].values.size(), 1u);
+    EXPECT_EQ(model->variants[0].values[0].raw, -1250);
+    EXPECT_EQ(model->variants[0].values[0].number, 41);
+    EXPECT_TRUE(model->variants[1].values.empty());
+}
+
 TEST_F(DriveModelTest, BrokenFilesAreRefusedWithTheirLine) {
     const struct {
         const char* body;
@@ -73,6 +88,10 @@ TEST_F(DriveModelTest, BrokenFilesAreRefusedWithTheirLine) {
         {"1.01;X;;0;0;1;0;0;;1;D;2\n1.01;Y;;0;0;1;0;0;;1;D;2\n", "defined twice"},
         {"1.01;X;;0;0;99999999999;0;0;;1;D;2\n", "bad minimum"},
         {"model.colour=red\n", "unknown key"},
+        {"model.variant=\n", "needs a text"},
+        {"model.variant=V;1.41\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "<g.nn>=<value>"},
+        {"model.variant=V;1.42=5\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "names no parameter"},
+        {"model.variant=V;1.41=3000.01\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "range"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -64,6 +64,41 @@ TEST_F(ParaSetEdit, ValuesAreCheckedRoundedAndMarked) {
     EXPECT_EQ(setParaValue(set.get(), set->entriesInUse + 1, 1.0), kInvalidRequest);
 }
 
+// The variant list of QA100 (model number 100) is the model and its three
+// variants; a chosen variant brings its motor values, another one takes them
+// back to the model's, and the set is refused another model's code.
+TEST_F(ParaSetEdit, AModelVariantIsListedAndChosenForTheSet) {
+    std::vector<std::string> items;
+    char text[260];
+    for (int i = 0; getModelListItem(i, 100, text) == kOk; ++i)
+        items.emplace_back(text);
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "QA100 compact servo drive 100 W", "QA100 with 50 W low-inertia motor",
+                         "QA100 with 100 W high-inertia motor", "QA100 with 100 W absolute-encoder motor"}));
+
+    const double model382 = set.Param(3, 82)->value, model383 = set.Param(3, 83)->value;
+    const int code = static_cast<int>(findParaByCode(set.get(), "691")->value);
+    ASSERT_EQ(code, 100);
+    ASSERT_EQ(setSetModel(set.get(), code, 1), kOk);
+    EXPECT_EQ(+set->modelVariant, 1);
+    EXPECT_DOUBLE_EQ(+set.Param(3, 82)->value, 0.6);
+    EXPECT_DOUBLE_EQ(+set.Param(3, 83)->value, 50.0);
+    EXPECT_EQ(+set.Param(3, 83)->changed, 1);
+    ASSERT_EQ(setSetModel(set.get(), 100, 2), kOk) << "the model number serves too";
+    EXPECT_DOUBLE_EQ(+set.Param(3, 82)->value, 1.0);
+    EXPECT_DOUBLE_EQ(+set.Param(3, 83)->value, model383) << "not named by variant 2: the model's";
+    EXPECT_DOUBLE_EQ(+set.Param(3, 81)->value, 2000.0);
+    ASSERT_EQ(setSetModel(set.get(), 100, 0), kOk);
+    EXPECT_DOUBLE_EQ(+set.Param(3, 82)->value, model382);
+    EXPECT_DOUBLE_EQ(+set.Param(3, 81)->value, 3000.0);
+
+    const std::string before = std::string(reinterpret_cast<const char*>(set.get()), sizeof(SPrdPara_Data));
+    EXPECT_NE(setSetModel(set.get(), 100, 4), kOk) << "past the list";
+    EXPECT_NE(setSetModel(set.get(), 200, 1), kOk) << "not the set's model";
+    EXPECT_NE(setSetModel(set.get(), 1010, 1), kOk) << "P3.99 names no model";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.get()), sizeof(SPrdPara_Data)), before);
+}
+
 TEST_F(ParaSetEdit, MaximumSpeedLimitsTheSpeedsItIsLinkedTo) {
     EXPECT_NE(isLinkedPara("142", 0), 0);
     EXPECT_EQ(isLinkedPara("141", 0), 0);
@@ -124,15 +159,23 @@ TEST_F(ParaSetEdit, ModelTexts) {
     EXPECT_STREQ(text, "ROM-4970E603 QE600 EtherCAT servo drive 1 kW");
     EXPECT_EQ(getKindName(0, 0, 49, text), kParaSetUnknownModel); // 49 is of series 1
 
-    char a[260], b[260], c[260], d[260];
-    ASSERT_EQ(getModelName(1 * 100000 + 4970, a, b, c, d), kOk);
-    EXPECT_EQ(std::string(a) + d + b + c, "QE600 ROM E603");
-    ASSERT_EQ(getModelListItem(0, 1010, text), kOk);
-    EXPECT_STREQ(text, "QA100 compact servo drive 100 W");
-    EXPECT_NE(getModelListItem(1, 1010, text), kOk);
-    EXPECT_EQ(setSetModel(set.get(), 1010, 0), kOk);
-    EXPECT_NE(setSetModel(set.get(), 1010, 1), kOk);
-    EXPECT_NE(setSetModel(set.get(), 1020, 0), kOk) << "not the set's model";
+    // Model numbers: P3.91, +20000 for the 7 in QE600's code 4970, the series × 100000.
+    const struct {
+        int number;
+        const char* name; // empty: no model
+    } names[] = {{100, "QA100 ROM A112"},    {200, "QA200 ROM A205"},
+                 {120600, "QE600 ROM E603"}, {100600, ""},
+                 {100700, "QS700 ROM S210"}, {1010, ""},
+                 {1 * 100000 + 4970, ""},    {-1, ""}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.number);
+        char a[260] = {}, b[260] = {}, c[260] = {}, d[260] = {};
+        const short result = getModelName(n.number, a, b, c, d);
+        EXPECT_EQ(result == kOk, *n.name != '\0');
+        if (result == kOk) {
+            EXPECT_EQ(std::string(a) + d + b + c, n.name);
+        }
+    }
 
     std::strcpy(set->path, "/data/line 2/axis.FPD");
     std::strcpy(set->stamp, "2024-05-01 - 10:00:00");

@@ -3,6 +3,7 @@
 #include "Cindral.h"
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
+#include "ConsoleCommands.h"
 #include "DriveSimulator.h"
 #include "DriveStates.h"
 #include "ErrorTexts.h"
@@ -195,6 +196,45 @@ TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
         EXPECT_EQ(checkReply(reply), r.code) << r.what;
         EXPECT_EQ(Read(3, 1, 20), 1500) << r.what;
     }
+}
+
+// A station made to lack one parameter (the simulator's console command)
+// refuses exactly that parameter to both masters, with exception 0x02, and
+// answers its neighbours and the other stations as before.
+TEST_F(StationAccess, AStationThatLacksAParameterRefusesOnlyThatOne) {
+    constexpr int kP120 = 0x4028, kP121 = 0x402A;
+    const auto mbpoll = [&](const std::string& arguments, const std::string& values = {}) {
+        drivecall::ClosePort();
+        return linktest::Mbpoll(simulator->PortPath(), "-t 4:int -B " + arguments, values);
+    };
+    const int before = Read(3, 1, 21);
+    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.21 on").error, "");
+
+    linktest::MbpollRun run = mbpoll("-a 3 -r " + std::to_string(kP121));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Illegal data address"), std::string::npos) << run.output;
+    run = mbpoll("-a 3 -r " + std::to_string(kP121), "100");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Illegal data address"), std::string::npos) << run.output;
+    run = mbpoll("-a 3 -r " + std::to_string(kP120));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    run = mbpoll("-a 1 -r " + std::to_string(kP121));
+    EXPECT_EQ(run.exitCode, 0) << "another station has it: " << run.output;
+
+    int value = 0;
+    EXPECT_EQ(readParaValue(3, 1, 21, &value, nullptr), kNoSuchParameter);
+    const int one = 100;
+    EXPECT_EQ(writePara(3, 1, 21, 1, nullptr, nullptr, &one), kNoSuchParameter);
+    EXPECT_EQ(Read(3, 1, 20), 3000);
+    // Read checks that each of these still answers.
+    static_cast<void>(Read(3, 1, 22));
+    static_cast<void>(Read(1, 1, 21));
+
+    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.21 off").error, "");
+    EXPECT_EQ(Read(3, 1, 21), before) << "the value stayed, unwritten";
+    for (const char* bad :
+         {"lack 3 1.21", "lack 3 5.01 on", "lack 3 1.100 on", "lack 9 1.21 on", "lack 3 121 on"})
+        EXPECT_NE(sim::RunConsoleCommand(*simulator, bad).error, "") << bad;
 }
 
 TEST_F(StationAccess, WriteProtectionAndEditPermitRefuseWrites) {
