@@ -267,6 +267,11 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
              t.simulator->Stop();
          },
          kWriteError, 0},
+        // The station answers everything but the one parameter it lacks.
+        {"lacking parameter, read", 1, 21, nullptr, "c2986",
+         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 21, true)); }, kReadError, 1},
+        {"lacking parameter, write", 1, 21, "1500", "c2987",
+         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 21, true)); }, kWriteError, 1},
         // A value that has no raw value of the drive is never sent.
         {"no raw value", 1, 20, "5e12", "c2987", [](ValueEntry& t) { Param(t.Set(), 1, 20)->maximum = 1e13; },
          kWriteError, 0},
@@ -278,9 +283,9 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
         StationLog::Reset();
+        const std::int32_t driveBefore = DriveValue(1, c.group, c.number);
         if (c.arrange)
             c.arrange(*this);
-        const std::int32_t driveBefore = c.opens ? DriveValue(1, c.group, c.number) : 0;
         const std::string before = prmtest::Contents(Set());
         SPrdPara_Entry* entry = Param(Set(), c.group, c.number);
         ASSERT_NE(entry, nullptr);
@@ -320,6 +325,7 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
         EXPECT_FALSE(doc->IsModified());
         if (c.opens) {
             simulator->SetOffline(1, false);
+            simulator->LackParam(1, c.group, c.number, false);
             EXPECT_EQ(DriveValue(1, c.group, c.number), driveBefore) << "the drive kept its value";
         }
     }
