@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -227,58 +228,54 @@ void CPrmFuncCodeSetValDlg::Beep(int count) {
         platform::beep();
 }
 
+bool CPrmFuncCodeSetValDlg::WithStation(const std::function<bool(int station)>& exchange) {
+    const LinkCalls& calls = DriveCalls();
+    const int station = m_pView->GetConnectionKNo();
+    CUieWaitCursor wait;
+    int handle = 0;
+    // Nothing to close after a failed open; once open, closed whatever the
+    // exchange gave.
+    if (calls.openStation(station, &handle) != 0)
+        return false;
+    const bool done = exchange(station);
+    calls.closeStation(handle);
+    return done;
+}
+
 void CPrmFuncCodeSetValDlg::OnReadDrive() {
     if (!m_pEntry || !m_pView)
         return;
-    const LinkCalls& calls = DriveCalls();
-    const int station = m_pView->GetConnectionKNo();
-    bool failed = false;
-    {
-        CUieWaitCursor wait;
-        int handle = 0;
-        if (calls.openStation(station, &handle) != 0) {
-            failed = true;
-        } else {
-            int raw = 0;
-            double value = 0;
-            failed = calls.readPara(station, m_pEntry->group, m_pEntry->number, 1, &m_pEntry->notation,
-                                    nullptr, &raw) != 0 ||
-                     convertParaValue(m_pEntry->valueFormat, raw, &value, 0, nullptr, nullptr, nullptr,
-                                      nullptr, 0, 0, 0) != 0;
-            calls.closeStation(handle);
-            if (!failed)
-                ShowValue(value);
-        }
-    }
-    if (failed)
+    int raw = 0;
+    const bool read = WithStation([this, &raw](int station) {
+        return DriveCalls().readPara(station, m_pEntry->group, m_pEntry->number, 1, &m_pEntry->notation,
+                                     nullptr, &raw) == 0;
+    });
+    // A raw value the format cannot show is not shown.
+    double value = 0;
+    if (!read || convertParaValue(m_pEntry->valueFormat, raw, &value, 0, nullptr, nullptr, nullptr, nullptr,
+                                  0, 0, 0) != 0) {
         ShowFixedBox(kReadErrorText);
+        return;
+    }
+    ShowValue(value);
 }
 
 void CPrmFuncCodeSetValDlg::OnWriteDrive() {
     if (!m_pEntry || !m_pView)
         return;
-    const LinkCalls& calls = DriveCalls();
-    const int station = m_pView->GetConnectionKNo();
-    bool failed = false;
-    {
-        CUieWaitCursor wait;
-        // The working value goes to the drive, not the text typed since; a
-        // value without a raw value sends nothing.
-        int raw = 0;
-        int handle = 0;
-        if (convertParaValue(m_pEntry->valueFormat, 0, nullptr, m_dValue, &raw, nullptr, nullptr, nullptr, 0,
-                             0, 0) != 0 ||
-            calls.openStation(station, &handle) != 0) {
-            failed = true;
-        } else {
-            unsigned char reply[4] = {};
-            const short written = calls.writePara(station, m_pEntry->group, m_pEntry->number, 1,
-                                                  &m_pEntry->notation, reply, &raw);
-            calls.closeStation(handle);
-            failed = written != 0 || calls.checkReply(reply) != 0;
-        }
-    }
-    if (failed)
+    // The working value goes to the drive, not the text typed since; a value
+    // without a raw value sends nothing.
+    int raw = 0;
+    const bool written = convertParaValue(m_pEntry->valueFormat, 0, nullptr, m_dValue, &raw, nullptr, nullptr,
+                                          nullptr, 0, 0, 0) == 0 &&
+                         WithStation([this, &raw](int station) {
+                             unsigned char reply[4] = {};
+                             const LinkCalls& calls = DriveCalls();
+                             return calls.writePara(station, m_pEntry->group, m_pEntry->number, 1,
+                                                    &m_pEntry->notation, reply, &raw) == 0 &&
+                                    calls.checkReply(reply) == 0;
+                         });
+    if (!written)
         ShowFixedBox(kWriteErrorText);
 }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPrmChartHost;
@@ -93,6 +94,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the drive box's station, runs `exchange` on it and closes it
+    // again, under the wait cursor; false when the open or the exchange failed.
+    bool WithStation(const std::function<bool(int station)>& exchange);
     QString EditText() const;
     void ShowValue(double value);
     static void Beep(int count);

@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 
+using prmtest::Address;
 using prmtest::EntryNumber;
 using prmtest::OnModal;
 using prmtest::Param;
@@ -84,12 +85,6 @@ struct StationLog {
         opens = failedOpens = closes = strayCloses = writes = 0;
     }
 };
-
-// Register address of P<group>.<number>.
-int Address(int group, int number) {
-    const int i = 99 * (group - 1) + number;
-    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
-}
 
 struct ValueEntry : prmtest::DriveTest {
     CPrmEditDoc* doc = nullptr;
