@@ -413,6 +413,13 @@ Exit</translation></message>
     <message id="D10242.2819"><source>Fi&amp;nd</source><translation>Fi&amp;nd</translation></message>
     <message id="D10242.11009"><source>Com&amp;pare</source><translation>Com&amp;pare</translation></message>
     <message id="D10242.2353"><source>Inf&amp;ormation</source><translation>Inf&amp;ormation</translation></message>
+    <!-- Parameter value entry -->
+    <message id="D30724"><source>Parameter Value</source><translation>Parameter Value</translation></message>
+    <message id="D30724.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D30724.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D30724.2986"><source>&amp;Read from Drive</source><translation>&amp;Read from Drive</translation></message>
+    <message id="D30724.2987"><source>&amp;Write to Drive</source><translation>&amp;Write to Drive</translation></message>
+    <message id="D30724.65535"><source>&amp;Value of</source><translation>&amp;Value of</translation></message>
     <message id="27500"><source>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
     <message id="28000"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="28001"><source>Groups</source><translation>Groups</translation></message>

@@ -45,16 +45,6 @@ QString LibraryErrorText(int code) {
     return QString::fromUtf8(text);
 }
 
-// "0x%X" of a number with its fraction cut off; negative numbers show as
-// their 32-bit two's complement.
-QString HexText(double number) {
-    const double cut = std::trunc(number);
-    std::int64_t whole = 0;
-    if (std::isfinite(cut))
-        whole = cut >= 9.2e18 ? INT64_MAX : cut <= -9.2e18 ? INT64_MIN : static_cast<std::int64_t>(cut);
-    return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(whole), 16).toUpper();
-}
-
 bool NumericListKind(int kind) {
     return kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 12 || kind == 14;
 }
@@ -296,6 +286,18 @@ int CPrmDataSet::WriteToDrive(int target, int mode, int /*spare*/, int optionB, 
     request.optionA = optionA;
     request.optionB = optionB;
     return RunTransfer(std::make_shared<CPrmTransferJob>(m_set, request), true);
+}
+
+std::uint32_t CPrmDataSet::HexWord(double number) {
+    const double cut = std::trunc(number);
+    std::int64_t whole = 0;
+    if (std::isfinite(cut))
+        whole = cut >= 9.2e18 ? INT64_MAX : cut <= -9.2e18 ? INT64_MIN : static_cast<std::int64_t>(cut);
+    return static_cast<std::uint32_t>(whole);
+}
+
+QString CPrmDataSet::HexText(double number) {
+    return QStringLiteral("0x") + QString::number(HexWord(number), 16).toUpper();
 }
 
 QString CPrmDataSet::FormatEntryField(const SPrdPara_Entry& entry, int field) {
