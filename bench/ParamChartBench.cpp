@@ -162,6 +162,7 @@ void BM_InfoWindowRepaint(benchmark::State& state) {
         window.render(&image);
     }
     state.counters["scroll_lines"] = window.ScrollBar()->maximum();
+    state.counters["target_ms"] = 2; // one repaint of a long range text
 }
 BENCHMARK(BM_InfoWindowRepaint)->Unit(benchmark::kMillisecond);
 
@@ -201,6 +202,7 @@ void BM_ValueEntryOk(benchmark::State& state) {
     if (!refusal.isEmpty())
         state.SkipWithError(("the value was refused: " + refusal).toUtf8().constData());
     state.counters["value"] = CPrmDataSet::GetEntryValue(*page->RowEntry(row));
+    state.counters["target_ms"] = 50; // the OK path up to the refreshed row
 }
 BENCHMARK(BM_ValueEntryOk)->Unit(benchmark::kMillisecond);
 
