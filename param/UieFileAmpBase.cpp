@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned kDriveCaptionId = 10838;
 constexpr unsigned kStationBusyId = 10807;
 constexpr unsigned kListNotWrittenId = 10804;
+constexpr unsigned kNoRadioId = 14186;
 constexpr int kEntries = 32;
 } // namespace
 
@@ -82,6 +83,18 @@ bool CUieFileAmpBase::StoreConnections() {
         return true;
     ShowInfoMessage(kListNotWrittenId);
     return false;
+}
+
+bool CUieFileAmpBase::TakeSource(int source) {
+    if (!StoreConnections())
+        return false;
+    if (source < 0) {
+        ShowInfoMessage(kNoRadioId);
+        reject();
+        return false;
+    }
+    m_nSource = source;
+    return true;
 }
 
 void CUieFileAmpBase::FillDriveList() {

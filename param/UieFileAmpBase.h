@@ -53,6 +53,11 @@ protected:
     // Stores the connection table with its current entry; a failure is
     // reported and false returned.
     bool StoreConnections();
+    // The start of OK: the chosen entry is stored (the new document's station
+    // is read from the file) and `source` becomes the result. False when OK
+    // goes no further: a failed store keeps the dialog open, no source ends
+    // it with Cancel.
+    bool TakeSource(int source);
 
     std::unique_ptr<Ui::D10167> m_ui;
     CConnectedSetData m_connections;

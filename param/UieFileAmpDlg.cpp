@@ -19,7 +19,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kNoRadioId = 14186;
 constexpr unsigned kModelUnreachableId = 10997;
 constexpr unsigned kNoModelSetId = 14194;
 constexpr unsigned kEntryFailedId = 14199;
@@ -195,16 +194,8 @@ void CUieFileAmpDlg::accept() {
     const int row = ModelList()->currentIndex();
     if (row >= 0 && row < static_cast<int>(m_modelMap.size()))
         m_nModelKind = kModels[m_modelMap[static_cast<std::size_t>(row)]].kind;
-    // The chosen entry must be in the file: the new document's station is
-    // read from it.
-    if (!StoreConnections())
+    if (!TakeSource(source))
         return;
-    if (source < 0) {
-        ShowInfoMessage(kNoRadioId);
-        reject();
-        return;
-    }
-    m_nSource = source;
     if (source != Drive) {
         QDialog::accept();
         return;

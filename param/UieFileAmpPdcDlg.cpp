@@ -1,6 +1,5 @@
 #include "UieFileAmpPdcDlg.h"
 
-#include "MessageHelpers.h"
 #include "TovrelApp.h"
 
 #include <QComboBox>
@@ -8,10 +7,6 @@
 #include <QRadioButton>
 
 #include <string>
-
-namespace {
-constexpr unsigned kNoRadioId = 14186;
-} // namespace
 
 CUieFileAmpPdcDlg::CUieFileAmpPdcDlg(QWidget* parent) : CUieFileAmpBase(parent) {
     connect(ModelList(), &QComboBox::activated, this, [this](int index) { m_nListedModel = index; });
@@ -54,13 +49,6 @@ void CUieFileAmpPdcDlg::accept() {
     const int index = ModelList()->currentIndex();
     if (index >= 0 && index < static_cast<int>(m_modelMap.size()))
         m_nKind = m_modelMap[static_cast<std::size_t>(index)];
-    if (!StoreConnections())
-        return;
-    if (source < 0) {
-        ShowInfoMessage(kNoRadioId);
-        reject();
-        return;
-    }
-    m_nSource = source;
-    QDialog::accept();
+    if (TakeSource(source))
+        QDialog::accept();
 }

@@ -122,8 +122,15 @@ private:
 
 struct NewSetDlg : prmtest::DriveTest {
     UnknownModelFolder unknownModels;
-    // Station 1 a drive whose model code the program does not know.
-    void StartUnknownModel() { StartSimulator(0, "QA100", {}, unknownModels.Path()); }
+    // A fresh simulator whose station 1 has `fault`, and a model code the
+    // program does not know when `unknownModel`.
+    void StartDrive(bool unknownModel, const std::function<void(sim::DriveSimulator&)>& fault) {
+        if (unknownModel)
+            ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {}, unknownModels.Path()));
+        else
+            ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
+        fault(*simulator);
+    }
     void SetUp() override {
         prmtest::DriveTest::SetUp();
         if (HasFatalFailure())
@@ -251,11 +258,7 @@ TEST_F(NewSetDlg, PrepareFromDriveAgainstTheSimulator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.unknownModel)
-            ASSERT_NO_FATAL_FAILURE(StartUnknownModel());
-        else
-            ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
-        c.fault(*simulator);
+        ASSERT_NO_FATAL_FAILURE(StartDrive(c.unknownModel, c.fault));
         CUieFileAmpDlg dialog(nullptr);
         dialog.show();
         const std::string modelBefore = dialog.GetModelName();
@@ -304,11 +307,7 @@ TEST_F(NewSetDlg, OkOnADriveThatCannotBePreparedCancels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.unknownModel)
-            ASSERT_NO_FATAL_FAILURE(StartUnknownModel());
-        else
-            ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
-        c.fault(*simulator);
+        ASSERT_NO_FATAL_FAILURE(StartDrive(c.unknownModel, c.fault));
         CUieFileAmpDlg dialog(nullptr);
         dialog.show();
         MessageBoxRecorder boxes;
@@ -353,6 +352,7 @@ TEST_F(NewSetDlg, TheSourceRadiosSwitchTheListsFromTheKeyboard) {
 // The position-table twin: no options, and the drive radio gives the drive
 // list back after the model radio took it.
 TEST_F(NewSetDlg, ThePositionTableDialogGivesTheDriveListBack) {
+    theApp.LoadServoTypes();
     CUieFileAmpPdcDlg dialog(nullptr);
     dialog.show();
     EXPECT_FALSE(dialog.OptionsButton()->isVisible());
@@ -364,7 +364,9 @@ TEST_F(NewSetDlg, ThePositionTableDialogGivesTheDriveListBack) {
         if (theApp.GetServoType(type, &name, &enabled) && enabled)
             enabledTypes.push_back(QString::fromStdString(name));
     }
-    EXPECT_EQ(dialog.ModelList()->count(), static_cast<int>(enabledTypes.size()));
+    ASSERT_FALSE(enabledTypes.empty());
+    QStringList listed = Items(*dialog.ModelList());
+    EXPECT_EQ(listed, QStringList(enabledTypes.begin(), enabledTypes.end()));
     ClickRadio(dialog.SourceRadio(CUieFileAmpBase::Model));
     EXPECT_TRUE(dialog.ModelList()->isEnabled());
     EXPECT_FALSE(dialog.DriveList()->isEnabled());
