@@ -97,18 +97,17 @@ QString PreparationFailedText(int entry) {
            platform::checkedFormat(platform::resString(14199u), {platform::FormatArg::integer(entry)});
 }
 
-// A model folder whose QA100 reports a model code the program does not know.
-class UnknownModelFolder {
+// A copy of the shipped models with QA100's file changed by `change`.
+class ModelFolder {
 public:
-    UnknownModelFolder() {
+    explicit ModelFolder(const std::function<QByteArray(QByteArray)>& change) {
         const QDir source(QStringLiteral(QUILLMARK_SOURCE_DIR "/data/models"));
         for (const QString& name : source.entryList({QStringLiteral("*.model")})) {
             QFile file(source.filePath(name));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             QByteArray text = file.readAll();
             if (name == QStringLiteral("QA100.model"))
-                text.replace("model.code=1010", "model.code=1777")
-                    .replace("3.99;Model code;;0;0;99999;1010;", "3.99;Model code;;0;0;99999;1777;");
+                text = change(text);
             QFile copy(m_dir.filePath(name));
             EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
             copy.write(text);
@@ -120,8 +119,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// QA100 reports a model code the program does not know.
+QByteArray UnknownModelCode(QByteArray text) {
+    return text.replace("model.code=1010", "model.code=1777")
+        .replace("3.99;Model code;;0;0;99999;1010;", "3.99;Model code;;0;0;99999;1777;");
+}
+
 struct NewSetDlg : prmtest::DriveTest {
-    UnknownModelFolder unknownModels;
+    ModelFolder unknownModels{UnknownModelCode};
     // A fresh simulator whose station 1 has `fault`, and a model code the
     // program does not know when `unknownModel`.
     void StartDrive(bool unknownModel, const std::function<void(sim::DriveSimulator&)>& fault) {
