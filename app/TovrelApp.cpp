@@ -115,6 +115,8 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
     frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
     frame->SetCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
+    for (const auto& install : m_frameCommands)
+        install(*frame);
     // The information window exists from the start, hidden.
     frame->SetInfoWindowKind(m_infoWindowKind);
     frame->GetInfoWindow();
@@ -176,6 +178,7 @@ int CTovrelApp::ExitInstance(int exitCode) {
         delete m_pMainWnd.data();
     m_templates.clear();
     m_infoWindowKind = {};
+    m_frameCommands.clear();
     platform::setDocHooks({});
     StopBuiltInSimulator();
     m_pTransferBuf.reset();

@@ -66,6 +66,16 @@ std::string PathBytes(const QString& path) {
 
 } // namespace
 
+std::optional<std::uint32_t> ReadOptionItemMask(int kind) {
+    std::string text;
+    ReadModelIniString(text, "OptionList", "ItemList" + std::to_string(kind), kind);
+    if (text.empty())
+        return std::nullopt;
+    bool parsed = false;
+    const std::uint32_t mask = QString::fromStdString(text).trimmed().toUInt(&parsed, 16);
+    return parsed ? mask : 0u;
+}
+
 CPrmDataSet::CPrmDataSet(int nArg, std::span<char> transferBuffer)
     : m_nKind(nArg), m_transferBuffer(transferBuffer) {
     // Every byte starts cleared, so nothing the library does not fill is
@@ -115,13 +125,9 @@ short CPrmDataSet::NewDefaultSet(int servoType) {
     NewOptionList();
     AttachBlocks();
     m_set.optionGroupCount = 0;
-    std::string maskText;
-    ReadModelIniString(maskText, "OptionList", "ItemList" + std::to_string(servoType), servoType);
-    bool parsed = false;
-    const std::uint32_t mask =
-        maskText.empty() ? 0xFFFFFFFFu : QString::fromStdString(maskText).trimmed().toUInt(&parsed, 16);
+    const std::uint32_t mask = ReadOptionItemMask(servoType).value_or(0xFFFFFFFFu);
     for (int i = 0; i < cindral::kOptionFlagCount; ++i)
-        m_set.optionFlags[i] = (maskText.empty() || parsed) && (mask >> i & 1u) ? 1 : 0;
+        m_set.optionFlags[i] = mask >> i & 1u ? 1 : 0;
     const short result = loadParaSet(nullptr, nullptr, m_nKind, 1, &m_set);
     // The stamp is set whatever the library returned.
     const QLocale locale = QLocale::system();

@@ -21,8 +21,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+
+// The option groups `[OptionList] ItemList<kind>` of the servo-type file of
+// index `kind` switches on, bit i for group i; nullopt when the value is
+// empty, 0 when it is not a hexadecimal number.
+std::optional<std::uint32_t> ReadOptionItemMask(int kind);
 
 class CPrmDataSet {
 public:

@@ -106,15 +106,17 @@ struct DriveTest : ::testing::Test {
     }
 
     // The simulator paced at `baud` (0: at once): station 1 a drive of
-    // `firstModel`, station 2 a QS700, and any `more`.
+    // `firstModel`, station 2 a QS700, and any `more`; the models from
+    // `modelFolder`.
     void StartSimulator(int baud, const std::string& firstModel = "QA100",
-                        const std::vector<sim::StationSpec>& more = {}) {
+                        const std::vector<sim::StationSpec>& more = {},
+                        const std::string& modelFolder = QUILLMARK_SOURCE_DIR "/data/models/") {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
         options.stations = {{1, firstModel}, {2, "QS700"}};
         options.stations.insert(options.stations.end(), more.begin(), more.end());
-        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
+        options.modelFolder = modelFolder;
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
         std::string error;
