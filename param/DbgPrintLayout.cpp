@@ -109,7 +109,9 @@ void DrawDbgPrintCaption(platform::PrintContext& dc, const DbgPrintLayout& l, in
 
 void DrawDbgPrintLine(platform::PrintContext& dc, const DbgPrintLayout& l, int y, const QString& text) {
     dc.clipHorizontal(l.left, l.W - l.right);
-    dc.drawTabbedText(l.left, y, text, 0);
+    // Tab stops count from the margin, so a line's columns are those its
+    // supplier formatted, whatever the margin.
+    dc.drawTabbedText(l.left, y, text, l.left);
     dc.clearClip();
 }
 
