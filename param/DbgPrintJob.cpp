@@ -2,17 +2,14 @@
 
 #include "PrintContext.h"
 #include "PrintDialogs.h"
+#include "PrintOutputFile.h"
 #include "ui_DPrintAbort.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QWindow>
 
 #include <memory>
@@ -89,29 +86,13 @@ bool RunDbgPrintJob(const DbgPrintJob& job) {
     printer.setCopyCount(1);
     printer.setDocName(job.documentName);
 
-    // A PDF cannot be taken back once written: write it aside and move it
-    // into place only when the job completed.
-    const QString target = printer.outputFileName();
-    QString partial;
-    if (!target.isEmpty()) {
-        QTemporaryFile reserve(QFileInfo(target).absolutePath() + "/.print-XXXXXX.part");
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            return false;
-        partial = reserve.fileName();
-        reserve.close();
-        printer.setOutputFileName(partial);
-    }
-    const auto discard = [&] {
-        if (!partial.isEmpty())
-            QFile::remove(partial);
-    };
+    platform::PrintOutputFile output;
+    if (!output.redirect(printer))
+        return false;
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        discard();
+    if (!painter.begin(&printer))
         return false;
-    }
     platform::PrintContext dc(painter, platform::PrintContext::Mapping::TenthMillimetre);
     const int pages = job.prepare(dc);
 
@@ -149,19 +130,7 @@ bool RunDbgPrintJob(const DbgPrintJob& job) {
     if (!ok) {
         printer.abort();
         painter.end();
-        discard();
         return false;
     }
-    if (!painter.end()) {
-        discard();
-        return false;
-    }
-    if (!partial.isEmpty()) {
-        QFile::remove(target);
-        if (!QFile::rename(partial, target)) {
-            discard();
-            return false;
-        }
-    }
-    return true;
+    return painter.end() && output.commit();
 }

@@ -17,11 +17,15 @@ int tabStopAfter(int x, int tabWidth, int origin) {
 }
 
 PrintContext::PrintContext(QPainter& painter, Mapping mapping) : m_painter(painter) {
+    setMapping(mapping);
+    m_font = painter.font();
+}
+
+void PrintContext::setMapping(Mapping mapping) {
     m_unitsPerMm = mapping == Mapping::Twips ? 1440.0 / 25.4 : 10.0;
-    const QPaintDevice* device = painter.device();
+    const QPaintDevice* device = m_painter.device();
     m_scaleX = device->logicalDpiX() / 25.4 / m_unitsPerMm;
     m_scaleY = device->logicalDpiY() / 25.4 / m_unitsPerMm;
-    m_font = painter.font();
 }
 
 int PrintContext::horzSizeMm() const {

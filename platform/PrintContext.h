@@ -26,6 +26,8 @@ public:
     };
 
     PrintContext(QPainter& painter, Mapping mapping);
+    // Switches the logical unit (a view chooses it before each page).
+    void setMapping(Mapping mapping);
 
     // The printable area in whole millimetres and in logical units.
     int horzSizeMm() const;
