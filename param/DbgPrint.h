@@ -1,6 +1,9 @@
 // The line-report print engine: a title, three header lines and a caption
 // bar on a numbered, dated report whose body lines a derived class supplies
-// one at a time through GetNextLine.
+// one at a time through GetNextLine. The compare result window's report
+// derives from it: its Print starts the rows from the first and its
+// GetNextLine formats the next result row. No command starts a job; the
+// engine runs from its callers' code and tests.
 #pragma once
 
 #include "DbgPrintLayout.h"

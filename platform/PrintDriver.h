@@ -54,8 +54,10 @@ public:
 // when the job reached the printer whole; file output appears only then.
 bool PrintView(QWidget* owner, PrintableView& view);
 
-// The preview command: a modal preview of every page, with the view's
-// number of pages side by side; it may print from there.
+// The preview command: a modal preview of every page; a view that asks for
+// two preview pages gets them side by side as facing pages (Qt's preview
+// puts page 1 alone on the right, then 2 and 3, ...). It may print from
+// there.
 void PrintPreviewView(QWidget* owner, PrintableView& view);
 
 } // namespace platform
