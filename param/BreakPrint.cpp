@@ -18,29 +18,21 @@ int CBreakPrint::Print(QWidget* owner, const char* title, const char* header1, c
                             ? DbgPrintLineText(captions + static_cast<std::ptrdiff_t>(i) * kCaptionBytes,
                                                kCaptionBytes, kCaptionBytes)
                             : QString();
-    m_lineCount = lineCount;
     m_ruleInterval = ruleInterval;
 
-    DbgPrintJob job;
-    job.owner = owner;
-    job.documentName = QStringLiteral("BrenloSoft");
-    job.prepare = [this](platform::PrintContext& dc) { return SetupLayout(dc); };
-    job.printPage = [this](platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
+    m_job.owner = owner;
+    m_job.documentName = QStringLiteral("BrenloSoft");
+    m_job.lineCount = lineCount;
+    m_job.printPage = [this](platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
         return PrintPage(dc, page, pump);
     };
-    return RunDbgPrintJob(job) ? 1 : 0;
-}
-
-int CBreakPrint::SetupLayout(platform::PrintContext& dc) {
-    m_printTime = QDateTime::currentDateTime();
-    m_layout = MeasureDbgPrintLayout(dc, m_lineCount);
-    return m_layout.P;
+    return RunDbgPrintJob(m_job) ? 1 : 0;
 }
 
 bool CBreakPrint::PrintPage(platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
-    const DbgPrintLayout& l = m_layout;
+    const DbgPrintLayout& l = m_job.layout;
     if (page == 1)
-        DrawDbgPrintHeader(dc, l, m_printTime, m_title, m_header);
+        DrawDbgPrintHeader(dc, l, m_job.printTime, m_title, m_header);
 
     // Rows count from 2 at the top of the page; a caption bar takes two rows
     // with the gap after its section, a line one. A section stops where the

@@ -3,6 +3,7 @@
 // the derived class by the section's index.
 #pragma once
 
+#include "DbgPrintJob.h"
 #include "DbgPrintLayout.h"
 
 #include <QDateTime>
@@ -34,18 +35,15 @@ public:
     // The next line of section `section`, as CDbgPrint::GetNextLine.
     virtual int GetNextLine(char* buffer, int* length, int capacity, int section) = 0;
 
-    const DbgPrintLayout& Layout() const { return m_layout; }
+    const DbgPrintLayout& Layout() const { return m_job.layout; }
 
 private:
-    int SetupLayout(platform::PrintContext& dc);
     bool PrintPage(platform::PrintContext& dc, int page, const std::function<bool()>& pump);
 
     QString m_title;
     QString m_header[3];
     QString m_captions[kMaxCaptions];
     int m_captionCount = 0;
-    int m_lineCount = 0;
     int m_ruleInterval = 0;
-    QDateTime m_printTime;
-    DbgPrintLayout m_layout;
+    DbgPrintJob m_job;
 };

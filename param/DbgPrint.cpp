@@ -12,29 +12,21 @@ int CDbgPrint::Print(QWidget* owner, const char* title, const char* header1, con
     m_header[1] = DbgPrintText(header2, 255);
     m_header[2] = DbgPrintText(header3, 255);
     m_header[3] = DbgPrintText(caption, 255);
-    m_lineCount = lineCount;
     m_ruleInterval = ruleInterval;
 
-    DbgPrintJob job;
-    job.owner = owner;
-    job.documentName = DocumentName();
-    job.prepare = [this](platform::PrintContext& dc) { return SetupLayout(dc); };
-    job.printPage = [this](platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
+    m_job.owner = owner;
+    m_job.documentName = DocumentName();
+    m_job.lineCount = lineCount;
+    m_job.printPage = [this](platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
         return PrintPage(dc, page, pump);
     };
-    return RunDbgPrintJob(job) ? 1 : 0;
-}
-
-int CDbgPrint::SetupLayout(platform::PrintContext& dc) {
-    m_printTime = QDateTime::currentDateTime();
-    m_layout = MeasureDbgPrintLayout(dc, m_lineCount);
-    return m_layout.P;
+    return RunDbgPrintJob(m_job) ? 1 : 0;
 }
 
 bool CDbgPrint::PrintPage(platform::PrintContext& dc, int page, const std::function<bool()>& pump) {
-    const DbgPrintLayout& l = m_layout;
+    const DbgPrintLayout& l = m_job.layout;
     if (page == 1)
-        DrawDbgPrintHeader(dc, l, m_printTime, m_title, m_header);
+        DrawDbgPrintHeader(dc, l, m_job.printTime, m_title, m_header);
     if (!m_header[3].isEmpty())
         DrawDbgPrintCaption(dc, l, l.captionTop(page), m_header[3]);
 

@@ -6,6 +6,7 @@
 // engine runs from its callers' code and tests.
 #pragma once
 
+#include "DbgPrintJob.h"
 #include "DbgPrintLayout.h"
 
 #include <QDateTime>
@@ -37,19 +38,16 @@ public:
     virtual int GetNextLine(char* buffer, int* length, int capacity) = 0;
 
     // The layout of the last job that reached a printer.
-    const DbgPrintLayout& Layout() const { return m_layout; }
+    const DbgPrintLayout& Layout() const { return m_job.layout; }
 
 protected:
     virtual QString DocumentName() const { return QStringLiteral("PEMWICK"); }
 
 private:
-    int SetupLayout(platform::PrintContext& dc);
     bool PrintPage(platform::PrintContext& dc, int page, const std::function<bool()>& pump);
 
     QString m_title;
     QString m_header[4];
-    int m_lineCount = 0;
     int m_ruleInterval = 0;
-    QDateTime m_printTime;
-    DbgPrintLayout m_layout;
+    DbgPrintJob m_job;
 };

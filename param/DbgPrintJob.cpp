@@ -69,7 +69,7 @@ bool IsDbgPrintJobRunning() {
     return g_jobRunning;
 }
 
-bool RunDbgPrintJob(const DbgPrintJob& job) {
+bool RunDbgPrintJob(DbgPrintJob& job) {
     if (g_jobRunning)
         return false;
     RunningFlag running;
@@ -94,7 +94,9 @@ bool RunDbgPrintJob(const DbgPrintJob& job) {
     if (!painter.begin(&printer))
         return false;
     platform::PrintContext dc(painter, platform::PrintContext::Mapping::TenthMillimetre);
-    const int pages = job.prepare(dc);
+    job.printTime = QDateTime::currentDateTime();
+    job.layout = MeasureDbgPrintLayout(dc, job.lineCount);
+    const int pages = job.layout.P;
 
     auto cancelWindow = std::make_unique<PrintCancelWindow>(job.owner);
     cancelWindow->show();

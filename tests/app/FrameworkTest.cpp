@@ -12,6 +12,7 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "OnModal.h"
+#include "PrintDialogScope.h"
 #include "PrintDialogs.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
@@ -564,12 +565,7 @@ TEST_F(FrameworkTest, ACommandAPersonCannotReachFailsTheTest) {
 
 TEST_F(FrameworkTest, PrintSetupsPaperCarriesIntoTheNextPrintJob) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    struct Restore {
-        ~Restore() {
-            platform::setPrintDialogAnswerer({});
-            platform::resetPrinterSettings();
-        }
-    } restore;
+    testsupport::PrintDialogScope printDialogs;
     platform::SuppliedPrinter a5;
     a5.pdfPath = QString::fromStdString(folder.FilePath("setup.pdf"));
     a5.pageSize = QPageSize(QPageSize::A5);

@@ -2,6 +2,7 @@
 #include "BreakPrint.h"
 #include "DbgPrintJob.h"
 #include "PdfTools.h"
+#include "PrintDialogScope.h"
 #include "PrintDialogs.h"
 #include "TestEnvironment.h"
 
@@ -68,12 +69,7 @@ class DbgPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        platform::resetPrinterSettings();
         supply(QPageSize(QPageSize::A4));
-    }
-    void TearDown() override {
-        platform::setPrintDialogAnswerer({});
-        platform::resetPrinterSettings();
     }
     void supply(const QPageSize& size, int copies = 1, bool collate = true) {
         platform::SuppliedPrinter supplied;
@@ -95,6 +91,7 @@ protected:
         return result;
     }
 
+    testsupport::PrintDialogScope m_printDialogs;
     QTemporaryDir m_dir;
 };
 
@@ -248,7 +245,8 @@ TEST_F(DbgPrintTest, RulesFallEveryIntervalOnEachPageAndAfterTheLast) {
         std::string seen;
         for (int r : rows)
             seen += std::to_string(r) + " ";
-        ASSERT_EQ(bodyRules.size(), expected.size()) << c.lines << " lines, every " << c.interval << ": " << seen;
+        ASSERT_EQ(bodyRules.size(), expected.size())
+            << c.lines << " lines, every " << c.interval << ": " << seen;
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_NEAR(bodyRules[i], expected[i], 2);
         // The header block's two thick rules and the caption bar's two.

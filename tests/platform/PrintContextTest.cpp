@@ -1,5 +1,6 @@
 #include "PrintContext.h"
 #include "PdfTools.h"
+#include "PrintDialogScope.h"
 #include "PrintDialogs.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ namespace {
 // Answers every print dialog for the test and restores the settings after.
 class PrintTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        platform::resetPrinterSettings();
-    }
-    void TearDown() override {
-        platform::setPrintDialogAnswerer({});
-        platform::resetPrinterSettings();
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString pdf() const { return m_dir.filePath("out.pdf"); }
 
     // Prints one page through the facade on a supplied printer of `size`.
@@ -52,6 +46,7 @@ protected:
         ASSERT_TRUE(painter.end());
     }
 
+    testsupport::PrintDialogScope m_printDialogs;
     QTemporaryDir m_dir;
 };
 

@@ -1,6 +1,7 @@
 #include "PrintDriver.h"
 #include "ModalDialogCloser.h"
 #include "PdfTools.h"
+#include "PrintDialogScope.h"
 #include "PrintDialogs.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +59,7 @@ public:
 
 class PrintDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        platform::resetPrinterSettings();
-    }
-    void TearDown() override {
-        platform::setPrintDialogAnswerer({});
-        platform::resetPrinterSettings();
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString pdf() const { return m_dir.filePath("view.pdf"); }
     // The page labels of the PDF, page by page.
     QStringList pageLabels() const {
@@ -88,6 +82,7 @@ protected:
         });
     }
 
+    testsupport::PrintDialogScope m_printDialogs;
     QTemporaryDir m_dir;
     std::vector<platform::PrintDialogRequest> m_requests;
 };
