@@ -6,6 +6,7 @@
 #include "ui_DPrintAbort.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -36,6 +37,12 @@ public:
     bool cancelled() const { return m_cancelled; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape)
+            m_ui.c2->click();
+        else
+            QWidget::keyPressEvent(event);
+    }
     void closeEvent(QCloseEvent* event) override {
         m_cancelled = true;
         QWidget::closeEvent(event);

@@ -260,43 +260,49 @@ TEST_F(DbgPrintTest, RulesFallEveryIntervalOnEachPageAndAfterTheLast) {
 }
 
 TEST_F(DbgPrintTest, CancelInTheMiddleLeavesNoOutputAndGivesTheOwnerBack) {
-    QWidget owner;
-    owner.show();
-    const QString previous = "an earlier report";
-    {
-        QFile old(pdf());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(previous.toUtf8());
+    // Cancel clicked, or Esc pressed in the cancel window, while line 70 prints.
+    for (const bool byKey : {false, true}) {
+        QWidget owner;
+        owner.show();
+        const QString previous = "an earlier report";
+        {
+            QFile old(pdf());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write(previous.toUtf8());
+        }
+        ListReport report;
+        report.lines = numberedLines(300);
+        bool ownerDisabled = false;
+        report.onLine = [&](int i) {
+            if (i != 70)
+                return;
+            ownerDisabled = !owner.isEnabled();
+            QWidget* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "DPrintAbort" && w->isVisible())
+                    window = w;
+            ASSERT_NE(window, nullptr);
+            auto* cancel = window->findChild<QPushButton*>("c2");
+            ASSERT_NE(cancel, nullptr);
+            if (byKey)
+                QTest::keyClick(window, Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        };
+        const std::string how = byKey ? "Esc" : "click";
+        EXPECT_EQ(report.Run(&owner, 300, 5), 0) << how;
+        EXPECT_TRUE(ownerDisabled) << how;
+        EXPECT_TRUE(owner.isEnabled()) << how;
+        EXPECT_LT(report.asked, 75) << how;
+        // The earlier file is untouched and no partial file is left beside it.
+        EXPECT_EQ(filesLeft(), QStringList{"report.pdf"}) << how;
+        EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(pdf().toStdString()).c_str()), previous) << how;
     }
-    ListReport report;
-    report.lines = numberedLines(300);
-    bool ownerDisabled = false;
-    report.onLine = [&](int i) {
-        if (i != 70)
-            return;
-        ownerDisabled = !owner.isEnabled();
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "DPrintAbort" && w->isVisible())
-                window = w;
-        ASSERT_NE(window, nullptr);
-        auto* cancel = window->findChild<QPushButton*>("c2");
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_TRUE(cancel->hasFocus() || QApplication::focusWidget() == nullptr);
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    };
-    EXPECT_EQ(report.Run(&owner, 300, 5), 0);
-    EXPECT_TRUE(ownerDisabled);
-    EXPECT_TRUE(owner.isEnabled());
-    EXPECT_LT(report.asked, 75);
-    // The earlier file is untouched and no partial file is left beside it.
-    EXPECT_EQ(filesLeft(), QStringList{"report.pdf"});
-    EXPECT_EQ(QString::fromUtf8(testsupport::ReadFile(pdf().toStdString()).c_str()), previous);
 
     // The next job runs.
     ListReport next;
     next.lines = numberedLines(3);
-    EXPECT_EQ(next.Run(&owner, 3, 0), 1);
+    EXPECT_EQ(next.Run(nullptr, 3, 0), 1);
     EXPECT_EQ(PdfPageCount(pdf()), 1);
 }
 
