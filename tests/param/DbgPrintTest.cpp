@@ -306,7 +306,7 @@ TEST_F(DbgPrintTest, CancelInTheMiddleLeavesNoOutputAndGivesTheOwnerBack) {
     EXPECT_EQ(PdfPageCount(pdf()), 1);
 }
 
-TEST_F(DbgPrintTest, ACancelledDialogPrintsNothingAndASecondJobWaitsForNone) {
+TEST_F(DbgPrintTest, ACancelledDialogOrAnUnwritableFilePrintsNothingAndASecondJobIsRefused) {
     platform::setPrintDialogAnswerer(platform::cancelPrintDialogs());
     QWidget owner;
     ListReport report;
@@ -315,6 +315,14 @@ TEST_F(DbgPrintTest, ACancelledDialogPrintsNothingAndASecondJobWaitsForNone) {
     EXPECT_EQ(report.asked, 0);
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_TRUE(filesLeft().isEmpty());
+
+    // A printer that cannot write its file fails the job and writes nothing.
+    platform::SuppliedPrinter nowhere;
+    nowhere.pdfPath = m_dir.filePath("missing/report.pdf");
+    platform::setPrintDialogAnswerer(platform::supplyPrinter(nowhere));
+    EXPECT_EQ(report.Run(&owner, 3, 0), 0);
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(nowhere.pdfPath));
 
     // While one job runs, another is refused without a dialog.
     supply(QPageSize(QPageSize::A5));
