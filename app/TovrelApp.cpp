@@ -17,6 +17,7 @@
 #include "MessageHelpers.h"
 #include "OpeningDlg.h"
 #include "ParaSet.h"
+#include "PrintDialogs.h"
 #include "ProgramFolder.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
@@ -115,6 +116,8 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
     frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
     frame->SetCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
+    // Print Setup chooses the paper every later print job starts from.
+    frame->SetCommandHandler(cmd::FilePrintSetup, [frame] { platform::runPrintSetup(frame); });
     for (const auto& install : m_frameCommands)
         install(*frame);
     // The information window exists from the start, hidden.

@@ -264,6 +264,9 @@ Exit</translation></message>
     <!-- Progress dialog -->
     <message id="D10248"><source>Transfer</source><translation>Transfer</translation></message>
     <message id="D10248.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="DPrintAbort"><source>Printing</source><translation>Printing</translation></message>
+    <message id="DPrintAbort.1000"><source>Printing...</source><translation>Printing...</translation></message>
+    <message id="DPrintAbort.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="15437"><source>Close</source><translation>Close</translation></message>
     <message id="15438"><source>The transfer has completed.</source><translation>The transfer has completed.</translation></message>
     <message id="15439"><source>Cancelling the transfer...</source><translation>Cancelling the transfer...</translation></message>

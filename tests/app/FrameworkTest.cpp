@@ -12,6 +12,8 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "OnModal.h"
+#include "PrintDialogScope.h"
+#include "PrintDialogs.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
 #include "TestDocument.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -558,6 +561,35 @@ TEST_F(FrameworkTest, ACommandAPersonCannotReachFailsTheTest) {
     EXPECT_FALSE(Run(cmd::FileOpen)) << "hidden";
     open->setVisible(true);
     EXPECT_EQ(fileRequests.size(), 1u) << "only the reachable command ran";
+}
+
+TEST_F(FrameworkTest, PrintSetupsPaperCarriesIntoTheNextPrintJob) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testsupport::PrintDialogScope printDialogs;
+    platform::SuppliedPrinter a5;
+    a5.pdfPath = QString::fromStdString(folder.FilePath("setup.pdf"));
+    a5.pageSize = QPageSize(QPageSize::A5);
+    a5.orientation = QPageLayout::Landscape;
+    const auto supply = platform::supplyPrinter(a5);
+    std::vector<platform::PrintDialogRequest::Kind> kinds;
+    platform::setPrintDialogAnswerer([&](platform::PrintDialogRequest& request) {
+        kinds.push_back(request.kind);
+        return supply(request);
+    });
+    EXPECT_TRUE(Run(cmd::FilePrintSetup));
+    ASSERT_EQ(kinds, std::vector{platform::PrintDialogRequest::Kind::Setup});
+
+    QPageLayout seen;
+    platform::setPrintDialogAnswerer([&](platform::PrintDialogRequest& request) {
+        seen = request.printer->pageLayout();
+        return false;
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    platform::PrintDialogRequest request;
+    request.printer = &printer;
+    EXPECT_FALSE(platform::runPrintDialog(frame, request));
+    EXPECT_EQ(seen.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(seen.orientation(), QPageLayout::Landscape);
 }
 
 namespace {
