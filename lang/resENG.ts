@@ -534,5 +534,31 @@ Access level</translation></message>
     <message id="M32900"><source>Com&amp;pare...</source><translation>Com&amp;pare...</translation></message>
     <message id="M32922"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
     <message id="M32968"><source>Access &amp;Level...</source><translation>Access &amp;Level...</translation></message>
+    <message id="14103"><source>There is not enough memory to prepare the printout of the compare.</source><translation>There is not enough memory to prepare the printout of the compare.</translation></message>
+    <message id="14186"><source>Choose what to compare with.</source><translation>Choose what to compare with.</translation></message>
+    <message id="14188"><source>The file is not a parameter file (*.FPD).</source><translation>The file is not a parameter file (*.FPD).</translation></message>
+    <message id="14189"><source>The file does not exist.</source><translation>The file does not exist.</translation></message>
+    <message id="14208"><source>(unnamed set)</source><translation>(unnamed set)</translation></message>
+    <message id="14819"><source>Parameter</source><translation>Parameter</translation></message>
+    <message id="15383"><source>Compare Parameters</source><translation>Compare Parameters</translation></message>
+    <message id="15384"><source>Comparing the parameters...</source><translation>Comparing the parameters...</translation></message>
+    <message id="15387"><source>The parameter file could not be read.</source><translation>The parameter file could not be read.</translation></message>
+    <message id="15388"><source>The parameters could not be read from the drive.</source><translation>The parameters could not be read from the drive.</translation></message>
+    <message id="15390"><source>%s  &lt;-&gt;  %s</source><translation>%s  &lt;-&gt;  %s</translation></message>
+    <message id="15391"><source>This set</source><translation>This set</translation></message>
+    <message id="15392"><source>Other set</source><translation>Other set</translation></message>
+    <message id="15394"><source>The compare window could not be opened.</source><translation>The compare window could not be opened.</translation></message>
+    <message id="15469"><source>%d parameters differ.</source><translation>%d parameters differ.</translation></message>
+    <message id="15475"><source>%s	%s	%s</source><translation>%s	%s	%s</translation></message>
+    <message id="19101"><source>There is not enough memory for the set to compare with.</source><translation>There is not enough memory for the set to compare with.</translation></message>
+    <message id="43336"><source>The file holds parameters of another model. Compare the parameters of the same code anyway?</source><translation>The file holds parameters of another model. Compare the parameters of the same code anyway?</translation></message>
+    <message id="D474"><source>Compare Parameters</source><translation>Compare Parameters</translation></message>
+    <message id="D474.2630"><source>Compare with</source><translation>Compare with</translation></message>
+    <message id="D474.2631"><source>the &amp;drive of the selected connection</source><translation>the &amp;drive of the selected connection</translation></message>
+    <message id="D474.2632"><source>a parameter &amp;file</source><translation>a parameter &amp;file</translation></message>
+    <message id="D474.2821"><source>&amp;Path:</source><translation>&amp;Path:</translation></message>
+    <message id="D474.2377"><source>&amp;Browse...</source><translation>&amp;Browse...</translation></message>
+    <message id="D10153"><source>Compare Result</source><translation>Compare Result</translation></message>
+    <message id="D10153.10004"><source>Compare &amp;again</source><translation>Compare &amp;again</translation></message>
 </context>
 </TS>
