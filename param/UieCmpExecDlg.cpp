@@ -192,7 +192,10 @@ bool CUieCmpExecDlg::DoCompare() {
     return true;
 }
 
-void CUieCmpExecDlg::CompareSets(const CPrmDataSet& document, const CPrmDataSet& other) {
+int CUieCmpExecDlg::CompareSets(const CPrmDataSet& document, const CPrmDataSet& other) {
+    m_nRowsWritten = 0;
+    if (!m_pRowTable)
+        return 0;
     // Entries pair by their code: in a set of another model the same
     // position holds another parameter.
     std::unordered_map<std::string, const SPrdPara_Entry*> byCode;
@@ -214,6 +217,7 @@ void CUieCmpExecDlg::CompareSets(const CPrmDataSet& document, const CPrmDataSet&
         }
         ++m_nRowsWritten;
     }
+    return m_nRowsWritten;
 }
 
 void CUieCmpExecDlg::FillResultList() {

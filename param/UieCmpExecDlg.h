@@ -48,6 +48,10 @@ public:
     virtual bool DoCompare();
     virtual void FillResultList();
 
+    // Writes the compare table rows of `document`'s entries (up to 1,500)
+    // against the entries of `other` of the same code; returns the rows written.
+    int CompareSets(const CPrmDataSet& document, const CPrmDataSet& other);
+
     // The print text of listed row `row` into `buffer` (`capacity` bytes,
     // cut on a character boundary); 1 when there is a text, else 0.
     std::uint16_t FormatResultLine(int row, char* buffer, int capacity) const;
@@ -60,8 +64,6 @@ public:
 private:
     void OnTimer();
     void OnCurrentRowChanged();
-    // Compares the document's entries with those of `other` of the same code.
-    void CompareSets(const CPrmDataSet& document, const CPrmDataSet& other);
 
     std::unique_ptr<Ui::D10153> m_ui;
     QPointer<CPrmEditView> m_pView;
