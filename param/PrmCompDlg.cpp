@@ -53,22 +53,10 @@ CPrmCompDlg::CPrmCompDlg(int kind, CPrmEditView* view, QWidget* parent)
 CPrmCompDlg::~CPrmCompDlg() = default;
 
 void CPrmCompDlg::OnBrowse() {
-    std::string folder;
-    theApp.GetDataFolder(folder);
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Open;
-    request.folder = QString::fromStdString(folder);
-    request.fileName = QStringLiteral("*.fpd");
-    request.defaultSuffix = QStringLiteral("FPD");
     // The same filter in every language.
-    request.filter = QStringLiteral("功能参数文件(*.FPD)|*.FPD||");
-    const QString path = platform::showFileDialog(this, request);
+    const QString path = prmcompare::BrowseParameterFile(this, QStringLiteral("功能参数文件(*.FPD)|*.FPD||"));
     if (path.isEmpty())
         return;
-    if (!IsParameterFileName(path)) {
-        ShowInfoMessage(kNotParameterFileId);
-        return;
-    }
     m_ui->c2820->setText(path);
     m_strPath = path;
 }
@@ -83,61 +71,95 @@ void CPrmCompDlg::accept() {
     QDialog::accept();
 }
 
-CUieCmpExecDlg* CPrmCompDlg::GetResultWindow() {
-    if (m_pResultWindow)
-        return m_pResultWindow;
-    if (m_nKind != 0 && m_nKind != 1)
+namespace prmcompare {
+
+QString BrowseParameterFile(QWidget* owner, const QString& filter) {
+    std::string folder;
+    theApp.GetDataFolder(folder);
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Open;
+    request.folder = QString::fromStdString(folder);
+    request.fileName = QStringLiteral("*.fpd");
+    request.defaultSuffix = QStringLiteral("FPD");
+    request.filter = filter;
+    const QString path = platform::showFileDialog(owner, request);
+    if (path.isEmpty())
+        return {};
+    if (!IsParameterFileName(path)) {
+        ShowInfoMessage(kNotParameterFileId);
+        return {};
+    }
+    return path;
+}
+
+CUieCmpExecDlg* ResultWindow(CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
+    if (window)
+        return window;
+    if (kind != 0 && kind != 1)
         return nullptr;
-    QWidget* parent = m_pView ? (m_pView->Frame() ? m_pView->Frame() : m_pView->window()) : nullptr;
+    QWidget* parent = view ? (view->Frame() ? view->Frame() : view->window()) : nullptr;
     try {
-        m_pResultWindow = new CUieCmpExecDlg(m_nKind, m_pView, parent);
+        window = new CUieCmpExecDlg(kind, view, parent);
     } catch (const std::bad_alloc&) {
         return nullptr; // the caller says there is no window
     }
-    m_pResultWindow->hide();
-    return m_pResultWindow;
+    window->hide();
+    return window;
 }
 
-void CPrmCompDlg::CompareWithDrive() {
+void CompareWithDrive(CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
     (void)QueryTargetStation(0);
-    const int target = m_pView ? m_pView->GetConnectionEntry() : -1;
+    const int target = view ? view->GetConnectionEntry() : -1;
     if (target < 0)
         return;
-    CUieCmpExecDlg* window = GetResultWindow();
-    if (!window) {
+    if (!ResultWindow(window, kind, view)) {
         ShowInfoMessage(kNoWindowId);
         return;
     }
-    if (CPrmDataSet* set = m_pView->GetDataSet())
+    if (CPrmDataSet* set = view->GetDataSet())
         window->StartCompare(set, QString(), target);
 }
 
-void CPrmCompDlg::CompareWithFile() {
-    if (!QFileInfo(m_strPath).isFile()) {
+bool CompareWithFile(const QString& path, CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
+    if (!QFileInfo(path).isFile()) {
         ShowMessageText(platform::resString(kNoFileId), QMessageBox::Ok, QMessageBox::Warning);
-        return;
+        return false;
     }
     int type = 0;
     int fileKind = -1;
     char text[260] = {};
-    const QByteArray path = QFile::encodeName(m_strPath);
-    if (getParaFileInfo(path.constData(), &type, &fileKind, text, nullptr) != cindral::kOk || fileKind < 0) {
+    const QByteArray bytes = QFile::encodeName(path);
+    if (getParaFileInfo(bytes.constData(), &type, &fileKind, text, nullptr) != cindral::kOk || fileKind < 0) {
         // A file whose kind cannot be read is one that does not load.
         ShowInfoMessage(kFileFailedId);
-        return;
+        return true;
     }
-    CPrmDataSet* set = m_pView ? m_pView->GetDataSet() : nullptr;
+    CPrmDataSet* set = view ? view->GetDataSet() : nullptr;
     if (set && set->Record()->setKind != fileKind &&
         ShowMessageText(platform::resString(kOtherKindId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Question) != QMessageBox::Ok)
-        return;
-    CUieCmpExecDlg* window = GetResultWindow();
-    if (!window) {
+        return true;
+    if (!ResultWindow(window, kind, view)) {
         ShowInfoMessage(kNoWindowId);
-        return;
+        return true;
     }
     if (!set)
-        return;
-    cindral::CopyToBuffer(path.toStdString(), set->Record()->secondName, sizeof set->Record()->secondName);
-    window->StartCompare(set, m_strPath, 0);
+        return true;
+    cindral::CopyToBuffer(bytes.toStdString(), set->Record()->secondName, sizeof set->Record()->secondName);
+    window->StartCompare(set, path, 0);
+    return true;
+}
+
+} // namespace prmcompare
+
+CUieCmpExecDlg* CPrmCompDlg::GetResultWindow() {
+    return prmcompare::ResultWindow(m_pResultWindow, m_nKind, m_pView);
+}
+
+void CPrmCompDlg::CompareWithDrive() {
+    prmcompare::CompareWithDrive(m_pResultWindow, m_nKind, m_pView);
+}
+
+void CPrmCompDlg::CompareWithFile() {
+    prmcompare::CompareWithFile(m_strPath, m_pResultWindow, m_nKind, m_pView);
 }

@@ -18,6 +18,19 @@ class D474;
 // Whether `path` names a parameter file by its extension ("FPD", any case).
 bool IsParameterFileName(const QString& path);
 
+// The compare steps the source dialog and the tabbed compare page share.
+// `window` is the caller's result window: made hidden on first use, a child
+// of the document's window.
+namespace prmcompare {
+// Asks for a parameter file in the data folder with `filter`; another
+// extension gives its message. Empty when nothing was taken.
+QString BrowseParameterFile(QWidget* owner, const QString& filter);
+CUieCmpExecDlg* ResultWindow(CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
+void CompareWithDrive(CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
+// Returns false when `path` names no existing file (after its box).
+bool CompareWithFile(const QString& path, CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
+} // namespace prmcompare
+
 class CPrmCompDlg : public QDialog {
     Q_OBJECT
 public:
