@@ -560,5 +560,15 @@ Access level</translation></message>
     <message id="D474.2377"><source>&amp;Browse...</source><translation>&amp;Browse...</translation></message>
     <message id="D10153"><source>Compare Result</source><translation>Compare Result</translation></message>
     <message id="D10153.10004"><source>Compare &amp;again</source><translation>Compare &amp;again</translation></message>
+    <message id="19004"><source>Parameter File</source><translation>Parameter File</translation></message>
+    <message id="19005"><source>Drive</source><translation>Drive</translation></message>
+    <message id="19010"><source>Connected Drive</source><translation>Connected Drive</translation></message>
+    <message id="19011"><source>Compare the parameters with a parameter file:</source><translation>Compare the parameters with a parameter file:</translation></message>
+    <message id="19012"><source>Compare the parameters with the connected drive.</source><translation>Compare the parameters with the connected drive.</translation></message>
+    <message id="19013"><source>Compare the parameters with the drive of the selected connection.</source><translation>Compare the parameters with the drive of the selected connection.</translation></message>
+    <message id="D10151.11011"><source>&amp;Compare</source><translation>&amp;Compare</translation></message>
+    <message id="D10147.11452"><source>&amp;File:</source><translation>&amp;File:</translation></message>
+    <message id="D10147.2377"><source>&amp;Browse...</source><translation>&amp;Browse...</translation></message>
+    <message id="D10147.11011"><source>&amp;Compare</source><translation>&amp;Compare</translation></message>
 </context>
 </TS>

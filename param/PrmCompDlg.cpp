@@ -92,7 +92,7 @@ QString BrowseParameterFile(QWidget* owner, const QString& filter) {
     return path;
 }
 
-CUieCmpExecDlg* ResultWindow(CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
+CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
     if (window)
         return window;
     if (kind != 0 && kind != 1)
@@ -107,7 +107,7 @@ CUieCmpExecDlg* ResultWindow(CUieCmpExecDlg*& window, int kind, CPrmEditView* vi
     return window;
 }
 
-void CompareWithDrive(CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
+void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
     (void)QueryTargetStation(0);
     const int target = view ? view->GetConnectionEntry() : -1;
     if (target < 0)
@@ -120,7 +120,7 @@ void CompareWithDrive(CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
         window->StartCompare(set, QString(), target);
 }
 
-bool CompareWithFile(const QString& path, CUieCmpExecDlg*& window, int kind, CPrmEditView* view) {
+bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
     if (!QFileInfo(path).isFile()) {
         ShowMessageText(platform::resString(kNoFileId), QMessageBox::Ok, QMessageBox::Warning);
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -25,10 +26,10 @@ namespace prmcompare {
 // Asks for a parameter file in the data folder with `filter`; another
 // extension gives its message. Empty when nothing was taken.
 QString BrowseParameterFile(QWidget* owner, const QString& filter);
-CUieCmpExecDlg* ResultWindow(CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
-void CompareWithDrive(CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
+CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
+void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
 // Returns false when `path` names no existing file (after its box).
-bool CompareWithFile(const QString& path, CUieCmpExecDlg*& window, int kind, CPrmEditView* view);
+bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
 } // namespace prmcompare
 
 class CPrmCompDlg : public QDialog {
@@ -59,6 +60,6 @@ private:
     int m_nKind = 0;
     int m_nSource = kSourceDrive;
     QString m_strPath;
-    CUieCmpExecDlg* m_pResultWindow = nullptr;
+    QPointer<CUieCmpExecDlg> m_pResultWindow;
     CPrmEditView* m_pView = nullptr;
 };

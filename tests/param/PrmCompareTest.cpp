@@ -1,5 +1,5 @@
 // The parameter compare, end to end: the compare command of the editor, its
-// source dialog and the result window, against parameter files written by
+// source dialog, the result window and the tabbed compare page, against parameter files written by
 // our library and against the drive simulator on a pseudo-terminal, with
 // mbpoll changing the drive's registers as an independent master.
 #include "CheckedFormat.h"
@@ -11,6 +11,7 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MbpollRun.h"
+#include "OkCancelPage.h"
 #include "PrmChartEditPage.h"
 #include "PrmCompDlg.h"
 #include "PrmDocTemplate.h"
@@ -19,6 +20,8 @@
 #include "PrmInfoDlg.h"
 #include "PrmTestSupport.h"
 #include "UieCmpExecDlg.h"
+#include "UieCmpPage.h"
+#include "UieFileCmpPage.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -512,4 +517,61 @@ TEST_F(PrmCompare, LongNamesAreCutToTheirFieldsOnACharacterBoundary) {
         EXPECT_FALSE(setName.isEmpty());
         EXPECT_EQ(QString::fromUtf8(setName).toUtf8(), setName) << "a character was cut in two";
     }
+}
+
+// The tabbed compare page, hosted in a window of its own: its tabs, the
+// keys between tabs and pages, and the file tab's compare.
+TEST_F(PrmCompare, TheTabbedPageComparesWithAFileFromItsFileTab) {
+    const std::vector<int> changed = ChangeableEntries(1);
+    const QString path = WriteFile("tab.FPD", [&](CPrmDataSet& set) {
+        ASSERT_EQ(set.SetValue(changed[0], OtherValue(*set.GetEntry(changed[0]))), 0);
+    });
+    auto page = std::make_unique<CUieCmpPage>(0, view);
+    page->resize(460, 260);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QTabWidget* tabs = page->Tabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), Text(19005));
+    EXPECT_EQ(tabs->tabText(1), Text(19004));
+    EXPECT_EQ(page->DriveTab()->findChild<QLabel*>(QStringLiteral("c11010"))->text(), Text(19013));
+    EXPECT_EQ(page->DriveTab()->GetCommandId(), 18827);
+    EXPECT_TRUE(page->DriveTab()->isVisible());
+    EXPECT_FALSE(page->FileTab()->isVisible());
+
+    // Right on the tabs shows the file tab, Down goes into it.
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+    EXPECT_TRUE(page->FileTab()->isVisible());
+    EXPECT_FALSE(page->DriveTab()->isVisible());
+    QTest::keyClick(tabs->tabBar(), Qt::Key_Down);
+    auto* field = page->FileTab()->findChild<QLineEdit*>(QStringLiteral("c11017"));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    // Escape leaves the page open and gives the tabs the focus.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(page->FileTab()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    EXPECT_TRUE(page->OnKillActive());
+
+    // A missing file: its box, and the focus back on Compare.
+    auto* compare = page->FileTab()->findChild<QPushButton*>(QStringLiteral("c11011"));
+    TypeInto(*field, QString::fromStdString(folder.FilePath("nothing.FPD")));
+    QTest::mouseClick(compare, Qt::LeftButton);
+    EXPECT_EQ(BoxTexts(), QStringList{Text(14189)});
+    EXPECT_TRUE(ResultWindows().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(compare));
+
+    TypeInto(*field, path);
+    QTest::mouseClick(compare, Qt::LeftButton);
+    ASSERT_EQ(ResultWindows().size(), 1);
+    QPointer<CUieCmpExecDlg> window = ResultWindows().front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Listed(*window), changed);
+    // A second compare from the tab runs in the same window.
+    QTest::mouseClick(compare, Qt::LeftButton);
+    EXPECT_EQ(ResultWindows().size(), 1);
+
+    page.reset();
+    EXPECT_FALSE(window) << "the page takes its result window along";
 }
