@@ -46,6 +46,7 @@
 #include <set>
 #include <vector>
 
+using prmtest::Address;
 using prmtest::EntryNumber;
 using prmtest::OnModal;
 using prmtest::Param;
@@ -64,12 +65,6 @@ QString Text(unsigned id) {
 // The bytes of the set's entries: what a compare must never change.
 std::string EntryBytes(const CPrmDataSet& set) {
     return std::string(reinterpret_cast<const char*>(set.Record()->entries), sizeof set.Record()->entries);
-}
-
-// Register address of P<group>.<number>.
-int Address(int group, int number) {
-    const int i = 99 * (group - 1) + number;
-    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
 }
 
 struct PrmCompare : prmtest::DriveTest {

@@ -37,6 +37,12 @@ inline SPrdPara_Entry* Param(CPrmDataSet& set, int group, int number) {
     return nullptr;
 }
 
+// The holding register of P<group>.<number> in the simulator's map.
+inline int Address(int group, int number) {
+    const int i = 99 * (group - 1) + number;
+    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
+}
+
 inline int EntryNumber(CPrmDataSet& set, int group, int number) {
     const SPrdPara_Entry* e = Param(set, group, number);
     return e ? static_cast<int>(e - set.GetEntry(1)) + 1 : 0;
