@@ -7,6 +7,7 @@
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "FileDialog.h"
+#include "FlexGrid.h"
 #include "FpdBytes.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -246,6 +247,7 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
               platform::checkedFormat(Text(15469), {platform::FormatArg::integer(3)}));
 
     ASSERT_TRUE(g_pPrmInfoDlg);
+    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list));
     // The first row is the current one; Down moves to the second.
@@ -264,6 +266,27 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
     char tiny[4];
     ASSERT_EQ(window->FormatResultLine(1, tiny, sizeof tiny), 1);
     EXPECT_EQ(std::strlen(tiny), 3u);
+
+    // The chart page's compare view shows those rows with the other value.
+    CPrmChartEditPage* chart = view->ChartPage();
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < CPrmChartEditPage::kTreeItems && !node; ++i)
+        if (chart->TreeItem(i) && chart->TreeItem(i)->text(0) == Text(28064))
+            node = chart->TreeItem(i);
+    ASSERT_NE(node, nullptr);
+    theApp.GetMainWnd()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+    chart->Tree()->scrollToItem(node);
+    QTest::mouseClick(chart->Tree()->viewport(), Qt::LeftButton, {},
+                      chart->Tree()->visualItemRect(node).center());
+    std::vector<int> shown;
+    for (int r = 1; r < chart->Grid()->GetRows(); ++r)
+        if (chart->Grid()->GetRowHeight(r) > 0)
+            shown.push_back(r);
+    EXPECT_EQ(shown, changed);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(chart->Grid()->GetTextMatrix(changed[static_cast<std::size_t>(row)], 5),
+                  list->topLevelItem(row)->text(2));
 }
 
 // A level-2 entry takes part only with level 2 granted.
