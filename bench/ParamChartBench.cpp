@@ -2,8 +2,10 @@
 // page refresh that fills the table and builds the tree, switching the view
 // between all parameters, one group and the changed ones, opening the group
 // selection dialog (target under 10 ms), one repaint of the information
-// window with a long range text, and taking a value from the value entry
-// dialog, on the offscreen platform.
+// window with a long range text, taking a value from the value entry dialog,
+// on the offscreen platform; and the compare result window setting two
+// 1500-entry sets against each other with every entry different, the list
+// fill included (target under 150 ms).
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
@@ -13,14 +15,17 @@
 #include "PrmEditView.h"
 #include "PrmInfoDlg.h"
 #include "PrmMaruMSelectFuncDlg.h"
+#include "UieCmpExecDlg.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -207,3 +212,65 @@ void BM_ValueEntryOk(benchmark::State& state) {
 BENCHMARK(BM_ValueEntryOk)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The result window's compare of the document's 1500 entries against a
+// second set of the same entries with every value changed, and the fill of
+// its list with the 1500 differing rows. A parameter file holds at most one
+// drive's 396 parameters, so the second set is made in memory; loading a file
+// is measured by the parameter set benchmark.
+void BM_CompareAndListFullSet(benchmark::State& state) {
+    constexpr double kTargetMs = 150.0;
+    FullSet full;
+    if (!full.Page()) {
+        state.SkipWithError("no set");
+        return;
+    }
+    CPrmDataSet& document = *full.doc->GetDataSet();
+    // Every entry a plain number of the first numeric entry's format, so
+    // every entry differs in its text as well.
+    const SPrdPara_Entry* numeric = nullptr;
+    for (int i = 1; i <= kEntries && !numeric; ++i)
+        if (document.GetEntry(i)->notation == 0 && document.GetEntry(i)->maximum > 1000)
+            numeric = document.GetEntry(i);
+    if (!numeric) {
+        state.SkipWithError("no numeric entry");
+        return;
+    }
+    const SPrdPara_Entry pattern = *numeric;
+    for (int i = 1; i <= kEntries; ++i) {
+        SPrdPara_Entry& e = *document.GetEntry(i);
+        e.displayFormat = pattern.displayFormat;
+        e.valueFormat = pattern.valueFormat;
+        e.notation = pattern.notation;
+        e.minimum = pattern.minimum;
+        e.maximum = pattern.maximum;
+        e.value = pattern.minimum;
+        e.flags = 3;
+        e.accessLevel = 0;
+    }
+    auto other = std::make_unique<CPrmDataSet>(document.GetKind());
+    other->CopyFrom(document.Record());
+    for (int i = 1; i <= kEntries; ++i)
+        other->GetEntry(i)->value = pattern.maximum;
+    QWidget frame;
+    CUieCmpExecDlg window(0, full.view.get(), &frame);
+    window.show();
+    int listed = 0;
+    double longestMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.CompareSets(document, *other);
+        window.FillResultList();
+        QApplication::processEvents(); // the list lays out and paints its rows
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        longestMs = std::max(longestMs, took.count());
+        listed = window.GetListedCount();
+    }
+    state.counters["listed"] = listed;
+    state.counters["longest_ms"] = longestMs;
+    state.counters["target_ms"] = kTargetMs;
+    state.SetLabel(listed == kEntries && longestMs < kTargetMs
+                       ? "longest compare within target"
+                       : "longest compare OVER target or rows missing");
+}
+BENCHMARK(BM_CompareAndListFullSet)->Unit(benchmark::kMillisecond);

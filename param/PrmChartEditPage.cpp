@@ -69,8 +69,7 @@ CPrmChartEditPage::CPrmChartEditPage(CPrmChartHost* view, QWidget* parent)
     connect(m_ui->c2819, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kFind); });
     connect(m_ui->c2605, &QPushButton::clicked, this, &CPrmChartEditPage::OnSelectGroups);
     connect(m_ui->c2353, &QPushButton::clicked, this, &CPrmChartEditPage::ShowInfoWindow);
-    // The compare window comes with later work: its button stays off until then.
-    m_ui->c11009->setEnabled(false);
+    connect(m_ui->c11009, &QPushButton::clicked, this, [this] { SendToView(CPrmChartHost::kCompare); });
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnTreeClick(item); });
     m_tree->installEventFilter(this);

@@ -24,6 +24,7 @@ public:
     static constexpr int kReadDrive = 32864;
     static constexpr int kInitDrive = 32865;
     static constexpr int kFind = 32922;
+    static constexpr int kCompare = 32900;
 
     // The compare table: row r holds the result for entry r + 1.
     static constexpr int kCompareRows = 1510;

@@ -26,13 +26,12 @@ QString UpToFirstBlank(const QString& text) {
     return blank < 0 ? text : text.left(blank);
 }
 
-// The application's transfer buffer; empty before start-up.
+} // namespace
+
 std::span<char> AppTransferBuffer() {
     char* buffer = theApp.GetTransferBuffer();
     return buffer ? std::span<char>(buffer, CTovrelApp::kTransferBufferSize) : std::span<char>();
 }
-
-} // namespace
 
 CPrmEditDoc::CPrmEditDoc(int createArg)
     : m_pDataSet(std::make_unique<CPrmDataSet>(createArg, AppTransferBuffer())), m_nCreateArg(createArg),

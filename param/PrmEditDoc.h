@@ -16,6 +16,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
+
+// The application's transfer buffer that drive transfers of a set use; empty
+// before start-up.
+std::span<char> AppTransferBuffer();
 
 class CPrmEditDoc : public CUieDocument {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "ParaSet.h"
 #include "PrmAuthority.h"
 #include "PrmChartEditPage.h"
+#include "PrmCompDlg.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmPropertyListPage.h"
@@ -128,6 +129,9 @@ bool CPrmEditView::OnCmdMsg(int id) {
     case kFind:
         OnFind();
         return true;
+    case kCompare:
+        OnCompare();
+        return true;
     case kSetDefault:
         OnSetDefault();
         return true;
@@ -151,7 +155,6 @@ bool CPrmEditView::OnCmdMsg(int id) {
 
 bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     switch (id) {
-    case kCompare:
     case kFilePrint:
     case kFilePrintPreview:
         // Their windows come with later work.
@@ -159,7 +162,7 @@ bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
         return true;
     default:
         if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
-            id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
+            id == kCompare || id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
             id == kCommSettings) {
             ui.Enable(true);
             return true;
@@ -264,6 +267,16 @@ void CPrmEditView::OnFind() {
     if (m_dlgFind.DoModal() != QDialog::Accepted || !m_pChartPage)
         return;
     m_pChartPage->StartSearch(m_dlgFind.GetFindText());
+}
+
+void CPrmEditView::OnCompare() {
+    CPrmCompDlg dialog(m_nFileKind, this, window());
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    if (dialog.GetSource() == CPrmCompDlg::kSourceFile)
+        dialog.CompareWithFile();
+    else if (RomCheck(false, GetConnectionKNo()))
+        dialog.CompareWithDrive();
 }
 
 void CPrmEditView::OnAuthority() {

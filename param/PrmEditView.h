@@ -2,7 +2,7 @@
 // parameter chart page and whose second is the property list page, with the drive box that chooses the drive
 // the view's commands talk to. The view owns the commands that act on the whole set: read from the drive,
 // write to it in six modes (PrmWriteRoad.cpp), initialise the drive's parameters, find, set a parameter to
-// its default, the access level and save. Compare and print come with later work and stay disabled.
+// its default, compare, the access level and save. Print comes with later work and stays disabled.
 #pragma once
 
 #include "PrmChartHost.h"
@@ -30,7 +30,6 @@ public:
     static constexpr int kFileSaveAs = 57604;
     static constexpr int kFilePrint = 57607;
     static constexpr int kFilePrintPreview = 57609;
-    static constexpr int kCompare = 32900;
     static constexpr int kCommSettings = 18772;
     static constexpr int kCommSettingsFrame = 2024;
     static constexpr int kPropertyPageSlot = 4;
@@ -80,6 +79,7 @@ private:
     void OnReadDrive();
     void OnInitDrive();
     void OnFind();
+    void OnCompare();
     void OnSetDefault();
     void OnAuthority();
     void OnFileSave();

@@ -24,5 +24,15 @@
     <message id="D10224.1"><source>OK</source><translation>确定</translation></message>
     <message id="D10224.2"><source>Cancel</source><translation>取消</translation></message>
     <message id="D10224.11010"><source>&amp;Value:</source><translation>数值(&amp;V):</translation></message>
+    <message id="14208"><source>(unnamed set)</source><translation>(未命名参数组)</translation></message>
+    <message id="14819"><source>Parameter</source><translation>参数</translation></message>
+    <message id="15383"><source>Compare Parameters</source><translation>比较参数</translation></message>
+    <message id="15384"><source>Comparing the parameters...</source><translation>正在比较参数...</translation></message>
+    <message id="15390"><source>%s  &lt;-&gt;  %s</source><translation>%s  &lt;-&gt;  %s</translation></message>
+    <message id="15391"><source>This set</source><translation>本参数组</translation></message>
+    <message id="15392"><source>Other set</source><translation>比较对象</translation></message>
+    <message id="15469"><source>%d parameters differ.</source><translation>共有 %d 个参数不同。</translation></message>
+    <message id="D10153"><source>Compare Result</source><translation>比较结果</translation></message>
+    <message id="D10153.10004"><source>Compare &amp;again</source><translation>再次比较(&amp;A)</translation></message>
 </context>
 </TS>

@@ -317,7 +317,7 @@ TEST_F(ParameterMenu, ShownWhileAParameterDocumentIsActiveWithTheViewsStates) {
         const qsizetype amp = text.indexOf(QLatin1Char('&'));
         ASSERT_GE(amp, 0) << id << " has no mnemonic: " << text.toStdString();
         EXPECT_TRUE(mnemonics.insert(text.at(amp + 1).toLower()).second) << "mnemonic used twice: " << id;
-        EXPECT_EQ(action->isEnabled(), id != CPrmEditView::kCompare) << id;
+        EXPECT_TRUE(action->isEnabled()) << id;
     }
     emit menu->aboutToHide();
     EXPECT_EQ(commands, (std::set<int>{32864, 32862, 32863, 32884, 32866, 32867, 32868, 32865, 32922, 18873,
