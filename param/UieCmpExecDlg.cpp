@@ -12,6 +12,7 @@
 #include "PrmInfoDlg.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
+#include "UieCmpExecPrint.h"
 #include "WaitCursor.h"
 
 #include <QFile>
@@ -55,7 +56,8 @@ QString TrimmedRight(const QString& text) {
 } // namespace
 
 CUieCmpExecDlg::CUieCmpExecDlg(int kind, CPrmEditView* view, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::D10153>()), m_pView(view), m_nKind(kind) {
+    : QDialog(parent), m_ui(std::make_unique<Ui::D10153>()), m_pView(view), m_nKind(kind),
+      m_pPrint(std::make_unique<CUieCmpExecPrint>(this)) {
     m_ui->setupUi(this);
     // A tool window of the document's window, not a dialog of its own in the task bar.
     setWindowFlag(Qt::Tool);

@@ -20,6 +20,7 @@
 
 class CPrmDataSet;
 class CPrmEditView;
+class CUieCmpExecPrint;
 struct SPrdPara_Entry;
 
 namespace Ui {
@@ -56,6 +57,9 @@ public:
     // cut on a character boundary); 1 when there is a text, else 0.
     std::uint16_t FormatResultLine(int row, char* buffer, int capacity) const;
 
+    // The report of the listed rows; no command of the window prints it.
+    CUieCmpExecPrint* GetPrint() const { return m_pPrint.get(); }
+
     int GetListedCount() const { return m_nListed; }
     int GetRowsWritten() const { return m_nRowsWritten; }
     const QString& GetDocumentName() const { return m_strDocumentName; }
@@ -79,6 +83,5 @@ private:
     QString m_strDocumentName;
     QString m_strOtherName;
     QTimer m_timer;
-    // The print sink of the listed rows (it prints through FormatResultLine)
-    // is made here once the print job exists.
+    std::unique_ptr<CUieCmpExecPrint> m_pPrint;
 };

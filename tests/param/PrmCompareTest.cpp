@@ -13,6 +13,9 @@
 #include "MainFrame.h"
 #include "MbpollRun.h"
 #include "OkCancelPage.h"
+#include "PdfTools.h"
+#include "PrintDialogScope.h"
+#include "PrintDialogs.h"
 #include "PrmChartEditPage.h"
 #include "PrmCompDlg.h"
 #include "PrmDocTemplate.h"
@@ -21,6 +24,7 @@
 #include "PrmInfoDlg.h"
 #include "PrmTestSupport.h"
 #include "UieCmpExecDlg.h"
+#include "UieCmpExecPrint.h"
 #include "UieCmpPage.h"
 #include "UieFileCmpPage.h"
 #include "UserActions.h"
@@ -39,6 +43,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -113,6 +118,14 @@ struct PrmCompare : prmtest::DriveTest {
         const QString path = QString::fromStdString(folder.FilePath(name));
         EXPECT_EQ(set->SaveToFile(path), 0);
         return path;
+    }
+
+    // A parameter file of the document's set with other values in `entries`.
+    QString WriteChangedFile(const std::string& name, const std::vector<int>& entries) {
+        return WriteFile(name, [&entries](CPrmDataSet& set) {
+            for (const int e : entries)
+                ASSERT_EQ(set.SetValue(e, OtherValue(*set.GetEntry(e))), 0);
+        });
     }
 
     // Entries a compare may list (level 0 or 1, defined, a range to move in),
@@ -225,10 +238,7 @@ TEST_F(PrmCompare, IdenticalFileListsNothing) {
 TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntry) {
     const std::vector<int> changed = ChangeableEntries(3);
     ASSERT_EQ(changed.size(), 3u);
-    const QString path = WriteFile("changed.FPD", [&](CPrmDataSet& set) {
-        for (const int e : changed)
-            ASSERT_EQ(set.SetValue(e, OtherValue(*set.GetEntry(e))), 0);
-    });
+    const QString path = WriteChangedFile("changed.FPD", changed);
     CUieCmpExecDlg* window = Compare(path);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Listed(*window), changed);
@@ -287,6 +297,66 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(chart->Grid()->GetTextMatrix(changed[static_cast<std::size_t>(row)], 5),
                   list->topLevelItem(row)->text(2));
+}
+
+// The window's report prints every listed row once, in list order, over as
+// many pages as the paper needs, and starts from the first row on every job.
+TEST_F(PrmCompare, TheReportPrintsTheListedRowsInOrder) {
+    const std::vector<int> changed = ChangeableEntries(12);
+    ASSERT_EQ(changed.size(), 12u);
+    const QString path = WriteChangedFile("report.FPD", changed);
+    CUieCmpExecDlg* window = Compare(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Listed(*window), changed);
+    CUieCmpExecPrint* report = window->GetPrint();
+    ASSERT_NE(report, nullptr);
+
+    const auto simplified = [](const QString& text) { return text.simplified(); };
+    QStringList rows;
+    for (int row = 0; row < window->GetListedCount(); ++row) {
+        char line[1000];
+        ASSERT_EQ(window->FormatResultLine(row, line, sizeof line), 1);
+        rows << simplified(QString::fromUtf8(line));
+    }
+
+    testsupport::PrintDialogScope dialogs;
+    QTemporaryDir pdfs;
+    ASSERT_TRUE(pdfs.isValid());
+    // A full-width page low enough for a second page.
+    const QPageSize paper(QSizeF(210, 80), QPageSize::Millimeter);
+    const int listed = window->GetListedCount();
+    for (const char* name : {"first.pdf", "again.pdf"}) {
+        platform::SuppliedPrinter printer;
+        printer.pdfPath = pdfs.filePath(name);
+        printer.pageSize = paper;
+        platform::setPrintDialogAnswerer(platform::supplyPrinter(printer));
+        ASSERT_EQ(report->Print(window, "COMPARE", "DOCUMENT", "OTHER", "", "CAPTION", listed, 5), 1) << name;
+        EXPECT_TRUE(window->isEnabled());
+
+        const DbgPrintLayout& layout = report->Layout();
+        ASSERT_LT(layout.F, listed) << "the rows must need a second page";
+        EXPECT_EQ(layout.P, 1 + (listed - layout.F + layout.O - 1) / layout.O);
+        ASSERT_EQ(testsupport::PdfPageCount(printer.pdfPath), layout.P) << name;
+        QString text;
+        for (int page = 1; page <= layout.P; ++page)
+            text += testsupport::PdfPageText(printer.pdfPath, page) + QLatin1Char('\n');
+        text = simplified(text);
+        qsizetype from = 0;
+        for (const QString& row : rows) {
+            const qsizetype at = text.indexOf(row, from);
+            ASSERT_GE(at, 0) << name << ": " << row.toStdString() << " missing or out of order";
+            EXPECT_EQ(text.indexOf(row, at + row.size()), -1)
+                << name << ": " << row.toStdString() << " twice";
+            from = at + row.size();
+        }
+    }
+
+    // A cancelled print dialog prints nothing.
+    platform::setPrintDialogAnswerer(platform::cancelPrintDialogs());
+    EXPECT_EQ(report->Print(window, "COMPARE", nullptr, nullptr, nullptr, nullptr, listed, 0), 0);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(QDir(pdfs.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"again.pdf", "first.pdf"}));
 }
 
 // A level-2 entry takes part only with level 2 granted.
@@ -541,9 +611,7 @@ TEST_F(PrmCompare, LongNamesAreCutToTheirFieldsOnACharacterBoundary) {
 // keys between tabs and pages, and the file tab's compare.
 TEST_F(PrmCompare, TheTabbedPageComparesWithAFileFromItsFileTab) {
     const std::vector<int> changed = ChangeableEntries(1);
-    const QString path = WriteFile("tab.FPD", [&](CPrmDataSet& set) {
-        ASSERT_EQ(set.SetValue(changed[0], OtherValue(*set.GetEntry(changed[0]))), 0);
-    });
+    const QString path = WriteChangedFile("tab.FPD", changed);
     auto page = std::make_unique<CUieCmpPage>(0, view);
     page->resize(460, 260);
     page->show();
