@@ -24,9 +24,11 @@
 #include <QTimer>
 
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace prmtest {
 
@@ -99,11 +101,30 @@ struct DriveTest : ::testing::Test {
     void TearDown() override {
         drivecall::ClosePort();
         simulator.reset();
+        ReleaseRemovedPort();
         cindral::DriveStates::Clear();
         CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);
         g_bParaAuthority1 = false;
         g_bParaAuthority2 = false;
     }
+
+    // Takes the simulator's port away, as a pulled adaptor does. The
+    // terminal's number stays held until the next start or the end of the
+    // test, so a terminal another test opens meanwhile cannot take its path
+    // and answer in its place.
+    void RemovePort() {
+        drivecall::ClosePort();
+        ReleaseRemovedPort();
+        m_heldTerminal = ::open(simulator->PortPath().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(m_heldTerminal, 0);
+        simulator->Stop();
+    }
+    void ReleaseRemovedPort() {
+        if (m_heldTerminal >= 0)
+            ::close(m_heldTerminal);
+        m_heldTerminal = -1;
+    }
+    int m_heldTerminal = -1;
 
     // The simulator paced at `baud` (0: at once): station 1 a drive of
     // `firstModel`, station 2 a QS700, and any `more`; the models from
@@ -113,6 +134,7 @@ struct DriveTest : ::testing::Test {
                         const std::string& modelFolder = QUILLMARK_SOURCE_DIR "/data/models/") {
         drivecall::ClosePort();
         simulator.reset();
+        ReleaseRemovedPort();
         sim::SimulatorOptions options;
         options.stations = {{1, firstModel}, {2, "QS700"}};
         options.stations.insert(options.stations.end(), more.begin(), more.end());

@@ -251,17 +251,9 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
         {"silent station, write", 1, 21, "1500", "c2987",
          [](ValueEntry& t) { t.simulator->SetOffline(1, true); }, kWriteError, 1},
         {"no port, read", 1, 21, nullptr, "c2986",
-         [](ValueEntry& t) {
-             drivecall::ClosePort();
-             t.simulator->Stop();
-         },
-         kReadError, 0},
+         [](ValueEntry& t) { ASSERT_NO_FATAL_FAILURE(t.RemovePort()); }, kReadError, 0},
         {"no port, write", 1, 21, "1500", "c2987",
-         [](ValueEntry& t) {
-             drivecall::ClosePort();
-             t.simulator->Stop();
-         },
-         kWriteError, 0},
+         [](ValueEntry& t) { ASSERT_NO_FATAL_FAILURE(t.RemovePort()); }, kWriteError, 0},
         // The station answers everything but the one parameter it lacks.
         {"lacking parameter, read", 1, 21, nullptr, "c2986",
          [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 21, true)); }, kReadError, 1},
