@@ -1,5 +1,6 @@
 #include "DriveToolList.h"
 
+#include "ConnectionEntryText.h"
 #include "MessageHelpers.h"
 
 #include <QComboBox>
@@ -23,9 +24,7 @@ void CDriveToolList::Fill() {
         stConnectedSet record{};
         if (m_data.getInformation(n, &record) != 0 || record.inUse != 1 || record.station == 0)
             continue;
-        char station[4] = {};
-        m_data.getStringOfIDNumber(record.station, station);
-        m_combo->addItem(QString::asprintf("No.%2d[%3s] %s", n, station, record.name), n);
+        m_combo->addItem(ConnectionEntryText(m_data, n, record), n);
         if (m_item < 0) {
             m_item = m_combo->count() - 1;
             m_entry = n;

@@ -1,6 +1,7 @@
 #include "SheetView.h"
 
 #include "CommandTarget.h"
+#include "ConnectionEntryText.h"
 #include "Document.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
@@ -36,11 +37,6 @@ constexpr int kFileClose = 57602;
 constexpr int kEntries = 32;
 constexpr int kBarHeight = 20;
 
-QString entryText(int entry, const CConnectedSetData& list, const stConnectedSet& record) {
-    char station[8] = {};
-    list.getStringOfIDNumber(record.station, station);
-    return QString::asprintf("No.%2d[%3s] ", entry, station) + QString::fromUtf8(record.name);
-}
 } // namespace
 
 CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
@@ -124,10 +120,7 @@ void CUieSheet::FocusActivePage() {
     page->setFocus(Qt::TabFocusReason);
 }
 int CUieSheet::EntryOfItem(const QString& text) {
-    // "No.%2d[...": the number after the first three characters.
-    bool ok = false;
-    const int entry = text.mid(3, text.indexOf(QLatin1Char('[')) - 3).trimmed().toInt(&ok);
-    return ok ? entry : 0;
+    return EntryOfConnectionText(text);
 }
 
 void CUieSheet::FillDriveCombo() {
@@ -144,7 +137,7 @@ void CUieSheet::FillDriveCombo() {
         stConnectedSet record{};
         if (m_connections.getInformation(entry, &record) == 0 && record.inUse == 1 && record.station != 0 &&
             record.station != -1)
-            m_driveCombo->addItem(entryText(entry, m_connections, record));
+            m_driveCombo->addItem(ConnectionEntryText(m_connections, entry, record));
     }
     for (int i = 0; i < m_driveCombo->count(); ++i) {
         if (EntryOfItem(m_driveCombo->itemText(i)) == current) {

@@ -118,6 +118,8 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     frame->SetCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
     // Print Setup chooses the paper every later print job starts from.
     frame->SetCommandHandler(cmd::FilePrintSetup, [frame] { platform::runPrintSetup(frame); });
+    for (const auto& install : m_frameCommands)
+        install(*frame);
     // The information window exists from the start, hidden.
     frame->SetInfoWindowKind(m_infoWindowKind);
     frame->GetInfoWindow();
@@ -179,6 +181,7 @@ int CTovrelApp::ExitInstance(int exitCode) {
         delete m_pMainWnd.data();
     m_templates.clear();
     m_infoWindowKind = {};
+    m_frameCommands.clear();
     platform::setDocHooks({});
     StopBuiltInSimulator();
     m_pTransferBuf.reset();

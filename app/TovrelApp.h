@@ -90,6 +90,12 @@ public:
     // before start-up, as the document kinds are.
     void SetInfoWindowKind(CInfoWindowKind kind) { m_infoWindowKind = std::move(kind); }
 
+    // Commands another folder adds to the main frame once it is made; handed
+    // over before start-up, as the document kinds are.
+    void AddFrameCommands(std::function<void(CMainFrame&)> install) {
+        m_frameCommands.push_back(std::move(install));
+    }
+
     CMainFrame* GetMainWnd() const { return m_pMainWnd; }
 
     void OnAppAbout();
@@ -114,6 +120,7 @@ private:
 
     std::vector<std::unique_ptr<CUieDocTemplate>> m_templates;
     CInfoWindowKind m_infoWindowKind;
+    std::vector<std::function<void(CMainFrame&)>> m_frameCommands;
     QPointer<CMainFrame> m_pMainWnd;
 };
 

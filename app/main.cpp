@@ -1,4 +1,5 @@
 #include "DocTemplate.h"
+#include "NewSetCommands.h"
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
 #include "TovrelApp.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     theApp.AddDocTemplate(MakePrmDocTemplate());
     // The floating window that shows a parameter entry.
     theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
+    // New parameter sets from a model, a file or a drive.
+    theApp.AddFrameCommands(InstallNewSetCommands);
     if (!theApp.InitInstance(arguments))
         return theApp.ExitInstance(1);
     const int code = QApplication::exec();

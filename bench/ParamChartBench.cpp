@@ -1,10 +1,13 @@
 // How fast the parameter chart page shows a full set of 1500 parameters: the
 // page refresh that fills the table and builds the tree, switching the view
 // between all parameters, one group and the changed ones, opening the group
-// selection dialog (target under 10 ms), and one repaint of the information
-// window with a long range text, on the offscreen platform.
+// selection dialog (target under 10 ms), one repaint of the information
+// window with a long range text, and taking a value from the value entry
+// dialog, on the offscreen platform.
 #include "FlexGrid.h"
 #include "LanguagePack.h"
+#include "MessageBox.h"
+#include "ParaSet.h"
 #include "PrmChartEditPage.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -158,7 +162,48 @@ void BM_InfoWindowRepaint(benchmark::State& state) {
         window.render(&image);
     }
     state.counters["scroll_lines"] = window.ScrollBar()->maximum();
+    state.counters["target_ms"] = 2; // one repaint of a long range text
 }
 BENCHMARK(BM_InfoWindowRepaint)->Unit(benchmark::kMillisecond);
+
+// The value entry's OK on the entry at P1.42 (code "142"), whose value limits
+// the speed limits: rounding, the row, the document, the linked parameters
+// and the rebuilt tree and rows. Under 50 ms.
+void BM_ValueEntryOk(benchmark::State& state) {
+    FullSet full;
+    CPrmChartEditPage* page = full.Page();
+    if (!page) {
+        state.SkipWithError("no set");
+        return;
+    }
+    page->OnPageRefresh();
+    int row = 0;
+    for (int r = 1; r < page->Grid()->GetRows() && !row; ++r)
+        if (const SPrdPara_Entry* e = page->RowEntry(r); e && std::strcmp(e->code, "142") == 0)
+            row = r;
+    if (row == 0 || isLinkedPara("142", full.doc->GetDataSet()->Record()->setKind) == 0) {
+        state.SkipWithError("no linked parameter");
+        return;
+    }
+    page->SetCurrentRow(row);
+    // A refused value would stop on a box: it counts as a failure instead.
+    QString refusal;
+    const auto previous = platform::setMessageBoxAnswerer([&refusal](const platform::MessageBoxRequest& box) {
+        refusal = box.text;
+        return QMessageBox::Ok;
+    });
+    int k = 0;
+    for (auto _ : state) {
+        // A change every time, within the range the entry took from the model.
+        const double value = page->RowEntry(row)->minimum + 0.4 + (k++ % 2);
+        page->TakeEnteredValue(QString::number(value, 'f', 0), value);
+    }
+    platform::setMessageBoxAnswerer(previous);
+    if (!refusal.isEmpty())
+        state.SkipWithError(("the value was refused: " + refusal).toUtf8().constData());
+    state.counters["value"] = CPrmDataSet::GetEntryValue(*page->RowEntry(row));
+    state.counters["target_ms"] = 50; // the OK path up to the refreshed row
+}
+BENCHMARK(BM_ValueEntryOk)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -397,6 +397,16 @@ Exit</translation></message>
     <message id="D321.2375"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
     <message id="D30727"><source>Select Groups</source><translation>Select Groups</translation></message>
     <message id="D30727.2557"><source>&amp;All groups</source><translation>&amp;All groups</translation></message>
+    <!-- New-set source dialogs -->
+    <message id="D10167"><source>New from Source</source><translation>New from Source</translation></message>
+    <message id="D10167.11069"><source>&amp;Model:</source><translation>&amp;Model:</translation></message>
+    <message id="D10167.11070"><source>F&amp;ile</source><translation>F&amp;ile</translation></message>
+    <message id="D10167.11071"><source>&amp;Drive:</source><translation>&amp;Drive:</translation></message>
+    <message id="D10167.2560"><source>&amp;Options...</source><translation>&amp;Options...</translation></message>
+    <message id="10838"><source>&amp;Drive of the connection:</source><translation>&amp;Drive of the connection:</translation></message>
+    <message id="14186"><source>Choose a source.</source><translation>Choose a source.</translation></message>
+    <message id="14194"><source>A parameter set for the drive's model could not be made.</source><translation>A parameter set for the drive's model could not be made.</translation></message>
+    <message id="14199"><source>The drive of connection entry %d could not be prepared.</source><translation>The drive of connection entry %d could not be prepared.</translation></message>
     <!-- Parameter property list page -->
     <message id="D10241"><source>Properties</source><translation>Properties</translation></message>
     <message id="D10241.static1"><source>Set &amp;name:</source><translation>Set &amp;name:</translation></message>
@@ -416,6 +426,13 @@ Exit</translation></message>
     <message id="D10242.2819"><source>Fi&amp;nd</source><translation>Fi&amp;nd</translation></message>
     <message id="D10242.11009"><source>Com&amp;pare</source><translation>Com&amp;pare</translation></message>
     <message id="D10242.2353"><source>Inf&amp;ormation</source><translation>Inf&amp;ormation</translation></message>
+    <!-- Parameter value entry -->
+    <message id="D30724"><source>Parameter Value</source><translation>Parameter Value</translation></message>
+    <message id="D30724.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D30724.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D30724.2986"><source>&amp;Read from Drive</source><translation>&amp;Read from Drive</translation></message>
+    <message id="D30724.2987"><source>&amp;Write to Drive</source><translation>&amp;Write to Drive</translation></message>
+    <message id="D30724.65535"><source>&amp;Value of</source><translation>&amp;Value of</translation></message>
     <message id="27500"><source>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </source><translation>|^  |&lt;Parameter  |&lt;Name                                  |&gt;Value              |&gt;Compare          |&lt;Range / choices                         |&gt;Default       |^Takes effect |&gt;Minimum        |&gt;Maximum        |^Address  </translation></message>
     <message id="28000"><source>Parameters</source><translation>Parameters</translation></message>
     <message id="28001"><source>Groups</source><translation>Groups</translation></message>

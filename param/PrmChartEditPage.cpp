@@ -8,6 +8,7 @@
 #include "PrmChartHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmFuncCodeSetValDlg.h"
 #include "PrmInfoDlg.h"
 #include "PrmMaruMSelectFuncDlg.h"
 #include "WaitCursor.h"
@@ -41,6 +42,9 @@ constexpr unsigned kNoInfoRowId = 14191;
 constexpr unsigned kListKindTextIds[] = {28043, 28044, 28045};
 
 constexpr int kWheelRows = 3;
+constexpr int kValueColumn = 4;
+// A double click in this column also shows the information window.
+constexpr int kInfoColumn = 3;
 
 // The set's refusals of a value that another parameter restricts.
 constexpr int kRestrictedByOther = -41;
@@ -269,13 +273,37 @@ void CPrmChartEditPage::ShowInfoWindow() {
 
 void CPrmChartEditPage::OnGridDblClick() {
     const int row = m_grid->GetRow();
+    const int column = m_grid->GetCol();
+    m_nCurrentEntry = row;
     m_pCurrentEntry = RowEntry(row);
     if (!m_pCurrentEntry)
         return;
     PointInfoWindow(row);
-    // Values are entered in the value entry dialog, which comes with later
-    // work; until then a double click only takes the row's value.
+    if (column == kInfoColumn)
+        ShowInfoWindow();
+    if (column == kValueColumn) {
+        // An entry the chart may not edit keeps its row as it is.
+        if (m_pCurrentEntry->notEditable != 0)
+            return;
+        // Owned by the main window, as a dialog without a parent is.
+        CPrmFuncCodeSetValDlg dialog(window(), m_pView, DataSet(), m_pCurrentEntry, Document());
+        if (dialog.DoModal() == QDialog::Accepted) {
+            QString text;
+            double value = 0;
+            dialog.GetResult(&text, &value);
+            TakeEnteredValue(text, value);
+        }
+    }
     LoadCurrentValue();
+}
+
+void CPrmChartEditPage::TakeEnteredValue(const QString& text, double value) {
+    if (!m_pCurrentEntry)
+        return;
+    // The document takes the value as the entry shows it.
+    const double rounded = CPrmFuncCodeSetValDlg::RoundThroughFormat(*m_pCurrentEntry, value);
+    m_grid->SetTextMatrix(m_nCurrentEntry, kValueColumn, text);
+    UpdateLinkedParameters(rounded);
 }
 
 void CPrmChartEditPage::UpdateLinkedParameters(double value) {

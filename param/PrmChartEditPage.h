@@ -95,6 +95,9 @@ public:
     // Stores `value` in the current entry (the value entry dialog's result)
     // and brings parameters it limits along.
     void UpdateLinkedParameters(double value);
+    // The value entry dialog ended with OK on the current row: its text and
+    // value, rounded as the entry shows it, go into the row and the document.
+    void TakeEnteredValue(const QString& text, double value);
     // The current tree node and the print sub-selection.
     int GetPrintSelection(int* printChoice, int* subSelection) const;
 

@@ -1,6 +1,7 @@
 // What the parameter chart page asks of the view that holds it: the commands
 // its buttons send, the write options they carry, the rows of the last
-// compare it shows, and the document it edits. The page knows its view only
+// compare it shows, the document it edits and the drive its value entry
+// talks to. The page knows its view only
 // through this, so it depends neither on the view's class nor on the windows
 // around it.
 #pragma once
@@ -52,6 +53,9 @@ public:
     virtual CompareRow* GetRowTable() = 0;
     // The model kind of the file last opened or created (which groups the tree lists).
     virtual int GetFileKind() const = 0;
+    // The station of the drive box's connection entry: the drive a single
+    // parameter is read from or written to.
+    virtual int GetConnectionKNo() const = 0;
     // Closes the window that shows the page (Escape).
     virtual void CloseWindow() = 0;
 

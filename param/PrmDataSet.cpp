@@ -45,16 +45,6 @@ QString LibraryErrorText(int code) {
     return QString::fromUtf8(text);
 }
 
-// "0x%X" of a number with its fraction cut off; negative numbers show as
-// their 32-bit two's complement.
-QString HexText(double number) {
-    const double cut = std::trunc(number);
-    std::int64_t whole = 0;
-    if (std::isfinite(cut))
-        whole = cut >= 9.2e18 ? INT64_MAX : cut <= -9.2e18 ? INT64_MIN : static_cast<std::int64_t>(cut);
-    return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(whole), 16).toUpper();
-}
-
 bool NumericListKind(int kind) {
     return kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 12 || kind == 14;
 }
@@ -75,6 +65,16 @@ std::string PathBytes(const QString& path) {
 }
 
 } // namespace
+
+std::optional<std::uint32_t> ReadOptionItemMask(int kind) {
+    std::string text;
+    ReadModelIniString(text, "OptionList", "ItemList" + std::to_string(kind), kind);
+    if (text.empty())
+        return std::nullopt;
+    bool parsed = false;
+    const std::uint32_t mask = QString::fromStdString(text).trimmed().toUInt(&parsed, 16);
+    return parsed ? mask : 0u;
+}
 
 CPrmDataSet::CPrmDataSet(int nArg, std::span<char> transferBuffer)
     : m_nKind(nArg), m_transferBuffer(transferBuffer) {
@@ -125,13 +125,9 @@ short CPrmDataSet::NewDefaultSet(int servoType) {
     NewOptionList();
     AttachBlocks();
     m_set.optionGroupCount = 0;
-    std::string maskText;
-    ReadModelIniString(maskText, "OptionList", "ItemList" + std::to_string(servoType), servoType);
-    bool parsed = false;
-    const std::uint32_t mask =
-        maskText.empty() ? 0xFFFFFFFFu : QString::fromStdString(maskText).trimmed().toUInt(&parsed, 16);
+    const std::uint32_t mask = ReadOptionItemMask(servoType).value_or(0xFFFFFFFFu);
     for (int i = 0; i < cindral::kOptionFlagCount; ++i)
-        m_set.optionFlags[i] = (maskText.empty() || parsed) && (mask >> i & 1u) ? 1 : 0;
+        m_set.optionFlags[i] = mask >> i & 1u ? 1 : 0;
     const short result = loadParaSet(nullptr, nullptr, m_nKind, 1, &m_set);
     // The stamp is set whatever the library returned.
     const QLocale locale = QLocale::system();
@@ -296,6 +292,18 @@ int CPrmDataSet::WriteToDrive(int target, int mode, int /*spare*/, int optionB, 
     request.optionA = optionA;
     request.optionB = optionB;
     return RunTransfer(std::make_shared<CPrmTransferJob>(m_set, request), true);
+}
+
+std::uint32_t CPrmDataSet::HexWord(double number) {
+    const double cut = std::trunc(number);
+    std::int64_t whole = 0;
+    if (std::isfinite(cut))
+        whole = cut >= 9.2e18 ? INT64_MAX : cut <= -9.2e18 ? INT64_MIN : static_cast<std::int64_t>(cut);
+    return static_cast<std::uint32_t>(whole);
+}
+
+QString CPrmDataSet::HexText(double number) {
+    return QStringLiteral("0x") + QString::number(HexWord(number), 16).toUpper();
 }
 
 QString CPrmDataSet::FormatEntryField(const SPrdPara_Entry& entry, int field) {

@@ -21,8 +21,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+
+// The option groups `[OptionList] ItemList<kind>` of the servo-type file of
+// index `kind` switches on, bit i for group i; nullopt when the value is
+// empty, 0 when it is not a hexadecimal number.
+std::optional<std::uint32_t> ReadOptionItemMask(int kind);
 
 class CPrmDataSet {
 public:
@@ -96,6 +102,12 @@ public:
     // The value, maximum, minimum or default as the engineer reads it; empty
     // when it cannot be converted.
     static QString FormatEntryField(const SPrdPara_Entry& entry, int field);
+    // The 32-bit word a hexadecimal entry shows for `number`: its fraction
+    // cut off, through a 64-bit signed integer, so a negative number shows
+    // as its two's complement (−1 as 0xFFFFFFFF).
+    static std::uint32_t HexWord(double number);
+    // "0x%X" of HexWord(number).
+    static QString HexText(double number);
     // A printf format for `value` with the decimals of the entry's value
     // format ("%.2lf"), or "0x%X" for a hexadecimal entry.
     static QString GetEntryValueFormat(const SPrdPara_Entry& entry, double value);

@@ -70,6 +70,7 @@ public:
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
     void SendCommand(int id) override { OnCmdMsg(id); }
     int GetFileKind() const override;
+    int GetConnectionKNo() const override { return CUieSheetView::GetConnectionKNo(); }
     void CloseWindow() override;
     void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;

@@ -55,6 +55,7 @@
 #include <map>
 #include <vector>
 
+using prmtest::Address;
 using prmtest::EntryNumber;
 using prmtest::OnModal;
 using prmtest::Param;
@@ -63,12 +64,6 @@ using testsupport::MessageBoxRecorder;
 using testsupport::TypeInto;
 
 namespace {
-
-// Register address of P<group>.<number>.
-int Address(int group, int number) {
-    const int i = 99 * (group - 1) + number;
-    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
-}
 
 // mbpoll reads `count` 32-bit parameters from `address` on `station`.
 std::map<int, std::string> MbpollRead(const std::string& device, int address, int count, int station = 1) {

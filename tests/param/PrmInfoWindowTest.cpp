@@ -248,6 +248,26 @@ TEST_F(InfoWindow, FollowsTheChartPagesRowByMouseAndByKeys) {
     EXPECT_EQ(page->GetCurrentEntry(), ShownRows(*page).front());
 }
 
+// A double click in the third column shows the hidden window at the entry;
+// in another column it only points the window.
+TEST_F(InfoWindow, ADoubleClickInTheThirdColumnShowsTheWindow) {
+    CPrmEditDoc* document = NewDocument();
+    ASSERT_TRUE(document);
+    CPrmChartEditPage* page = PageOf(document);
+    const std::vector<int> rows = ShownRows(*page);
+    ASSERT_GE(rows.size(), 3u);
+    ASSERT_FALSE(g_pPrmInfoDlg->isVisible());
+    Click(*page, rows[1], 2);
+    QTest::mouseDClick(page->Grid()->viewport(), Qt::LeftButton, {},
+                       page->Grid()->CellRect(rows[1], 2).center());
+    EXPECT_FALSE(g_pPrmInfoDlg->isVisible());
+    Click(*page, rows[2], 3);
+    QTest::mouseDClick(page->Grid()->viewport(), Qt::LeftButton, {},
+                       page->Grid()->CellRect(rows[2], 3).center());
+    EXPECT_TRUE(g_pPrmInfoDlg->isVisible());
+    EXPECT_EQ(g_pPrmInfoDlg->GetEntryIndex(), rows[2]);
+}
+
 TEST_F(InfoWindow, TheInformationButtonWithoutARowSaysSoAndTheClosedPageHidesTheWindow) {
     CPrmEditDoc* document = NewDocument();
     ASSERT_TRUE(document);

@@ -37,6 +37,12 @@ inline SPrdPara_Entry* Param(CPrmDataSet& set, int group, int number) {
     return nullptr;
 }
 
+// The first register of P<group>.<number> on the drive.
+inline int Address(int group, int number) {
+    const int i = 99 * (group - 1) + number;
+    return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
+}
+
 inline int EntryNumber(CPrmDataSet& set, int group, int number) {
     const SPrdPara_Entry* e = Param(set, group, number);
     return e ? static_cast<int>(e - set.GetEntry(1)) + 1 : 0;
@@ -100,15 +106,17 @@ struct DriveTest : ::testing::Test {
     }
 
     // The simulator paced at `baud` (0: at once): station 1 a drive of
-    // `firstModel`, station 2 a QS700, and any `more`.
+    // `firstModel`, station 2 a QS700, and any `more`; the models from
+    // `modelFolder`.
     void StartSimulator(int baud, const std::string& firstModel = "QA100",
-                        const std::vector<sim::StationSpec>& more = {}) {
+                        const std::vector<sim::StationSpec>& more = {},
+                        const std::string& modelFolder = QUILLMARK_SOURCE_DIR "/data/models/") {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
         options.stations = {{1, firstModel}, {2, "QS700"}};
         options.stations.insert(options.stations.end(), more.begin(), more.end());
-        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
+        options.modelFolder = modelFolder;
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
         std::string error;
