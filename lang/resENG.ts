@@ -554,5 +554,12 @@ Access level</translation></message>
     <message id="M32900"><source>Com&amp;pare...</source><translation>Com&amp;pare...</translation></message>
     <message id="M32922"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
     <message id="M32968"><source>Access &amp;Level...</source><translation>Access &amp;Level...</translation></message>
+    <!-- Parameter list printing -->
+    <message id="14400"><source>DejaVu Sans Mono</source><translation>DejaVu Sans Mono</translation></message>
+    <message id="15465"><source>Parameter list: %s</source><translation>Parameter list: %s</translation></message>
+    <message id="15466"><source>Printed with %s</source><translation>Printed with %s</translation></message>
+    <message id="15468"><source>Quillmark parameter editor</source><translation>Quillmark parameter editor</translation></message>
+    <message id="15494"><source>Set: %s</source><translation>Set: %s</translation></message>
+    <message id="15495"><source>Set: %s / Compared with: %s</source><translation>Set: %s / Compared with: %s</translation></message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrintList.h"
 #include "PrmAuthority.h"
 #include "PrmChartEditPage.h"
 #include "PrmDataSet.h"
@@ -140,6 +141,12 @@ bool CPrmEditView::OnCmdMsg(int id) {
     case kFileSaveAs:
         OnFileSaveAs();
         return true;
+    case kFilePrint:
+        platform::PrintView(this, *this);
+        return true;
+    case kFilePrintPreview:
+        platform::PrintPreviewView(this, *this);
+        return true;
     case kCommSettings:
         if (CMainFrame* frame = theApp.GetMainWnd())
             frame->PostCommand(kCommSettingsFrame);
@@ -152,15 +159,13 @@ bool CPrmEditView::OnCmdMsg(int id) {
 bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     switch (id) {
     case kCompare:
-    case kFilePrint:
-    case kFilePrintPreview:
-        // Their windows come with later work.
+        // Its window comes with later work.
         ui.Enable(false);
         return true;
     default:
         if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
             id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
-            id == kCommSettings) {
+            id == kCommSettings || id == kFilePrint || id == kFilePrintPreview) {
             ui.Enable(true);
             return true;
         }
