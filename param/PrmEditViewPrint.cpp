@@ -17,6 +17,7 @@
 #include <QPaintDevice>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,7 @@ constexpr int kRuleInset = 453;
 constexpr int kHeadingOffset = 120;
 constexpr int kFirstLineOffset = 500;
 constexpr int kRuleEvery = 5;
+constexpr int kThinRule = 16;
 
 QFont PrintFont() {
     QFont font(platform::resString(kPrintFaceTextId));
@@ -171,6 +173,10 @@ void CPrmEditView::OnPrint(platform::PrintContext& dc, platform::CPrintInfo& inf
     dc.drawText(kTextLeft, bodyTop + kHeadingOffset, heading);
     Rule(dc, width, bodyTop + 416, bodyTop + 432);
     int y = bodyTop + kFirstLineOffset;
+    // The rule after every fifth line sits in the middle of the gap below
+    // the text: this face's cell is taller than 184 twips, so a rule there
+    // would cut its descenders.
+    const int ruleTop = std::max(184, (dc.metrics().height + prmprint::kLinePitch - kThinRule) / 2);
     int sinceRule = 0;
     const auto& items = m_printPages[static_cast<std::size_t>(page - 1)].items;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -187,7 +193,7 @@ void CPrmEditView::OnPrint(platform::PrintContext& dc, platform::CPrintInfo& inf
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         dc.drawText(kTextLeft, y, text);
         if (++sinceRule == kRuleEvery && i + 1 < items.size()) {
-            Rule(dc, width, y + 184, y + 200);
+            Rule(dc, width, y + ruleTop, y + ruleTop + kThinRule);
             sinceRule = 0;
         }
         y += prmprint::kLinePitch;
