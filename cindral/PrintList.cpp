@@ -100,15 +100,7 @@ std::string ValueText(const SPrdPara_Entry& e, double value) {
 }
 
 bool Visible(const SPrdPara_Entry& e, bool level1, bool level2) {
-    if (e.displayFormat == 0)
-        return false;
-    if (e.flags & 1)
-        return true;
-    if (e.accessLevel == 1)
-        return level1 || level2;
-    if (e.accessLevel == 2)
-        return level2;
-    return false;
+    return e.displayFormat != 0 && EntryShownAtLevels(e, level1, level2);
 }
 
 struct Columns {
