@@ -12,6 +12,7 @@
 #include "PrintDialogScope.h"
 #include "PrintDialogs.h"
 #include "PrintList.h"
+#include "PrmChartEditPage.h"
 #include "PrmDataSet.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditView.h"
@@ -192,6 +193,20 @@ TEST_F(ListPrint, PreviewOpensWithTheListAndCloses) {
     platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
     ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FilePrint));
     EXPECT_GE(testsupport::PdfPageCount(pdf()), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListPrint, TheChartPagesPrintCommandPrintsTheList) {
+    platform::SuppliedPrinter supplied;
+    supplied.pdfPath = pdf();
+    platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
+    ASSERT_NE(view->ChartPage(), nullptr);
+    EXPECT_TRUE(view->ChartPage()->OnCmdMsg(11023));
+    ASSERT_TRUE(QFile::exists(pdf()));
+    EXPECT_TRUE(testsupport::PdfPageText(pdf(), 1).contains(QStringLiteral("Parameter list: ")));
 }
 
 } // namespace
