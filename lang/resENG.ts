@@ -555,7 +555,7 @@ Access level</translation></message>
     <message id="M32922"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
     <message id="M32968"><source>Access &amp;Level...</source><translation>Access &amp;Level...</translation></message>
     <!-- Parameter list printing -->
-    <message id="14400"><source>DejaVu Sans Mono</source><translation>DejaVu Sans Mono</translation></message>
+    <message id="14400"><source>Noto Sans Mono CJK SC</source><translation>Noto Sans Mono CJK SC</translation></message>
     <message id="15465"><source>Parameter list: %s</source><translation>Parameter list: %s</translation></message>
     <message id="15466"><source>Printed with %s</source><translation>Printed with %s</translation></message>
     <message id="15468"><source>Quillmark parameter editor</source><translation>Quillmark parameter editor</translation></message>

@@ -75,8 +75,10 @@ bool CPrmEditView::MakePrintList(const QPaintDevice& printer) {
     FetchPrintSelection();
     const int width = TwipsOfMm(printer.widthMM());
     const QFontMetricsF metrics(PrintFont(), &printer);
-    const int aveChar =
-        std::max(1, static_cast<int>(metrics.averageCharWidth() * 1440.0 / printer.logicalDpiX()));
+    // One column of the fixed-pitch face: a Latin character's advance. (Its
+    // reported average counts the wide characters and would halve the line.)
+    const int aveChar = std::max(
+        1, static_cast<int>(metrics.horizontalAdvance(QLatin1Char('x')) * 1440.0 / printer.logicalDpiX()));
     auto list = std::make_unique<SPrintList>();
     list->multiColumn = m_nPrintColumnsFlag;
     if (const short result =

@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -207,6 +209,44 @@ TEST_F(ListPrint, TheChartPagesPrintCommandPrintsTheList) {
     EXPECT_TRUE(view->ChartPage()->OnCmdMsg(11023));
     ASSERT_TRUE(QFile::exists(pdf()));
     EXPECT_TRUE(testsupport::PdfPageText(pdf(), 1).contains(QStringLiteral("Parameter list: ")));
+}
+
+} // namespace
+
+namespace {
+
+// The right edge (mm) of the word of the line starting with `label` that ends
+// closest to `x`.
+double ValueEdge(const std::vector<testsupport::PdfWord>& words, const QString& label, double x) {
+    const testsupport::PdfWord* start = testsupport::FindPdfWord(words, label);
+    if (!start)
+        return -1;
+    double best = -1;
+    for (const auto& w : words)
+        if (std::abs(w.yMin - start->yMin) < 0.5 && (best < 0 || std::abs(w.xMax - x) < std::abs(best - x)))
+            best = w.xMax;
+    return best;
+}
+
+TEST_F(ListPrint, AChineseNameKeepsTheValueColumnInPlace) {
+    SPrdPara_Data& record = *view->GetDataSet()->Record();
+    // Four Chinese characters take eight columns.
+    std::strcpy(record.entries[0].name, "\xe9\x80\x9f\xe5\xba\xa6\xe6\x8c\x87\xe4\xbb\xa4");
+    std::strcpy(record.entries[1].name, "Speed command");
+    platform::SuppliedPrinter supplied;
+    supplied.pdfPath = pdf();
+    platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FilePrint));
+    const auto words = testsupport::PdfPageWords(pdf(), 1);
+    const testsupport::PdfWord* heading = testsupport::FindPdfWord(words, QStringLiteral("Value"));
+    ASSERT_NE(heading, nullptr);
+    const auto label = [&](int i) {
+        return QStringLiteral("P%1.%2")
+            .arg(record.entries[i].group)
+            .arg(record.entries[i].number, 2, 10, QChar('0'));
+    };
+    EXPECT_NEAR(ValueEdge(words, label(0), heading->xMax), heading->xMax, 0.3);
+    EXPECT_NEAR(ValueEdge(words, label(1), heading->xMax), heading->xMax, 0.3);
 }
 
 } // namespace
