@@ -18,6 +18,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -75,15 +76,16 @@ bool CPrmEditView::MakePrintList(const QPaintDevice& printer) {
     FetchPrintSelection();
     const int width = TwipsOfMm(printer.widthMM());
     const QFontMetricsF metrics(PrintFont(), &printer);
-    // One column of the fixed-pitch face: a Latin character's advance. (Its
-    // reported average counts the wide characters and would halve the line.)
-    const int aveChar = std::max(
-        1, static_cast<int>(metrics.horizontalAdvance(QLatin1Char('x')) * 1440.0 / printer.logicalDpiX()));
+    // The lines end where the rules end. One column of the fixed-pitch face: a Latin character's advance.
+    // (Its reported average counts the wide characters and would halve the line.)
+    // Rounded up, so a full line never runs past the rule.
+    const int aveChar = std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(QLatin1Char('x')) *
+                                                               1440.0 / printer.logicalDpiX())));
     auto list = std::make_unique<SPrintList>();
     list->multiColumn = m_nPrintColumnsFlag;
     if (const short result =
             makePrintList(set->Record(), list.get(), g_bParaAuthority1, g_bParaAuthority2, m_nPrintMode,
-                          m_nPrintColumnsFlag, (width - 2 * kRuleInset) / aveChar);
+                          m_nPrintColumnsFlag, (width - kTextLeft - kRuleInset) / aveChar);
         result != 0) {
         ShowErrorCodeMessage(result);
         return false;

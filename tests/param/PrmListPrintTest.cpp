@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -247,6 +248,14 @@ TEST_F(ListPrint, AChineseNameKeepsTheValueColumnInPlace) {
     };
     EXPECT_NEAR(ValueEdge(words, label(0), heading->xMax), heading->xMax, 0.3);
     EXPECT_NEAR(ValueEdge(words, label(1), heading->xMax), heading->xMax, 0.3);
+    // Long range texts fill the line up to the right rule (8 mm in from the
+    // A4 edge), and no further.
+    double right = 0;
+    for (const auto& w : words)
+        if (w.yMin > 30 && w.yMax < 280)
+            right = std::max(right, w.xMax);
+    EXPECT_GT(right, 185.0);
+    EXPECT_LT(right, 202.0);
 }
 
 } // namespace
