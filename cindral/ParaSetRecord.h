@@ -196,6 +196,19 @@ static_assert(offsetof(SPrdPara_Data, entries) + 1499 * sizeof(SPrdPara_Entry) =
 
 namespace cindral {
 
+// Whether the user sees the entry with the access levels granted: an entry
+// shown without a level always, a level-1 entry with level 1 or 2, a level-2
+// entry with level 2.
+inline bool EntryShownAtLevels(const SPrdPara_Entry& e, bool level1, bool level2) {
+    if (e.flags & 1)
+        return true;
+    if (e.accessLevel == 1)
+        return level1 || level2;
+    if (e.accessLevel == 2)
+        return level2;
+    return false;
+}
+
 // Entry i (1-based) of a set; null outside 1..1500.
 inline SPrdPara_Entry* EntryOf(SPrdPara_Data* set, int i) {
     return set && i >= 1 && i <= kMaxParaEntries ? &set->entries[i - 1] : nullptr;

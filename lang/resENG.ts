@@ -590,5 +590,12 @@ Access level</translation></message>
     <message id="D10147.11452"><source>&amp;File:</source><translation>&amp;File:</translation></message>
     <message id="D10147.2377"><source>&amp;Browse...</source><translation>&amp;Browse...</translation></message>
     <message id="D10147.11011"><source>&amp;Compare</source><translation>&amp;Compare</translation></message>
+    <!-- Parameter list printing -->
+    <message id="14400"><source>Noto Sans Mono CJK SC</source><translation>Noto Sans Mono CJK SC</translation></message>
+    <message id="15465"><source>Parameter list: %s</source><translation>Parameter list: %s</translation></message>
+    <message id="15466"><source>Printed with %s</source><translation>Printed with %s</translation></message>
+    <message id="15468"><source>Quillmark parameter editor</source><translation>Quillmark parameter editor</translation></message>
+    <message id="15494"><source>Set: %s</source><translation>Set: %s</translation></message>
+    <message id="15495"><source>Set: %s / Compared with: %s</source><translation>Set: %s / Compared with: %s</translation></message>
 </context>
 </TS>

@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int kButtonRead = 2594;
+// The page's print command prints through the view.
+constexpr int kCmdPrint = 11023;
+constexpr int kCmdFilePrint = 57607;
 constexpr int kButtonWrite = 2595;
 constexpr int kButtonInitialise = 2596;
 constexpr int kButtonSelectGroups = 2605;
@@ -113,6 +116,9 @@ bool CPrmChartEditPage::OnCmdMsg(int id) {
         return true;
     case kCmdRemoveFromList:
         OnRemoveFromList();
+        return true;
+    case kCmdPrint:
+        SendToView(kCmdFilePrint);
         return true;
     default:
         return false;

@@ -30,13 +30,7 @@ constexpr unsigned kValueTitleTextId = 14820;
 constexpr unsigned kCompareValueTitleTextId = 14845;
 
 bool AccessRule(const SPrdPara_Entry& entry) {
-    if (entry.flags & 1)
-        return true;
-    if (entry.accessLevel == 1)
-        return g_bParaAuthority1 || g_bParaAuthority2;
-    if (entry.accessLevel == 2)
-        return g_bParaAuthority2;
-    return false;
+    return cindral::EntryShownAtLevels(entry, g_bParaAuthority1, g_bParaAuthority2);
 }
 
 bool IsLevelled(const SPrdPara_Entry& entry) {

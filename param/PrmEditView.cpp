@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrintList.h"
 #include "PrmAuthority.h"
 #include "PrmChartEditPage.h"
 #include "PrmCompDlg.h"
@@ -144,6 +145,12 @@ bool CPrmEditView::OnCmdMsg(int id) {
     case kFileSaveAs:
         OnFileSaveAs();
         return true;
+    case kFilePrint:
+        platform::PrintView(this, *this);
+        return true;
+    case kFilePrintPreview:
+        platform::PrintPreviewView(this, *this);
+        return true;
     case kCommSettings:
         if (CMainFrame* frame = theApp.GetMainWnd())
             frame->PostCommand(kCommSettingsFrame);
@@ -154,21 +161,13 @@ bool CPrmEditView::OnCmdMsg(int id) {
 }
 
 bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
-    switch (id) {
-    case kFilePrint:
-    case kFilePrintPreview:
-        // Their windows come with later work.
-        ui.Enable(false);
+    if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
+        id == kCompare || id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
+        id == kCommSettings || id == kFilePrint || id == kFilePrintPreview) {
+        ui.Enable(true);
         return true;
-    default:
-        if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
-            id == kCompare || id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
-            id == kCommSettings) {
-            ui.Enable(true);
-            return true;
-        }
-        return CUieSheetView::OnUpdateCmdUI(id, ui);
     }
+    return CUieSheetView::OnUpdateCmdUI(id, ui);
 }
 
 void CPrmEditView::WithConnectionCheckSuspended(std::function<void()> transfer) {

@@ -5,22 +5,29 @@
 // its default, compare, the access level and save. Print comes with later work and stays disabled.
 #pragma once
 
+#include "PrintDriver.h"
 #include "PrmChartHost.h"
 #include "PrmFindDlg.h"
 #include "PrmOptionDlgs.h"
+#include "PrmPrintPages.h"
 #include "SheetView.h"
 
+#include <QDateTime>
+#include <QFont>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CPrmChartEditPage;
 class CPrmPropertyListPage;
 class CPrmDataSet;
 class CPrmEditDoc;
+class QPaintDevice;
+struct SPrintList;
 
-class CPrmEditView : public CUieSheetView, public CPrmChartHost {
+class CPrmEditView : public CUieSheetView, public CPrmChartHost, public platform::PrintableView {
     Q_OBJECT
 public:
     // Commands, besides the chart page's (CPrmChartHost).
@@ -75,6 +82,15 @@ public:
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     int GetPrintExtraLines() const override { return 7; }
 
+    // Printing the parameter list (PrmEditViewPrint.cpp): the list is made
+    // before any dialog, so a list the library refuses shows its error text
+    // and no dialog; the pages are cut by the page walk on the job's printer.
+    bool OnPreparePrinting(platform::CPrintInfo& info) override;
+    void OnBeginPrinting(platform::PrintContext& dc, platform::CPrintInfo& info) override;
+    void OnPrepareDC(platform::PrintContext& dc, platform::CPrintInfo& info) override;
+    void OnPrint(platform::PrintContext& dc, platform::CPrintInfo& info) override;
+    void OnEndPrinting(platform::PrintContext& dc, platform::CPrintInfo& info) override;
+
 private:
     void OnReadDrive();
     void OnInitDrive();
@@ -91,7 +107,18 @@ private:
     // before it writes to it at close.
     void InstallDriveWriteCheck();
 
+    // Makes the print list and its pages for a printer; false (the error
+    // text shown) when the library refuses the list.
+    bool MakePrintList(const QPaintDevice& printer);
+    void FetchPrintSelection();
+    void PrintPageHeader(platform::PrintContext& dc, int width);
+
     std::unique_ptr<CompareRow[]> m_pRowTable;
+    std::unique_ptr<SPrintList> m_pPrintList;
+    std::vector<prmprint::Page> m_printPages;
+    QDateTime m_printStart;
+    int m_nPrintColumnsFlag = 0;
+    int m_nPrintMode = 0;
     int m_nFileKind = 0;
     CPrmFindDlg m_dlgFind;
     int m_nWriteOptionA = 0;
