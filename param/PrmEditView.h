@@ -2,7 +2,8 @@
 // parameter chart page and whose second is the property list page, with the drive box that chooses the drive
 // the view's commands talk to. The view owns the commands that act on the whole set: read from the drive,
 // write to it in six modes (PrmWriteRoad.cpp), initialise the drive's parameters, find, set a parameter to
-// its default, compare, the access level and save. Print comes with later work and stays disabled.
+// its default, compare, the access level, save, and print and preview of the parameter list
+// (PrmEditViewPrint.cpp).
 #pragma once
 
 #include "PrintDriver.h"
