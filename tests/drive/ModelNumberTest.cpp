@@ -3,12 +3,10 @@
 // the model number, name the model.
 #include "MonitorValueFormat.h"
 
+#include "../app/ConnectionsFixture.h"
+
 #include "Cindral.h"
-#include "CommSetting.h"
-#include "DriveSimulator.h"
-#include "Link.h"
 #include "ModelNumber.h"
-#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +56,7 @@ TEST(ModelNumber, EveryShippedModelNamesItself) {
     sim::DriveSimulator simulator(options);
     std::string error;
     ASSERT_TRUE(simulator.Start(&error)) << error;
-    SCommSetting setting;
-    setting.port = simulator.PortPath();
-    setting.responseTimeoutMs = 300;
-    ASSERT_EQ(setCommSetting(&setting), 0);
+    ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(simulator));
 
     for (std::size_t i = 0; i < models.size(); ++i) {
         const int station = static_cast<int>(i) + 1;

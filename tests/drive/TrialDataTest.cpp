@@ -3,14 +3,11 @@
 // and where a failure stops it, read from the simulator's request log.
 #include "TrialPoll.h"
 
+#include "../app/ConnectionsFixture.h"
+
 #include "Cindral.h"
-#include "CommSetting.h"
 #include "CommandCodes.h"
-#include "ConnectedSetData.h"
-#include "DriveSimulator.h"
-#include "Link.h"
 #include "SimulatedParams.h"
-#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -71,27 +68,9 @@ struct TrialData : ::testing::Test {
         simulator = std::make_unique<sim::DriveSimulator>(options);
         std::string error;
         ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 300;
-        ASSERT_EQ(setCommSetting(&setting), 0);
+        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
         // Entry 4 (station 2) is the list's current entry.
-        CConnectedSetData list;
-        ASSERT_EQ(list.readData(), 0);
-        for (int entry = 1; entry <= 32; ++entry) {
-            stConnectedSet record{};
-            record.station = -1;
-            ASSERT_EQ(list.setConntectionInf(entry, &record, 1), 0);
-        }
-        const struct { int entry, station; } used[] = {{3, kQA100}, {4, kQE600}};
-        for (const auto& u : used) {
-            stConnectedSet record{};
-            record.inUse = 1;
-            record.station = u.station;
-            ASSERT_EQ(list.setConntectionInf(u.entry, &record, 0), 0);
-        }
-        list.setConnectionNo(4);
-        ASSERT_EQ(list.writeData(), 0);
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, kQA100, "Axis A"}, {4, kQE600, "Axis E"}}, 4));
         mark = simulator->LastRequest();
     }
     void TearDown() override {
