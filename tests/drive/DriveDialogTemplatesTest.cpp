@@ -2,11 +2,11 @@
 // builds with its controls under their ids and classes, every caption comes
 // from the language pack and fits its control at the default font, in English
 // and in Chinese; and the texts the windows ask for by id are in the packs.
+#include "EnglishPack.h"
 #include "FlexGrid.h"
 #include "FormsLabel.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
-#include "TestEnvironment.h"
 #include "UpDownControl.h"
 #include "ui_D12100.h"
 #include "ui_D30725.h"
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -35,22 +34,7 @@
 
 namespace {
 
-// Switches the program's language pack for the life of the object.
-class Language {
-public:
-    explicit Language(bool chinese) {
-        chinese ? testsupport::UseChinesePack() : testsupport::UseEnglishPack();
-        m_pack = platform::loadLanguagePack("resENG.qm");
-        testsupport::UseEnglishPack();
-        EXPECT_TRUE(m_pack);
-        platform::setResourcePack(m_pack.get());
-    }
-    ~Language() { platform::setResourcePack(nullptr); }
-    const QTranslator* Pack() const { return m_pack.get(); }
-
-private:
-    std::unique_ptr<QTranslator> m_pack;
-};
+using Language = testsupport::LanguagePackScope;
 
 template <class Ui, class Base> std::function<std::unique_ptr<QWidget>()> Builder() {
     return [] {
