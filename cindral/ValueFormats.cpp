@@ -36,7 +36,6 @@ constexpr ValueFormat kFormats[] = {
     {26, 0, 1.0, "kHz", "pulse frequency"},
     {27, 1, 0.1, "", "plain number, tenths"},
     {28, 2, 0.01, "", "plain number, hundredths"},
-    {29, 3, 0.001, "s", "time, thousandths of a second"},
 };
 
 } // namespace
