@@ -16,7 +16,7 @@ struct Param {
 
 // P1.42 (maximum motor speed) limits the speeds the drive is asked to run.
 constexpr Param kSpeedLimit{1, 42};
-constexpr Param kLimitedSpeeds[] = {{1, 20}, {1, 21}, {1, 26}, {1, 40}};
+constexpr Param kLimitedSpeeds[] = {{1, 43}, {1, 44}, {1, 26}, {1, 40}};
 // P1.30 / P1.31: electronic gear numerator and denominator.
 constexpr Param kGearNumerator{1, 30};
 constexpr Param kGearDenominator{1, 31};

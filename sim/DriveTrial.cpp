@@ -96,7 +96,7 @@ Bytes Drive::State::TrialRun(const Bytes& args) {
         const DrivePositionTable::Point& p = table.At(point);
         const std::int64_t here = std::llround(motion.PositionUnits());
         const std::int64_t target = p.incremental ? here + p.position : p.position;
-        const auto settle = std::chrono::milliseconds(params.Value(1, 37, 100) + params.Value(1, 38, 100));
+        const auto settle = std::chrono::milliseconds(params.Value(1, 47, 100) + params.Value(1, 48, 100));
         motion.StartPositioning(target, p.speed / 100.0, settle);
         selectedPoint = point;
         executingPoint = point;

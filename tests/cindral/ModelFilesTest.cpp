@@ -97,12 +97,23 @@ TEST(ShippedModels, EveryParameterTheProgramWritesAcceptsItsValues) {
         int group, number;
         std::vector<std::int32_t> values;
     } writes[] = {
-        {1, 15, {1, 40}},    {1, 20, {0, 3000}},  {1, 21, {0, 3000}},
-        {1, 22, {0, 300}},   {1, 23, {0, 300}},   {1, 24, {INT32_MIN + 1, 0, INT32_MAX}},
-        {1, 37, {0, 10000}}, {1, 38, {0, 10000}}, {1, 41, {-300000, -100, 100, 300000}},
-        {1, 77, {0, 1}},     {2, 1, {0, 5}},      {2, 42, {0, 1}},
-        {2, 74, {0, 1}},     {2, 97, {1, 2}},     {3, 98, {0, 9999}},
-        {4, 3, {0, 1}},      {4, 29, {0, 1}},
+        {1, 15, {1, 40}},
+        {1, 24, {INT32_MIN + 1, 0, INT32_MAX}},
+        {1, 41, {-300000, -100, 100, 300000}},
+        {1, 43, {0, 3000}},
+        {1, 44, {0, 3000}},
+        {1, 45, {0, 300}},
+        {1, 46, {0, 300}},
+        {1, 47, {0, 10000}},
+        {1, 48, {0, 10000}},
+        {1, 77, {0, 1}},
+        {2, 1, {0, 5}},
+        {2, 42, {0, 1}},
+        {2, 74, {0, 1}},
+        {2, 97, {1, 2}},
+        {3, 98, {0, 9999}},
+        {4, 3, {0, 1}},
+        {4, 29, {0, 1}},
     };
     for (const auto& model : Shipped().Models()) {
         for (const auto& w : writes) {
@@ -126,6 +137,29 @@ TEST(ShippedModels, EveryParameterTheProgramWritesAcceptsItsValues) {
             if (p.group == 3 && p.number <= 24) {
                 EXPECT_NE(p.defaultValue % 100, 55) << model->name;
             }
+        }
+    }
+}
+
+// The easy tuning dialog clamps its six values to these raw ranges and stands
+// for these defaults after a failed read; every drive takes exactly them.
+TEST(ShippedModels, EasyTuningParametersHaveTheTuningDialogsRangesAndDefaults) {
+    const struct {
+        int number;
+        std::int32_t min, max, defaultValue;
+    } tuning[] = {
+        {20, 1, 20000, 200}, {21, 1000, 300000, 50000}, {22, 0, 5000, 1500},
+        {23, 0, 2, 0},       {37, 0, 999999, 1000},     {38, 0, 999999, 1000},
+    };
+    for (const auto& model : Shipped().Models()) {
+        for (const auto& t : tuning) {
+            SCOPED_TRACE(model->name + " P1." + std::to_string(t.number));
+            const ParamDef* p = model->Find(1, t.number);
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(p->readOnly);
+            EXPECT_EQ(p->min, t.min);
+            EXPECT_EQ(p->max, t.max);
+            EXPECT_EQ(p->defaultValue, t.defaultValue);
         }
     }
 }

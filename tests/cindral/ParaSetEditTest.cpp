@@ -42,7 +42,7 @@ TEST_F(ParaSetEdit, ValuesAreCheckedRoundedAndMarked) {
         {"beyond the maximum", 1, 41, 3000.01, kOutOfRange, 100.0},
         {"below the minimum", 1, 15, 0.0, kOutOfRange, 10.0},
         {"not a number", 1, 41, std::numeric_limits<double>::quiet_NaN(), kValueNotConvertible, 100.0},
-        {"speed above the motor maximum", 1, 20, 5001.0, kOutOfRange, 3000.0},
+        {"speed above the motor maximum", 1, 43, 5001.0, kOutOfRange, 3000.0},
         {"gear ratio of 1000", 1, 30, 10000000.0, kOk, 10000000.0},
         {"gear ratio beyond 1000", 1, 30, 10000001.0, -42, 10000.0},
         {"gear ratio below 1/1000", 1, 31, 10000001.0, -42, 10000.0},
@@ -104,15 +104,15 @@ TEST_F(ParaSetEdit, MaximumSpeedLimitsTheSpeedsItIsLinkedTo) {
     EXPECT_EQ(isLinkedPara("141", 0), 0);
     // Lowering the limit leaves the speeds restricted until the library brings them down.
     ASSERT_EQ(setParaValue(set.get(), Entry(1, 42), 2000.0), kOk);
-    EXPECT_EQ(getParaRestriction(set.get(), Entry(1, 20)), -41);
+    EXPECT_EQ(getParaRestriction(set.get(), Entry(1, 43)), -41);
     EXPECT_EQ(getParaRestriction(set.get(), Entry(1, 40)), kOk); // 1000 rpm is below the limit
-    EXPECT_EQ(setParaValue(set.get(), Entry(1, 20), 2500.0), -41);
+    EXPECT_EQ(setParaValue(set.get(), Entry(1, 43), 2500.0), -41);
     ASSERT_EQ(updateLinkedParas(set.get(), Entry(1, 42)), kOk);
-    EXPECT_DOUBLE_EQ(+set.Param(1, 20)->value, 2000.0);
-    EXPECT_DOUBLE_EQ(+set.Param(1, 21)->value, 2000.0);
-    EXPECT_EQ(+set.Param(1, 20)->changed, 1);
+    EXPECT_DOUBLE_EQ(+set.Param(1, 43)->value, 2000.0);
+    EXPECT_DOUBLE_EQ(+set.Param(1, 44)->value, 2000.0);
+    EXPECT_EQ(+set.Param(1, 43)->changed, 1);
     EXPECT_DOUBLE_EQ(+set.Param(1, 40)->value, 1000.0);
-    EXPECT_EQ(getParaRestriction(set.get(), Entry(1, 20)), kOk);
+    EXPECT_EQ(getParaRestriction(set.get(), Entry(1, 43)), kOk);
 }
 
 TEST_F(ParaSetEdit, CommentKeepsAtMost999Characters) {
@@ -182,7 +182,7 @@ TEST_F(ParaSetEdit, ModelTexts) {
     ASSERT_EQ(getSetInfoText(set.get(), 3, nullptr, text), kOk);
     EXPECT_STREQ(text, "QA100  axis.FPD  2024-05-01 - 10:00:00");
     ASSERT_EQ(getSetInfoText(set.get(), 12, nullptr, text), kOk);
-    EXPECT_STREQ(text, "165 parameters, ROM A112");
+    EXPECT_STREQ(text, "171 parameters, ROM A112");
 
     TestParaSet work;
     ASSERT_EQ(initSetForModel(1, 0, work.get(), "ROM-0049S210 QS700 servo drive with script engine"), kOk);

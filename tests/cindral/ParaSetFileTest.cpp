@@ -45,11 +45,11 @@ TEST_F(ParaSetFile, NewDefaultSetTakesTheModelOfItsSeries) {
         int modelCode;
         std::size_t entries;
     } cases[] = {
-        {0, "", 1010, 165},                                   // first model of series 0
-        {1, "", 49, 104},                                     // QS700 has the lower servo type
-        {1, "QS700 servo drive with script engine", 49, 104}, // the named model
-        {1, "ROM-0049S210 QS700 servo drive with script engine", 49, 104},
-        {0, "QS700 servo drive with script engine", 1010, 165}, // a model of the other series is not taken
+        {0, "", 1010, 171},                                   // first model of series 0
+        {1, "", 49, 110},                                     // QS700 has the lower servo type
+        {1, "QS700 servo drive with script engine", 49, 110}, // the named model
+        {1, "ROM-0049S210 QS700 servo drive with script engine", 49, 110},
+        {0, "QS700 servo drive with script engine", 1010, 171}, // a model of the other series is not taken
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.romText);

@@ -187,7 +187,7 @@ TEST_F(ParaSetTransfer, ReadModeDecidesWhetherChangesStayPending) {
     // Another drive model rebuilds the set.
     ASSERT_EQ(Read(set, "2", 1), kOk);
     EXPECT_EQ(+set->modelCode, 49);
-    EXPECT_EQ(+set->entriesInUse, 104);
+    EXPECT_EQ(+set->entriesInUse, 110);
 }
 
 TEST_F(ParaSetTransfer, FailedReadsLeaveTheSetAlone) {

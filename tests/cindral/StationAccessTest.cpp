@@ -108,10 +108,10 @@ TEST_F(StationAccess, ParameterReadsAndWrites) {
     } cases[] = {
         {"model code", false, 1, 3, 99, 1, {49}, kOk},
         {"EtherCAT model code", false, 2, 3, 99, 1, {4970}, kOk},
-        {"speed and torque limits", false, 3, 1, 20, 5, {3000, 3000, 300, 300, 0}, kOk},
+        {"speed and torque limits", false, 3, 1, 43, 5, {3000, 3000, 300, 300, 100}, kOk},
         {"jog speed x100", true, 1, 1, 41, 1, {-150000}, kOk},
         {"eight terminal assignments", false, 1, 3, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}, kOk},
-        {"two at once", true, 1, 1, 37, 2, {250, 350}, kOk},
+        {"two at once", true, 1, 1, 47, 2, {250, 350}, kOk},
         {"read-only parameter", true, 1, 3, 99, 1, {50}, kReadOnly},
         {"beyond the range", true, 1, 1, 15, 1, {41}, kOutOfRange},
         {"no such parameter", false, 1, 1, 98, 1, {}, kNoSuchParameter},
@@ -158,7 +158,7 @@ TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
         return linktest::Mbpoll(simulator->PortPath(), "-a 3 -t 4:int -B " + arguments, values);
     };
 
-    const int written[4] = {2500, 2600, 150, 160};
+    const int written[4] = {2500, 2600, 150, 2};
     unsigned char reply[2] = {0xAA, 0xAA};
     ASSERT_EQ(writePara(3, 1, 20, 4, nullptr, reply, written), kOk);
     EXPECT_EQ(checkReply(reply), kOk);
@@ -174,7 +174,7 @@ TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
     int read[5] = {};
     ASSERT_EQ(readPara(3, 1, 20, 5, nullptr, reply, read), kOk);
     EXPECT_EQ(checkReply(reply), kOk);
-    EXPECT_EQ(std::vector<int>(read, read + 5), (std::vector<int>{1500, 2600, 150, 160, -987654}));
+    EXPECT_EQ(std::vector<int>(read, read + 5), (std::vector<int>{1500, 2600, 150, 2, -987654}));
 
     // A value the drive refuses is refused alike to both masters, and stored by neither.
     const struct {
@@ -184,7 +184,7 @@ TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
         const char* mbpollSays;
         short code;
     } refusals[] = {
-        {"beyond the range", 0, 7000, "Illegal data value", kOutOfRange},
+        {"beyond the range", 0, 30000, "Illegal data value", kOutOfRange},
         {"write protection", 1, 2000, "Slave device or server failure", kWriteProtected},
     };
     for (const auto& r : refusals) {
@@ -202,38 +202,38 @@ TEST_F(StationAccess, AnIndependentMasterSeesWhatReadParaAndWriteParaSee) {
 // refuses exactly that parameter to both masters, with exception 0x02, and
 // answers its neighbours and the other stations as before.
 TEST_F(StationAccess, AStationThatLacksAParameterRefusesOnlyThatOne) {
-    constexpr int kP120 = 0x4028, kP121 = 0x402A;
+    constexpr int kP143 = 0x4056, kP144 = 0x4058;
     const auto mbpoll = [&](const std::string& arguments, const std::string& values = {}) {
         drivecall::ClosePort();
         return linktest::Mbpoll(simulator->PortPath(), "-t 4:int -B " + arguments, values);
     };
-    const int before = Read(3, 1, 21);
-    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.21 on").error, "");
+    const int before = Read(3, 1, 44);
+    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.44 on").error, "");
 
-    linktest::MbpollRun run = mbpoll("-a 3 -r " + std::to_string(kP121));
+    linktest::MbpollRun run = mbpoll("-a 3 -r " + std::to_string(kP144));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Illegal data address"), std::string::npos) << run.output;
-    run = mbpoll("-a 3 -r " + std::to_string(kP121), "100");
+    run = mbpoll("-a 3 -r " + std::to_string(kP144), "100");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("Illegal data address"), std::string::npos) << run.output;
-    run = mbpoll("-a 3 -r " + std::to_string(kP120));
+    run = mbpoll("-a 3 -r " + std::to_string(kP143));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    run = mbpoll("-a 1 -r " + std::to_string(kP121));
+    run = mbpoll("-a 1 -r " + std::to_string(kP144));
     EXPECT_EQ(run.exitCode, 0) << "another station has it: " << run.output;
 
     int value = 0;
-    EXPECT_EQ(readParaValue(3, 1, 21, &value, nullptr), kNoSuchParameter);
+    EXPECT_EQ(readParaValue(3, 1, 44, &value, nullptr), kNoSuchParameter);
     const int one = 100;
-    EXPECT_EQ(writePara(3, 1, 21, 1, nullptr, nullptr, &one), kNoSuchParameter);
-    EXPECT_EQ(Read(3, 1, 20), 3000);
+    EXPECT_EQ(writePara(3, 1, 44, 1, nullptr, nullptr, &one), kNoSuchParameter);
+    EXPECT_EQ(Read(3, 1, 43), 3000);
     // Read checks that each of these still answers.
-    static_cast<void>(Read(3, 1, 22));
-    static_cast<void>(Read(1, 1, 21));
+    static_cast<void>(Read(3, 1, 45));
+    static_cast<void>(Read(1, 1, 44));
 
-    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.21 off").error, "");
-    EXPECT_EQ(Read(3, 1, 21), before) << "the value stayed, unwritten";
+    ASSERT_EQ(sim::RunConsoleCommand(*simulator, "lack 3 1.44 off").error, "");
+    EXPECT_EQ(Read(3, 1, 44), before) << "the value stayed, unwritten";
     for (const char* bad :
-         {"lack 3 1.21", "lack 3 5.01 on", "lack 3 1.100 on", "lack 9 1.21 on", "lack 3 121 on"})
+         {"lack 3 1.44", "lack 3 5.01 on", "lack 3 1.100 on", "lack 9 1.44 on", "lack 3 144 on"})
         EXPECT_NE(sim::RunConsoleCommand(*simulator, bad).error, "") << bad;
 }
 

@@ -50,7 +50,7 @@ TEST_P(ParameterRoundTrip, WrittenValuesReadBackOnThatStationOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ParameterRoundTrip,
-    ::testing::Values(RoundTrip{"FourLimits", 1, 1, 20, {2500, 2600, 150, 160}},
+    ::testing::Values(RoundTrip{"FourLimits", 1, 1, 43, {2500, 2600, 150, 160}},
                       RoundTrip{"NegativeHomeOffset", 2, 1, 24, {-123456789}},
                       RoundTrip{"LargeHomeOffset", 1, 1, 24, {2147483647}},
                       RoundTrip{"TwentyFourTerminalAssignments", 1, 3, 1, {1,  2,  3,  4,  5,  6,  7,  8,
@@ -94,8 +94,8 @@ TEST_P(ParameterRefusal, GivesTheDrivesReasonAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, ParameterRefusal,
-    ::testing::Values(Refusal{"OutOfRange", {}, 1, 20, {7000}, 0x8000 + 43},
-                      Refusal{"LastOfFourOutOfRange", {}, 1, 20, {100, 100, 100, 301}, 0x8000 + 43},
+    ::testing::Values(Refusal{"OutOfRange", {}, 1, 43, {7000}, 0x8000 + 43},
+                      Refusal{"LastOfFourOutOfRange", {}, 1, 43, {100, 100, 100, 301}, 0x8000 + 43},
                       Refusal{"ReadOnlyModelCode", {}, 3, 99, {50}, 0x8000 + 79},
                       Refusal{"NoSuchParameter", {}, 1, 6, {1}, 0x8000 + 44},
                       Refusal{"WriteProtection",
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ASSERT_EQ(WriteParams(1, 2, 74, 1, &on, nullptr), kDcOk);
                               },
                               1,
-                              20,
+                              43,
                               {100},
                               0x8000 + 72}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -176,7 +176,7 @@ TEST_F(LinkCalls, IdentityOfEachModel) {
 TEST_F(LinkCalls, CountersCountTheBytesOnTheWire) {
     drivecall::ResetLinkCounters();
     std::int32_t values[4];
-    ASSERT_EQ(ReadParams(1, 1, 20, 4, values, nullptr), kDcOk);
+    ASSERT_EQ(ReadParams(1, 1, 43, 4, values, nullptr), kDcOk);
     // 0x03: 8 bytes out, 5 + 2 × 8 back.
     drivecall::LinkCounters counters = drivecall::GetLinkCounters();
     EXPECT_EQ(counters.transactions, 1u);

@@ -78,7 +78,7 @@ TEST_F(LinkFaults, NoiseIsNeverSuccessAndTheLineRecovers) {
         EXPECT_TRUE(params == kDcCorrupted || params == kDcNoReply) << params;
         simulator->GarbleReplies(2);
         std::int32_t values[4] = {};
-        const short block = ReadParams(1, 1, 20, 4, values, nullptr);
+        const short block = ReadParams(1, 1, 43, 4, values, nullptr);
         EXPECT_TRUE(block == kDcCorrupted || block == kDcNoReply) << block;
         (void)mailbox; // the remaining noise may hit it or not
         simulator->GarbleReplies(0);
@@ -110,11 +110,11 @@ short StationCheck(int station) {
 }
 short ParamRead(int station) {
     std::int32_t values[3] = {};
-    return ReadParams(station, 1, 20, 3, values, nullptr);
+    return ReadParams(station, 1, 43, 3, values, nullptr);
 }
 short ParamWrite(int station) {
     const std::int32_t values[2] = {1500, 1600};
-    return WriteParams(station, 1, 20, 2, values, nullptr);
+    return WriteParams(station, 1, 43, 2, values, nullptr);
 }
 
 class LostReply : public SimulatedLine, public ::testing::WithParamInterface<LostReplyCase> {};
@@ -155,7 +155,7 @@ TEST_F(LinkFaults, WrittenValuesArriveOnceWhateverReplyWasLost) {
     simulator->DropReplies(1);
     ASSERT_EQ(ParamWrite(1), kDcOk);
     std::int32_t values[2] = {};
-    ASSERT_EQ(ReadParams(1, 1, 20, 2, values, nullptr), kDcOk);
+    ASSERT_EQ(ReadParams(1, 1, 43, 2, values, nullptr), kDcOk);
     EXPECT_EQ(values[0], 1500);
     EXPECT_EQ(values[1], 1600);
 }
@@ -464,12 +464,12 @@ TEST_F(LinkFaults, BroadcastWriteReachesEveryStationWithoutReply) {
     const sim::SimulatorCounters before = simulator->Counters();
     const std::int32_t limit = 1234;
     u16 status = 0xFFFF;
-    EXPECT_EQ(WriteParams(256, 1, 20, 1, &limit, &status), kDcOk);
+    EXPECT_EQ(WriteParams(256, 1, 43, 1, &limit, &status), kDcOk);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(WriteParams(0, 1, 21, 1, &limit, nullptr), kDcOk); // the low byte of 256
+    EXPECT_EQ(WriteParams(0, 1, 44, 1, &limit, nullptr), kDcOk); // the low byte of 256
     for (const int station : {1, 2, 3, 250}) {
         std::int32_t values[2] = {};
-        ASSERT_EQ(ReadParams(station, 1, 20, 2, values, nullptr), kDcOk) << station;
+        ASSERT_EQ(ReadParams(station, 1, 43, 2, values, nullptr), kDcOk) << station;
         EXPECT_EQ(values[0], limit) << station;
         EXPECT_EQ(values[1], limit) << station;
     }
@@ -499,11 +499,11 @@ TEST_F(LinkFaults, BroadcastCommandRunsOnEveryDriveAndReportsNothing) {
 TEST_F(LinkFaults, BroadcastReachesNoDriveThatIsOffline) {
     ASSERT_TRUE(simulator->SetOffline(2, true));
     const std::int32_t limit = 4321;
-    EXPECT_EQ(WriteParams(256, 1, 20, 1, &limit, nullptr), kDcOk);
+    EXPECT_EQ(WriteParams(256, 1, 43, 1, &limit, nullptr), kDcOk);
     std::int32_t one = 0, two = 0;
-    ASSERT_EQ(ReadParams(1, 1, 20, 1, &one, nullptr), kDcOk); // the broadcast has been heard
+    ASSERT_EQ(ReadParams(1, 1, 43, 1, &one, nullptr), kDcOk); // the broadcast has been heard
     ASSERT_TRUE(simulator->SetOffline(2, false));
-    ASSERT_EQ(ReadParams(2, 1, 20, 1, &two, nullptr), kDcOk);
+    ASSERT_EQ(ReadParams(2, 1, 43, 1, &two, nullptr), kDcOk);
     EXPECT_EQ(one, limit);
     EXPECT_NE(two, limit);
 }

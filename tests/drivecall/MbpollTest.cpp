@@ -8,8 +8,10 @@
 namespace linktest {
 namespace {
 
-// P1.20 .. P1.24, the register of P1.20, and the refusal detail.
+// The registers of P1.20 (a run up to the home offset P1.24 follows) and of
+// the speed limit P1.43, and the refusal detail.
 constexpr int kP120 = 0x4028;
+constexpr int kP143 = 0x4056;
 constexpr int kDetail = 0x3F00;
 
 class WithMbpoll : public SimulatedLine {
@@ -22,7 +24,7 @@ protected:
 };
 
 TEST_F(WithMbpoll, SeesWhatTheLibraryWrites) {
-    const std::int32_t values[5] = {2500, 2600, 150, 160, -123456};
+    const std::int32_t values[5] = {2500, 2600, 150, 2, -123456};
     ASSERT_EQ(drivecall::WriteParams(2, 1, 20, 5, values, nullptr), kDcOk);
     const MbpollRun run = Run("-a 2 -t 4:int -B -c 5 -r " + std::to_string(kP120));
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -42,17 +44,17 @@ TEST_F(WithMbpoll, WritesWhatTheLibraryReads) {
 }
 
 TEST_F(WithMbpoll, SeesTheRefusalThatTheLibraryReports) {
-    const MbpollRun write = Run("-a 1 -t 4:int -B -r " + std::to_string(kP120), "7000");
+    const MbpollRun write = Run("-a 1 -t 4:int -B -r " + std::to_string(kP143), "7000");
     EXPECT_NE(write.exitCode, 0);
     EXPECT_NE(write.output.find("Illegal data value"), std::string::npos) << write.output;
     const MbpollRun detail = Run("-a 1 -t 4:hex -c 2 -r " + std::to_string(kDetail));
     ASSERT_EQ(detail.exitCode, 0) << detail.output;
-    EXPECT_EQ(detail.values.at(kDetail), "0x4028");
+    EXPECT_EQ(detail.values.at(kDetail), "0x4056");
     EXPECT_EQ(detail.values.at(kDetail + 1), "0x802B");
 
     const std::int32_t tooHigh = 7000;
     u16 status = 0;
-    EXPECT_EQ(drivecall::WriteParams(1, 1, 20, 1, &tooHigh, &status), kDcException);
+    EXPECT_EQ(drivecall::WriteParams(1, 1, 43, 1, &tooHigh, &status), kDcException);
     EXPECT_EQ(status, 0x802B);
 }
 

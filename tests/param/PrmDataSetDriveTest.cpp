@@ -43,7 +43,7 @@ TEST_F(PrmDataSetDrive, ReadTakesTheDrivesValuesAndAnOldCancelDoesNotStopTheNext
     set.Record()->resultCode = cindral::kCancelled; // left by an earlier transfer
     set.Record()->progressTotal = 1;
     ASSERT_EQ(set.ReadFromDrive(1, 1), 0);
-    EXPECT_EQ(set.GetEntryCount(), 165);
+    EXPECT_EQ(set.GetEntryCount(), 171);
     EXPECT_EQ(+Param(set, 1, 15)->value, 37.0);
     EXPECT_FALSE(set.HasPendingEntries());
     ASSERT_NE(set.GetOptionList(), nullptr);

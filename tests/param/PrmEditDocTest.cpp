@@ -95,7 +95,7 @@ struct PrmEditDocTest : prmtest::DriveTest {
 TEST_F(PrmEditDocTest, NewOfflineDocumentIsModifiedAsConfigured) {
     {
         auto document = NewOffline();
-        EXPECT_EQ(document->GetDataSet()->GetEntryCount(), 165);
+        EXPECT_EQ(document->GetDataSet()->GetEntryCount(), 171);
         EXPECT_STREQ(document->GetDataSet()->Record()->path, "Parameter");
         EXPECT_TRUE(document->IsModified());
     }

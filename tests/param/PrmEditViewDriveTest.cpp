@@ -194,13 +194,13 @@ TEST_F(PrmEditViewDrive, TheTransferBufferOutlivesEverySetButTheLast) {
 }
 
 TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
-    SetDriveValue(1, 1, 20, 2500);
+    SetDriveValue(1, 1, 43, 2500);
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    EXPECT_EQ(+Param(Set(), 1, 20)->value, 2500.0);
-    const int row = EntryNumber(Set(), 1, 20);
+    EXPECT_EQ(+Param(Set(), 1, 43)->value, 2500.0);
+    const int row = EntryNumber(Set(), 1, 43);
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("2500"));
 
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     ASSERT_NO_FATAL_FAILURE(Edit(1, 24, -100000));
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
     EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(row, 1), QStringLiteral("△"));
@@ -212,8 +212,8 @@ TEST_F(PrmEditViewDrive, ASetReadEditedAndWrittenBackLandsInTheDrive) {
     EXPECT_FALSE(Set().HasPendingEntries());
 
     drivecall::ClosePort();
-    const auto values = MbpollRead(simulator->PortPath(), Address(1, 20), 1);
-    EXPECT_EQ(values.count(Address(1, 20)) ? values.at(Address(1, 20)) : "", "1234");
+    const auto values = MbpollRead(simulator->PortPath(), Address(1, 43), 1);
+    EXPECT_EQ(values.count(Address(1, 43)) ? values.at(Address(1, 43)) : "", "1234");
     const auto offset = MbpollRead(simulator->PortPath(), Address(1, 24), 1);
     EXPECT_EQ(offset.count(Address(1, 24)) ? offset.at(Address(1, 24)) : "", "-100000");
 }
@@ -255,7 +255,7 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::memcpy(static_cast<void*>(Set().Record()), original.get(), sizeof(SPrdPara_Data));
-        ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+        ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
         c.arrange();
         {
             MessageBoxRecorder boxes;
@@ -266,7 +266,7 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
         }
         simulator->SetOffline(1, false);
         ASSERT_TRUE(WriteMainIniInt("RomCheck", "Servo0", 0));
-        EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+        EXPECT_EQ(DriveValue(1, 1, 43), 3000) << "nothing was written";
         EXPECT_TRUE(theApp.GetMainWnd()->IsConnectionCheckAllowed()) << "the connection check runs again";
     }
 }
@@ -274,22 +274,22 @@ TEST_F(PrmEditViewDrive, EachCheckBeforeAWriteRefusesAsItShould) {
 TEST_F(PrmEditViewDrive, AModelDifferenceTheUserAcceptsIsWrittenWithTheMismatchFlag) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     findParaByCode(Set().Record(), "691")->value = 999;
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     MessageBoxRecorder boxes; // OK to both questions
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(43024u), platform::resString(19047u)}));
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
-    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+    EXPECT_EQ(DriveValue(1, 1, 43), 1234);
 }
 
 TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     g_bParaAuthority1 = true;
     g_bParaAuthority2 = true; // every parameter is the user's: only the drive refuses
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 21, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 44, 1234));
     // A value beyond the drive's range, as a file from elsewhere may hold.
-    Param(Set(), 1, 20)->value = 6000;
-    Param(Set(), 1, 20)->changed = 1;
+    Param(Set(), 1, 43)->value = 6000;
+    Param(Set(), 1, 43)->changed = 1;
     Param(Set(), 3, 99)->changed = 1; // read-only on the drive
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
@@ -297,10 +297,10 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
               std::string("Parameter write done！\n\n"
                           "The following parameters write failed：\n"
-                          "Parameter P1.20 write error！\n"
+                          "Parameter P1.43 write error！\n"
                           "Parameter P3.99 has no write permission！\n"));
-    EXPECT_EQ(DriveValue(1, 1, 21), 1234) << "the rest was written";
-    EXPECT_EQ(DriveValue(1, 1, 20), 3000);
+    EXPECT_EQ(DriveValue(1, 1, 44), 1234) << "the rest was written";
+    EXPECT_EQ(DriveValue(1, 1, 43), 3000);
     EXPECT_TRUE(Set().HasPendingEntries());
 }
 
@@ -332,7 +332,7 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
 
 TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     SCommSetting setting;
     ASSERT_EQ(getCommSetting(&setting), 0);
     setting.port = "/dev/quillmark-absent-port";
@@ -368,37 +368,37 @@ TEST_F(PrmEditViewDrive, APortThatCannotBeOpenedIsNamedOnEveryRoadToTheDrive) {
         EXPECT_EQ(shown.mid(0, road.before.size()), road.before);
         EXPECT_TRUE(shown.back().startsWith(portText)) << shown.back().toStdString();
     }
-    EXPECT_EQ(+Param(Set(), 1, 20)->value, 1234.0) << "the set is as it was";
-    EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+    EXPECT_EQ(+Param(Set(), 1, 43)->value, 1234.0) << "the set is as it was";
+    EXPECT_EQ(DriveValue(1, 1, 43), 3000) << "nothing was written";
 }
 
 TEST_F(PrmEditViewDrive, ReadingTakesTheDrivesValuesIntoTheTable) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    SetDriveValue(1, 1, 20, 777);
+    SetDriveValue(1, 1, 43, 777);
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(ReadWithTheButton());
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(+Param(Set(), 1, 20)->value, 777.0);
-    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("777"));
+    EXPECT_EQ(+Param(Set(), 1, 43)->value, 777.0);
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 43), 4), QStringLiteral("777"));
 }
 
 TEST_F(PrmEditViewDrive, InitialisingTheDriveResetsItAndOptionallyTheSet) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply);
-        SetDriveValue(1, 1, 20, 1234);
-        Param(Set(), 1, 20)->value = 4321;
+        SetDriveValue(1, 1, 43, 1234);
+        Param(Set(), 1, 43)->value = 4321;
         MessageBoxRecorder boxes;
         EXPECT_EQ(view->InitialiseDriveParameters(apply), cindral::kInitialised);
         EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(15490u), platform::resString(15150u)}));
-        EXPECT_EQ(DriveValue(1, 1, 20), 3000);
-        EXPECT_EQ(+Param(Set(), 1, 20)->value, apply ? 3000.0 : 4321.0);
+        EXPECT_EQ(DriveValue(1, 1, 43), 3000);
+        EXPECT_EQ(+Param(Set(), 1, 43)->value, apply ? 3000.0 : 4321.0);
     }
     MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Cancel);
-    SetDriveValue(1, 1, 20, 1234);
+    SetDriveValue(1, 1, 43, 1234);
     EXPECT_EQ(view->InitialiseDriveParameters(true), cindral::kCancelled);
-    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+    EXPECT_EQ(DriveValue(1, 1, 43), 1234);
 }
 
 TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDone) {
@@ -411,17 +411,17 @@ TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDo
     view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
     QApplication::processEvents();
     ASSERT_EQ(view->GetConnectionEntry(), 0);
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
-    Param(Set(), 1, 21)->writeStatus = cindral::kOutOfRange; // left by an earlier write
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
+    Param(Set(), 1, 44)->writeStatus = cindral::kOutOfRange; // left by an earlier write
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(14963u)});
-    EXPECT_EQ(DriveValue(1, 1, 20), 3000);
+    EXPECT_EQ(DriveValue(1, 1, 43), 3000);
 }
 
 TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     const QString path = QString::fromStdString(folder.FilePath("axis.FPD"));
     ASSERT_TRUE(doc->DoSave(path, false));
     doc->OnCloseDocument();
@@ -433,7 +433,7 @@ TEST_F(PrmEditViewDrive, TheProgramOpensAParameterFileInTheEditor) {
     auto* editor = qobject_cast<CPrmEditView*>(opened->GetViews().front());
     ASSERT_NE(editor, nullptr);
     CPrmEditDoc* paramDoc = editor->GetParamDocument();
-    const int row = EntryNumber(*paramDoc->GetDataSet(), 1, 20);
+    const int row = EntryNumber(*paramDoc->GetDataSet(), 1, 43);
     EXPECT_EQ(editor->ChartPage()->Grid()->GetTextMatrix(row, 4), QStringLiteral("1234"));
 }
 
@@ -453,20 +453,20 @@ TEST_F(PrmEditViewDrive, FileNewGivesTheNewSetTheModelTextOfItsKind) {
 
 TEST_F(PrmEditViewDrive, TheWriteButtonWritesInTheChosenMode) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19047u)}) << "the changed parameters";
-    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+    EXPECT_EQ(DriveValue(1, 1, 43), 1234);
 }
 
 // The group a person ticks in Select Groups is the group a write of the
-// enabled option groups sends: P1.51 (second group) reaches the drive, P1.20
+// enabled option groups sends: P1.51 (second group) reaches the drive, P1.43
 // (first group) does not.
 TEST_F(PrmEditViewDrive, TheGroupTickedInSelectGroupsIsTheGroupTheWriteSends) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    const std::int32_t before = DriveValue(1, 1, 20);
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, before == 1234 ? 1235 : 1234));
+    const std::int32_t before = DriveValue(1, 1, 43);
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, before == 1234 ? 1235 : 1234));
     ASSERT_NO_FATAL_FAILURE(Edit(1, 51, 20));
     {
         OnModal<CPrmMaruMSelectFuncDlg> tick([](CPrmMaruMSelectFuncDlg& dialog) {
@@ -496,13 +496,13 @@ TEST_F(PrmEditViewDrive, TheGroupTickedInSelectGroupsIsTheGroupTheWriteSends) {
     drivecall::ClosePort();
     const auto gain = MbpollRead(simulator->PortPath(), Address(1, 51), 1);
     EXPECT_EQ(gain.count(Address(1, 51)) ? gain.at(Address(1, 51)) : "", "20");
-    const auto basic = MbpollRead(simulator->PortPath(), Address(1, 20), 1);
-    EXPECT_EQ(basic.count(Address(1, 20)) ? basic.at(Address(1, 20)) : "", std::to_string(before));
+    const auto basic = MbpollRead(simulator->PortPath(), Address(1, 43), 1);
+    EXPECT_EQ(basic.count(Address(1, 43)) ? basic.at(Address(1, 43)) : "", std::to_string(before));
 }
 
 TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     doc->SetModifiedFlag(false); // only the drive waits
     findParaByCode(Set().Record(), "691")->value = 999;
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
@@ -516,7 +516,7 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
         EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(43024u));
         EXPECT_EQ(closes, answer == QMessageBox::Ok);
         if (answer == QMessageBox::Cancel) {
-            EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "refused: nothing written";
+            EXPECT_EQ(DriveValue(1, 1, 43), 3000) << "refused: nothing written";
         }
     }
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
@@ -544,11 +544,11 @@ TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
     EXPECT_GT(shown, 0);
 
     // Set to default acts on the chosen row of the chart page.
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
-    page->Grid()->SetRowSel(EntryNumber(Set(), 1, 20));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
+    page->Grid()->SetRowSel(EntryNumber(Set(), 1, 43));
     view->OnCmdMsg(CPrmEditView::kSetDefault);
     QApplication::processEvents();
-    EXPECT_EQ(+Param(Set(), 1, 20)->value, +Param(Set(), 1, 20)->defaultValue);
+    EXPECT_EQ(+Param(Set(), 1, 43)->value, +Param(Set(), 1, 43)->defaultValue);
 }
 
 TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
@@ -584,14 +584,14 @@ TEST_F(PrmEditViewDrive, SaveAsNamesTheFileOrLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(QFileInfo::exists(answer));
 
     // Save writes to the named file without asking.
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     ASSERT_TRUE(doc->IsModified());
     ASSERT_TRUE(Run(cmd::FileSave));
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_FALSE(doc->IsModified());
     const auto saved = std::make_unique<CPrmDataSet>(0);
     ASSERT_EQ(saved->LoadFromFile(answer), 0);
-    EXPECT_EQ(+Param(*saved, 1, 20)->value, 1234.0);
+    EXPECT_EQ(+Param(*saved, 1, 43)->value, 1234.0);
 }
 
 TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
@@ -713,7 +713,7 @@ TEST_F(PrmEditViewDrive, ANewSetReadAndSavedWritesItsOptionGroupsInModeZero) {
     g_bParaAuthority2 = false;
     FileNew(1); // the series of station 1's QA100
     ReadWithTheButton();
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     const QString path = QString::fromStdString(folder.FilePath("new.FPD"));
     {
         const auto previous =
@@ -727,7 +727,7 @@ TEST_F(PrmEditViewDrive, ANewSetReadAndSavedWritesItsOptionGroupsInModeZero) {
         WriteWithTheButton("c2597");
         EXPECT_EQ(Texts(boxes), QStringList{platform::resString(19022u)}) << "written in full: no report";
     }
-    EXPECT_EQ(DriveValue(1, 1, 20), 1234);
+    EXPECT_EQ(DriveValue(1, 1, 43), 1234);
     EXPECT_FALSE(Set().HasPendingEntries()) << "nothing hidden waits for the drive";
     int hidden = 0;
     for (int i = 1; i <= Set().GetEntryCount(); ++i)
@@ -757,13 +757,13 @@ TEST_F(PrmEditViewDrive, ANewSetTakesItsOwnServoTypesOptionList) {
 
     folder.WriteFile("TypeOne.ini", "[OptionList]\nItemList1=0\n");
     FileNew(1);
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     MessageBoxRecorder boxes;
     WriteWithTheButton("c2597");
     char text[600] = {};
     getErrorText(cindral::kNothingToWrite, sizeof text, text);
     EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(19022u), QString::fromUtf8(text)}));
-    EXPECT_EQ(DriveValue(1, 1, 20), 3000) << "nothing was written";
+    EXPECT_EQ(DriveValue(1, 1, 43), 3000) << "nothing was written";
 }
 
 // Closing with only "write to the drive" chosen, when the drive refuses a
@@ -771,9 +771,9 @@ TEST_F(PrmEditViewDrive, ANewSetTakesItsOwnServoTypesOptionList) {
 // with it pending.
 TEST_F(PrmEditViewDrive, AWriteAtCloseThatLeavesRefusedValuesKeepsTheDocument) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 21, 1234));
-    Param(Set(), 1, 20)->value = 6000; // beyond the drive's range
-    Param(Set(), 1, 20)->changed = 1;
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 44, 1234));
+    Param(Set(), 1, 43)->value = 6000; // beyond the drive's range
+    Param(Set(), 1, 43)->changed = 1;
     doc->SetModifiedFlag(false); // only the drive waits
     OnModal<CUieFileCloseDlg> writeOnly([](CUieFileCloseDlg& dialog) {
         EXPECT_TRUE(dialog.GetWriteToDrive());
@@ -784,11 +784,11 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseThatLeavesRefusedValuesKeepsTheDocument) {
     EXPECT_TRUE(writeOnly.Done());
     EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Parameter write done！\n\n"
                                                        "The following parameters write failed：\n"
-                                                       "Parameter P1.20 write error！\n")});
+                                                       "Parameter P1.43 write error！\n")});
     ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u) << "the document stays open";
     EXPECT_TRUE(Set().HasPendingEntries());
-    EXPECT_EQ(DriveValue(1, 1, 21), 1234) << "the rest was written";
-    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("6000"));
+    EXPECT_EQ(DriveValue(1, 1, 44), 1234) << "the rest was written";
+    EXPECT_EQ(view->ChartPage()->Grid()->GetTextMatrix(EntryNumber(Set(), 1, 43), 4), QStringLiteral("6000"));
 }
 
 // After a write the page shows each entry as it now is: the written value
@@ -798,19 +798,19 @@ TEST_F(PrmEditViewDrive, AfterAWriteThePageShowsTheNewStatesAtOnce) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     CPrmChartEditPage* page = view->ChartPage();
     auto* grid = page->Grid();
-    const int row = EntryNumber(Set(), 1, 20);
+    const int row = EntryNumber(Set(), 1, 43);
     const auto valueColour = [&] {
         grid->SetRow(row);
         grid->SetCol(4);
         return grid->GetCellForeColor();
     };
     const auto plain = valueColour();
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     grid->SetRedraw(true);
     for (const bool modifiedView : {false, true}) {
         SCOPED_TRACE(modifiedView);
         if (modifiedView) {
-            ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1500));
+            ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1500));
             QTreeWidgetItem* node = nullptr;
             for (int i = 0; i < 50 && !node; ++i)
                 if (page->TreeItem(i) && page->TreeItem(i)->text(0) == platform::resString(28073u))
@@ -830,7 +830,7 @@ TEST_F(PrmEditViewDrive, AfterAWriteThePageShowsTheNewStatesAtOnce) {
             EXPECT_EQ(grid->GetRowHeight(row), 0) << "no longer modified";
         }
     }
-    EXPECT_EQ(DriveValue(1, 1, 20), 1500);
+    EXPECT_EQ(DriveValue(1, 1, 43), 1500);
 }
 
 TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) {
@@ -883,7 +883,7 @@ TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
     ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
     ASSERT_EQ(table.writeData(), 0);
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(Edit(1, 20, 1234));
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     CMainFrame* frame = theApp.GetMainWnd();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -909,7 +909,7 @@ TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
 
     // mbpoll, as an independent master, finds the value on station 3 only.
     drivecall::ClosePort();
-    const int address = Address(1, 20);
+    const int address = Address(1, 43);
     for (const auto& [station, value] : {std::pair{3, "1234"}, std::pair{1, "3000"}, std::pair{2, "3000"}}) {
         const auto values = MbpollRead(simulator->PortPath(), address, 1, station);
         EXPECT_EQ(values.count(address) ? values.at(address) : "", value) << "station " << station;

@@ -179,11 +179,11 @@ QStringList Texts(const MessageBoxRecorder& boxes) {
 }
 
 TEST_F(ValueEntry, ReadShowsTheValueAnotherMasterWroteAndLeavesTheDocumentAlone) {
-    ASSERT_NO_FATAL_FAILURE(MbpollWrite(1, 20, 4321));
+    ASSERT_NO_FATAL_FAILURE(MbpollWrite(1, 43, 4321));
     const std::string before = prmtest::Contents(Set());
     MessageBoxRecorder boxes;
-    const bool opened = DoubleClick(1, 20, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
-        EXPECT_EQ(Label(dialog), QStringLiteral("P1.20"));
+    const bool opened = DoubleClick(1, 43, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
+        EXPECT_EQ(Label(dialog), QStringLiteral("P1.43"));
         EXPECT_EQ(Edit(dialog).text(), QStringLiteral("3000"));
         EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2986")));
         EXPECT_EQ(Edit(dialog).text(), QStringLiteral("4321"));
@@ -203,7 +203,7 @@ TEST_F(ValueEntry, WriteSendsTheLastAcceptedValueToExactlyThatParameter) {
     const std::string before = prmtest::Contents(Set());
     MessageBoxRecorder boxes;
     const std::uint64_t beeps = platform::beepCount();
-    const bool opened = DoubleClick(1, 21, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
+    const bool opened = DoubleClick(1, 44, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
         TypeInto(Edit(dialog), QStringLiteral("1234"));
         QTest::keyClick(&Edit(dialog), Qt::Key_Tab); // accepted
         TypeInto(Edit(dialog), QStringLiteral("-"));
@@ -219,10 +219,10 @@ TEST_F(ValueEntry, WriteSendsTheLastAcceptedValueToExactlyThatParameter) {
     EXPECT_EQ(StationLog::writes, 1);
     EXPECT_EQ(StationLog::opens, 1);
     EXPECT_EQ(StationLog::closes, 1);
-    const std::map<int, std::string> drive = MbpollRead(1, 20, 3);
-    EXPECT_EQ(drive.at(Address(1, 20)), "3000");
-    EXPECT_EQ(drive.at(Address(1, 21)), "1234");
-    EXPECT_EQ(drive.at(Address(1, 22)), "300");
+    const std::map<int, std::string> drive = MbpollRead(1, 43, 3);
+    EXPECT_EQ(drive.at(Address(1, 43)), "3000");
+    EXPECT_EQ(drive.at(Address(1, 44)), "1234");
+    EXPECT_EQ(drive.at(Address(1, 45)), "300");
     EXPECT_TRUE(prmtest::Contents(Set()) == before) << "Write leaves the document alone";
     EXPECT_FALSE(doc->IsModified());
 }
@@ -242,29 +242,29 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
     };
     const Case cases[] = {
         {"read-only", 3, 91, nullptr, "c2987", nullptr, kWriteError, 1},
-        {"out of the drive's range", 1, 20, "6000", "c2987",
-         [](ValueEntry& t) { Param(t.Set(), 1, 20)->maximum = 9000; }, kWriteError, 1},
-        {"write-protected", 1, 21, "1500", "c2987", [](ValueEntry& t) { t.SetDriveValue(1, 2, 74, 1); },
+        {"out of the drive's range", 1, 43, "6000", "c2987",
+         [](ValueEntry& t) { Param(t.Set(), 1, 43)->maximum = 9000; }, kWriteError, 1},
+        {"write-protected", 1, 44, "1500", "c2987", [](ValueEntry& t) { t.SetDriveValue(1, 2, 74, 1); },
          kWriteError, 1},
-        {"silent station, read", 1, 21, nullptr, "c2986",
+        {"silent station, read", 1, 44, nullptr, "c2986",
          [](ValueEntry& t) { t.simulator->SetOffline(1, true); }, kReadError, 1},
-        {"silent station, write", 1, 21, "1500", "c2987",
+        {"silent station, write", 1, 44, "1500", "c2987",
          [](ValueEntry& t) { t.simulator->SetOffline(1, true); }, kWriteError, 1},
-        {"no port, read", 1, 21, nullptr, "c2986",
+        {"no port, read", 1, 44, nullptr, "c2986",
          [](ValueEntry& t) { ASSERT_NO_FATAL_FAILURE(t.RemovePort()); }, kReadError, 0},
-        {"no port, write", 1, 21, "1500", "c2987",
+        {"no port, write", 1, 44, "1500", "c2987",
          [](ValueEntry& t) { ASSERT_NO_FATAL_FAILURE(t.RemovePort()); }, kWriteError, 0},
         // The station answers everything but the one parameter it lacks.
-        {"lacking parameter, read", 1, 21, nullptr, "c2986",
-         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 21, true)); }, kReadError, 1},
-        {"lacking parameter, write", 1, 21, "1500", "c2987",
-         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 21, true)); }, kWriteError, 1},
+        {"lacking parameter, read", 1, 44, nullptr, "c2986",
+         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 44, true)); }, kReadError, 1},
+        {"lacking parameter, write", 1, 44, "1500", "c2987",
+         [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 44, true)); }, kWriteError, 1},
         // A value that has no raw value of the drive is never sent.
-        {"no raw value", 1, 20, "5e12", "c2987", [](ValueEntry& t) { Param(t.Set(), 1, 20)->maximum = 1e13; },
+        {"no raw value", 1, 43, "5e12", "c2987", [](ValueEntry& t) { Param(t.Set(), 1, 43)->maximum = 1e13; },
          kWriteError, 0},
         // A raw value the format cannot show is never shown.
-        {"no display value", 1, 21, nullptr, "c2986",
-         [](ValueEntry& t) { Param(t.Set(), 1, 21)->valueFormat = 999; }, kReadError, 1},
+        {"no display value", 1, 44, nullptr, "c2986",
+         [](ValueEntry& t) { Param(t.Set(), 1, 44)->valueFormat = 999; }, kReadError, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,7 +355,7 @@ TEST_F(ValueEntry, TypingTabAndTheSpinFollowTheRangeWithABeep) {
 TEST_F(ValueEntry, OkBringsTheValueIntoTheDocumentAndItsLinkedParameters) {
     const int row = EntryNumber(Set(), 1, 42);
     const std::uint64_t beeps = platform::beepCount();
-    // P1.42 limits the speed limits P1.20 and P1.21 (3000 rpm).
+    // P1.42 limits the speed limits P1.43 and P1.44 (3000 rpm).
     ASSERT_TRUE(DoubleClick(1, 42, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
         TypeInto(Edit(dialog), QStringLiteral("2000.4"));
         QTest::keyClick(&Edit(dialog), Qt::Key_Return);
@@ -369,15 +369,15 @@ TEST_F(ValueEntry, OkBringsTheValueIntoTheDocumentAndItsLinkedParameters) {
     grid->SetRow(row);
     grid->SetCol(4);
     EXPECT_EQ(grid->GetCellForeColor(), 0x0000FFu) << "differs from the value last read";
-    EXPECT_EQ(+Param(Set(), 1, 20)->value, 2000) << "the linked parameter follows";
-    EXPECT_EQ(grid->GetTextMatrix(EntryNumber(Set(), 1, 20), 4), QStringLiteral("2000"));
+    EXPECT_EQ(+Param(Set(), 1, 43)->value, 2000) << "the linked parameter follows";
+    EXPECT_EQ(grid->GetTextMatrix(EntryNumber(Set(), 1, 43), 4), QStringLiteral("2000"));
     EXPECT_EQ(page->GetCurrentEntry(), row);
 }
 
 TEST_F(ValueEntry, EnterWithALoneMinusBeepsAndKeepsTheDialogOpen) {
     const std::uint64_t beeps = platform::beepCount();
     bool stillOpen = false;
-    ASSERT_TRUE(DoubleClick(1, 21, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
+    ASSERT_TRUE(DoubleClick(1, 44, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
         TypeInto(Edit(dialog), QStringLiteral("-"));
         QTest::keyClick(&Edit(dialog), Qt::Key_Return);
         stillOpen = dialog.isVisible();
@@ -388,17 +388,17 @@ TEST_F(ValueEntry, EnterWithALoneMinusBeepsAndKeepsTheDialogOpen) {
     }));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(platform::beepCount() - beeps, 2u);
-    EXPECT_EQ(+Param(Set(), 1, 21)->value, 5000);
+    EXPECT_EQ(+Param(Set(), 1, 44)->value, 5000);
 }
 
 TEST_F(ValueEntry, OnlyAnEditableValueCellOpensTheDialog) {
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(DoubleClick(1, 21, 3, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); })) << "column 3";
-    Param(Set(), 1, 22)->notEditable = 1; // as a model may mark it
-    EXPECT_FALSE(DoubleClick(1, 22, 4, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); }))
+    EXPECT_FALSE(DoubleClick(1, 44, 3, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); })) << "column 3";
+    Param(Set(), 1, 45)->notEditable = 1; // as a model may mark it
+    EXPECT_FALSE(DoubleClick(1, 45, 4, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); }))
         << "not editable";
-    EXPECT_TRUE(DoubleClick(1, 21, 4, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); }));
-    EXPECT_EQ(page->GetCurrentEntry(), EntryNumber(Set(), 1, 21));
+    EXPECT_TRUE(DoubleClick(1, 44, 4, [](CPrmFuncCodeSetValDlg& dialog) { dialog.reject(); }));
+    EXPECT_EQ(page->GetCurrentEntry(), EntryNumber(Set(), 1, 44));
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -95,7 +95,7 @@ TEST_F(SimDriveMotion, PositioningRunsToTheTablePointInModeEight) {
               (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x25, 0x00})); // live position 2500
     EXPECT_EQ(ServoAccess(0x50, 7, 1, 0x12, 6, 26)[2] & 0x80, 0x80);
 
-    Advance(350ms); // arrived after 500 ms, settling for P1.37 + P1.38 = 200 ms
+    Advance(350ms); // arrived after 500 ms, settling for P1.47 + P1.48 = 200 ms
     EXPECT_EQ(Monitor(6), -5000);
     EXPECT_EQ(ControlMode(), 8);
     Advance(150ms);

@@ -38,8 +38,8 @@ TEST_F(SimDriveParams, WritesAreAllOrNothing) {
         int refusedIndex;
     };
     const Case cases[] = {
-        {"in range", 1, 20, {1000, 2000, 150, 160}, sim::kAccessOk, 0, -1},
-        {"last above max", 1, 20, {1000, 2000, 150, 301}, sim::kAccessBadValue, 0x802B, 3},
+        {"in range", 1, 43, {1000, 2000, 150, 160}, sim::kAccessOk, 0, -1},
+        {"last above max", 1, 43, {1000, 2000, 150, 301}, sim::kAccessBadValue, 0x802B, 3},
         {"first below min", 1, 15, {0, 20}, sim::kAccessBadValue, 0x802B, 0},
         {"read-only model code", 3, 98, {0, 50}, sim::kAccessRefused, 0x804F, 1},
         {"gap in the run", 1, 5, {1, 1}, sim::kAccessNoSuchParam, 0x802C, 1},

@@ -23,9 +23,9 @@ TEST(PacedLine, ExchangesOfEverySizeGoThrough) {
     std::int32_t assignments[24] = {};
     ASSERT_EQ(drivecall::ReadParams(1, 3, 1, 24, assignments, nullptr), kDcOk);
     const std::int32_t limit = 1000;
-    ASSERT_EQ(drivecall::WriteParams(256, 1, 20, 1, &limit, nullptr), kDcOk);
+    ASSERT_EQ(drivecall::WriteParams(256, 1, 43, 1, &limit, nullptr), kDcOk);
     std::int32_t value = 0;
-    ASSERT_EQ(drivecall::ReadParams(2, 1, 20, 1, &value, nullptr), kDcOk); // right after the broadcast
+    ASSERT_EQ(drivecall::ReadParams(2, 1, 43, 1, &value, nullptr), kDcOk); // right after the broadcast
     EXPECT_EQ(value, limit);
 
     u8 reply[256] = {};

@@ -15,7 +15,7 @@ namespace {
 using sim::StationRegisters;
 using Registers = std::vector<std::uint16_t>;
 
-constexpr int kP120 = 0x4028;
+constexpr int kP143 = 0x4056;
 constexpr int kP399 = 0x4300;
 constexpr int kDetail = 0x3F00;
 constexpr int kRequest = 0x8000;
@@ -55,14 +55,14 @@ protected:
 };
 
 TEST_F(StationRegistersTest, ParametersLieHighWordFirstAndMayBeReadByHalves) {
-    // P1.23 and P1.24 (the home offset, any 32-bit value).
-    constexpr int kP123 = kP120 + 6;
-    ASSERT_EQ(registers.Write(now, kP123, {0x0000, 250, 0xFFFF, 0xFFFE}, false), sim::kNoException);
-    EXPECT_EQ(Read(kP123, 4), (Registers{0, 250, 0xFFFF, 0xFFFE}));
-    EXPECT_EQ(Read(kP123 + 1, 2), (Registers{250, 0xFFFF}));
+    // P1.23 (the easy tuning direction, 0..2) and P1.24 (the home offset, any 32-bit value).
+    constexpr int kP123 = 0x402E;
+    ASSERT_EQ(registers.Write(now, kP123, {0x0000, 2, 0xFFFF, 0xFFFE}, false), sim::kNoException);
+    EXPECT_EQ(Read(kP123, 4), (Registers{0, 2, 0xFFFF, 0xFFFE}));
+    EXPECT_EQ(Read(kP123 + 1, 2), (Registers{2, 0xFFFF}));
     std::vector<std::int32_t> values;
     ASSERT_EQ(drive.ReadParams(now, 1, 23, 2, values), sim::kAccessOk);
-    EXPECT_EQ(values, (std::vector<std::int32_t>{250, -2}));
+    EXPECT_EQ(values, (std::vector<std::int32_t>{2, -2}));
     // P3.99 (model code 49) lies at 0x4300, before P4.01.
     EXPECT_EQ(Read(kP399, 2), (Registers{0, 49}));
 }
@@ -80,21 +80,21 @@ TEST_F(StationRegistersTest, RegistersOfNoParameterAreIllegalAddresses) {
 }
 
 TEST_F(StationRegistersTest, OnlyWholeParametersAreWritten) {
-    EXPECT_EQ(registers.Write(now, kP120 + 1, {0, 100}, false), sim::kIllegalValue);
-    EXPECT_EQ(registers.Write(now, kP120, {0, 100, 0}, false), sim::kIllegalValue);
-    EXPECT_EQ(Read(kP120, 2), (Registers{0, 3000}));
+    EXPECT_EQ(registers.Write(now, kP143 + 1, {0, 100}, false), sim::kIllegalValue);
+    EXPECT_EQ(registers.Write(now, kP143, {0, 100, 0}, false), sim::kIllegalValue);
+    EXPECT_EQ(Read(kP143, 2), (Registers{0, 3000}));
 }
 
 TEST_F(StationRegistersTest, RefusedWriteStoresNothingAndLeavesItsDetail) {
-    // P1.20..P1.23: the last value beyond its 300 %.
-    EXPECT_EQ(registers.Write(now, kP120, {0, 100, 0, 100, 0, 100, 0, 301}, false), sim::kIllegalValue);
-    EXPECT_EQ(Read(kDetail, 2), (Registers{kP120 + 6, 0x8000 + 43}));
-    EXPECT_EQ(Read(kP120, 2), (Registers{0, 3000}));
+    // P1.43..P1.46: the last value beyond its 300 %.
+    EXPECT_EQ(registers.Write(now, kP143, {0, 100, 0, 100, 0, 100, 0, 301}, false), sim::kIllegalValue);
+    EXPECT_EQ(Read(kDetail, 2), (Registers{kP143 + 6, 0x8000 + 43}));
+    EXPECT_EQ(Read(kP143, 2), (Registers{0, 3000}));
 
     EXPECT_EQ(registers.Write(now, kP399, {0, 50}, false), sim::kDeviceRefused);
     EXPECT_EQ(Read(kDetail, 2), (Registers{kP399, 0x8000 + 79}));
     // The detail stays until the next refused write.
-    EXPECT_EQ(registers.Write(now, kP120, {0, 100}, false), sim::kNoException);
+    EXPECT_EQ(registers.Write(now, kP143, {0, 100}, false), sim::kNoException);
     EXPECT_EQ(Read(kDetail, 2), (Registers{kP399, 0x8000 + 79}));
 }
 

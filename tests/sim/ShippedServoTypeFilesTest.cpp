@@ -1,0 +1,171 @@
+// The shipped servo-type files, read as the trial-run window and the
+// multi-drive monitor read them, against the simulated drive that serves
+// their monitor slots.
+#include "DriveTestFixture.h"
+#include "IniFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace simtest {
+namespace {
+
+const std::string kDataFolder = QUILLMARK_SOURCE_DIR "/data/";
+
+// A key's value as a whole decimal integer; nothing when absent or not one.
+std::optional<int> IntKey(const std::string& path, const std::string& section, const std::string& key) {
+    const auto text = platform::iniRead(path, section, key);
+    if (!text)
+        return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
+}
+
+std::string Key(const char* stem, int i, const char* suffix = "") {
+    return stem + std::to_string(i) + suffix;
+}
+
+// The servo-type files the main file names, English and Chinese, by type.
+struct TypeFile {
+    int type;
+    std::string path;
+};
+std::vector<TypeFile> ShippedTypeFiles() {
+    const std::string main = kDataFolder + "BrenloSRV.ini";
+    const auto count = IntKey(main, "ServoType", "NumOfServo");
+    EXPECT_TRUE(count && *count > 0);
+    std::vector<TypeFile> files;
+    for (int type = 0; count && type < *count; ++type)
+        for (const char* suffix : {"_ENG", ""}) {
+            const auto name = platform::iniRead(main, "INIFILE", Key("IniFile", type, suffix));
+            EXPECT_TRUE(name && !name->empty()) << "IniFile" << type << suffix;
+            if (name)
+                files.push_back({type, kDataFolder + *name});
+        }
+    return files;
+}
+
+// The value types FormatMonitorValue defines: scaled numbers 0..11, model
+// name 20, alarm 21, drive state 22, control mode 23.
+bool IsNumberType(int type) {
+    return type >= 0 && type <= 11;
+}
+
+std::size_t Characters(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+using ShippedServoTypeFiles = DriveFixture;
+
+TEST_F(ShippedServoTypeFiles, TrialItemsNameSlotsTheDriveServesWithNumberFormats) {
+    int trialFiles = 0;
+    for (const TypeFile& file : ShippedTypeFiles()) {
+        if (file.type != 0)
+            continue;
+        ++trialFiles;
+        SCOPED_TRACE(file.path);
+        const std::string section = "TrialRunItem";
+        const auto interval = IntKey(file.path, section, "Mon_Interval");
+        ASSERT_TRUE(interval);
+        EXPECT_GE(*interval, 300);
+        for (int i = 1; i <= 20; ++i) {
+            SCOPED_TRACE("Mon_Item" + std::to_string(i));
+            const auto slot = IntKey(file.path, section, Key("Mon_Item", i, "_Addr"));
+            const auto format = IntKey(file.path, section, Key("Mon_Item", i, "_Format"));
+            const auto name = platform::iniRead(file.path, section, Key("Mon_Item", i, "_Name"));
+            ASSERT_TRUE(slot && format && name);
+            EXPECT_FALSE(name->empty());
+            EXPECT_TRUE(platform::iniRead(file.path, section, Key("Mon_Item", i, "_Unit")));
+            EXPECT_TRUE(IsNumberType(*format)) << *format;
+            // The drive answers the item number with that slot's value.
+            ASSERT_GE(*slot, 0);
+            ASSERT_LT(*slot, 32);
+            const std::int32_t pinned = -1000003 * (*slot + 1);
+            drive.PinMonitorSlot(*slot, pinned);
+            const auto item = static_cast<std::uint8_t>(*slot);
+            const sim::Bytes reply = Run(0x07, {item, item, item, item});
+            drive.PinMonitorSlot(*slot, std::nullopt);
+            ASSERT_EQ(reply.size(), 2u + 16);
+            EXPECT_EQ(Status(reply), 0);
+            EXPECT_EQ(I32(reply, 2), pinned);
+        }
+        for (int k = 1; k <= 4; ++k) {
+            const auto index = IntKey(file.path, section, Key("Monitor_Index", k));
+            ASSERT_TRUE(index) << "Monitor_Index" << k;
+            EXPECT_GE(*index, 0);
+            EXPECT_LT(*index, 20);
+        }
+    }
+    EXPECT_EQ(trialFiles, 2) << "English and Chinese";
+}
+
+// The position of a multi-monitor item decides its source: 0 the connection
+// name, 1 the station, 2 the model, 3 the alarm, 4 the drive state, 5 the
+// control mode, then the monitor slots. Its data type has to fit that source.
+TEST(ShippedServoTypeFilesItems, MultiMonitorItemsFitTheirSources) {
+    const std::vector<TypeFile> files = ShippedTypeFiles();
+    ASSERT_FALSE(files.empty());
+    for (const TypeFile& file : files) {
+        SCOPED_TRACE(file.path);
+        const std::string section = "MultiMonitorItem";
+        const auto count = IntKey(file.path, section, "NumOfItem");
+        ASSERT_TRUE(count);
+        EXPECT_EQ(*count, 27);
+        for (int i = 0; i < *count; ++i) {
+            SCOPED_TRACE("Item" + std::to_string(i));
+            const auto name = platform::iniRead(file.path, section, Key("Item", i));
+            const auto mode = IntKey(file.path, section, Key("Mode", i));
+            const auto type = IntKey(file.path, section, Key("DataType", i));
+            ASSERT_TRUE(name && mode && type);
+            EXPECT_FALSE(name->empty());
+            EXPECT_LE(Characters(*name), 39u) << "the monitor shows 39 characters";
+            const bool fixed = (*mode & 2) != 0;
+            if (i < 2) {
+                EXPECT_TRUE(fixed) << "the name and station are always shown";
+            }
+            if (!fixed) {
+                const auto check = IntKey(file.path, section, Key("Check", i));
+                ASSERT_TRUE(check);
+                EXPECT_TRUE(*check == 0 || *check == 1);
+            }
+            if (i >= 2 && i <= 5) {
+                EXPECT_EQ(*type, 18 + i);
+            } else if (i > 5) {
+                EXPECT_TRUE(IsNumberType(*type)) << *type;
+            }
+        }
+    }
+}
+
+// The Chinese file of a type differs from the English one in its texts only.
+TEST(ShippedServoTypeFilesItems, BothLanguagesHoldTheSameItems) {
+    const std::vector<TypeFile> files = ShippedTypeFiles();
+    for (std::size_t f = 0; f + 1 < files.size(); f += 2) {
+        const std::string& english = files[f].path;
+        const std::string& chinese = files[f + 1].path;
+        SCOPED_TRACE(english + " / " + chinese);
+        const auto count = IntKey(english, "MultiMonitorItem", "NumOfItem");
+        ASSERT_TRUE(count);
+        EXPECT_EQ(IntKey(chinese, "MultiMonitorItem", "NumOfItem"), count);
+        for (int i = 0; i < *count; ++i)
+            for (const char* stem : {"Mode", "Check", "DataType"})
+                EXPECT_EQ(IntKey(chinese, "MultiMonitorItem", Key(stem, i)),
+                          IntKey(english, "MultiMonitorItem", Key(stem, i)))
+                    << stem << i;
+        if (files[f].type != 0)
+            continue;
+        for (int i = 1; i <= 20; ++i)
+            for (const char* suffix : {"_Addr", "_Format"})
+                EXPECT_EQ(IntKey(chinese, "TrialRunItem", Key("Mon_Item", i, suffix)),
+                          IntKey(english, "TrialRunItem", Key("Mon_Item", i, suffix)))
+                    << "Mon_Item" << i << suffix;
+    }
+}
+
+} // namespace
+} // namespace simtest
