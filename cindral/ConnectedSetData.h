@@ -57,8 +57,9 @@ public:
     [[nodiscard]] short setConntectionInf(int entry, const stConnectedSet* record, int flag);
 
     // Nonzero while an exchange or a transfer with the station is under way
-    // on any thread.
-    int IsProcessing(int station) const;
+    // on any thread, leaving out those tagged with `exceptOwner` (a window's
+    // own poll; see drivecall::SetThreadExchangeOwner).
+    int IsProcessing(int station, const void* exceptOwner = nullptr) const;
     // Nonzero when the list file was changed by another object or process
     // since this object's last readData (or writeData).
     int IsChange();

@@ -48,6 +48,13 @@ int StationBusyCount(int station);
 // Marks a longer piece of work (a whole-set transfer) on the station as busy.
 void BeginStationWork(int station);
 void EndStationWork(int station);
+// Tags the exchanges and station work that the calling thread starts from
+// now on with `owner` (null: untagged), so that an owner can leave its own
+// exchanges out of the busy count. A window's poll worker tags its calls.
+void SetThreadExchangeOwner(const void* owner);
+const void* ThreadExchangeOwner();
+// StationBusyCount less the exchanges and work tagged with `owner`.
+int StationBusyCountExcept(int station, const void* owner);
 
 // Parameters P<group>.<first> .. P<group>.<first + count - 1>, raw values.
 // `status` (may be null) receives the drive's status word: 0 when done, else
