@@ -98,7 +98,8 @@ void CTrialChildPage::MakeLatchedStart(QObject* context, CUieFormsToggleButton* 
     });
 }
 
-void CTrialChildPage::MakeMomentary(QObject* context, CUieFormsToggleButton* button, std::function<void()> command) {
+void CTrialChildPage::MakeMomentary(QObject* context, CUieFormsToggleButton* button,
+                                    std::function<void()> command) {
     connect(button, &CUieFormsToggleButton::Click, context, [button, command = std::move(command)] {
         if (!button->Value())
             return;

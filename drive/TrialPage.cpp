@@ -47,7 +47,8 @@ constexpr Sequence kServoOff = {{{1, 0}, {54, 0}, {0, 1}}};
 } // namespace
 
 CTrialPage::CTrialPage(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::D524>()), m_connections(std::make_unique<CConnectedSetData>()) {
+    : QWidget(parent), m_ui(std::make_unique<Ui::D524>()),
+      m_connections(std::make_unique<CConnectedSetData>()) {
     m_ui->setupUi(this);
     m_poll = new CUiePollCycle([this] { return PreparePoll(); }, this);
     m_stations = new CUieConnectionCombo(m_ui->c11030, *m_connections,
@@ -119,7 +120,7 @@ void CTrialPage::InitMonitorCombos() {
         for (const TrialMonitorItem& item : m_items.items)
             combo->addItem(QString::fromStdString(item.name));
         FitComboDropWidth(combo, kItemDropMargin);
-        combo->setCurrentIndex(m_items.slots[k].index);
+        combo->setCurrentIndex(m_items.shown[k].index);
     }
 }
 
@@ -136,8 +137,8 @@ CUiePollCycle::Work CTrialPage::PreparePoll() {
     u8 items[kTrialMonitorItems] = {};
     for (std::size_t k = 0; k < combos.size(); ++k) {
         if (const int chosen = combos[k]->currentIndex(); chosen >= 0)
-            m_items.slots[k].index = chosen;
-        items[k] = m_items.items[static_cast<std::size_t>(m_items.slots[k].index)].address;
+            m_items.shown[k].index = chosen;
+        items[k] = m_items.items[static_cast<std::size_t>(m_items.shown[k].index)].address;
     }
     StoreTrialMonitorIndexes(m_items);
 
@@ -170,8 +171,8 @@ void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
         m_lastState = data.driveState;
         m_lastMode = data.controlMode;
         m_modelCode = data.modelCode;
-        for (std::size_t k = 0; k < m_items.slots.size(); ++k)
-            m_items.slots[k].value = data.values[k];
+        for (std::size_t k = 0; k < m_items.shown.size(); ++k)
+            m_items.shown[k].value = data.values[k];
         m_lastAlarm = data.alarmReply[0];
     }
     m_ui->c2995->setText(platform::resString(result == 0   ? kPollDoneId
@@ -193,7 +194,7 @@ void CTrialPage::ShowLabels() {
     const std::array<CUieFormsLabel*, TrialMonitorTable::kSlots> labels = {m_ui->c3029, m_ui->c3030,
                                                                            m_ui->c3031, m_ui->c3032};
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        const TrialMonitorSlot& slot = m_items.slots[k];
+        const TrialMonitorSlot& slot = m_items.shown[k];
         const TrialMonitorItem& item = m_items.items[static_cast<std::size_t>(slot.index)];
         labels[k]->SetCaption(FormatMonitorValue(item.format, slot.value, m_modelCode) + QLatin1Char(' ') +
                               QString::fromStdString(item.unit));
