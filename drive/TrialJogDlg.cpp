@@ -106,8 +106,10 @@ void CTrialJogDlg::ShowSpeed() {
 void CTrialJogDlg::OnSpeedEdit(const QString& text) {
     if (!m_ready)
         return;
-    // An empty edit counts as 1 while it stays empty.
-    const int typed = text.isEmpty() ? 1 : ParseLeadingInt(text.toStdString());
+    // An empty edit counts as 1 while it stays empty; so does a sign alone,
+    // the start of a negative speed being typed.
+    const bool unfinished = text.isEmpty() || text == QStringLiteral("-");
+    const int typed = unfinished ? 1 : ParseLeadingInt(text.toStdString());
     m_speed = typed == 0 ? 1 : std::clamp(typed, -kSpeedBound, kSpeedBound);
     if (m_speed != typed)
         ShowSpeed();

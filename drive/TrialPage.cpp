@@ -13,6 +13,7 @@
 #include "TrialChildPage.h"
 #include "TrialJogDlg.h"
 #include "TrialModePages.h"
+#include "TrialStateTexts.h"
 #include "WaitCursor.h"
 #include "ui_D524.h"
 
@@ -31,12 +32,6 @@ constexpr unsigned kPollResult2Id = 14420;
 constexpr unsigned kServoOnFailedId = 65010;
 constexpr unsigned kServoOffFailedId = 65011;
 constexpr unsigned kCloseWithServoOnId = 65038;
-// Control mode 8 reads as 11 while an easy tuning runs; modes past 10 and
-// states past 2 have no text of their own.
-constexpr int kTuningModeByte = 8;
-constexpr int kTuningModeText = 11;
-constexpr int kLastModeText = 10;
-constexpr int kLastStateText = 2;
 constexpr int kAlarmType = 21;
 // The drop-down lists of the item combos are this much wider than the widest name.
 constexpr int kItemDropMargin = 40;
@@ -182,13 +177,9 @@ void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
 }
 
 void CTrialPage::ShowLabels() {
-    int mode = m_lastMode;
-    if (mode == kTuningModeByte && m_pages[kEasyTuning]->IsTuningRunning())
-        mode = kTuningModeText;
-    if (mode > kLastModeText)
-        mode = 0;
+    const int mode = TrialModeTextIndex(m_lastMode, m_pages[kEasyTuning]->IsTuningRunning());
     m_ui->c3000->SetCaption(platform::resString(kFirstModeTextId + static_cast<unsigned>(mode)));
-    const int state = m_lastState > kLastStateText ? 0 : m_lastState;
+    const int state = TrialStateTextIndex(m_lastState);
     m_ui->c2998->SetCaption(platform::resString(kFirstStateTextId + static_cast<unsigned>(state)));
 
     const std::array<CUieFormsLabel*, TrialMonitorTable::kSlots> labels = {m_ui->c3029, m_ui->c3030,
