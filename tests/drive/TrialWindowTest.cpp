@@ -197,7 +197,7 @@ TEST_F(TrialWindowTest, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPo
 
     // The window's own poll waits on the silent drive: leaving it is no refusal.
     ChooseEntry(combo, QStringLiteral("No. 7"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(2) > 0; }, 5000));
     ChooseEntry(combo, QStringLiteral("No. 9"));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(page->ShownStation(), 7);
