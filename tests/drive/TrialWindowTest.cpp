@@ -12,6 +12,9 @@ TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsT
     auto* subWindow = qobject_cast<QMdiSubWindow*>(frame->GetActiveView()->Frame());
     ASSERT_NE(subWindow, nullptr);
     EXPECT_EQ(subWindow->widget()->size(), page->size());
+    // Titled by the kind's document name alone.
+    EXPECT_EQ(subWindow->windowTitle(),
+              theApp.FindTemplateByExt(QStringLiteral(".AFR"))->GetDocString(CUieDocTemplate::docName));
 
     auto* tabs = Control<QTabWidget>(page, "c2996");
     ASSERT_EQ(tabs->count(), 5);
