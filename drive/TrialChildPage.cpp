@@ -42,8 +42,8 @@ short CTrialChildPage::SendTrialCommand(CGetTrialData& data, int code, int value
     return data.SendTrialCommand(station, code, value);
 }
 
-short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number, int count,
-                                      int* values) const {
+short CTrialChildPage::WithOpenStation(CGetTrialData& data,
+                                       const std::function<short(int station)>& access) const {
     const int station = GetStation();
     if (station == 0)
         return kNoStation;
@@ -51,23 +51,21 @@ short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number
     int net = 0;
     if (const short rc = data.OpenStation(station, &net); rc != 0)
         return rc;
-    const short rc = data.ReadParameters(station, group, number, count, values);
+    const short rc = access(station);
     data.CloseStation(net);
     return rc;
 }
 
+short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number, int count,
+                                      int* values) const {
+    return WithOpenStation(
+        data, [&](int station) { return data.ReadParameters(station, group, number, count, values); });
+}
+
 short CTrialChildPage::WriteParameters(CGetTrialData& data, int group, int number, int count,
                                        const int* values) const {
-    const int station = GetStation();
-    if (station == 0)
-        return kNoStation;
-    CUieWaitCursor wait;
-    int net = 0;
-    if (const short rc = data.OpenStation(station, &net); rc != 0)
-        return rc;
-    const short rc = data.WriteParameters(station, group, number, count, values);
-    data.CloseStation(net);
-    return rc;
+    return WithOpenStation(
+        data, [&](int station) { return data.WriteParameters(station, group, number, count, values); });
 }
 
 void CTrialChildPage::ShowResultMessage(short result, unsigned failureId) {

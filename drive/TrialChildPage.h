@@ -85,6 +85,9 @@ protected:
     short WriteParameters(CGetTrialData& data, int group, int number, int count, const int* values) const;
 
 private:
+    // Opens the shown station, runs `access` and closes it again.
+    short WithOpenStation(CGetTrialData& data, const std::function<short(int station)>& access) const;
+
     CTrialPage* m_owner = nullptr;
     TrialPollData m_lastPoll;
 };
