@@ -56,9 +56,10 @@ CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, bool visibl
     });
     bool loaded = false;
     if (path.isEmpty()) {
+        // The numbered default title comes first: a kind that names its new
+        // documents otherwise does so in OnNewDocument.
+        document->SetTitle(GetDocString(docName) + QString::number(++m_untitledCount));
         loaded = document->OnNewDocument();
-        if (loaded)
-            document->SetTitle(GetDocString(docName) + QString::number(++m_untitledCount));
     } else {
         loaded = document->OnOpenDocument(path);
         if (loaded)

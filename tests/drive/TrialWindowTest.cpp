@@ -1,0 +1,281 @@
+// The trial-run window: opening, the poll's texts and labels, servo on and
+// off, closing, and the station combo, used as a person uses them.
+#include "TrialWindowFixture.h"
+
+using namespace trialtest;
+
+TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsTheShownDrive) {
+    ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024)); // 550 V
+    frame->resize(1200, 900);
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(frame->GetActiveView()->Frame());
+    ASSERT_NE(subWindow, nullptr);
+    EXPECT_EQ(subWindow->widget()->size(), page->size());
+    // Titled by the kind's document name alone.
+    EXPECT_EQ(subWindow->windowTitle(),
+              theApp.FindTemplateByExt(QStringLiteral(".AFR"))->GetDocString(CUieDocTemplate::docName));
+
+    auto* tabs = Control<QTabWidget>(page, "c2996");
+    ASSERT_EQ(tabs->count(), 5);
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(tabs->tabText(tab), platform::resString(15200u + static_cast<unsigned>(tab)));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    EXPECT_EQ(Control<QComboBox>(page, "c11030")->currentText().left(5), QStringLiteral("No. 3"));
+    EXPECT_EQ(page->ShownStation(), 1);
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
+    EXPECT_EQ(Caption(page, "c2998"), platform::resString(15000u)); // servo off
+    EXPECT_EQ(Caption(page, "c3005"), QStringLiteral("No Alarm"));
+    EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
+    EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("0 r/min"));
+    // Index 25 of the file reads outside the table: slot 4 shows item 0.
+    EXPECT_EQ(Control<QComboBox>(page, "c3028")->currentIndex(), 0);
+
+    // Only one trial window: the command brings it forward.
+    ASSERT_TRUE(RunCommand(*frame, cmd::TrialRun));
+    EXPECT_EQ(theApp.FindTemplateByExt(QStringLiteral(".AFR"))->GetDocuments().size(), 1u);
+    // Nothing of it is saved or printed.
+    for (const int id :
+         {cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview, cmd::FilePrintSetup})
+        EXPECT_FALSE(frame->QueryCommandState(id).IsEnabled()) << id;
+}
+
+TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValues) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
+    ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 2048)); // 1100 V
+    ASSERT_TRUE(WaitPoll(page));
+    EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
+    EXPECT_EQ(Caption(page, "c2998"), platform::resString(15002u)); // alarm
+    const QString alarm = Caption(page, "c3005");
+    EXPECT_NE(alarm, QStringLiteral("No Alarm"));
+    EXPECT_FALSE(alarm.isEmpty());
+
+    // A poll that times out (result 2) shows 14420, any other failure 14421;
+    // the last values stay.
+    ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024));
+    simulator->SetOffline(1, true);
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
+    EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
+    EXPECT_EQ(Caption(page, "c3005"), alarm);
+    simulator->SetOffline(1, false);
+    ASSERT_TRUE(simulator->RefuseCommand(1, 0x07, 0x0101)); // the monitor read
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
+    EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
+    ASSERT_TRUE(simulator->RefuseCommand(1, 0x07, 0));
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
+    EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
+}
+
+TEST_F(TrialWindowTest, ServoOnLatchesTheButtonAndServoOffReleasesIt) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* on = Control<CUieFormsToggleButton>(page, "c3035");
+    auto* off = Control<CUieFormsToggleButton>(page, "c3036");
+    MessageBoxRecorder boxes;
+
+    std::uint64_t mark = simulator->LastRequest();
+    QTest::mouseClick(on, Qt::LeftButton);
+    EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 1}}));
+    EXPECT_TRUE(on->Value());
+    EXPECT_TRUE(on->Locked());
+    EXPECT_TRUE(page->IsServoOn());
+    EXPECT_TRUE(ServoOnAtDrive(1));
+    // Locked: a second click does nothing.
+    mark = simulator->LastRequest();
+    QTest::mouseClick(on, Qt::LeftButton);
+    EXPECT_TRUE(on->Value());
+    EXPECT_TRUE(TrialSteps(mark).empty());
+    ASSERT_TRUE(WaitPoll(page));
+    EXPECT_EQ(Caption(page, "c2998"), platform::resString(15001u));
+
+    mark = simulator->LastRequest();
+    QTest::mouseClick(off, Qt::LeftButton);
+    EXPECT_EQ(TrialSteps(mark), (Steps{{1, 0}, {54, 0}, {0, 1}}));
+    EXPECT_FALSE(off->Value());
+    EXPECT_FALSE(on->Value());
+    EXPECT_FALSE(on->Locked());
+    EXPECT_FALSE(page->IsServoOn());
+    EXPECT_FALSE(ServoOnAtDrive(1));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TrialWindowTest, ARefusedServoOnStepStopsTheSequenceAndSendsTheOffSequence) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* on = Control<CUieFormsToggleButton>(page, "c3035");
+    ASSERT_TRUE(simulator->RefuseTrialCode(1, 54, 0x0101));
+    MessageBoxRecorder boxes;
+    const std::uint64_t mark = simulator->LastRequest();
+    QTest::mouseClick(on, Qt::LeftButton);
+    // On stops at its refused step; off is sent up to its own refused step.
+    EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 0}, {54, 0}}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u); // the off sequence's failure is not told
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_FALSE(on->Value());
+    EXPECT_FALSE(on->Locked());
+    EXPECT_FALSE(page->IsServoOn());
+
+    // A refused off sequence says so and leaves the servo-on state.
+    ASSERT_TRUE(simulator->RefuseTrialCode(1, 54, 0));
+    QTest::mouseClick(on, Qt::LeftButton);
+    ASSERT_TRUE(page->IsServoOn());
+    ASSERT_TRUE(simulator->RefuseTrialCode(1, 1, 0x0101));
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3036"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(65011u));
+    EXPECT_TRUE(page->IsServoOn());
+    EXPECT_TRUE(on->Value());
+    EXPECT_TRUE(on->Locked());
+}
+
+TEST_F(TrialWindowTest, ClosingWithTheServoOnAsksAndNeverSwitchesItOff) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    ASSERT_TRUE(page->IsServoOn());
+    QPointer<QWidget> window = frame->GetActiveView()->Frame();
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    // The page's own close button; the poll may be under way, so the close
+    // waits for it.
+    ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, 5000));
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65038u));
+    QTest::qWait(50);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+
+    boxes.QueueAnswer(QMessageBox::Ok);
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(TrialSteps(mark).empty());
+    EXPECT_TRUE(ServoOnAtDrive(1));
+}
+
+TEST_F(TrialWindowTest, AClosePutOffByARunningPollHappensWhenThePollEnds) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    // The poll of the silent drive waits out the time-out.
+    ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
+    ASSERT_EQ(page->ShownStation(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, 5000));
+    QPointer<QWidget> window = frame->GetActiveView()->Frame();
+    window->close();
+    ASSERT_TRUE(window);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr); // waiting
+    window->close();                                    // a second refusal adds no second wait cursor
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TrialWindowTest, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, 5000));
+    // The exit that follows destroys the window with its poll in flight.
+}
+
+TEST_F(TrialWindowTest, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPollDoesNot) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(page, "c11030");
+    MessageBoxRecorder boxes;
+    // Another window transfers a set to station 1.
+    drivecall::BeginStationWork(1);
+    ChooseEntry(combo, QStringLiteral("No. 9"));
+    drivecall::EndStationWork(1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
+    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 3")));
+    EXPECT_EQ(page->ShownStation(), 1);
+
+    // The window's own poll waits on the silent drive: leaving it is no refusal.
+    ChooseEntry(combo, QStringLiteral("No. 7"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(2) > 0; }, 5000));
+    ChooseEntry(combo, QStringLiteral("No. 9"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(page->ShownStation(), 7);
+    EXPECT_EQ(StoredEntryNo(), 9);
+}
+
+TEST_F(TrialWindowTest, FocusOnTheStationComboRefillsItFromTheList) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(page, "c11030");
+    ASSERT_EQ(combo->count(), 3);
+    // Another window adds entry 12 and makes entry 9 current.
+    ASSERT_NO_FATAL_FAILURE(
+        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}, {12, 7, "Axis W"}}, 9));
+    Control<QLineEdit>(Jog(page), "c3019")->setFocus();
+    combo->setFocus();
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 9")));
+    EXPECT_EQ(page->ShownStation(), 7);
+}
+
+namespace {
+struct TrialWindowNoCurrentTest : TrialWindowTest {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(0)); }
+};
+struct TrialWindowEmptyListTest : TrialWindowTest {
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Begin(7));
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({}, 7));
+    }
+};
+} // namespace
+
+TEST_F(TrialWindowNoCurrentTest, TheLastListedEntryIsShownAndMadeCurrent) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ShownEntry(), 9);
+    EXPECT_EQ(page->ShownStation(), 7);
+}
+
+// Nothing is shown, a visit writes no current entry, and a command fails
+// without reaching a drive.
+TEST_F(TrialWindowEmptyListTest, NothingIsShownAndAVisitWritesNoCurrentEntry) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(page, "c11030");
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(page->ShownStation(), 0);
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
+    const std::string path = CConnectedSetData().getPath() + "Tandel.CST";
+    const std::string before = testsupport::ReadFile(path);
+    combo->setFocus();
+    EXPECT_EQ(testsupport::ReadFile(path), before);
+    MessageBoxRecorder boxes;
+    const std::uint64_t mark = simulator->LastRequest();
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_TRUE(simulator->RequestLogSince(mark).empty());
+}
+
+namespace {
+struct TrialWindowChineseTest : TrialWindowTest {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(3, kItems, true)); }
+};
+} // namespace
+
+// The label rules in the Chinese pack: mode 8 reads as positioning (15308),
+// a mode past 10 as 15300, a state past 2 as 15000, no alarm as "无报警".
+TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
+    ASSERT_TRUE(platform::isChineseLanguage());
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Caption(page, "c3005"), QStringLiteral("无报警"));
+    EXPECT_EQ(Caption(page, "c2998"), platform::resString(15000u));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
+    EXPECT_FALSE(platform::resString(14422u).isEmpty());
+}
