@@ -1,0 +1,108 @@
+#include "TrialChildPage.h"
+
+#include "FormsToggleButton.h"
+#include "MessageHelpers.h"
+#include "TrialData.h"
+#include "TrialPage.h"
+#include "WaitCursor.h"
+
+namespace {
+// The result of a command that found no station to go to.
+constexpr short kNoStation = -1;
+} // namespace
+
+CTrialChildPage::CTrialChildPage(QWidget* parent) : QWidget(parent) {}
+
+CTrialChildPage::~CTrialChildPage() = default;
+
+int CTrialChildPage::GetStation() const {
+    return m_owner ? m_owner->ShownStation() : 0;
+}
+
+short CTrialChildPage::Poll(CGetTrialData& data, int station, const u8 items[4], TrialPollData& inOut,
+                            const std::atomic<bool>* stop) const {
+    (void)data;
+    (void)station;
+    (void)items;
+    (void)inOut;
+    (void)stop;
+    return -1;
+}
+
+void CTrialChildPage::ApplyPoll(short result, const TrialPollData& data) {
+    m_lastPoll = data;
+    OnPolled(result);
+}
+
+short CTrialChildPage::SendTrialCommand(int code, int value) const {
+    const int station = GetStation();
+    if (station == 0)
+        return kNoStation;
+    CUieWaitCursor wait;
+    return CGetTrialData::SendTrialCommand(station, code, value);
+}
+
+short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number, int count,
+                                      int* values) const {
+    const int station = GetStation();
+    if (station == 0)
+        return kNoStation;
+    CUieWaitCursor wait;
+    int net = 0;
+    if (const short rc = data.OpenStation(station, &net); rc != 0)
+        return rc;
+    const short rc = data.ReadParameters(station, group, number, count, values);
+    data.CloseStation(net);
+    return rc;
+}
+
+short CTrialChildPage::WriteParameters(CGetTrialData& data, int group, int number, int count,
+                                       const int* values) const {
+    const int station = GetStation();
+    if (station == 0)
+        return kNoStation;
+    CUieWaitCursor wait;
+    int net = 0;
+    if (const short rc = data.OpenStation(station, &net); rc != 0)
+        return rc;
+    const short rc = data.WriteParameters(station, group, number, count, values);
+    data.CloseStation(net);
+    return rc;
+}
+
+void CTrialChildPage::ShowResultMessage(short result, unsigned failureId) {
+    ShowInfoMessage(result == 0 ? failureId + 1 : failureId);
+}
+
+void CTrialChildPage::ShowFailureMessage(short result, unsigned failureId) {
+    if (result != 0)
+        ShowInfoMessage(failureId);
+}
+
+void CTrialChildPage::MakeLatchedStart(CUieFormsToggleButton* button, LatchedStart start) {
+    connect(button, &CUieFormsToggleButton::Change, this, [button, start = std::move(start)] {
+        if (!button->Value()) {
+            button->SetLocked(false);
+            if (start.released)
+                start.released();
+            return;
+        }
+        button->SetLocked(true);
+        if (start.command() == 0)
+            return;
+        ShowInfoMessage(start.failureId);
+        if (start.afterFailure)
+            start.afterFailure();
+        button->SetLocked(false);
+        button->SetValue(false);
+    });
+}
+
+void CTrialChildPage::MakeMomentary(CUieFormsToggleButton* button, std::function<void()> command) {
+    connect(button, &CUieFormsToggleButton::Click, this, [button, command = std::move(command)] {
+        if (!button->Value())
+            return;
+        button->SetValue(false);
+        command();
+    });
+}

@@ -1,0 +1,87 @@
+// Base of the five mode pages of the trial-run window: what a poll leaves
+// behind, the station the window shows, the drive accesses of a page, and the
+// conventions the pages share for their toggle buttons and result messages.
+#pragma once
+
+#include "TrialPoll.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+
+class CGetTrialData;
+class CTrialPage;
+class CUieFormsToggleButton;
+
+class CTrialChildPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CTrialChildPage(QWidget* parent = nullptr);
+    ~CTrialChildPage() override;
+
+    void SetOwner(CTrialPage* owner) { m_owner = owner; }
+    CTrialPage* Owner() const { return m_owner; }
+
+    // The station of the entry the owning window shows; 0 when it shows none.
+    // Polls, commands and parameter accesses all go to this one station.
+    int GetStation() const;
+
+    // The poll, run on the window's poll worker: it may use only its
+    // arguments (never the widgets or members of the page). `inOut` holds the
+    // page's last poll on entry and what this poll read on return, steps that
+    // succeeded before a failure included. The base polls nothing and returns
+    // -1.
+    virtual short Poll(CGetTrialData& data, int station, const u8 items[4], TrialPollData& inOut,
+                       const std::atomic<bool>* stop) const;
+
+    // What the last poll left behind (GUI thread).
+    const TrialPollData& LastPoll() const { return m_lastPoll; }
+    // Stores a poll's data on the GUI thread, then lets the page update its
+    // own displays through OnPolled.
+    void ApplyPoll(short result, const TrialPollData& data);
+
+    // The window made this page's tab the current one.
+    virtual void OnTabActivated() {}
+    // Whether an easy tuning runs (only the easy-tuning page says yes); the
+    // window shows control mode 8 as 11 meanwhile.
+    virtual bool IsTuningRunning() const { return false; }
+
+protected:
+    // After a poll's data was stored; `result` 0 when the poll succeeded.
+    virtual void OnPolled(short result) { (void)result; }
+
+    // Sends a trial command to the shown station with the wait cursor; a
+    // failure when no station is shown.
+    short SendTrialCommand(int code, int value) const;
+    // Parameter access outside the poll: opens the shown station, reads or
+    // writes, closes. A failed open skips the access and is its result.
+    short ReadParameters(CGetTrialData& data, int group, int number, int count, int* values) const;
+    short WriteParameters(CGetTrialData& data, int group, int number, int count, const int* values) const;
+
+    // Result messages: string `failureId` when `result` is a failure, string
+    // failureId + 1 when it is a success.
+    static void ShowResultMessage(short result, unsigned failureId);
+    // A command with one message shows it on failure only.
+    static void ShowFailureMessage(short result, unsigned failureId);
+
+    // A latched start button, driven by its Change: value false unlocks it and
+    // runs `released`; value true locks it and runs `command`. On failure
+    // string `failureId` shows, `afterFailure` runs, and the button is unlocked
+    // and released (which runs `released` too). On success it stays pressed and
+    // locked until a stop or a timer sets its value false.
+    struct LatchedStart {
+        std::function<short()> command;
+        unsigned failureId = 0;
+        std::function<void()> afterFailure;
+        std::function<void()> released;
+    };
+    void MakeLatchedStart(CUieFormsToggleButton* button, LatchedStart start);
+    // A momentary button, driven by its Click: acts only when its value is
+    // true, sets it false first, then runs `command`.
+    void MakeMomentary(CUieFormsToggleButton* button, std::function<void()> command);
+
+private:
+    CTrialPage* m_owner = nullptr;
+    TrialPollData m_lastPoll;
+};

@@ -1,0 +1,85 @@
+// The trial-run window's page (template 524): the station combo, the five
+// mode pages in a tab control, four monitor slots, the drive's state, control
+// mode and alarm, servo on and off. Its poll runs the active mode page's poll
+// on a worker against the station of the entry the combo shows.
+#pragma once
+
+#include "TrialMonitorItems.h"
+#include "TrialPoll.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class CConnectedSetData;
+class CTrialChildPage;
+class CUieConnectionCombo;
+class CUieFormsLabel;
+class CUieFormsToggleButton;
+class CUiePollCycle;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+
+namespace Ui {
+class D524;
+}
+
+class CTrialPage : public QWidget {
+    Q_OBJECT
+public:
+    // The mode pages in tab order.
+    enum ModeTab { kJog = 0, kPositioning = 1, kHoming = 2, kEasyTuning = 3, kOther = 4, kModeTabs = 5 };
+
+    explicit CTrialPage(QWidget* parent = nullptr);
+    ~CTrialPage() override;
+
+    // The entry (1..32) and station the station combo shows; 0 when none.
+    int ShownEntry() const;
+    int ShownStation() const;
+
+    CTrialChildPage* ModePage(int tab) const;
+    int CurrentTab() const;
+
+    // Set by a successful servo on, cleared by a successful servo off.
+    bool IsServoOn() const { return m_servoOn; }
+
+    CUiePollCycle& PollCycle() const { return *m_poll; }
+
+    // Whether the window may close now (deferred while a poll runs; asks
+    // 65038 while the servo is on). `closeAgain` closes it once the poll ends.
+    bool CanClose(std::function<void()> closeAgain);
+
+signals:
+    // The close button: the window that holds the page closes.
+    void closeRequested();
+
+private:
+    void CreateModePages();
+    void InitMonitorCombos();
+    void OnTick();
+    void ShowLabels();
+    void OnTabChanged(int index);
+    void OnServoOnChange();
+    void OnServoOffClick();
+    short RunSequence(const std::array<std::pair<int, int>, 3>& steps) const;
+    std::function<std::function<void()>(const std::atomic<bool>&)> PreparePoll();
+
+    std::unique_ptr<Ui::D524> m_ui;
+    std::unique_ptr<CConnectedSetData> m_connections;
+    CUieConnectionCombo* m_stations = nullptr;
+    std::array<CTrialChildPage*, kModeTabs> m_pages{};
+    int m_previousTab = 0;
+    int m_currentTab = 0;
+    TrialMonitorTable m_items;
+    int m_periodMs = 500;
+    u8 m_lastState = 0;
+    u8 m_lastMode = 0;
+    int m_lastAlarm = 0;
+    int m_modelCode = 0;
+    bool m_servoOn = false;
+    bool m_stateRead = false; // readStateFromAmp ran on the first worker run
+    CUiePollCycle* m_poll = nullptr;
+};
