@@ -5,8 +5,8 @@
 TuningFieldEntry EnterTuningField(const TuningParameterField& field, const QString& text) {
     const QString number = text.isEmpty() ? QString::fromLatin1(field.emptyText) : text;
     bool clamped = false;
-    const long long value =
-        ClampScaledDecimal(ParseScaledDecimal(number, field.decimals), field.minimum, field.maximum, &clamped);
+    const long long value = ClampScaledDecimal(ParseScaledDecimal(number, field.decimals), field.minimum,
+                                               field.maximum, &clamped);
     TuningFieldEntry entry;
     entry.value = static_cast<int>(value);
     if (clamped)

@@ -10,9 +10,9 @@
 
 struct TuningParameterField {
     int controlId;
-    int valueIndex;     // index among the six values P1.20..P1.23, P1.37, P1.38
-    int decimals;       // the scale is 10^decimals
-    long long minimum;  // raw range, scaled
+    int valueIndex;    // index among the six values P1.20..P1.23, P1.37, P1.38
+    int decimals;      // the scale is 10^decimals
+    long long minimum; // raw range, scaled
     long long maximum;
     const char* emptyText;
     int defaultValue; // shown, and held, when the read failed
