@@ -34,12 +34,12 @@ void CTrialChildPage::ApplyPoll(short result, const TrialPollData& data) {
     OnPolled(result);
 }
 
-short CTrialChildPage::SendTrialCommand(int code, int value) const {
+short CTrialChildPage::SendTrialCommand(CGetTrialData& data, int code, int value) const {
     const int station = GetStation();
     if (station == 0)
         return kNoStation;
     CUieWaitCursor wait;
-    return CGetTrialData::SendTrialCommand(station, code, value);
+    return data.SendTrialCommand(station, code, value);
 }
 
 short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number, int count,

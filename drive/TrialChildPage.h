@@ -53,7 +53,7 @@ protected:
 
     // Sends a trial command to the shown station with the wait cursor; a
     // failure when no station is shown.
-    short SendTrialCommand(int code, int value) const;
+    short SendTrialCommand(CGetTrialData& data, int code, int value) const;
     // Parameter access outside the poll: opens the shown station, reads or
     // writes, closes. A failed open skips the access and is its result.
     short ReadParameters(CGetTrialData& data, int group, int number, int count, int* values) const;
