@@ -124,8 +124,12 @@ void CChildFrame::Place(QMdiArea& area) {
         return;
     }
     // A new window takes three quarters of the free area, more when its view
-    // needs it, never more than the area.
-    const QSize wanted = (free * 3 / 4).expandedTo(sizeHint());
+    // needs it, never more than the area; a kind whose view has a fixed size
+    // takes just that.
+    const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
+    const bool fitsView =
+        document && document->GetDocTemplate() && document->GetDocTemplate()->GetKind().framesFitView;
+    const QSize wanted = fitsView ? sizeHint() : (free * 3 / 4).expandedTo(sizeHint());
     resize(wanted.boundedTo(free));
     // It opens one title bar below and right of the previous window, and
     // back at the corner where it would reach past the area.

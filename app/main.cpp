@@ -3,6 +3,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
 #include "TovrelApp.h"
+#include "TrialDocTemplate.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
+    theApp.AddDocTemplate(MakeTrialDocTemplate());
     // The floating window that shows a parameter entry.
     theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
     // New parameter sets from a model, a file or a drive.

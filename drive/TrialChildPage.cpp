@@ -79,8 +79,8 @@ void CTrialChildPage::ShowFailureMessage(short result, unsigned failureId) {
         ShowInfoMessage(failureId);
 }
 
-void CTrialChildPage::MakeLatchedStart(CUieFormsToggleButton* button, LatchedStart start) {
-    connect(button, &CUieFormsToggleButton::Change, this, [button, start = std::move(start)] {
+void CTrialChildPage::MakeLatchedStart(QObject* context, CUieFormsToggleButton* button, LatchedStart start) {
+    connect(button, &CUieFormsToggleButton::Change, context, [button, start = std::move(start)] {
         if (!button->Value()) {
             button->SetLocked(false);
             if (start.released)
@@ -98,8 +98,9 @@ void CTrialChildPage::MakeLatchedStart(CUieFormsToggleButton* button, LatchedSta
     });
 }
 
-void CTrialChildPage::MakeMomentary(CUieFormsToggleButton* button, std::function<void()> command) {
-    connect(button, &CUieFormsToggleButton::Click, this, [button, command = std::move(command)] {
+void CTrialChildPage::MakeMomentary(QObject* context, CUieFormsToggleButton* button,
+                                    std::function<void()> command) {
+    connect(button, &CUieFormsToggleButton::Click, context, [button, command = std::move(command)] {
         if (!button->Value())
             return;
         button->SetValue(false);

@@ -41,23 +41,14 @@ public:
     // own displays through OnPolled.
     void ApplyPoll(short result, const TrialPollData& data);
 
+    // Reads what the page shows from the drive at the start, once the owner
+    // shows a station.
+    virtual void OnInitDialog() {}
     // The window made this page's tab the current one.
     virtual void OnTabActivated() {}
     // Whether an easy tuning runs (only the easy-tuning page says yes); the
     // window shows control mode 8 as 11 meanwhile.
     virtual bool IsTuningRunning() const { return false; }
-
-protected:
-    // After a poll's data was stored; `result` 0 when the poll succeeded.
-    virtual void OnPolled(short result) { (void)result; }
-
-    // Sends a trial command to the shown station with the wait cursor; a
-    // failure when no station is shown.
-    short SendTrialCommand(CGetTrialData& data, int code, int value) const;
-    // Parameter access outside the poll: opens the shown station, reads or
-    // writes, closes. A failed open skips the access and is its result.
-    short ReadParameters(CGetTrialData& data, int group, int number, int count, int* values) const;
-    short WriteParameters(CGetTrialData& data, int group, int number, int count, const int* values) const;
 
     // Result messages: string `failureId` when `result` is a failure, string
     // failureId + 1 when it is a success.
@@ -76,10 +67,22 @@ protected:
         std::function<void()> afterFailure;
         std::function<void()> released;
     };
-    void MakeLatchedStart(CUieFormsToggleButton* button, LatchedStart start);
+    static void MakeLatchedStart(QObject* context, CUieFormsToggleButton* button, LatchedStart start);
     // A momentary button, driven by its Click: acts only when its value is
     // true, sets it false first, then runs `command`.
-    void MakeMomentary(CUieFormsToggleButton* button, std::function<void()> command);
+    static void MakeMomentary(QObject* context, CUieFormsToggleButton* button, std::function<void()> command);
+
+protected:
+    // After a poll's data was stored; `result` 0 when the poll succeeded.
+    virtual void OnPolled(short result) { (void)result; }
+
+    // Sends a trial command to the shown station with the wait cursor; a
+    // failure when no station is shown.
+    short SendTrialCommand(CGetTrialData& data, int code, int value) const;
+    // Parameter access outside the poll: opens the shown station, reads or
+    // writes, closes. A failed open skips the access and is its result.
+    short ReadParameters(CGetTrialData& data, int group, int number, int count, int* values) const;
+    short WriteParameters(CGetTrialData& data, int group, int number, int count, const int* values) const;
 
 private:
     CTrialPage* m_owner = nullptr;

@@ -6,4 +6,7 @@
 class CTrialDoc : public CUieDocument {
 public:
     bool OnNewDocument() override;
+    // Deferred while the page's poll runs (the window closes when it ends);
+    // with the servo on, the user confirms first. The servo stays as it is.
+    bool CanCloseFrame(CUieView* view) override;
 };

@@ -47,7 +47,7 @@ CTrialJogDlg::CTrialJogDlg(QWidget* parent) : CTrialChildPage(parent), m_ui(std:
         connect(button, &CUieFormsToggleButton::MouseUp, this,
                 [this, forward](int mouseButton, int, int, int) { OnJogUp(forward, mouseButton); });
         // A jog button never stays down after it is let go.
-        MakeMomentary(button, [] {});
+        MakeMomentary(this, button, [] {});
     }
     m_ui->c11027->setBuddy(m_ui->c3019);
     connect(m_ui->c11027, &platform::UpDownControl::deltaPos, this, &CTrialJogDlg::OnSpeedStep,

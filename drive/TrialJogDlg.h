@@ -31,8 +31,8 @@ public:
     explicit CTrialJogDlg(QWidget* parent = nullptr);
     ~CTrialJogDlg() override;
 
-    // Reads the speed and makes the edit live; once the owner is set.
-    void OnInitDialog();
+    // Reads the speed and makes the edit live.
+    void OnInitDialog() override;
     short Poll(CGetTrialData& data, int station, const u8 items[4], TrialPollData& inOut,
                const std::atomic<bool>* stop) const override;
     void OnTabActivated() override { ReadSpeed(); }

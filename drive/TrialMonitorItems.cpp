@@ -33,20 +33,22 @@ TrialMonitorTable LoadTrialMonitorItems() {
         item.address = static_cast<u8>(ReadModelIniInt(kSection, ItemKey(i + 1, "_Addr"), kServoType, -1));
         item.format = static_cast<u8>(ReadModelIniInt(kSection, ItemKey(i + 1, "_Format"), kServoType, 5));
         std::string text;
-        item.name = CutToChars(ReadModelIniString(text, kSection, ItemKey(i + 1, "_Name"), kServoType), kNameChars);
-        item.unit = CutToChars(ReadModelIniString(text, kSection, ItemKey(i + 1, "_Unit"), kServoType), kUnitChars);
+        item.name =
+            CutToChars(ReadModelIniString(text, kSection, ItemKey(i + 1, "_Name"), kServoType), kNameChars);
+        item.unit =
+            CutToChars(ReadModelIniString(text, kSection, ItemKey(i + 1, "_Unit"), kServoType), kUnitChars);
     }
     for (int k = 0; k < TrialMonitorTable::kSlots; ++k) {
         int index = ReadModelIniInt(kSection, IndexKey(k), kServoType, 0);
         // A hand-edited index outside the table falls back to the key's default.
         if (index < 0 || index >= TrialMonitorTable::kItems)
             index = 0;
-        table.slots[static_cast<std::size_t>(k)].index = index;
+        table.shown[static_cast<std::size_t>(k)].index = index;
     }
     return table;
 }
 
 void StoreTrialMonitorIndexes(const TrialMonitorTable& table) {
     for (int k = 0; k < TrialMonitorTable::kSlots; ++k)
-        WriteModelIniInt(kSection, IndexKey(k), table.slots[static_cast<std::size_t>(k)].index, kServoType);
+        WriteModelIniInt(kSection, IndexKey(k), table.shown[static_cast<std::size_t>(k)].index, kServoType);
 }

@@ -25,7 +25,7 @@ struct TrialMonitorTable {
     static constexpr int kSlots = 4;
     int periodMs = 500;
     std::array<TrialMonitorItem, kItems> items;
-    std::array<TrialMonitorSlot, kSlots> slots;
+    std::array<TrialMonitorSlot, kSlots> shown; // the four slots
 };
 
 // Reads the period, the items and the slots' item indexes. The period is at

@@ -4,6 +4,7 @@
 // on a worker against the station of the entry the combo shows.
 #pragma once
 
+#include "PollCycle.h"
 #include "TrialMonitorItems.h"
 #include "TrialPoll.h"
 
@@ -12,16 +13,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CConnectedSetData;
 class CTrialChildPage;
 class CUieConnectionCombo;
 class CUieFormsLabel;
 class CUieFormsToggleButton;
-class CUiePollCycle;
 class QComboBox;
-class QLabel;
-class QTabWidget;
 
 namespace Ui {
 class D524;
@@ -62,10 +61,12 @@ private:
     void OnTick();
     void ShowLabels();
     void OnTabChanged(int index);
-    void OnServoOnChange();
-    void OnServoOffClick();
+    short ServoOn();
+    void ServoOff();
     short RunSequence(const std::array<std::pair<int, int>, 3>& steps) const;
-    std::function<std::function<void()>(const std::atomic<bool>&)> PreparePoll();
+    std::array<QComboBox*, TrialMonitorTable::kSlots> ItemCombos() const;
+    CUiePollCycle::Work PreparePoll();
+    void ApplyPoll(int tab, short result, const TrialPollData& data);
 
     std::unique_ptr<Ui::D524> m_ui;
     std::unique_ptr<CConnectedSetData> m_connections;
@@ -80,6 +81,6 @@ private:
     int m_lastAlarm = 0;
     int m_modelCode = 0;
     bool m_servoOn = false;
-    bool m_stateRead = false; // readStateFromAmp ran on the first worker run
+    bool m_statesAsked = false; // the first poll asks every drive's state first
     CUiePollCycle* m_poll = nullptr;
 };

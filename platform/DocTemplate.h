@@ -37,6 +37,7 @@ struct CUieDocKind {
     bool followsConnection = false;     // works on the current connection: changing it asks first
     bool pausesConnectionCheck = false; // holds a drive: no connection check, no program close
     bool showsDriveAlarms = false;      // offered when the connection check sees a new alarm
+    bool framesFitView = false;         // its window takes its view's own size
     int fileNewFunction = -1;           // place in File New's function list; -1: not offered
     QString fileNewIcon;
     int openCommand = 0; // the command that opens a new document (or brings the one forward)
