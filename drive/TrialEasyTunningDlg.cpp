@@ -37,9 +37,9 @@ CTrialEasyTunningDlg::CTrialEasyTunningDlg(QWidget* parent)
     for (const auto& [radio, mode] : radios)
         connect(radio, &QRadioButton::clicked, this, [this, mode] { SelectMode(mode); });
 
-    MakeLatchedStart(m_ui->c3022,
+    MakeLatchedStart(this, m_ui->c3022,
                      {[this] { return StartTuning(); }, kStartFailedId, {}, [this] { OnReleased(); }});
-    MakeMomentary(m_ui->c3023, [this] { OnStop(); });
+    MakeMomentary(this, m_ui->c3023, [this] { OnStop(); });
     connect(m_ui->c3005, &QPushButton::clicked, this, &CTrialEasyTunningDlg::OpenParameters);
 }
 

@@ -26,11 +26,11 @@ CTrialHomingDlg::CTrialHomingDlg(QWidget* parent)
     m_tick->setInterval(kHomingTickMs);
     connect(m_tick, &QTimer::timeout, this, &CTrialHomingDlg::OnTick);
 
-    MakeLatchedStart(m_ui->c3015, {[this] { return StartHoming(); }, kStartFailedId, {}, {}});
-    MakeMomentary(m_ui->c3016, [this] { OnStop(); });
-    MakeMomentary(m_ui->c3017,
+    MakeLatchedStart(this, m_ui->c3015, {[this] { return StartHoming(); }, kStartFailedId, {}, {}});
+    MakeMomentary(this, m_ui->c3016, [this] { OnStop(); });
+    MakeMomentary(this, m_ui->c3017,
                   [this] { ShowResultMessage(SendTrialCommand(m_data, kPresetOrigin, 1), kPresetFailedId); });
-    MakeMomentary(m_ui->c3006, [this] {
+    MakeMomentary(this, m_ui->c3006, [this] {
         ShowResultMessage(SendTrialCommand(m_data, kHomingCommand, 1), kCommandFailedId);
     });
 }

@@ -24,10 +24,10 @@ constexpr unsigned kCommandFailedId = 65036; // 65037 on success
 CTrialOtherDlg::CTrialOtherDlg(QWidget* parent)
     : CTrialChildPage(parent), m_ui(std::make_unique<Ui::D30729>()) {
     m_ui->setupUi(this);
-    MakeMomentary(m_ui->c3018,
+    MakeMomentary(this, m_ui->c3018,
                   [this] { ShowResultMessage(SendTrialCommand(m_data, kAlarmReset, 1), kResetFailedId); });
     connect(m_ui->c3024, &CUieFormsToggleButton::Change, this, &CTrialOtherDlg::OnOtherCommandChange);
-    MakeMomentary(m_ui->c3019, [this] { OnWrite(); });
+    MakeMomentary(this, m_ui->c3019, [this] { OnWrite(); });
     m_ui->c11059->setBuddy(m_ui->c3037);
     connect(m_ui->c11059, &platform::UpDownControl::deltaPos, this, &CTrialOtherDlg::OnValueStep,
             Qt::DirectConnection);

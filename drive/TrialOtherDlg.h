@@ -25,7 +25,7 @@ public:
     ~CTrialOtherDlg() override;
 
     // Reads the value and makes the edit live; once the owner is set.
-    void OnInitDialog();
+    void OnInitDialog() override;
     short Poll(CGetTrialData& data, int station, const u8 items[4], TrialPollData& inOut,
                const std::atomic<bool>* stop) const override;
     void OnTabActivated() override { ReadValue(); }

@@ -36,9 +36,9 @@ CTrialPositioningDlg::CTrialPositioningDlg(QWidget* parent)
     ShowAutoText();
 
     connect(m_ui->c11030, &QComboBox::currentIndexChanged, this, [this](int index) { m_point = index + 1; });
-    MakeLatchedStart(m_ui->c3020, {[this] { return StartPoint(); }, kStartFailedId, {}, {}});
-    MakeMomentary(m_ui->c3004, [this] { OnStop(); });
-    MakeMomentary(m_ui->c3005, [this] { OnPointCommand(); });
+    MakeLatchedStart(this, m_ui->c3020, {[this] { return StartPoint(); }, kStartFailedId, {}, {}});
+    MakeMomentary(this, m_ui->c3004, [this] { OnStop(); });
+    MakeMomentary(this, m_ui->c3005, [this] { OnPointCommand(); });
     connect(m_ui->c3097, &QPushButton::clicked, this, &CTrialPositioningDlg::OnAutoButton);
 }
 
