@@ -1,0 +1,169 @@
+// The simulator's request log and test hooks, seen by the link library
+// through the pseudo-terminal as the program sees the drive.
+#include "ConsoleCommands.h"
+#include "DriveSimulator.h"
+#include "Drivecall.h"
+#include "Link.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct SimulatorLink : ::testing::Test {
+    sim::DriveSimulator simulator{sim::SimulatorOptions{{{1, ""}, {2, ""}}, 0, {}}};
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(simulator.Start(&error)) << error;
+        drivecall::LinkSettings settings;
+        settings.device = simulator.PortPath();
+        settings.timeoutMs = 300;
+        drivecall::SetLinkSettings(settings);
+    }
+    void TearDown() override { drivecall::ClosePort(); }
+    void Console(const std::string& line) { ASSERT_EQ(sim::RunConsoleCommand(simulator, line).error, ""); }
+    static std::uint16_t Status(const u8* reply) {
+        return static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
+    }
+    static std::int32_t Slot(const u8* block, int slot) { return I32(block + 3 + 4 * slot); }
+    static std::int32_t I32(const u8* p) {
+        return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                         static_cast<std::uint32_t>(p[3]) << 24);
+    }
+};
+
+TEST_F(SimulatorLink, LogsEachRequestWithItsFieldsAndTimes) {
+    const std::uint64_t mark = simulator.LastRequest();
+    u8 reply[64] = {};
+    ASSERT_EQ(Onc_Trial_Run(1, 54, -7, reply), kDcOk);
+    std::this_thread::sleep_for(60ms);
+    ASSERT_EQ(Onc_Servo_Acs(2, 0x50, 1, 3, 4, 0x40, 0, nullptr, 34, reply), kDcOk);
+    const std::int32_t speeds[2] = {2500, -1200};
+    ASSERT_EQ(drivecall::WriteParams(1, 1, 41, 1, speeds, nullptr), kDcOk);
+
+    const auto log = simulator.RequestLogSince(mark);
+    ASSERT_EQ(log.size(), 3u) << simulator.RequestLogText(); // each a single 0x17 exchange
+    EXPECT_EQ(log[0].station, 1);
+    EXPECT_EQ(log[0].function, 0x17);
+    EXPECT_EQ(log[0].command, 0x01);
+    EXPECT_EQ(log[0].trialCode, 54);
+    EXPECT_EQ(log[0].trialValue, -7);
+    EXPECT_EQ(log[1].station, 2);
+    EXPECT_EQ(log[1].command, 0x02);
+    EXPECT_EQ((std::vector<int>{log[1].access, log[1].area, log[1].subArea, log[1].index, log[1].item}),
+              (std::vector<int>{0x50, 1, 3, 4, 0x40}));
+    EXPECT_EQ(log[1].trialCode, -1);
+    EXPECT_EQ(log[2].function, 0x10);
+    EXPECT_EQ(log[2].startRegister, 0x4000 + 2 * 41);
+    EXPECT_EQ(log[2].paramGroup, 1);
+    EXPECT_EQ(log[2].paramNumber, 41);
+    EXPECT_EQ(log[2].paramValues, (std::vector<std::int32_t>{2500}));
+    EXPECT_EQ(log[2].command, -1);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].sequence, mark + i + 1);
+        ASSERT_TRUE(log[i].replied) << i;
+        EXPECT_LE(log[i].arrival, *log[i].replied) << i;
+        if (i > 0) {
+            EXPECT_GE(log[i].arrival, *log[i - 1].replied) << i;
+        }
+    }
+    EXPECT_GE(log[1].arrival - *log[0].replied, 60ms) << "the pause between the exchanges";
+
+    const std::string text = sim::RunConsoleCommand(simulator, "log").output;
+    EXPECT_NE(text.find("trial 54 value -7"), std::string::npos) << text;
+    EXPECT_NE(text.find("write P1.41 = 2500"), std::string::npos) << text;
+    Console("log clear");
+    EXPECT_TRUE(simulator.RequestLogSince(0).empty());
+    EXPECT_EQ(simulator.LastRequest(), mark + 3) << "clearing keeps counting";
+}
+
+TEST_F(SimulatorLink, UnansweredRequestIsLoggedWithoutReply) {
+    Console("offline 2 on");
+    const std::uint64_t mark = simulator.LastRequest();
+    std::int32_t value = 0;
+    EXPECT_EQ(drivecall::ReadParams(2, 1, 41, 1, &value, nullptr), kDcNoReply);
+    const auto log = simulator.RequestLogSince(mark);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].station, 2);
+    EXPECT_EQ(log[0].function, 0x03);
+    EXPECT_FALSE(log[0].replied);
+}
+
+TEST(RequestLog, KeepsTheNewestEntriesOnly) {
+    sim::RequestLog log;
+    const auto t0 = sim::LineClock::now();
+    for (std::size_t i = 0; i < sim::RequestLog::kCapacity + 5; ++i)
+        log.Add(sim::LoggedRequest{});
+    const auto kept = log.Since(0);
+    ASSERT_EQ(kept.size(), sim::RequestLog::kCapacity);
+    EXPECT_EQ(kept.front().sequence, 6u);
+    log.SetReplied(3, t0); // gone: ignored
+    log.SetReplied(sim::RequestLog::kCapacity + 5, t0);
+    EXPECT_EQ(log.Since(sim::RequestLog::kCapacity + 4).at(0).replied, t0);
+}
+
+TEST_F(SimulatorLink, RefusedTrialCodeAndCommandAnswerTheChosenStatus) {
+    u8 reply[200] = {};
+    u16 scratch = 0;
+    Console("refusetrial 1 54 0x802D");
+    ASSERT_EQ(Onc_Trial_Run(1, 54, 1, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0x802D);
+    ASSERT_EQ(Onc_Trial_Run(1, 0, 0, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0) << "other codes are carried out";
+    ASSERT_EQ(Onc_Trial_Run(2, 54, 1, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0) << "other stations are not touched";
+    Console("refusetrial 1 54 0");
+    ASSERT_EQ(Onc_Trial_Run(1, 54, 1, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0);
+
+    Console("refusecommand 1 5 0x802E");
+    ASSERT_EQ(Onc_All_Mon_Rd(1, &scratch, reply), kDcRefused);
+    EXPECT_EQ(scratch, 0x802E);
+    Console("refusecommand 1 5 0");
+    ASSERT_EQ(Onc_All_Mon_Rd(1, &scratch, reply), kDcOk);
+    EXPECT_EQ(scratch, 0);
+}
+
+TEST_F(SimulatorLink, PinnedSlotReadsItsValueUntilUnpinned) {
+    u8 block[200] = {};
+    u16 scratch = 0;
+    Console("pin 1 13 -123456");
+    ASSERT_EQ(Onc_All_Mon_Rd(1, &scratch, block), kDcOk);
+    EXPECT_EQ(Slot(block, 13), -123456);
+    const u8 items[4] = {13, 0, 13, 255};
+    u8 values[20] = {};
+    ASSERT_EQ(Onc_Monitor_Data_Rd(1, items, &scratch, values), kDcOk);
+    EXPECT_EQ(I32(values + 4), -123456); // the four values from byte 4 on
+    EXPECT_EQ(I32(values + 12), -123456);
+    Console("unpin 1 13");
+    ASSERT_EQ(Onc_All_Mon_Rd(1, &scratch, block), kDcOk);
+    EXPECT_EQ(Slot(block, 13), 35 * 256) << "the drive's own heat-sink temperature";
+    EXPECT_NE(sim::RunConsoleCommand(simulator, "pin 1 32 5").error, "");
+}
+
+TEST_F(SimulatorLink, TuningStatusIsTheGivenBytesUntilCleared) {
+    u8 reply[40] = {};
+    Console("tuning 1 0 0 0x81 0x40 7");
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x50, 1, 0, 0, 0x40, 0, nullptr, 34, reply), kDcOk);
+    EXPECT_EQ((std::vector<u8>(reply, reply + 6)), (std::vector<u8>{0, 0, 0x81, 0x40, 7, 0}));
+    Console("tuning 1");
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x50, 1, 0, 0, 0x40, 0, nullptr, 34, reply), kDcOk);
+    EXPECT_EQ(reply[2], 0);
+    EXPECT_EQ(reply[3], 0) << "idle drive: not tuning";
+}
+
+TEST_F(SimulatorLink, StationGoesSilentAfterTheGivenRequests) {
+    std::int32_t value = 0;
+    Console("silence 1 2");
+    EXPECT_EQ(drivecall::ReadParams(1, 1, 41, 1, &value, nullptr), kDcOk);
+    EXPECT_EQ(drivecall::ReadParams(1, 1, 41, 1, &value, nullptr), kDcOk);
+    EXPECT_EQ(drivecall::ReadParams(1, 1, 41, 1, &value, nullptr), kDcNoReply);
+    EXPECT_EQ(drivecall::ReadParams(2, 1, 41, 1, &value, nullptr), kDcOk) << "only station 1 went silent";
+    Console("offline 1 off");
+    EXPECT_EQ(drivecall::ReadParams(1, 1, 41, 1, &value, nullptr), kDcOk);
+}
+
+} // namespace
