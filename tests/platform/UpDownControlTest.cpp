@@ -158,3 +158,18 @@ TEST(UpDownControl, ANewBuddyTakesOverTheKeys) {
 }
 
 } // namespace
+
+// With the default range the buddy's keys step as the arrows do: Up offers
+// -1 and Down +1, which "n = value - delta" turns into a rise and a fall.
+TEST(UpDownControl, BuddyKeysOfTheDefaultRangeStepAsTheArrowsDo) {
+    UpDownFixture f;
+    f.control->setPosition(50);
+    QTest::keyClick(f.buddy, Qt::Key_Up);
+    QTest::keyClick(f.buddy, Qt::Key_Down);
+    QTest::keyClick(f.buddy, Qt::Key_Down);
+    ASSERT_EQ(f.offered.size(), 3u);
+    EXPECT_EQ(f.offered[0].delta, -1);
+    EXPECT_EQ(f.offered[1].delta, +1);
+    EXPECT_EQ(f.offered[2].delta, +1);
+    EXPECT_EQ(f.moves, (std::vector<int>{49, 50, 51}));
+}
