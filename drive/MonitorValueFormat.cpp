@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "ParaSet.h"
 
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -12,10 +13,12 @@ namespace {
 constexpr int kStateStringBase = 15000;
 constexpr int kType23StringBase = 15003;
 
-// The printf family follows LC_NUMERIC, which a program may set; the digits
-// are built here by hand, so the point is a point in every locale.
+// "%.nf" as the C locale prints it: printf follows LC_NUMERIC, to_chars
+// rounds the same way and knows no locale.
 QString FixedText(double number, int decimals) {
-    return QString::number(number, 'f', decimals);
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(text, end.ptr - text);
 }
 
 } // namespace
