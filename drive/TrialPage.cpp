@@ -11,8 +11,11 @@
 #include "MonitorValueFormat.h"
 #include "PollCycle.h"
 #include "TrialChildPage.h"
+#include "TrialEasyTunningDlg.h"
+#include "TrialHomingDlg.h"
 #include "TrialJogDlg.h"
-#include "TrialModePages.h"
+#include "TrialOtherDlg.h"
+#include "TrialPositioningDlg.h"
 #include "TrialStateTexts.h"
 #include "WaitCursor.h"
 #include "ui_D524.h"
@@ -96,9 +99,8 @@ int CTrialPage::CurrentTab() const {
 
 void CTrialPage::CreateModePages() {
     QTabWidget* tabs = m_ui->c2996;
-    m_pages[kJog] = new CTrialJogDlg;
-    for (int tab = kJog + 1; tab < kModeTabs; ++tab)
-        m_pages[static_cast<std::size_t>(tab)] = CreateTrialModePage(tab);
+    m_pages = {new CTrialJogDlg, new CTrialPositioningDlg, new CTrialHomingDlg, new CTrialEasyTunningDlg,
+               new CTrialOtherDlg};
     for (int tab = 0; tab < kModeTabs; ++tab) {
         CTrialChildPage* page = m_pages[static_cast<std::size_t>(tab)];
         page->SetOwner(this);
