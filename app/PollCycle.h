@@ -36,7 +36,8 @@ public:
     int Period() const { return m_period; }
     // Arms the timer for the first poll.
     void Start(int firstDelayMs = 0);
-    // A poll now; while one runs, the request is merged with it.
+    // A poll now (starting the cycle when it is not started); while one
+    // runs, the request is merged with it.
     void PollNow();
     bool IsBusy() const { return m_worker.joinable(); }
     bool IsActive() const; // started and not stopped

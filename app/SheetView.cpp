@@ -1,18 +1,15 @@
 #include "SheetView.h"
 
 #include "CommandTarget.h"
-#include "ConnectionEntryText.h"
+#include "ConnectionCombo.h"
 #include "Document.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
-#include "MessageHelpers.h"
 #include "ScalablePage.h"
-#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,10 +28,7 @@ namespace {
 constexpr unsigned kBarFontId = 14468;
 constexpr unsigned kCloseButtonId = 15443;
 constexpr unsigned kDriveLabelId = 15488;
-constexpr unsigned kStationBusyId = 10807;
-constexpr unsigned kListNotWrittenId = 10804;
 constexpr int kFileClose = 57602;
-constexpr int kEntries = 32;
 constexpr int kBarHeight = 20;
 
 } // namespace
@@ -72,9 +66,9 @@ CUieSheet::CUieSheet(QWidget* parent) : QWidget(parent) {
     }
     layout->addLayout(bar);
 
-    connect(m_driveCombo, &QComboBox::activated, this, &CUieSheet::OnSelChangeDrive);
+    m_driveSelector =
+        new CUieConnectionCombo(m_driveCombo, m_connections, CUieConnectionCombo::ZeroCurrent::SelectNone);
     connect(m_closeButton, &QPushButton::clicked, this, &CUieSheet::closeRequested);
-    m_driveCombo->installEventFilter(this);
     m_tabs->tabBar()->installEventFilter(this);
 }
 
@@ -119,101 +113,15 @@ void CUieSheet::FocusActivePage() {
     }
     page->setFocus(Qt::TabFocusReason);
 }
-int CUieSheet::EntryOfItem(const QString& text) {
-    return EntryOfConnectionText(text);
-}
-
 void CUieSheet::FillDriveCombo() {
-    const QSignalBlocker block(m_driveCombo);
-    m_driveCombo->clear();
-    const std::string path = m_connections.getPath() + "Tandel.CST";
-    // A list that cannot be read leaves the copy as it was, so the box offers
-    // the entries last read. No box: this runs on every visit of the box, and
-    // a message would take the focus away and bring it back into this again.
-    m_listRead = m_connections.readData(path.c_str()) == 0;
-    const int current = m_connections.getConnectionNo();
-    m_selectedIndex = -1;
-    for (int entry = 1; entry <= kEntries; ++entry) {
-        stConnectedSet record{};
-        if (m_connections.getInformation(entry, &record) == 0 && record.inUse == 1 && record.station != 0 &&
-            record.station != -1)
-            m_driveCombo->addItem(ConnectionEntryText(m_connections, entry, record));
-    }
-    for (int i = 0; i < m_driveCombo->count(); ++i) {
-        if (EntryOfItem(m_driveCombo->itemText(i)) == current) {
-            m_driveCombo->setCurrentIndex(i);
-            m_selectedIndex = i;
-            m_currentEntry = current;
-            m_connections.setConnectionNo(current);
-            break;
-        }
-    }
-    if (m_selectedIndex < 0)
-        m_driveCombo->setCurrentIndex(-1);
+    m_driveSelector->Fill();
 }
 
-void CUieSheet::Reselect() {
-    const QSignalBlocker block(m_driveCombo);
-    m_driveCombo->setCurrentIndex(m_selectedIndex);
-}
-
-void CUieSheet::OnSetFocusDrive() {
-    const CUieWaitCursor wait;
-    FillDriveCombo();
-    // Only a list just read is stored again: the window's old copy never
-    // replaces a file it could not read.
-    if (m_selectedIndex >= 0 && m_listRead) {
-        const int entry = EntryOfItem(m_driveCombo->itemText(m_selectedIndex));
-        m_connections.setConnectionNo(entry);
-        const std::string path = m_connections.getPath() + "Tandel.CST";
-        // The entry written is the one the list just named current: a failed
-        // save loses no choice of the user's, and a box would come back with
-        // every visit.
-        static_cast<void>(m_connections.writeData(path.c_str()));
-        m_currentEntry = entry;
-    }
-}
-
-void CUieSheet::OnSelChangeDrive(int index) {
-    if (index < 0)
-        return;
-    const int entry = EntryOfItem(m_driveCombo->itemText(index));
-    bool busy = false;
-    short written = 0;
-    {
-        const CUieWaitCursor wait;
-        stConnectedSet record{};
-        if (m_connections.getInformation(entry, &record) != 0) {
-            // The choice did not take effect: show the entry that is in effect.
-            Reselect();
-            return;
-        }
-        // Another window is talking to the station in effect.
-        busy = m_connections.IsProcessing(m_connections.getConnectionKNo());
-        if (!busy) {
-            const int previousEntry = m_connections.getConnectionNo();
-            m_connections.setConnectionNo(entry);
-            const std::string path = m_connections.getPath() + "Tandel.CST";
-            written = m_connections.writeData(path.c_str());
-            if (written != 0) // a switch that was not stored did not happen
-                m_connections.setConnectionNo(previousEntry);
-        }
-    }
-    if (busy || written != 0) {
-        ShowInfoMessage(busy ? kStationBusyId : kListNotWrittenId);
-        Reselect();
-        return;
-    }
-    m_selectedIndex = index;
-    m_currentEntry = entry;
+int CUieSheet::CurrentEntry() const {
+    return m_driveSelector->SelectedEntry();
 }
 
 bool CUieSheet::eventFilter(QObject* watched, QEvent* event) {
-    // The focus coming back from the box's own list is no new visit: the list
-    // is not refilled under the choice being made in it.
-    if (watched == m_driveCombo && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        OnSetFocusDrive();
     // Space on the tab row takes the keyboard into the page.
     if (watched == m_tabs->tabBar() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&

@@ -10,6 +10,7 @@
 
 #include <array>
 
+class CUieConnectionCombo;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -41,7 +42,7 @@ public:
     // current entry.
     void FillDriveCombo();
     // The connection entry in effect (0 when none) and its station.
-    int CurrentEntry() const { return m_currentEntry; }
+    int CurrentEntry() const;
     const CConnectedSetData& Connections() const { return m_connections; }
 
 signals:
@@ -51,20 +52,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnSelChangeDrive(int index);
-    void OnSetFocusDrive();
-    void Reselect();
-    static int EntryOfItem(const QString& text);
-
     QTabWidget* m_tabs;
     QComboBox* m_driveCombo;
     QLabel* m_driveLabel;
     QPushButton* m_closeButton;
     CConnectedSetData m_connections;
-    int m_currentEntry = 0;
-    int m_selectedIndex = -1;
-    bool m_listRead = false; // the last FillDriveCombo read the list file
-    QSize m_pageSize;        // the largest page's own size
+    CUieConnectionCombo* m_driveSelector;
+    QSize m_pageSize; // the largest page's own size
 };
 
 class CUieSheetView : public CUieView {

@@ -1,7 +1,7 @@
 // The library's own alarm texts: a short description of each drive alarm
-// code, by drive family (0 the pulse-train drives, 1 the network drives,
-// 2 the compact drives; DriveFamilyOfModel in drive/ picks it from the model
-// code). They say what the drive detected and where to look first; the
+// code, by drive family (1 the network drives, whose model codes end in
+// 70..79; 2 those ending in 80..89; 0 every other drive; DriveFamilyOfModel
+// in drive/ picks it from the model code). They say what the drive detected and where to look first; the
 // program's monitor pages add their own short alarm names beside them.
 //
 // Each text reads "ALnn " and a description. Codes 0..63 of every family

@@ -131,8 +131,8 @@ short CConnectedSetData::setConntectionInf(int entry, const stConnectedSet* reco
     return kInvalidRequest;
 }
 
-int CConnectedSetData::IsProcessing(int station) const {
-    return ValidStation(station) && drivecall::StationBusyCount(station) > 0 ? 1 : 0;
+int CConnectedSetData::IsProcessing(int station, const void* exceptOwner) const {
+    return ValidStation(station) && drivecall::StationBusyCountExcept(station, exceptOwner) > 0 ? 1 : 0;
 }
 
 int CConnectedSetData::IsChange() {

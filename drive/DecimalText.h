@@ -7,8 +7,9 @@
 #include <QString>
 
 struct ScaledDecimal {
-    long long value = 0; // the number × 10^decimals, digits beyond cut toward zero
-    bool cut = false;    // nonzero digits were cut, so the number lies beyond `value` (away from zero)
+    long long value = 0;   // the number × 10^decimals, digits beyond cut toward zero
+    bool cut = false;      // nonzero digits were cut, so the number lies beyond `value` (away from zero)
+    bool negative = false; // the text had a minus sign ("-0.005" is 0, cut, negative)
 };
 
 // Reads the leading number of `text` as an edit's number reader does: blanks,

@@ -115,21 +115,34 @@ int StationBusyCount(int station) {
     return normalized < 0 ? 0 : LinkContext::Get().Busy(normalized).load();
 }
 
+namespace {
+thread_local const void* t_exchangeOwner = nullptr;
+} // namespace
+
+void SetThreadExchangeOwner(const void* owner) {
+    t_exchangeOwner = owner;
+}
+
+const void* ThreadExchangeOwner() {
+    return t_exchangeOwner;
+}
+
+int StationBusyCountExcept(int station, const void* owner) {
+    const int normalized = NormalizeStation(station);
+    return normalized < 0 ? 0 : LinkContext::Get().BusyExcept(normalized, owner);
+}
+
 void BeginStationWork(int station) {
     const int normalized = NormalizeStation(station);
     if (normalized > 0)
-        ++LinkContext::Get().Busy(normalized);
+        LinkContext::Get().ChangeBusy(normalized, t_exchangeOwner, 1);
 }
 
 void EndStationWork(int station) {
     const int normalized = NormalizeStation(station);
     if (normalized < 0)
         return;
-    // An unpaired end must not leave the station marked less than idle.
-    auto& busy = LinkContext::Get().Busy(normalized);
-    int count = busy.load();
-    while (count > 0 && !busy.compare_exchange_weak(count, count - 1)) {
-    }
+    LinkContext::Get().EndWork(normalized, t_exchangeOwner);
 }
 
 short ReadParams(int station, int group, int firstNumber, int count, std::int32_t* values, u16* status) {

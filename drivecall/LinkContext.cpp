@@ -1,5 +1,6 @@
 #include "LinkContext.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace drivecall {
@@ -22,6 +23,57 @@ LinkContext::LinkContext() {
     const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (std::size_t i = 0; i < m_sequence.size(); ++i)
         m_sequence[i] = static_cast<std::uint8_t>((seed >> (i % 7)) + i * 37);
+}
+
+void LinkContext::ChangeBusy(int station, const void* owner, int delta) {
+    auto& busy = Busy(station);
+    if (!owner) {
+        busy += delta;
+        return;
+    }
+    std::lock_guard lock(m_ownedMutex);
+    busy += delta;
+    auto it = std::find_if(m_owned.begin(), m_owned.end(), [&](const OwnedBusy& mark) {
+        return mark.owner == owner && mark.station == station;
+    });
+    if (it == m_owned.end()) {
+        if (delta > 0)
+            m_owned.push_back({owner, station, delta});
+        return;
+    }
+    it->count += delta;
+    if (it->count <= 0)
+        m_owned.erase(it);
+}
+
+void LinkContext::EndWork(int station, const void* owner) {
+    std::lock_guard lock(m_ownedMutex);
+    auto& busy = Busy(station);
+    if (owner) {
+        auto it = std::find_if(m_owned.begin(), m_owned.end(), [&](const OwnedBusy& mark) {
+            return mark.owner == owner && mark.station == station;
+        });
+        if (it != m_owned.end()) {
+            --busy;
+            if (--it->count <= 0)
+                m_owned.erase(it);
+            return;
+        }
+    }
+    // Untagged marks change without the lock: take one only while above 0.
+    int count = busy.load();
+    while (count > 0 && !busy.compare_exchange_weak(count, count - 1)) {
+    }
+}
+
+int LinkContext::BusyExcept(int station, const void* owner) {
+    std::lock_guard lock(m_ownedMutex);
+    int count = Busy(station).load();
+    if (owner)
+        for (const OwnedBusy& mark : m_owned)
+            if (mark.owner == owner && mark.station == station)
+                count -= mark.count;
+    return std::max(count, 0);
 }
 
 LinkSettings LinkContext::Settings() const {

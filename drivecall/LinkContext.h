@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace drivecall {
 
@@ -30,6 +31,15 @@ public:
     WireCounters& Counters() { return m_counters; }
     // The busy mark of a normalised station (1..256).
     std::atomic<int>& Busy(int station) { return m_busy[static_cast<std::size_t>(station)]; }
+    // Adds `delta` to the station's busy mark, on behalf of `owner` (null:
+    // untagged). A tagged change moves both counts under one lock, so that
+    // BusyExcept never sees the one without the other.
+    void ChangeBusy(int station, const void* owner, int delta);
+    // Ends a piece of station work; an unpaired end never leaves the station
+    // marked less than idle, nor takes from another owner's part.
+    void EndWork(int station, const void* owner);
+    // The busy mark less the part `owner` holds.
+    int BusyExcept(int station, const void* owner);
 
     // With the turn held: the port, opened (or reopened with changed
     // settings) and set to the present time-out; null when it cannot be opened.
@@ -63,19 +73,30 @@ private:
     std::array<std::uint8_t, 256> m_sequence{};
     std::array<bool, 256> m_answered{};
     std::array<std::atomic<int>, 257> m_busy{};
+    struct OwnedBusy {
+        const void* owner;
+        int station;
+        int count;
+    };
+    std::mutex m_ownedMutex;
+    std::vector<OwnedBusy> m_owned; // only the pairs whose count is above 0
     WireCounters m_counters;
 };
 
-// Marks a station busy for the length of one call.
+// Marks a station busy for the length of one call, on behalf of the calling
+// thread's exchange owner.
 class BusyMark {
 public:
-    explicit BusyMark(int station) : m_busy(LinkContext::Get().Busy(station)) { ++m_busy; }
-    ~BusyMark() { --m_busy; }
+    explicit BusyMark(int station) : m_station(station), m_owner(ThreadExchangeOwner()) {
+        LinkContext::Get().ChangeBusy(m_station, m_owner, 1);
+    }
+    ~BusyMark() { LinkContext::Get().ChangeBusy(m_station, m_owner, -1); }
     BusyMark(const BusyMark&) = delete;
     BusyMark& operator=(const BusyMark&) = delete;
 
 private:
-    std::atomic<int>& m_busy;
+    int m_station;
+    const void* m_owner;
 };
 
 // The port's turn for one exchange with a station (or for no station).

@@ -1,6 +1,7 @@
 #include "ConsoleCommands.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -35,15 +36,15 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
     for (std::string word; in >> word;)
         words.push_back(word);
 
-    const auto error = [&](const std::string& usage) { return ConsoleResult{false, "usage: " + usage}; };
+    const auto error = [&](const std::string& usage) { return ConsoleResult{false, "usage: " + usage, {}}; };
     const auto unknownStation = [&](long long station) {
-        return ConsoleResult{false, "station " + std::to_string(station) + " is not served"};
+        return ConsoleResult{false, "station " + std::to_string(station) + " is not served", {}};
     };
     long long a = 0, b = 0;
     bool on = false;
 
     if (name == "quit")
-        return words.empty() ? ConsoleResult{true, {}} : error("quit");
+        return words.empty() ? ConsoleResult{true, {}, {}} : error("quit");
     if (name == "delay" || name == "drop" || name == "corrupt" || name == "garble" || name == "short" ||
         name == "outofstep" || name == "echo") {
         if (words.size() != 1 || !ParseNumber(words[0], a) || a < 0 || a > 1000000)
@@ -105,6 +106,61 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
                    ? ConsoleResult{}
                    : unknownStation(a);
     }
+    if (name == "log") {
+        if (words.empty())
+            return ConsoleResult{false, {}, simulator.RequestLogText()};
+        if (words.size() == 1 && words[0] == "clear") {
+            simulator.ClearRequestLog();
+            return {};
+        }
+        return error("log [clear]");
+    }
+    if (name == "refusetrial" || name == "refusecommand") {
+        long long status = 0;
+        const std::string usage = name + (name == "refusetrial" ? " S CODE STATUS" : " S COMMAND STATUS");
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
+            !ParseNumber(words[2], status) || b < 0 || b > (name == "refusetrial" ? 0xFFFF : 0xFF) ||
+            status < 0 || status > 0xFFFF)
+            return error(usage);
+        const int station = static_cast<int>(a);
+        const auto word = static_cast<std::uint16_t>(status);
+        const bool done = name == "refusetrial"
+                              ? simulator.RefuseTrialCode(station, static_cast<int>(b), word)
+                              : simulator.RefuseCommand(station, static_cast<int>(b), word);
+        return done ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "pin" || name == "unpin") {
+        long long value = 0;
+        const bool pin = name == "pin";
+        if (words.size() != (pin ? 3u : 2u) || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
+            b < 0 || b > 31 ||
+            (pin && (!ParseNumber(words[2], value) || value < INT32_MIN || value > INT32_MAX)))
+            return error(pin ? "pin S SLOT VALUE" : "unpin S SLOT");
+        const int station = static_cast<int>(a);
+        const bool done =
+            pin ? simulator.PinMonitorSlot(station, static_cast<int>(b), static_cast<std::int32_t>(value))
+                : simulator.UnpinMonitorSlot(station, static_cast<int>(b));
+        return done ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "tuning") {
+        const std::string usage = "tuning S [BYTE...] (at most 34 bytes, status word first)";
+        if (words.empty() || words.size() > 35 || !ParseNumber(words[0], a))
+            return error(usage);
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (!ParseNumber(words[i], b) || b < 0 || b > 255)
+                return error(usage);
+            bytes.push_back(static_cast<std::uint8_t>(b));
+        }
+        return simulator.SetTuningStatus(static_cast<int>(a), bytes) ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "silence") {
+        if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||
+            b > 1000000000)
+            return error("silence S N");
+        return simulator.SilenceAfter(static_cast<int>(a), static_cast<int>(b)) ? ConsoleResult{}
+                                                                                : unknownStation(a);
+    }
     if (name == "trigger") {
         if (words.size() != 1 || !ParseNumber(words[0], a))
             return error("trigger S");
@@ -121,7 +177,7 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
         text.erase(0, text.find_first_not_of(" \t"));
         return simulator.EnqueuePrint(static_cast<int>(a), text) ? ConsoleResult{} : unknownStation(a);
     }
-    return ConsoleResult{false, "unknown command \"" + name + "\""};
+    return ConsoleResult{false, "unknown command \"" + name + "\"", {}};
 }
 
 } // namespace sim

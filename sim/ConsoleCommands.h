@@ -10,7 +10,8 @@ namespace sim {
 
 struct ConsoleResult {
     bool quit = false;
-    std::string error; // empty when the command was carried out
+    std::string error;  // empty when the command was carried out
+    std::string output; // what the command prints on standard output
 };
 
 ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& line);

@@ -139,6 +139,8 @@ bool Drive::HasParam(int group, int number) const {
 Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& args) {
     State& s = *m_state;
     s.AdvanceTo(now);
+    if (const auto refused = s.refusedCommands.find(command); refused != s.refusedCommands.end())
+        return StatusReply(refused->second);
     switch (command) {
     case drivecall::kTrialRun:
         return s.TrialRun(args);
@@ -238,6 +240,28 @@ void Drive::RefuseClear(bool refuse) {
 }
 void Drive::SetLacking(int group, int number, bool lacking) {
     m_state->params.SetLacking(group, number, lacking);
+}
+
+void Drive::RefuseTrialCode(int code, std::uint16_t status) {
+    if (status == 0)
+        m_state->refusedTrialCodes.erase(code);
+    else
+        m_state->refusedTrialCodes[code] = status;
+}
+void Drive::RefuseCommand(int command, std::uint16_t status) {
+    if (status == 0)
+        m_state->refusedCommands.erase(command);
+    else
+        m_state->refusedCommands[command] = status;
+}
+void Drive::PinMonitorSlot(int slot, std::optional<std::int32_t> value) {
+    if (slot >= 0 && slot < static_cast<int>(m_state->pinnedSlots.size()))
+        m_state->pinnedSlots[static_cast<std::size_t>(slot)] = value;
+}
+void Drive::SetTuningStatus(const Bytes& bytes) {
+    m_state->tuningStatus = bytes;
+    if (!bytes.empty())
+        m_state->tuningStatus.resize(34, 0);
 }
 
 bool Drive::ServoOn() const {

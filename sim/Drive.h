@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ public:
     void RefuseClear(bool refuse);
     // The drive lacks P<group>.<number> on the link (DriveParams::SetLacking).
     void SetLacking(int group, int number, bool lacking);
+    // Refusals chosen by a test: the trial command `code`, or the mailbox
+    // command `command`, is answered with `status` and not carried out;
+    // status 0 ends the refusal.
+    void RefuseTrialCode(int code, std::uint16_t status);
+    void RefuseCommand(int command, std::uint16_t status);
+    // Monitor slot `slot` (0..31) reads `value` until unpinned (nullopt).
+    void PinMonitorSlot(int slot, std::optional<std::int32_t> value);
+    // The easy-tuning status reply as given (status word first, zero-filled
+    // to 34 bytes); empty gives the drive's own back.
+    void SetTuningStatus(const Bytes& bytes);
 
     // Inspection for tests.
     bool ServoOn() const;

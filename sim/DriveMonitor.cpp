@@ -98,6 +98,9 @@ std::array<std::int32_t, 32> Drive::State::MonitorSlots() const {
     m[26] = kPowerOnCount;
     m[27] = Round(352.0 + std::abs(torque) * 0.5);
     m[30] = alarms.HistoryCount();
+    for (std::size_t i = 0; i < m.size(); ++i)
+        if (pinnedSlots[i])
+            m[i] = *pinnedSlots[i];
     return m;
 }
 

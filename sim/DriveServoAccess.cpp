@@ -31,6 +31,8 @@ Bytes Drive::State::TuningStatusReply() const {
     // 34 bytes: 2 end flags of mode 1 (bit 0 done, bit 7 broken off);
     // 3 bit 6 tuning runs; 4 rigidity reached; 5 inertia ratio estimate
     // (10 %); 6..7 position loop gain × 64 (BE); 12..13 peak speed × 4096 / 600 (BE).
+    if (!tuningStatus.empty())
+        return tuningStatus;
     Bytes reply = StatusReply(kStatusOk, 34);
     const double progress = motion.TuningProgress();
     reply[2] = motion.TuningEndFlags();

@@ -96,6 +96,10 @@ bool DriveSimulator::Start(std::string* error) {
         return fail();
     }
     m_stop = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = LineClock::now();
+    }
     m_thread = std::thread([this] { Serve(); });
     return true;
 }
@@ -133,8 +137,10 @@ std::vector<int> DriveSimulator::Stations() const {
 
 bool DriveSimulator::SetOffline(int station, bool offline) {
     std::lock_guard lock(m_mutex);
-    if (!m_stations.count(station))
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end())
         return false;
+    it->second.silenceAfter = -1;
     m_faults.SetOffline(station, offline);
     return true;
 }
@@ -177,6 +183,37 @@ void DriveSimulator::WrongEchoes(int count) {
 void DriveSimulator::SetRandomFaults(double drop, double corrupt, std::uint32_t seed) {
     std::lock_guard lock(m_mutex);
     m_faults.SetRandomFaults(std::clamp(drop, 0.0, 1.0), std::clamp(corrupt, 0.0, 1.0), seed);
+}
+
+bool DriveSimulator::RefuseTrialCode(int station, int code, std::uint16_t status) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseTrialCode(code, status); });
+}
+bool DriveSimulator::RefuseCommand(int station, int command, std::uint16_t status) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseCommand(command, status); });
+}
+bool DriveSimulator::PinMonitorSlot(int station, int slot, std::int32_t value) {
+    if (slot < 0 || slot > 31)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.PinMonitorSlot(slot, value); });
+}
+bool DriveSimulator::UnpinMonitorSlot(int station, int slot) {
+    if (slot < 0 || slot > 31)
+        return false;
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point) { drive.PinMonitorSlot(slot, std::nullopt); });
+}
+bool DriveSimulator::SetTuningStatus(int station, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() > 34)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetTuningStatus(bytes); });
+}
+bool DriveSimulator::SilenceAfter(int station, int requests) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_stations.find(station);
+    if (it == m_stations.end() || requests < 0)
+        return false;
+    it->second.silenceAfter = requests;
+    return true;
 }
 
 bool DriveSimulator::WithDrive(int station, const std::function<void(Drive&, Clock::time_point)>& action) {
@@ -235,6 +272,29 @@ std::uint64_t DriveSimulator::RequestsFor(int station) const {
     return it == m_stations.end() ? 0 : it->second.requests;
 }
 
+std::vector<LoggedRequest> DriveSimulator::RequestLogSince(std::uint64_t after) const {
+    std::lock_guard lock(m_mutex);
+    return m_log.Since(after);
+}
+
+std::uint64_t DriveSimulator::LastRequest() const {
+    std::lock_guard lock(m_mutex);
+    return m_log.LastSequence();
+}
+
+void DriveSimulator::ClearRequestLog() {
+    std::lock_guard lock(m_mutex);
+    m_log.Clear();
+}
+
+std::string DriveSimulator::RequestLogText() const {
+    std::lock_guard lock(m_mutex);
+    std::string text;
+    for (const LoggedRequest& entry : m_log.Since(0))
+        text += FormatLoggedRequest(entry, m_started) + "\n";
+    return text;
+}
+
 void DriveSimulator::Serve() {
     RequestFramer framer(std::chrono::duration_cast<std::chrono::microseconds>(
         std::max<std::chrono::nanoseconds>(kFrameSilence, 7 * m_pacer.CharacterTime() / 2)));
@@ -268,9 +328,13 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
     std::optional<Frame> reply;
     LineFaults::Fate fate = LineFaults::Fate::Send;
     std::chrono::milliseconds delay{0};
+    std::uint64_t logged = 0;
     {
         std::lock_guard lock(m_mutex);
         ++m_counters.requests;
+        LoggedRequest entry = DescribeRequest(frame.bytes);
+        entry.arrival = frame.firstByte;
+        logged = m_log.Add(std::move(entry));
         const Clock::time_point now = Clock::now();
         // An offline drive hears nothing; a restarting one neither.
         const auto hears = [&](int station, Station& target) {
@@ -282,6 +346,11 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
                     ServeRequest(*target.registers, now, frame.bytes, true);
         } else if (const auto it = m_stations.find(address); it != m_stations.end()) {
             ++it->second.requests;
+            int& left = it->second.silenceAfter;
+            if (left == 0)
+                m_faults.SetOffline(address, true);
+            if (left >= 0)
+                --left;
             if (hears(address, it->second))
                 reply = ServeRequest(*it->second.registers, now, frame.bytes, false);
         }
@@ -302,7 +371,7 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
         m_pacer.FrameEnded(LineClock::now());
         return;
     }
-    Send(*reply, start);
+    Send(*reply, start, logged);
 }
 
 bool DriveSimulator::WaitUntil(LineClock::time_point when, bool yieldToRequest) {
@@ -319,7 +388,11 @@ bool DriveSimulator::WaitUntil(LineClock::time_point when, bool yieldToRequest) 
     return false;
 }
 
-void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
+void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::uint64_t logged) {
+    const auto noteSent = [&](LineClock::time_point end) {
+        std::lock_guard lock(m_mutex);
+        m_log.SetReplied(logged, end);
+    };
     {
         // Counted before it leaves: the client may look as soon as it has it.
         std::lock_guard lock(m_mutex);
@@ -327,7 +400,9 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
     }
     if (!m_pacer.Paced()) {
         m_pty.Write(reply.data(), reply.size());
-        m_pacer.FrameEnded(LineClock::now());
+        const auto end = LineClock::now();
+        noteSent(end);
+        m_pacer.FrameEnded(end);
     } else {
         // Each character leaves when the line has carried it.
         std::size_t sent = 0;
@@ -341,6 +416,7 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start) {
             m_pty.Write(reply.data() + sent, due - sent);
             sent = due;
         }
+        noteSent(LineClock::now());
         m_pacer.FrameEnded(m_pacer.CharacterDone(start, reply.size() - 1));
     }
 }

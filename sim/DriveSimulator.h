@@ -8,6 +8,7 @@
 #include "LineFaults.h"
 #include "LinePacer.h"
 #include "PtyPort.h"
+#include "RequestLog.h"
 #include "StationList.h"
 #include "StationRegisters.h"
 
@@ -91,6 +92,23 @@ public:
     // everything else (false also for a group outside 1..4 or a number
     // outside 1..99).
     bool LackParam(int station, int group, int number, bool lacking);
+    // Station `station` refuses trial command `code` (a mailbox command
+    // `command`) with status word `status` and carries nothing out; status 0
+    // ends the refusal.
+    bool RefuseTrialCode(int station, int code, std::uint16_t status);
+    bool RefuseCommand(int station, int command, std::uint16_t status);
+    // Monitor slot `slot` (0..31) of station `station` reads `value` wherever
+    // the drive reports it, until unpinned (false also for a slot outside 0..31).
+    bool PinMonitorSlot(int station, int slot, std::int32_t value);
+    bool UnpinMonitorSlot(int station, int slot);
+    // The easy-tuning status reply of station `station` becomes `bytes`, laid
+    // out as the reply (status word at 0..1, then the 32 bytes of
+    // docs/link-protocol.md 5.5), zero-filled to 34 bytes; empty gives the
+    // drive's own status back (false also for more than 34 bytes).
+    bool SetTuningStatus(int station, const std::vector<std::uint8_t>& bytes);
+    // Station `station` answers `requests` more requests addressed to it and
+    // then goes offline (SetOffline(station, false) brings it back).
+    bool SilenceAfter(int station, int requests);
     // Runs `action` on a drive with the line held still.
     bool WithDrive(int station, const std::function<void(Drive&, Clock::time_point now)>& action);
 
@@ -98,11 +116,21 @@ public:
     // Request frames addressed to one station (heard also while it is offline).
     std::uint64_t RequestsFor(int station) const;
 
+    // The request log (RequestLog.h): the entries kept whose sequence number
+    // is above `after`, oldest first; LastRequest() marks a point to read on
+    // from. The log keeps the newest RequestLog::kCapacity requests.
+    std::vector<LoggedRequest> RequestLogSince(std::uint64_t after = 0) const;
+    std::uint64_t LastRequest() const;
+    void ClearRequestLog();
+    // The log as text, one request a line, times in ms since the start.
+    std::string RequestLogText() const;
+
 private:
     struct Station {
         std::unique_ptr<Drive> drive;
         std::unique_ptr<StationRegisters> registers;
         std::uint64_t requests = 0;
+        int silenceAfter = -1; // requests left to answer before going offline, -1 none
     };
 
     bool LoadStations(std::string& error);
@@ -111,13 +139,16 @@ private:
     // Waits until `when`; false when the simulator stops or, with
     // `yieldToRequest`, when the master starts another request first.
     bool WaitUntil(LineClock::time_point when, bool yieldToRequest);
-    void Send(const Frame& reply, LineClock::time_point start);
+    // Sends a reply and notes its end in the log entry `logged`.
+    void Send(const Frame& reply, LineClock::time_point start, std::uint64_t logged);
 
     SimulatorOptions m_options;
     mutable std::mutex m_mutex; // the stations, the faults, the counters
     std::map<int, Station> m_stations;
     LineFaults m_faults;
     SimulatorCounters m_counters;
+    RequestLog m_log;
+    LineClock::time_point m_started;
 
     PtyPort m_pty;
     LinePacer m_pacer;

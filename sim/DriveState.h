@@ -16,6 +16,7 @@
 #include "DriveTrace.h"
 
 #include <array>
+#include <map>
 #include <optional>
 
 namespace sim {
@@ -45,6 +46,13 @@ struct Drive::State {
     int selectedPoint = 1;  // last point selected or run
     int executingPoint = 0; // point being run, 0 none
     int protocol = 1;       // protocol in use (P2.97 at the last protocol change)
+
+    // Test hooks: refusals by trial code and by mailbox command (status
+    // words), pinned monitor slots, a tuning status reply given as it stands.
+    std::map<int, std::uint16_t> refusedTrialCodes;
+    std::map<int, std::uint16_t> refusedCommands;
+    std::array<std::optional<std::int32_t>, 32> pinnedSlots{};
+    Bytes tuningStatus;
 
     // Time.
     void AdvanceTo(Clock::time_point t);

@@ -39,6 +39,8 @@ Bytes Drive::State::TrialRun(const Bytes& args) {
     const auto value =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(GetU16BE(args, 2)) << 16 | GetU16BE(args, 4));
     const auto reply = [](std::uint16_t status) { return StatusReply(status, 4); };
+    if (const auto refused = refusedTrialCodes.find(code); refused != refusedTrialCodes.end())
+        return reply(refused->second);
     const bool servo = motion.ServoOn();
     using Activity = DriveMotion::Activity;
     const Activity activity = motion.CurrentActivity();

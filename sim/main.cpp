@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
                 simulator.Stop();
                 return 0;
             }
+            if (!result.output.empty())
+                std::cout << result.output << std::flush;
             if (!result.error.empty())
                 std::cerr << "quillmark-drivesim: " << result.error << std::endl;
         }

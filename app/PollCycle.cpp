@@ -1,0 +1,118 @@
+#include "PollCycle.h"
+
+#include "Link.h"
+#include "WaitCursor.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+CUiePollCycle::CUiePollCycle(Prepare prepare, QObject* parent)
+    : QObject(parent), m_prepare(std::move(prepare)) {
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &CUiePollCycle::OnTick);
+}
+
+CUiePollCycle::~CUiePollCycle() {
+    Stop();
+}
+
+void CUiePollCycle::SetPeriod(int ms) {
+    m_period = std::max(ms, 0);
+}
+
+bool CUiePollCycle::IsActive() const {
+    return m_active;
+}
+
+void CUiePollCycle::Start(int firstDelayMs) {
+    m_active = true;
+    // A worker under way re-arms the timer when its end arrives.
+    if (!IsBusy()) {
+        m_stop = false;
+        m_timer->start(std::max(firstDelayMs, 0));
+    }
+}
+
+void CUiePollCycle::PollNow() {
+    m_active = true;
+    if (IsBusy())
+        return;
+    m_timer->stop();
+    OnTick();
+}
+
+void CUiePollCycle::OnTick() {
+    if (!m_active || IsBusy())
+        return;
+    Work work = m_prepare ? m_prepare() : Work();
+    if (!work) {
+        m_timer->start(m_period);
+        return;
+    }
+    m_stop = false;
+    const quint64 run = ++m_run;
+    m_worker = std::thread([this, work = std::move(work), run] {
+        // The exchanges of this worker are the window's own: they never make
+        // the window's own station switch refuse.
+        drivecall::SetThreadExchangeOwner(this);
+        Apply apply = work(m_stop);
+        drivecall::SetThreadExchangeOwner(nullptr);
+        // Dropped with the cycle when it is destroyed first; Stop joins
+        // before that can happen.
+        QMetaObject::invokeMethod(
+            this, [this, run, apply = std::move(apply)] { OnWorkerEnd(run, apply); }, Qt::QueuedConnection);
+    });
+}
+
+void CUiePollCycle::OnWorkerEnd(quint64 run, const Apply& apply) {
+    if (run != m_run)
+        return; // Stop joined this worker and dropped its result
+    JoinWorker();
+    if (m_closeAgain) {
+        // The window asked to close while the worker ran: it closes now,
+        // without the result the stopped worker may have cut short.
+        std::function<void()> closeAgain = std::move(m_closeAgain);
+        m_closeAgain = nullptr;
+        m_closeWait.reset();
+        m_stop = false;
+        if (m_active)
+            m_timer->start(m_period);
+        closeAgain(); // may destroy this object
+        return;
+    }
+    if (apply)
+        apply();
+    // The period runs from the end of this poll; an Apply may have stopped
+    // the cycle.
+    if (m_active && !IsBusy())
+        m_timer->start(m_period);
+    emit PollApplied();
+}
+
+void CUiePollCycle::JoinWorker() {
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CUiePollCycle::Stop() {
+    m_active = false;
+    m_timer->stop();
+    m_stop = true;
+    JoinWorker();
+    ++m_run;
+    m_closeAgain = nullptr;
+    m_closeWait.reset();
+}
+
+bool CUiePollCycle::CanClose(std::function<void()> closeAgain) {
+    if (!IsBusy())
+        return true;
+    m_closeAgain = std::move(closeAgain);
+    if (!m_closeWait)
+        m_closeWait = std::make_unique<CUieWaitCursor>();
+    m_stop = true;
+    return false;
+}

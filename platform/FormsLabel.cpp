@@ -1,0 +1,3 @@
+#include "FormsLabel.h"
+
+CUieFormsLabel::CUieFormsLabel(QWidget* parent) : QLabel(parent) {}
