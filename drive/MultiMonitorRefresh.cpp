@@ -24,7 +24,8 @@ bool Stopped(const std::atomic<bool>* stop) {
 
 std::int32_t Int32At(const std::uint8_t* bytes, int offset) {
     const std::uint32_t value = std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-                                std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24;
+                                std::uint32_t{bytes[offset + 2]} << 16 |
+                                std::uint32_t{bytes[offset + 3]} << 24;
     return static_cast<std::int32_t>(value);
 }
 
@@ -88,7 +89,8 @@ int MonitorItemValue(int item, const MultiMonitorReading& reading) {
     }
 }
 
-MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record, const std::vector<MultiMonitorItemEntry>& items,
+MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record,
+                                      const std::vector<MultiMonitorItemEntry>& items,
                                       const MultiMonitorReading* reading) {
     MultiMonitorColumn column;
     column.keep = false;
@@ -100,12 +102,13 @@ MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record, const std::v
         if (record.inUse != 1)
             column.cells.emplace_back(QString());
         else if (itemNumber == kNameItem)
-            column.cells.emplace_back(QString::fromUtf8(record.name, static_cast<int>(strnlen(record.name, sizeof record.name))));
+            column.cells.emplace_back(
+                QString::fromUtf8(record.name, static_cast<int>(strnlen(record.name, sizeof record.name))));
         else if (itemNumber == kStationItem)
             column.cells.emplace_back(StationText(record.station));
         else if (reading)
-            column.cells.emplace_back(
-                FormatMonitorValue(item.dataType, MonitorItemValue(itemNumber, *reading), reading->modelCode));
+            column.cells.emplace_back(FormatMonitorValue(
+                item.dataType, MonitorItemValue(itemNumber, *reading), reading->modelCode));
         else if (item.KeepsTextOnFailure())
             column.cells.emplace_back(std::nullopt);
         else
@@ -115,8 +118,8 @@ MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record, const std::v
 }
 
 MultiMonitorColumn UpdateConnectionColumn(const CConnectedSetData& table, int entry,
-                                          const std::vector<MultiMonitorItemEntry>& items, StationSeries& series,
-                                          const std::atomic<bool>* stop) {
+                                          const std::vector<MultiMonitorItemEntry>& items,
+                                          StationSeries& series, const std::atomic<bool>* stop) {
     stConnectedSet record{};
     if (table.getInformation(entry, &record) != 0 || record.station < 1 || record.station > 256)
         return {};
@@ -129,15 +132,17 @@ MultiMonitorColumn UpdateConnectionColumn(const CConnectedSetData& table, int en
     return BuildMonitorColumn(record, items, r == 0 ? &reading : nullptr);
 }
 
-MultiMonitorRefresh RefreshConnections(const CConnectedSetData& table, const std::vector<MultiMonitorItemEntry>& items,
-                                       StationSeries& series, const std::atomic<bool>* stop) {
+MultiMonitorRefresh RefreshConnections(const CConnectedSetData& table,
+                                       const std::vector<MultiMonitorItemEntry>& items, StationSeries& series,
+                                       const std::atomic<bool>* stop) {
     MultiMonitorRefresh refresh;
     for (int entry = 1; entry <= kMultiMonitorEntries; ++entry) {
         if (Stopped(stop)) {
             refresh.stopped = true;
             break;
         }
-        refresh.columns[static_cast<std::size_t>(entry - 1)] = UpdateConnectionColumn(table, entry, items, series, stop);
+        refresh.columns[static_cast<std::size_t>(entry - 1)] =
+            UpdateConnectionColumn(table, entry, items, series, stop);
     }
     return refresh;
 }

@@ -51,14 +51,15 @@ struct MultiMonitorColumn {
 // The column of a record: empty cells when not in use, the values of
 // `reading`, or (reading null) the failure display: name, station text, and
 // "" for the value items that do not keep their text.
-MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record, const std::vector<MultiMonitorItemEntry>& items,
+MultiMonitorColumn BuildMonitorColumn(const stConnectedSet& record,
+                                      const std::vector<MultiMonitorItemEntry>& items,
                                       const MultiMonitorReading* reading);
 
 // Entry 1..32 of `table`: its record, and the drive read when the entry is
 // in use with state 2.
 MultiMonitorColumn UpdateConnectionColumn(const CConnectedSetData& table, int entry,
-                                          const std::vector<MultiMonitorItemEntry>& items, StationSeries& series,
-                                          const std::atomic<bool>* stop = nullptr);
+                                          const std::vector<MultiMonitorItemEntry>& items,
+                                          StationSeries& series, const std::atomic<bool>* stop = nullptr);
 
 struct MultiMonitorRefresh {
     std::array<MultiMonitorColumn, kMultiMonitorEntries> columns; // entries 1..32; untouched ones keep
@@ -66,5 +67,6 @@ struct MultiMonitorRefresh {
 };
 
 // Every entry in turn; `stop` is checked between entries and between calls.
-MultiMonitorRefresh RefreshConnections(const CConnectedSetData& table, const std::vector<MultiMonitorItemEntry>& items,
-                                       StationSeries& series, const std::atomic<bool>* stop = nullptr);
+MultiMonitorRefresh RefreshConnections(const CConnectedSetData& table,
+                                       const std::vector<MultiMonitorItemEntry>& items, StationSeries& series,
+                                       const std::atomic<bool>* stop = nullptr);
