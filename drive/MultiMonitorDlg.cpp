@@ -21,7 +21,7 @@ CMultiMonitorDlg::CMultiMonitorDlg(QWidget* parent) : QWidget(parent), m_ui(std:
     // The table as the file holds it; the drives are asked by the first
     // refresh, on the worker, so opening the window waits on no drive.
     (void)m_table.readData();
-    m_section.SetServoType(ServoTypeOfCurrentEntry());
+    m_section.SetServoType(ServoTypeOfCurrentEntry(m_table));
     CUieFlexGrid* grid = Grid();
     grid->SetCols(kMultiMonitorEntries + 1);
     RebuildItemRows();
@@ -35,20 +35,30 @@ CMultiMonitorDlg::CMultiMonitorDlg(QWidget* parent) : QWidget(parent), m_ui(std:
 
     m_poll = new CUiePollCycle(
         [this]() -> CUiePollCycle::Work {
-            CConnectedSetData table = m_table;
-            const std::vector<MultiMonitorItemEntry> items = m_items;
-            StationSeries series = m_series;
+            Outcome outcome;
+            outcome.table = m_table;
+            outcome.series = m_series;
+            outcome.items = m_items;
             const bool askStates = !m_statesAsked;
             m_statesAsked = true;
-            return [this, table, items, series, askStates](const std::atomic<bool>& stop) mutable {
-                if (table.IsChange())
-                    (void)table.readData();
-                if (askStates)
-                    (void)table.readStateFromAmp();
-                MultiMonitorRefresh refresh = RefreshConnections(table, items, series, &stop);
-                return CUiePollCycle::Apply([this, table, series, refresh, askStates] {
-                    ApplyRefresh(table, series, refresh, askStates);
-                });
+            const int servoType = m_section.ServoType();
+            return [this, outcome = std::move(outcome), askStates,
+                    servoType](const std::atomic<bool>& stop) mutable {
+                if (outcome.table.IsChange())
+                    (void)outcome.table.readData();
+                if (askStates) {
+                    // Once the drives have told their types, the items are
+                    // those of the current drive's type.
+                    (void)outcome.table.readStateFromAmp();
+                    if (const int type = ServoTypeOfCurrentEntry(outcome.table); type != servoType) {
+                        CMultiMonitorItemSection section;
+                        section.SetServoType(type);
+                        outcome.items = section.Items();
+                        outcome.servoType = type;
+                    }
+                }
+                outcome.refresh = RefreshConnections(outcome.table, outcome.items, outcome.series, &stop);
+                return CUiePollCycle::Apply([this, outcome = std::move(outcome)] { ApplyRefresh(outcome); });
             };
         },
         this);
@@ -65,19 +75,13 @@ CUieFlexGrid* CMultiMonitorDlg::Grid() const {
     return m_ui->c11029;
 }
 
-int CMultiMonitorDlg::ServoTypeOfCurrentEntry() const {
-    // No current entry, or a drive that has not told its type: type 0.
-    short types[kMultiMonitorEntries];
-    m_table.getInvType(types);
-    const int current = m_table.getConnectionNo();
-    if (current < 1 || current > kMultiMonitorEntries)
-        return 0;
-    return std::max<int>(types[current - 1], 0);
+void CMultiMonitorDlg::RebuildItemRows() {
+    m_items = m_section.Items();
+    ShowItemRows();
 }
 
-void CMultiMonitorDlg::RebuildItemRows() {
+void CMultiMonitorDlg::ShowItemRows() {
     CUieFlexGrid* grid = Grid();
-    m_items = m_section.Items();
     const int count = static_cast<int>(m_items.size());
     grid->SetRows(count + 1);
     grid->SetTextMatrix(0, 0, QStringLiteral("No."));
@@ -99,10 +103,16 @@ void CMultiMonitorDlg::RebuildItemRows() {
     grid->SetCol(col);
 }
 
-void CMultiMonitorDlg::ApplyRefresh(const CConnectedSetData& table, const StationSeries& series,
-                                    const MultiMonitorRefresh& refresh, bool statesAsked) {
-    m_table = table;
-    m_series = series;
+void CMultiMonitorDlg::ApplyRefresh(const Outcome& outcome) {
+    m_table = outcome.table;
+    m_series = outcome.series;
+    if (outcome.servoType >= 0) {
+        m_section.SetServoType(outcome.servoType);
+        m_items = outcome.items;
+        Grid()->Clear();
+        ShowItemRows();
+    }
+    const MultiMonitorRefresh& refresh = outcome.refresh;
     CUieFlexGrid* grid = Grid();
     for (int entry = 1; entry <= kMultiMonitorEntries; ++entry) {
         const QString header = QString::number(entry);
@@ -119,15 +129,6 @@ void CMultiMonitorDlg::ApplyRefresh(const CConnectedSetData& table, const Statio
         }
     }
     grid->SetTopRow(grid->GetTopRow());
-    // The first refresh has learnt the drives' types: the items come from
-    // the current drive's servo-type file.
-    if (statesAsked) {
-        const int type = ServoTypeOfCurrentEntry();
-        if (type != m_section.ServoType()) {
-            m_section.SetServoType(type);
-            m_rebuild = true;
-        }
-    }
     if (m_rebuild) {
         m_rebuild = false;
         grid->Clear();

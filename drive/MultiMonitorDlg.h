@@ -43,10 +43,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The worker's hand-over: what the first refresh learnt of the drives'
+    // types and the items of the current drive's type, then the columns.
+    struct Outcome {
+        CConnectedSetData table;
+        StationSeries series;
+        int servoType = -1; // the items' servo type changed to this; -1: unchanged
+        std::vector<MultiMonitorItemEntry> items;
+        MultiMonitorRefresh refresh;
+    };
     void RebuildItemRows();
-    void ApplyRefresh(const CConnectedSetData& table, const StationSeries& series,
-                      const MultiMonitorRefresh& refresh, bool statesAsked);
-    int ServoTypeOfCurrentEntry() const;
+    void ShowItemRows();
+    void ApplyRefresh(const Outcome& outcome);
     void LayoutControls();
     void OnShowHide();
     void ShowShowHideText();

@@ -6,6 +6,7 @@
 #include "MonitorValueFormat.h"
 #include "TrialData.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -130,6 +131,15 @@ MultiMonitorColumn UpdateConnectionColumn(const CConnectedSetData& table, int en
     if (r == kTrialAborted)
         return {};
     return BuildMonitorColumn(record, items, r == 0 ? &reading : nullptr);
+}
+
+int ServoTypeOfCurrentEntry(const CConnectedSetData& table) {
+    short types[kMultiMonitorEntries];
+    table.getInvType(types);
+    const int current = table.getConnectionNo();
+    if (current < 1 || current > kMultiMonitorEntries)
+        return 0;
+    return std::max<int>(types[current - 1], 0);
 }
 
 MultiMonitorRefresh RefreshConnections(const CConnectedSetData& table,

@@ -61,6 +61,10 @@ MultiMonitorColumn UpdateConnectionColumn(const CConnectedSetData& table, int en
                                           const std::vector<MultiMonitorItemEntry>& items,
                                           StationSeries& series, const std::atomic<bool>* stop = nullptr);
 
+// The servo type whose items the monitor shows: the type of the table's
+// current entry, 0 when there is none or its drive has not told its type.
+int ServoTypeOfCurrentEntry(const CConnectedSetData& table);
+
 struct MultiMonitorRefresh {
     std::array<MultiMonitorColumn, kMultiMonitorEntries> columns; // entries 1..32; untouched ones keep
     bool stopped = false;                                         // the stop came before the last entry
