@@ -12,6 +12,8 @@ CUiePollCycle::CUiePollCycle(Prepare prepare, QObject* parent)
     : QObject(parent), m_prepare(std::move(prepare)) {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    // A coarse timer may fire 5 % early, and the period is a lower bound.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &CUiePollCycle::OnTick);
 }
 
