@@ -1,4 +1,5 @@
 #include "DocTemplate.h"
+#include "MultiMonitorDocTemplate.h"
 #include "NewSetCommands.h"
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
     theApp.AddDocTemplate(MakeTrialDocTemplate());
+    theApp.AddDocTemplate(MakeMultiMonitorDocTemplate());
     // The floating window that shows a parameter entry.
     theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
     // New parameter sets from a model, a file or a drive.

@@ -1,0 +1,254 @@
+// The multi-drive monitor end to end: opened by its command, refreshed from
+// simulated drives, its buttons clicked as a person does.
+#include "MultiMonitorFixture.h"
+
+#include "LanguagePack.h"
+#include "MultiMonitorSelectDlg.h"
+#include "OnModal.h"
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+
+using mmtest::MultiMonitorTest;
+using namespace mmtest;
+
+namespace {
+constexpr int kEntries = 32;
+// Widths are kept in whole pixels: 15 twips a pixel at 96 dpi.
+constexpr int kPixelTwips = 15;
+
+QPushButton* Button(QWidget& page, const char* name) {
+    return page.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+} // namespace
+
+TEST_F(MultiMonitorTest, ColumnsHeadersRowsAndValuesOfEveryEntry) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {3, ""}}, {{3, 1, "Axis X"}, {5, 3, "Axis Z"}}, 3));
+    simulator->PinMonitorSlot(1, 0, 1234);
+    simulator->PinMonitorSlot(1, 1, -56);
+    simulator->RaiseAlarm(3, 7);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // An unset entry's column is left as it is.
+    grid->SetTextMatrix(kSlot0, 20, QStringLiteral("left"));
+    ASSERT_TRUE(NextRefresh());
+
+    ASSERT_EQ(grid->GetCols(), kEntries + 1);
+    EXPECT_EQ(Cell(0, 0), "No.");
+    EXPECT_EQ(grid->GetColWidth(0), 2340);
+    EXPECT_EQ(grid->GetColAlignment(0), 1);
+    for (int col = 1; col <= kEntries; ++col) {
+        EXPECT_EQ(Cell(0, col), QString::number(col));
+        EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
+        EXPECT_EQ(grid->GetColAlignment(col), 7) << col;
+    }
+    EXPECT_EQ(RowTitles(),
+              (std::vector<QString>{"Name", "Station", "Model", "Alarm", "State", "Slot0", "Slot1"}));
+    // Even rows of the connection columns are grey, odd ones are not.
+    for (int row = 1; row < grid->GetRows(); ++row)
+        for (int col : {1, 17, kEntries}) {
+            grid->SetRow(row);
+            grid->SetCol(col);
+            EXPECT_EQ(grid->GetCellBackColor(), row % 2 == 0 ? 0xC0C0C0u : 0u) << row << "," << col;
+        }
+
+    EXPECT_EQ(Cell(kName, 3), "Axis X");
+    EXPECT_EQ(Cell(kStation, 3), "1");
+    EXPECT_TRUE(Cell(kModel, 3).startsWith("QS700 ROM ")) << Cell(kModel, 3).toStdString();
+    EXPECT_EQ(Cell(kAlarm, 3), "0");
+    EXPECT_EQ(Cell(kSlot0, 3), "1234");
+    EXPECT_EQ(Cell(kSlot1, 3), "-56");
+    EXPECT_EQ(Cell(kName, 5), "Axis Z");
+    EXPECT_EQ(Cell(kAlarm, 5), "7");
+    EXPECT_EQ(Cell(kState, 5), "2"); // all-monitor byte 0: alarm
+    EXPECT_EQ(Cell(kSlot0, 20), "left");
+    EXPECT_EQ(Cell(kName, 20), "");
+
+    // The command brings the one monitor forward.
+    ASSERT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), cmd::MultiMonitor));
+    EXPECT_EQ(Kind().GetDocuments().size(), 1u);
+}
+
+TEST_F(MultiMonitorTest, EntryNotInUseShowsAnEmptyColumn) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
+    // Entry 4 holds a station but is not in use.
+    CConnectedSetData list;
+    ASSERT_EQ(list.readData(), 0);
+    stConnectedSet record{};
+    record.inUse = 0;
+    record.station = 1;
+    ASSERT_EQ(list.setConntectionInf(4, &record, 0), 0);
+    ASSERT_EQ(list.writeData(), 0);
+    stConnectedSet stored{};
+    ASSERT_EQ(list.getInformation(4, &stored), 0);
+    if (stored.inUse == 1)
+        GTEST_SKIP() << "the list keeps every stored entry in use";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    grid->SetTextMatrix(kSlot0, 4, QStringLiteral("old"));
+    ASSERT_TRUE(NextRefresh());
+    for (int row = 1; row < grid->GetRows(); ++row)
+        EXPECT_EQ(Cell(row, 4), "") << row;
+}
+
+TEST_F(MultiMonitorTest, StationThatStopsAnsweringKeepsOnlyModeBit0Cells) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "Axis X"}, {9, 2, "Axis Y"}}, 3));
+    simulator->PinMonitorSlot(2, 0, 11);
+    simulator->PinMonitorSlot(2, 1, 22);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(Cell(kSlot0, 9), "11");
+    ASSERT_EQ(Cell(kSlot1, 9), "22");
+    const QString state = Cell(kState, 9);
+    ASSERT_FALSE(state.isEmpty());
+
+    simulator->SetOffline(2, true);
+    ASSERT_TRUE(NextRefresh());
+    EXPECT_EQ(Cell(kName, 9), "Axis Y");
+    EXPECT_EQ(Cell(kStation, 9), "2");
+    EXPECT_EQ(Cell(kModel, 9), "");
+    EXPECT_EQ(Cell(kAlarm, 9), "");
+    EXPECT_EQ(Cell(kSlot0, 9), "");
+    EXPECT_EQ(Cell(kState, 9), state); // mode bit 0: the last text stays
+    EXPECT_EQ(Cell(kSlot1, 9), "22");
+    // The other column is unaffected.
+    EXPECT_EQ(Cell(kName, 3), "Axis X");
+    EXPECT_FALSE(Cell(kSlot0, 3).isEmpty());
+}
+
+TEST_F(MultiMonitorTest, StationSilentFromTheStartShowsNameAndStationOnly) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "Axis X"}, {9, 2, "Axis Y"}}, 3));
+    simulator->SetOffline(2, true);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Cell(kName, 9), "Axis Y");
+    EXPECT_EQ(Cell(kStation, 9), "2");
+    for (int row = kModel; row < grid->GetRows(); ++row)
+        EXPECT_EQ(Cell(row, 9), "") << row;
+}
+
+TEST_F(MultiMonitorTest, SilentStationCostsOneRequestPerRefreshAndTheNextStartsAPeriodAfter) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "Axis X"}, {9, 2, "Axis Y"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    simulator->SetOffline(2, true);
+    ASSERT_TRUE(NextRefresh()); // the station's first silence may be asked twice
+    const std::uint64_t mark = simulator->LastRequest();
+    for (int i = 0; i < 2; ++i) {
+        const std::uint64_t before = simulator->RequestsFor(2);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(NextRefresh());
+        EXPECT_EQ(simulator->RequestsFor(2) - before, 1u) << "refresh " << i;
+        // One time-out (300 ms) of the silent drive plus the 500 ms pause.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    }
+    // From the request log: the silent station's read ends its refresh one
+    // time-out after it was sent, and the next refresh (station 1 first)
+    // starts no earlier than the period after that.
+    const auto log = simulator->RequestLogSince(mark);
+    int checked = 0;
+    for (std::size_t i = 1; i < log.size(); ++i)
+        if (log[i].station == 1 && log[i - 1].station == 2) {
+            EXPECT_GE(log[i].arrival - log[i - 1].arrival, std::chrono::milliseconds(300 + 500));
+            ++checked;
+        }
+    EXPECT_GE(checked, 1);
+}
+
+TEST_F(MultiMonitorTest, HideAndShowUnsetConnections) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}, {5, 256, "All"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPushButton* showHide = Button(*page, "c3005");
+    ASSERT_NE(showHide, nullptr);
+    EXPECT_EQ(showHide->text(), "&Hide unset connections");
+    QTest::mouseClick(showHide, Qt::LeftButton);
+    EXPECT_EQ(showHide->text(), "S&how all connections");
+    for (int col = 1; col <= kEntries; ++col)
+        EXPECT_NEAR(grid->GetColWidth(col), col == 3 || col == 5 ? 1400 : 0, kPixelTwips) << col;
+    QTest::mouseClick(showHide, Qt::LeftButton);
+    EXPECT_EQ(showHide->text(), "&Hide unset connections");
+    for (int col = 1; col <= kEntries; ++col)
+        EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
+}
+
+TEST_F(MultiMonitorTest, ChineseButtonTexts) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
+    testsupport::UseChinesePack();
+    auto chinese = platform::loadLanguagePack("resENG.qm");
+    testsupport::UseEnglishPack();
+    ASSERT_TRUE(chinese);
+    platform::setResourcePack(chinese.get());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPushButton* showHide = Button(*page, "c3005");
+    EXPECT_EQ(showHide->text(), QString::fromUtf8("隐藏未设定的连接(&H)"));
+    QTest::mouseClick(showHide, Qt::LeftButton);
+    EXPECT_EQ(showHide->text(), QString::fromUtf8("显示所有连接(&H)"));
+    Kind().CloseAllDocuments();
+    platform::setResourcePack(nullptr);
+}
+
+TEST_F(MultiMonitorTest, ModelNameOfEveryShippedModel) {
+    const char* const models[] = {"QA100", "QA200", "QB300", "QB500", "QE600", "QS700"};
+    std::vector<sim::StationSpec> stations;
+    for (int i = 0; i < 6; ++i)
+        stations.push_back({i + 1, models[i]});
+    ASSERT_NO_FATAL_FAILURE(
+        Start(stations, {{1, 1, "A"}, {2, 2, "B"}, {3, 3, "C"}, {4, 4, "D"}, {5, 5, "E"}, {6, 6, "F"}}, 1));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(Cell(kModel, i + 1).startsWith(QString::fromLatin1(models[i]) + " ROM "))
+            << models[i] << ": " << Cell(kModel, i + 1).toStdString() << " / " << Cell(kName, i + 1).toStdString()
+            << " / " << Cell(kSlot0, i + 1).toStdString();
+}
+
+TEST_F(MultiMonitorTest, ChosenItemsBecomeTheRowsAfterTheNextRefresh) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    testsupport::OnModal<CMultiMonitorSelectDlg> choose([](CMultiMonitorSelectDlg& dialog) {
+        QListWidget* list = dialog.CheckList();
+        ASSERT_EQ(list->count(), 6); // the fixed Name and Station are not listed
+        EXPECT_EQ(list->item(3)->text(), "Mode");
+        EXPECT_TRUE(testsupport::ClickCheckItem(*list, 3)); // tick Mode
+        EXPECT_TRUE(testsupport::ClickCheckItem(*list, 4)); // untick Slot0
+        EXPECT_TRUE(testsupport::ClickButton(dialog, "c1"));
+    });
+    QTest::mouseClick(Button(*page, "c2415"), Qt::LeftButton);
+    ASSERT_TRUE(choose.Done());
+    EXPECT_EQ(ReadModelIniInt("MultiMonitorItem", "Check5", 0, -1), 1);
+    EXPECT_EQ(ReadModelIniInt("MultiMonitorItem", "Check6", 0, -1), 0);
+    // The rows stay until the next refresh has ended.
+    EXPECT_EQ(Cell(kSlot0, 0), "Slot0");
+    ASSERT_TRUE(NextRefresh());
+    EXPECT_EQ(RowTitles(),
+              (std::vector<QString>{"Name", "Station", "Model", "Alarm", "State", "Mode", "Slot1", ""}));
+    ASSERT_TRUE(NextRefresh());
+    EXPECT_EQ(Cell(1, 3), "Axis X");
+    EXPECT_EQ(Cell(6, 3), "0"); // Mode: all-monitor byte 1
+}
+
+TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}, {3, ""}}, {{3, 1, "X"}, {5, 3, "Z"}, {9, 2, "Y"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    simulator->SetExtraDelay(std::chrono::milliseconds(100));
+    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
+    QWidget* frame = view->Frame();
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(Button(*page, "c11035"), Qt::LeftButton);
+    QApplication::processEvents();
+    // Refused while the refresh runs; a second attempt changes nothing.
+    if (page->Poll().IsBusy()) {
+        EXPECT_EQ(Kind().GetDocuments().size(), 1u);
+        EXPECT_TRUE(page->Poll().IsClosePending());
+        frame->close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), 5000);
+}
+
+TEST_F(MultiMonitorTest, ProgramEndDuringARefresh) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "X"}, {9, 2, "Y"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    simulator->SetExtraDelay(std::chrono::milliseconds(100));
+    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
+    Kind().CloseAllDocuments(); // the worker is stopped and joined, no result arrives
+    QTest::qWait(300);
+    EXPECT_TRUE(Kind().GetDocuments().empty());
+}
