@@ -196,8 +196,8 @@ TEST_F(MultiMonitorTest, ModelNameOfEveryShippedModel) {
     ASSERT_NO_FATAL_FAILURE(Open());
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(Cell(kModel, i + 1).startsWith(QString::fromLatin1(models[i]) + " ROM "))
-            << models[i] << ": " << Cell(kModel, i + 1).toStdString() << " / " << Cell(kName, i + 1).toStdString()
-            << " / " << Cell(kSlot0, i + 1).toStdString();
+            << models[i] << ": " << Cell(kModel, i + 1).toStdString() << " / "
+            << Cell(kName, i + 1).toStdString() << " / " << Cell(kSlot0, i + 1).toStdString();
 }
 
 TEST_F(MultiMonitorTest, ChosenItemsBecomeTheRowsAfterTheNextRefresh) {
