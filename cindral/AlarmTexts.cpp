@@ -23,7 +23,7 @@ constexpr unsigned kAll = 0b111;
 
 // Codes not listed are reserved in every family.
 constexpr AlarmText kTexts[] = {
-    {0, kAll, "No alarm: the drive works normally"},
+    {0, kAll, "No alarm"},
     {1, kAll, "Output current above the first limit (power stage)"},
     {2, kAll, "Output current above the second limit (check the motor wiring)"},
     {3, kAll, "Motor speed above the permitted maximum"},

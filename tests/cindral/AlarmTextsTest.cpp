@@ -30,8 +30,8 @@ TEST(AlarmTexts, CodesAndFamilies) {
         short result;
         const char* text;
     } cases[] = {
-        {0, 0, 0, "AL00 No alarm: the drive works normally"},
-        {2, 0, 0, "AL00 No alarm: the drive works normally"},
+        {0, 0, 0, "AL00 No alarm"},
+        {2, 0, 0, "AL00 No alarm"},
         {1, 1, 0, "AL01 Output current above the first limit (power stage)"},
         {0, 30, 0, "AL30 Deviation between motor and load encoder too large"},
         {1, 30, 0, "AL30 Reserved (not used by this drive family)"},
