@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 CMultiMonitorDlg::CMultiMonitorDlg(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::D12100>()) {
     m_ui->setupUi(this);
     ShowShowHideText();
@@ -127,6 +129,9 @@ void CMultiMonitorDlg::ApplyRefresh(const Outcome& outcome) {
                 grid->SetTextMatrix(row, entry, *cell);
             ++row;
         }
+        // A hidden column stays hidden until the user shows it again.
+        if (grid->GetColWidth(entry) != 0)
+            grid->SetColWidth(entry, EntryColTwips(entry));
     }
     grid->SetTopRow(grid->GetTopRow());
     if (m_rebuild) {
@@ -135,6 +140,12 @@ void CMultiMonitorDlg::ApplyRefresh(const Outcome& outcome) {
         grid->Refresh();
         RebuildItemRows();
     }
+}
+
+int CMultiMonitorDlg::EntryColTwips(int entry) const {
+    // Never narrower than its widest text, so a long model name or state
+    // text shows whole.
+    return std::max(kEntryColTwips, Grid()->GetColTextWidth(entry));
 }
 
 void CMultiMonitorDlg::LayoutControls() {
@@ -186,7 +197,7 @@ void CMultiMonitorDlg::OnShowHide() {
         if (m_table.getInformation(entry, &record) != 0)
             continue;
         if (record.station < 1 || record.station > 256)
-            Grid()->SetColWidth(entry, m_hideUnset ? 0 : kEntryColTwips);
+            Grid()->SetColWidth(entry, m_hideUnset ? 0 : EntryColTwips(entry));
     }
 }
 

@@ -55,6 +55,7 @@ private:
     void RebuildItemRows();
     void ShowItemRows();
     void ApplyRefresh(const Outcome& outcome);
+    int EntryColTwips(int entry) const;
     void LayoutControls();
     void OnShowHide();
     void ShowShowHideText();

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kFixedCount = 1;
 constexpr int kDefaultColWidthTwips = 960;
-// Room beside a FormatString title: the text margins and the grid line.
-constexpr int kTitlePadding = 8;
+// Room beside a cell's text: the text margins and the grid line.
+constexpr int kTextPadding = 8;
 
 } // namespace
 
@@ -253,6 +253,19 @@ int CUieFlexGrid::GetColWidth(int col) const {
     return flexgrid::PixelsToTwips(m_cols.Size(col), DpiX());
 }
 
+int CUieFlexGrid::GetColTextWidth(int col) const {
+    if (!ValidCol(col)) {
+        qWarning("CUieFlexGrid::GetColTextWidth: column %d out of range", col);
+        return 0;
+    }
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < m_rows.Count(); ++row)
+        if (const QString& text = At(row, col).text; !text.isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(text) + kTextPadding);
+    return flexgrid::PixelsToTwips(widest, DpiX());
+}
+
 bool CUieFlexGrid::SetColWidth(int col, int twips) {
     AssertGuiThread();
     if (!ValidCol(col) || twips < -1) {
@@ -315,7 +328,7 @@ void CUieFlexGrid::SetFormatString(const QString& format) {
             At(0, col).text = column.text;
             if (column.alignment >= 0)
                 m_alignments[i] = column.alignment;
-            m_cols.SetSize(col, metrics.horizontalAdvance(column.text) + kTitlePadding);
+            m_cols.SetSize(col, metrics.horizontalAdvance(column.text) + kTextPadding);
         }
     }
     if (parsed.hasRows) {
@@ -323,7 +336,7 @@ void CUieFlexGrid::SetFormatString(const QString& format) {
         int widest = parsed.columns.empty() ? 0 : m_cols.Size(0);
         for (size_t i = 0; i < parsed.rows.size(); ++i) {
             At(static_cast<int>(i), 0).text = parsed.rows[i];
-            widest = std::max(widest, metrics.horizontalAdvance(parsed.rows[i]) + kTitlePadding);
+            widest = std::max(widest, metrics.horizontalAdvance(parsed.rows[i]) + kTextPadding);
         }
         m_cols.SetSize(0, widest);
     }

@@ -79,6 +79,8 @@ public:
     bool SetColWidth(int col, int twips);
     int GetRowHeight(int row) const;
     bool SetRowHeight(int row, int twips);
+    // The width in twips that shows every text of the column whole.
+    int GetColTextWidth(int col) const;
     int GetColAlignment(int col) const;
     bool SetColAlignment(int col, int alignment);
 

@@ -6,6 +6,7 @@
 #include "MultiMonitorSelectDlg.h"
 #include "OnModal.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -23,6 +24,13 @@ constexpr int kPixelTwips = 15;
 
 QPushButton* Button(QWidget& page, const char* name) {
     return page.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// Whether the cell's text is painted whole: the text margins (3 pixels each
+// side) and the grid line take 7 pixels of the cell's width.
+bool ShowsWhole(const CUieFlexGrid& grid, int row, int col) {
+    const int room = grid.CellRect(row, col).width() - 7;
+    return QFontMetrics(grid.font()).horizontalAdvance(grid.GetTextMatrix(row, col)) <= room;
 }
 } // namespace
 
@@ -42,7 +50,9 @@ TEST_F(MultiMonitorTest, ColumnsHeadersRowsAndValuesOfEveryEntry) {
     EXPECT_EQ(grid->GetColAlignment(0), 1);
     for (int col = 1; col <= kEntries; ++col) {
         EXPECT_EQ(Cell(0, col), QString::number(col));
-        EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
+        if (col != 3 && col != 5) { // the model names widen these
+            EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
+        }
         EXPECT_EQ(grid->GetColAlignment(col), 7) << col;
     }
     EXPECT_EQ(RowTitles(),
@@ -157,17 +167,54 @@ TEST_F(MultiMonitorTest, SilentStationCostsOneRequestPerRefreshAndTheNextStartsA
 TEST_F(MultiMonitorTest, HideAndShowUnsetConnections) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}, {5, 256, "All"}}, 3));
     ASSERT_NO_FATAL_FAILURE(Open());
+    std::vector<int> shownWidths{0};
+    for (int col = 1; col <= kEntries; ++col)
+        shownWidths.push_back(grid->GetColWidth(col));
     QPushButton* showHide = Button(*page, "c3005");
     ASSERT_NE(showHide, nullptr);
     EXPECT_EQ(showHide->text(), "&Hide unset connections");
     QTest::mouseClick(showHide, Qt::LeftButton);
     EXPECT_EQ(showHide->text(), "S&how all connections");
-    for (int col = 1; col <= kEntries; ++col)
-        EXPECT_NEAR(grid->GetColWidth(col), col == 3 || col == 5 ? 1400 : 0, kPixelTwips) << col;
+    for (int round = 0; round < 2; ++round) { // a refresh shows no hidden column
+        for (int col = 1; col <= kEntries; ++col)
+            EXPECT_EQ(grid->GetColWidth(col), col == 3 || col == 5 ? shownWidths[col] : 0) << col;
+        ASSERT_TRUE(NextRefresh());
+    }
     QTest::mouseClick(showHide, Qt::LeftButton);
     EXPECT_EQ(showHide->text(), "&Hide unset connections");
     for (int col = 1; col <= kEntries; ++col)
-        EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
+        EXPECT_EQ(grid->GetColWidth(col), shownWidths[col]) << col;
+}
+
+TEST_F(MultiMonitorTest, ConnectionColumnShowsItsWidestTextWholeAndIsNeverNarrowerThan1400) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, "QS700"}, {2, "QA100"}},
+                                  {{3, 1, "A"}, {5, 2, "The loader axis of line two"}, {7, 4, "Z"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(Cell(kModel, 3).startsWith("QS700 ROM ")) << Cell(kModel, 3).toStdString();
+    // Entry 7's station is silent: only its short name and station show.
+    for (int col : {3, 5, 7, 20})
+        for (int row = 0; row < grid->GetRows(); ++row)
+            EXPECT_TRUE(ShowsWhole(*grid, row, col))
+                << row << "," << col << ": " << Cell(row, col).toStdString();
+    EXPECT_GT(grid->GetColWidth(3), 1400);
+    EXPECT_GT(grid->GetColWidth(5), grid->GetColWidth(3));
+    EXPECT_NEAR(grid->GetColWidth(7), 1400, kPixelTwips);
+    EXPECT_NEAR(grid->GetColWidth(20), 1400, kPixelTwips);
+
+    // Hidden and shown again, the columns come back as wide as their texts.
+    QPushButton* showHide = Button(*page, "c3005");
+    QTest::mouseClick(showHide, Qt::LeftButton);
+    QTest::mouseClick(showHide, Qt::LeftButton);
+    for (int col : {3, 5, 20})
+        for (int row = 0; row < grid->GetRows(); ++row)
+            EXPECT_TRUE(ShowsWhole(*grid, row, col)) << row << "," << col;
+
+    // A drive that falls silent empties its model cell; the column follows
+    // the texts it shows, down to 1400.
+    simulator->SetOffline(1, true);
+    ASSERT_TRUE(NextRefresh());
+    ASSERT_EQ(Cell(kModel, 3), "");
+    EXPECT_NEAR(grid->GetColWidth(3), 1400, kPixelTwips);
 }
 
 TEST_F(MultiMonitorTest, ChineseButtonTexts) {

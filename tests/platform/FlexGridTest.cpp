@@ -303,6 +303,21 @@ const GridCase kGridCases[] = {
          EXPECT_GT(g.CellRect(0, 1).width(), g.CellRect(0, 0).width());
          EXPECT_EQ(g.GetFormatString(), "<No.|^A much longer name|>Value");
      }},
+    {"ColTextWidthShowsTheColumnsWidestTextWhole",
+     [](CUieFlexGrid& g) {
+         g.SetRows(4);
+         g.SetCols(3);
+         g.SetTextMatrix(1, 1, "a");
+         g.SetTextMatrix(3, 1, "A much longer text than the others");
+         g.SetTextMatrix(2, 2, "");
+         g.SetColWidth(1, g.GetColTextWidth(1));
+     },
+     [](const CUieFlexGrid& g) {
+         // The text margins (3 px each side) and the grid line leave the rest.
+         EXPECT_LE(QFontMetrics(g.font()).horizontalAdvance("A much longer text than the others"),
+                   g.CellRect(3, 1).width() - 7);
+         EXPECT_EQ(g.GetColTextWidth(2), 0);
+     }},
     {"FormatStringRowPartSetsRowsAndTheirTitles",
      [](CUieFlexGrid& g) { g.SetFormatString("|x|y;|First|Second|Third"); },
      [](const CUieFlexGrid& g) {
