@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <functional>
@@ -233,6 +234,39 @@ TEST_F(MultiMonitorTest, HideAndShowUnsetConnections) {
         EXPECT_NEAR(grid->GetColWidth(col), 1400, kPixelTwips) << col;
 }
 
+TEST_F(MultiMonitorTest, EnterAndEscapeDoNothingAndTheWheelScrollsTheConnections) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPushButton* showHide = Button(*page, "c3005");
+    const QString showHideText = showHide->text();
+    for (QWidget* target : std::initializer_list<QWidget*>{grid, showHide, Button(*page, "c11035"), page})
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            target->setFocus();
+            QTest::keyClick(target, key);
+            QApplication::processEvents();
+            EXPECT_EQ(Kind().GetDocuments().size(), 1u) << target->objectName().toStdString() << " " << key;
+        }
+    EXPECT_EQ(showHide->text(), showHideText);
+
+    // The grid leaves the wheel to the page, which scrolls the columns:
+    // towards the user one connection on, away one back.
+    const auto wheel = [](QWidget& target, int delta) {
+        const QPointF at(target.width() / 2.0, target.height() / 2.0);
+        QWheelEvent event(at, target.mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&target, &event);
+        return event.isAccepted();
+    };
+    ASSERT_EQ(grid->GetLeftCol(), 1);
+    EXPECT_FALSE(wheel(*grid->viewport(), -120));
+    EXPECT_TRUE(wheel(*page, -120));
+    EXPECT_EQ(grid->GetLeftCol(), 2);
+    EXPECT_TRUE(wheel(*page, -120));
+    EXPECT_EQ(grid->GetLeftCol(), 3);
+    EXPECT_TRUE(wheel(*page, 120));
+    EXPECT_EQ(grid->GetLeftCol(), 2);
+}
+
 TEST_F(MultiMonitorTest, ChineseButtonTexts) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
     testsupport::UseChinesePack();
@@ -331,6 +365,7 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
     QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
     QWidget* frame = view->Frame();
     ASSERT_NE(frame, nullptr);
+    const std::uint64_t mark = simulator->LastRequest();
     QTest::mouseClick(Button(*page, "c11035"), Qt::LeftButton);
     QApplication::processEvents();
     // Refused while the refresh runs; a second attempt changes nothing.
@@ -340,6 +375,9 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
         frame->close();
     }
     QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), 5000);
+    // The refresh stopped at its next check: only the exchange under way when
+    // the close came (one request, at most) went out, not the other drives'.
+    EXPECT_LE(simulator->RequestLogSince(mark).size(), 1u) << simulator->RequestLogText();
 }
 
 TEST_F(MultiMonitorTest, ProgramEndDuringARefresh) {
