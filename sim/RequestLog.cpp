@@ -92,10 +92,13 @@ std::string FormatLoggedRequest(const LoggedRequest& entry, LineClock::time_poin
     const auto ms = [&](LineClock::time_point t) {
         return std::chrono::duration<double, std::milli>(t - origin).count();
     };
+    // Both times with the same three decimals; "-" when no reply was sent.
+    char replied[32] = "-";
+    if (entry.replied)
+        std::snprintf(replied, sizeof replied, "%.3f", ms(*entry.replied));
     char text[160];
     std::snprintf(text, sizeof text, "%llu %.3f %s station %d function 0x%02X register 0x%04X count %d",
-                  static_cast<unsigned long long>(entry.sequence), ms(entry.arrival),
-                  entry.replied ? std::to_string(ms(*entry.replied)).c_str() : "-", entry.station,
+                  static_cast<unsigned long long>(entry.sequence), ms(entry.arrival), replied, entry.station,
                   entry.function, static_cast<unsigned>(std::max(entry.startRegister, 0)),
                   entry.registerCount);
     std::string line = text;

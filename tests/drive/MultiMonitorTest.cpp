@@ -11,8 +11,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 using mmtest::MultiMonitorTest;
 using namespace mmtest;
@@ -127,6 +130,67 @@ TEST_F(MultiMonitorTest, StationThatStopsAnsweringKeepsOnlyModeBit0Cells) {
     EXPECT_FALSE(Cell(kSlot0, 3).isEmpty());
 }
 
+namespace {
+// What one request of a refresh asked for: "P3.99" for a parameter read,
+// "mailbox N" for a mailbox command, else the function code.
+std::vector<std::string> RequestsTo(const std::vector<sim::LoggedRequest>& log, int station) {
+    std::vector<std::string> asked;
+    for (const sim::LoggedRequest& request : log) {
+        if (request.station != station)
+            continue;
+        if (request.command >= 0)
+            asked.push_back("mailbox " + std::to_string(request.command));
+        else if (request.function == 0x03 && request.startRegister == 0x4300)
+            asked.push_back("P3.99");
+        else if (request.function == 0x03 && request.startRegister == 0x42B6)
+            asked.push_back("P3.91");
+        else
+            asked.push_back("function " + std::to_string(request.function) + " at " +
+                            std::to_string(request.startRegister));
+    }
+    return asked;
+}
+} // namespace
+
+TEST_F(MultiMonitorTest, EachDriveIsReadInOneOpenEachCallOnlyAfterThePreviousSucceeded) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "Axis X"}, {9, 2, "Axis Y"}}, 3));
+    simulator->PinMonitorSlot(1, 0, 77);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        std::vector<std::string> asked;
+        bool valuesShown;
+    };
+    const Case cases[] = {
+        {"answering drive", [] {}, {"P3.99", "P3.91", "mailbox 3", "mailbox 5"}, true},
+        {"current alarm refused",
+         [&] { simulator->RefuseCommand(1, 3, 0x802E); },
+         {"P3.99", "P3.91", "mailbox 3"},
+         false},
+        {"model code refused",
+         [&] {
+             simulator->RefuseCommand(1, 3, 0);
+             simulator->LackParam(1, 3, 99, true);
+         },
+         {"P3.99"},
+         false},
+    };
+    for (const Case& c : cases) {
+        c.fault();
+        ASSERT_TRUE(NextRefresh()) << c.what; // one refresh under way may predate the fault
+        const std::uint64_t mark = simulator->LastRequest();
+        ASSERT_TRUE(NextRefresh()) << c.what;
+        const auto log = simulator->RequestLogSince(mark);
+        EXPECT_EQ(RequestsTo(log, 1), c.asked) << c.what << "\n" << simulator->RequestLogText();
+        // The other drive is read in full either way.
+        EXPECT_EQ(RequestsTo(log, 2), (std::vector<std::string>{"P3.99", "P3.91", "mailbox 3", "mailbox 5"}))
+            << c.what;
+        EXPECT_EQ(Cell(kName, 3), "Axis X") << c.what;
+        EXPECT_EQ(Cell(kSlot0, 3), QString(c.valuesShown ? "77" : "")) << c.what;
+    }
+}
+
 TEST_F(MultiMonitorTest, StationSilentFromTheStartShowsNameAndStationOnly) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "Axis X"}, {9, 2, "Axis Y"}}, 3));
     simulator->SetOffline(2, true);
@@ -217,6 +281,39 @@ TEST_F(MultiMonitorTest, ConnectionColumnShowsItsWidestTextWholeAndIsNeverNarrow
     EXPECT_NEAR(grid->GetColWidth(3), 1400, kPixelTwips);
 }
 
+TEST_F(MultiMonitorTest, EnterAndEscapeDoNothingAndTheWheelScrollsTheConnections) {
+    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QPushButton* showHide = Button(*page, "c3005");
+    const QString showHideText = showHide->text();
+    for (QWidget* target : std::initializer_list<QWidget*>{grid, showHide, Button(*page, "c11035"), page})
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            target->setFocus();
+            QTest::keyClick(target, key);
+            QApplication::processEvents();
+            EXPECT_EQ(Kind().GetDocuments().size(), 1u) << target->objectName().toStdString() << " " << key;
+        }
+    EXPECT_EQ(showHide->text(), showHideText);
+
+    // The grid leaves the wheel to the page, which scrolls the columns:
+    // towards the user one connection on, away one back.
+    const auto wheel = [](QWidget& target, int delta) {
+        const QPointF at(target.width() / 2.0, target.height() / 2.0);
+        QWheelEvent event(at, target.mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&target, &event);
+        return event.isAccepted();
+    };
+    ASSERT_EQ(grid->GetLeftCol(), 1);
+    EXPECT_FALSE(wheel(*grid->viewport(), -120));
+    EXPECT_TRUE(wheel(*page, -120));
+    EXPECT_EQ(grid->GetLeftCol(), 2);
+    EXPECT_TRUE(wheel(*page, -120));
+    EXPECT_EQ(grid->GetLeftCol(), 3);
+    EXPECT_TRUE(wheel(*page, 120));
+    EXPECT_EQ(grid->GetLeftCol(), 2);
+}
+
 TEST_F(MultiMonitorTest, ChineseButtonTexts) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}}, {{3, 1, "Axis X"}}, 3));
     testsupport::UseChinesePack();
@@ -272,6 +369,42 @@ TEST_F(MultiMonitorTest, ChosenItemsBecomeTheRowsAfterTheNextRefresh) {
     EXPECT_EQ(Cell(6, 3), "0"); // Mode: all-monitor byte 1
 }
 
+TEST_F(MultiMonitorTest, ItemsAreThoseOfTheCurrentDrivesServoType) {
+    // Type 1's file lists other items than type 0's; a QA100 drive is of type 1.
+    const std::string typeOne =
+        "[MultiMonitorItem]\nNumOfItem=3\nItem0=Name\nMode0=6\nItem1=Station\nMode1=6\n"
+        "Item2=Type one model\nMode2=4\nDataType2=20\n";
+    struct Case {
+        const char* what;
+        int current;
+        QString thirdRow;
+    };
+    const Case cases[] = {
+        {"current drive of type 1", 3, "Type one model"},
+        {"no current entry", 0, "Model"},
+        {"current drive never answered: type unknown", 9, "Model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Start({{1, "QA100"}}, {{3, 1, "Axis X"}, {9, 2, "Silent"}}, c.current));
+        folder.WriteFile("type1.ini", typeOne);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_GE(RowTitles().size(), 3u);
+        EXPECT_EQ(RowTitles()[2], c.thirdRow);
+        // The selection dialog edits the same type's file.
+        QString firstListed;
+        testsupport::OnModal<CMultiMonitorSelectDlg> look([&](CMultiMonitorSelectDlg& dialog) {
+            if (dialog.CheckList()->count() > 0)
+                firstListed = dialog.CheckList()->item(0)->text();
+            EXPECT_TRUE(testsupport::ClickButton(dialog, "c2"));
+        });
+        QTest::mouseClick(Button(*page, "c2415"), Qt::LeftButton);
+        ASSERT_TRUE(look.Done());
+        EXPECT_EQ(firstListed, c.thirdRow);
+        TearDown();
+    }
+}
+
 TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}, {3, ""}}, {{3, 1, "X"}, {5, 3, "Z"}, {9, 2, "Y"}}, 3));
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -279,6 +412,7 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
     QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
     QWidget* frame = view->Frame();
     ASSERT_NE(frame, nullptr);
+    const std::uint64_t mark = simulator->LastRequest();
     QTest::mouseClick(Button(*page, "c11035"), Qt::LeftButton);
     QApplication::processEvents();
     // Refused while the refresh runs; a second attempt changes nothing.
@@ -288,6 +422,9 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
         frame->close();
     }
     QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), 5000);
+    // The refresh stopped at its next check: only the exchange under way when
+    // the close came (one request, at most) went out, not the other drives'.
+    EXPECT_LE(simulator->RequestLogSince(mark).size(), 1u) << simulator->RequestLogText();
 }
 
 TEST_F(MultiMonitorTest, ProgramEndDuringARefresh) {

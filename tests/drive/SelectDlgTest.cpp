@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -62,6 +63,37 @@ TEST_F(SelectDlgTest, CancelWritesNothing) {
     ASSERT_TRUE(testsupport::ClickCheckItem(*dialog.CheckList(), 0));
     ASSERT_TRUE(testsupport::ClickButton(dialog, "c2"));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(TypeFile(), before);
+}
+
+TEST_F(SelectDlgTest, TheKeyboardTicksItemsAndEnterAccepts) {
+    CMultiMonitorSelectDlg dialog;
+    dialog.SetServoType(1);
+    dialog.show();
+    QListWidget& list = *dialog.CheckList();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Home);
+    QTest::keyClick(&list, Qt::Key_Space); // B off
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Space); // C on
+    EXPECT_EQ(Lines(list), (std::vector<std::pair<QString, bool>>{{"B", false}, {"C", true}, {"D", true}}));
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadModelIniInt("MultiMonitorItem", "Check1", 1, -1), 0);
+    EXPECT_EQ(ReadModelIniInt("MultiMonitorItem", "Check2", 1, -1), 1);
+    EXPECT_EQ(ReadModelIniInt("MultiMonitorItem", "Check3", 1, -1), 1);
+}
+
+TEST_F(SelectDlgTest, EscapeWritesNothing) {
+    const std::string before = TypeFile();
+    CMultiMonitorSelectDlg dialog;
+    dialog.SetServoType(1);
+    dialog.show();
+    dialog.CheckList()->setFocus();
+    QTest::keyClick(dialog.CheckList(), Qt::Key_Space);
+    QTest::keyClick(dialog.CheckList(), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(TypeFile(), before);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <thread>
@@ -47,6 +48,18 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
     EXPECT_EQ(identity.modelCode, 4970);
     ASSERT_EQ(drivecall::ReadIdentity(1, identity), kDcOk);
     EXPECT_EQ(identity.modelCode, 49);
+    // "log" prints the requests heard, one a line, times in ms with three decimals.
+    program.write("log\n");
+    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    const QRegularExpression identityRead(
+        QStringLiteral("^\\d+ \\d+\\.\\d{3} \\d+\\.\\d{3} station 250 function 0x17 .*command 0x0D"),
+        QRegularExpression::MultilineOption);
+    QString printed;
+    EXPECT_TRUE(WaitFor([&] {
+        program.waitForReadyRead(10);
+        printed += QString::fromUtf8(program.readAllStandardOutput());
+        return identityRead.match(printed).hasMatch();
+    })) << printed.toStdString();
     program.write("alarm 250 21\noffline 1 on\n");
     ASSERT_TRUE(program.waitForBytesWritten(5000));
     u8 state = 0;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 
 namespace simtest {
 namespace {
@@ -165,6 +168,30 @@ TEST(ShippedServoTypeFilesItems, BothLanguagesHoldTheSameItems) {
                           IntKey(english, "TrialRunItem", Key("Mon_Item", i, suffix)))
                     << "Mon_Item" << i << suffix;
     }
+}
+
+// Every shipped drive model's servo type is one the main file names, with
+// both its files there: the monitor windows read the items of that type.
+TEST(ShippedServoTypeFilesItems, EveryShippedModelsServoTypeHasItsFiles) {
+    std::set<int> typesWithFiles;
+    for (const TypeFile& file : ShippedTypeFiles()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(file.path)) << file.path;
+        typesWithFiles.insert(file.type);
+    }
+    int models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kDataFolder + "models")) {
+        if (entry.path().extension() != ".model")
+            continue;
+        ++models;
+        std::ifstream in(entry.path());
+        std::optional<int> type;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("model.type=", 0) == 0)
+                type = std::stoi(line.substr(11));
+        ASSERT_TRUE(type) << entry.path();
+        EXPECT_TRUE(typesWithFiles.count(*type)) << entry.path() << ": servo type " << *type;
+    }
+    EXPECT_GT(models, 0);
 }
 
 } // namespace
