@@ -97,8 +97,7 @@ TEST_F(MultiMonitorTest, EntryNotInUseShowsAnEmptyColumn) {
     ASSERT_EQ(list.writeData(), 0);
     stConnectedSet stored{};
     ASSERT_EQ(list.getInformation(4, &stored), 0);
-    if (stored.inUse == 1)
-        GTEST_SKIP() << "the list keeps every stored entry in use";
+    ASSERT_EQ(stored.inUse, 0) << "the list must keep an entry that is not in use as such";
     ASSERT_NO_FATAL_FAILURE(Open());
     grid->SetTextMatrix(kSlot0, 4, QStringLiteral("old"));
     ASSERT_TRUE(NextRefresh());
