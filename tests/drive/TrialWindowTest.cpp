@@ -279,3 +279,57 @@ TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
     EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
     EXPECT_FALSE(platform::resString(14422u).isEmpty());
 }
+
+namespace {
+// The controls Tab visits from `start` until it comes back to it.
+std::string TabRound(QWidget* start) {
+    start->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (i > 0 && focus == start))
+            break;
+        names << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+} // namespace
+
+TEST_F(TrialWindowTest, TheKeyboardWalksThePageInOrderSwitchesTabsAndPressesTheButtons) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(page, "c11030");
+    auto* tabs = Control<QTabWidget>(page, "c2996");
+    const std::string window = "c11030 c3025 c3026 c3027 c3028 c3035 c3036 qt_tabwidget_tabbar ";
+    // Through the shown page, then the close button, then round again.
+    EXPECT_EQ(TabRound(combo), window + "c3019 c3005 c3003 c3018 c2997");
+
+    // Ctrl+Tab from a control of the page shows the next page, Ctrl+Shift+Tab
+    // the previous one, wrapping round; the keyboard stays in the window.
+    Control<QLineEdit>(Jog(page), "c3019")->setFocus(Qt::TabFocusReason);
+    const int steps[] = {1, 2, 3};
+    for (const int tab : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), tab);
+        EXPECT_EQ(page->CurrentTab(), tab);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(TabRound(combo), window + "c2631 c3022 c3023 c3005 c2997");
+    Control<QWidget>(page->ModePage(CTrialPage::kEasyTuning), "c3022")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(TabRound(combo), window + "c3018 c3024 c3037 c3019 c2997");
+
+    // Space on the focused servo-on button switches the servo on.
+    const std::uint64_t mark = simulator->LastRequest();
+    auto* on = Control<CUieFormsToggleButton>(page, "c3035");
+    on->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(on, Qt::Key_Space);
+    EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 1}}));
+    EXPECT_TRUE(on->Value());
+    EXPECT_TRUE(page->IsServoOn());
+}
