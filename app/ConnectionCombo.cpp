@@ -93,7 +93,8 @@ void CUieConnectionCombo::OnFocus() {
 }
 
 void CUieConnectionCombo::OnActivated(int index) {
-    if (index < 0)
+    // Choosing the entry shown again is no switch.
+    if (index < 0 || index == m_selectedIndex)
         return;
     const int entry = EntryOfConnectionText(m_combo->itemText(index));
     bool busy = false;
