@@ -72,6 +72,36 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
 }
 
+// Every tick stores the items the combos show, whatever the file holds by
+// then, and re-reads the connection list another window changed.
+TEST_F(TrialWindowTest, EachTickStoresTheChosenItemsAndFollowsTheListAnotherWindowChanged) {
+    ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 2048)); // 1100 V
+    ASSERT_TRUE(simulator->PinMonitorSlot(7, 14, 1024)); // 550 V
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* slot2 = Control<QComboBox>(page, "c3026");
+    ASSERT_EQ(slot2->currentIndex(), 0);
+    slot2->setFocus();
+    QTest::keyClick(slot2, Qt::Key_Down);
+    ASSERT_EQ(slot2->currentIndex(), 1);
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
+    EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("1100 V"));
+    ASSERT_TRUE(WriteModelIniInt("TrialRunItem", "Monitor_Index2", 0, 0));
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
+
+    // Another window gives entry 3 the station of Axis Z.
+    ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 7, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 3));
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(page->ShownEntry(), 3);
+    EXPECT_EQ(page->ShownStation(), 7);
+    EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("550 V"));
+    const std::vector<sim::LoggedRequest> since = simulator->RequestLogSince(mark);
+    EXPECT_TRUE(std::any_of(since.begin(), since.end(), [](const auto& r) { return r.station == 7; }));
+}
+
 TEST_F(TrialWindowTest, ServoOnLatchesTheButtonAndServoOffReleasesIt) {
     CTrialPage* page = Open();
     ASSERT_NE(page, nullptr);
@@ -332,4 +362,17 @@ TEST_F(TrialWindowTest, TheKeyboardWalksThePageInOrderSwitchesTabsAndPressesTheB
     EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 1}}));
     EXPECT_TRUE(on->Value());
     EXPECT_TRUE(page->IsServoOn());
+}
+
+// The positioning page's auto button in the Chinese pack.
+TEST_F(TrialWindowChineseTest, ThePositioningAutoButtonReadsInChinese) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Control<QTabWidget>(page, "c2996")->setCurrentIndex(CTrialPage::kPositioning);
+    auto* autoButton = Control<QPushButton>(page->ModePage(CTrialPage::kPositioning), "c3097");
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动启动"));
+    QTest::mouseClick(autoButton, Qt::LeftButton);
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动关闭"));
+    QTest::mouseClick(autoButton, Qt::LeftButton);
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动启动"));
 }
