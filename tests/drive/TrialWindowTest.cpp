@@ -252,6 +252,37 @@ TEST_F(TrialWindowTest, FocusOnTheStationComboRefillsItFromTheList) {
     EXPECT_EQ(page->ShownStation(), 7);
 }
 
+// Another window takes the shown entry out of use: the refilled combo shows
+// nothing, and no command goes to the drive it no longer shows.
+TEST_F(TrialWindowTest, AVisitAfterTheShownEntryWentOutOfUseShowsNoDriveAndCommandsNone) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->ShownStation(), 1);
+    {
+        CConnectedSetData list;
+        ASSERT_EQ(list.readData(), 0);
+        stConnectedSet record{};
+        ASSERT_EQ(list.getInformation(3, &record), 0);
+        record.inUse = 0;
+        ASSERT_EQ(list.setConntectionInf(3, &record, 0), 0);
+        ASSERT_EQ(list.writeData(), 0);
+    }
+    auto* combo = Control<QComboBox>(page, "c11030");
+    Control<QLineEdit>(Jog(page), "c3019")->setFocus();
+    combo->setFocus();
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(page->ShownEntry(), 0);
+    EXPECT_EQ(page->ShownStation(), 0);
+    MessageBoxRecorder boxes;
+    const std::uint64_t mark = simulator->LastRequest();
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_TRUE(TrialSteps(mark).empty());
+    EXPECT_FALSE(ServoOnAtDrive(1));
+}
+
 namespace {
 struct TrialWindowNoCurrentTest : TrialWindowTest {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(0)); }
