@@ -329,8 +329,8 @@ struct TrialWindowChineseTest : TrialWindowTest {
 };
 } // namespace
 
-// The label rules in the Chinese pack: mode 8 reads as positioning (15308),
-// a mode past 10 as 15300, a state past 2 as 15000, no alarm as "无报警".
+// The labels in the Chinese pack: the servo-off state by its id and no
+// alarm as "无报警".
 TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
     ASSERT_TRUE(platform::isChineseLanguage());
     CTrialPage* page = Open();
