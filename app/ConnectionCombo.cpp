@@ -59,8 +59,12 @@ void CUieConnectionCombo::Fill() {
             break;
         }
     }
-    if (m_selectedIndex < 0)
+    if (m_selectedIndex < 0) {
+        // The entry shown before is gone from the list: no drive is shown,
+        // and nothing goes to it any more.
         m_combo->setCurrentIndex(-1);
+        SetEntry(0);
+    }
 }
 
 void CUieConnectionCombo::Reselect() {
@@ -93,7 +97,8 @@ void CUieConnectionCombo::OnFocus() {
 }
 
 void CUieConnectionCombo::OnActivated(int index) {
-    if (index < 0)
+    // Choosing the entry shown again is no switch.
+    if (index < 0 || index == m_selectedIndex)
         return;
     const int entry = EntryOfConnectionText(m_combo->itemText(index));
     bool busy = false;

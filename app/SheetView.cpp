@@ -6,6 +6,7 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "ScalablePage.h"
+#include "TabPagesKeyboard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,13 +77,8 @@ void CUieSheet::AddPage(QWidget* page) {
     // The page's size before the tabs take it is the size it was laid out for.
     m_pageSize = m_pageSize.expandedTo(page->size());
     m_tabs->addTab(page, page->windowTitle());
-    // A page joins the end of the focus chain, after the bar; the bar's
-    // controls go back behind the last control of the tabs.
-    QWidget* lastOfTabs = m_tabs;
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
-        if (m_tabs->isAncestorOf(w))
-            lastOfTabs = w;
-    QWidget::setTabOrder(lastOfTabs, m_driveCombo);
+    // The bar's controls go back behind the last control of the tabs.
+    PutAfterTabPages(m_tabs, m_driveCombo);
     QWidget::setTabOrder(m_driveCombo, m_closeButton);
 }
 

@@ -10,6 +10,7 @@
 #include "MessageHelpers.h"
 #include "MonitorValueFormat.h"
 #include "PollCycle.h"
+#include "TabPagesKeyboard.h"
 #include "TrialChildPage.h"
 #include "TrialEasyTunningDlg.h"
 #include "TrialHomingDlg.h"
@@ -107,6 +108,9 @@ void CTrialPage::CreateModePages() {
         tabs->addTab(page, platform::resString(kFirstTabTextId + static_cast<unsigned>(tab)));
     }
     tabs->setCurrentIndex(kJog);
+    // Tab runs from the tab row through the shown page to the close button.
+    PutAfterTabPages(tabs, m_ui->c2997);
+    AddTabSwitchKeys(tabs, this);
     connect(tabs, &QTabWidget::currentChanged, this, &CTrialPage::OnTabChanged);
 }
 

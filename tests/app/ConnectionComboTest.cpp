@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -178,6 +180,30 @@ TEST_F(ConnectionComboTest, OnlyAnotherWindowsExchangeWithTheShownDriveRefusesTh
         own.Stop();
         other.Stop();
     }
+}
+
+// Choosing the entry already shown is no switch: nothing is refused, even
+// while another window talks to that drive, and the list is not written.
+TEST_F(ConnectionComboTest, ChoosingTheEntryShownAgainIsNoSwitch) {
+    ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7));
+    CUiePollCycle other(AskSilentDrive);
+    SelectorWindow w(CUieConnectionCombo::ZeroCurrent::TakeLast);
+    w.Visit();
+    ASSERT_EQ(w.selector->SelectedStation(), kSilentStation);
+    other.Start();
+    ASSERT_TRUE(WaitFor([] { return drivecall::StationBusyCount(kSilentStation) > 0; }));
+    const QByteArray before = ListFile();
+    MessageBoxRecorder boxes;
+    QSignalSpy changed(w.selector, &CUieConnectionCombo::EntryChanged);
+    w.combo->showPopup();
+    ASSERT_TRUE(WaitFor([&] { return w.combo->view()->isVisible(); }));
+    QTest::keyClick(w.combo->view(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(w.combo->currentText(), "No. 7[  2] Axis Y");
+    EXPECT_EQ(w.selector->SelectedEntry(), 7);
+    EXPECT_EQ(ListFile(), before);
+    EXPECT_EQ(changed.count(), 0);
+    other.Stop();
 }
 
 } // namespace

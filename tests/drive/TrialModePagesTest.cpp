@@ -2,6 +2,7 @@
 // tuning parameter dialog, in a real trial window against a simulated drive
 // on a pseudo-terminal.
 #include "ConnectionsFixture.h"
+#include "FormsLabel.h"
 #include "FormsToggleButton.h"
 #include "MbpollRun.h"
 #include "OnModal.h"
@@ -304,6 +305,26 @@ TEST_F(TrialModePagesTest, TuningStartSendsItsPairApartAndEndsByTheStatusOfItsMo
     ASSERT_TRUE(simulator->SetTuningStatus(1, status));
     EXPECT_TRUE(WaitFor([&] { return !start->Value(); }, 4000));
     EXPECT_EQ(Text(boxes.Boxes(), 0), platform::resString(65024u));
+}
+
+// While the tuning page runs a tuning the drive's control mode 8 reads as
+// tuning (15311) in the window's mode label, and as itself once it stopped.
+TEST_F(TrialModePagesTest, TheWindowShowsModeEightAsTuningWhileTheTuningPageRuns) {
+    ASSERT_NO_FATAL_FAILURE(ServoOn());
+    ASSERT_NO_FATAL_FAILURE(ShowTab(kTuning));
+    auto* modeLabel = page->findChild<CUieFormsLabel*>(QStringLiteral("c3000"));
+    ASSERT_NE(modeLabel, nullptr);
+    EXPECT_EQ(modeLabel->Caption(), platform::resString(15300u));
+    auto* start = Toggle(kTuning, 3022);
+    Click(start); // mode 1: the drive tunes in control mode 8
+    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }, 1000));
+    ASSERT_TRUE(WaitPolls(2));
+    EXPECT_EQ(modeLabel->Caption(), platform::resString(15311u));
+    MessageBoxRecorder boxes;
+    Click(Toggle(kTuning, 3023));
+    ASSERT_FALSE(page->ModePage(kTuning)->IsTuningRunning());
+    ASSERT_TRUE(WaitPolls(2));
+    EXPECT_EQ(modeLabel->Caption(), platform::resString(15300u));
 }
 
 TEST_F(TrialModePagesTest, TuningStopReportsOnlyASecondFailedSend) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
 #include "DocTemplate.h"

@@ -72,6 +72,36 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
 }
 
+// Every tick stores the items the combos show, whatever the file holds by
+// then, and re-reads the connection list another window changed.
+TEST_F(TrialWindowTest, EachTickStoresTheChosenItemsAndFollowsTheListAnotherWindowChanged) {
+    ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 2048)); // 1100 V
+    ASSERT_TRUE(simulator->PinMonitorSlot(7, 14, 1024)); // 550 V
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* slot2 = Control<QComboBox>(page, "c3026");
+    ASSERT_EQ(slot2->currentIndex(), 0);
+    slot2->setFocus();
+    QTest::keyClick(slot2, Qt::Key_Down);
+    ASSERT_EQ(slot2->currentIndex(), 1);
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
+    EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("1100 V"));
+    ASSERT_TRUE(WriteModelIniInt("TrialRunItem", "Monitor_Index2", 0, 0));
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
+
+    // Another window gives entry 3 the station of Axis Z.
+    ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 7, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 3));
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(page->ShownEntry(), 3);
+    EXPECT_EQ(page->ShownStation(), 7);
+    EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("550 V"));
+    const std::vector<sim::LoggedRequest> since = simulator->RequestLogSince(mark);
+    EXPECT_TRUE(std::any_of(since.begin(), since.end(), [](const auto& r) { return r.station == 7; }));
+}
+
 TEST_F(TrialWindowTest, ServoOnLatchesTheButtonAndServoOffReleasesIt) {
     CTrialPage* page = Open();
     ASSERT_NE(page, nullptr);
@@ -222,6 +252,37 @@ TEST_F(TrialWindowTest, FocusOnTheStationComboRefillsItFromTheList) {
     EXPECT_EQ(page->ShownStation(), 7);
 }
 
+// Another window takes the shown entry out of use: the refilled combo shows
+// nothing, and no command goes to the drive it no longer shows.
+TEST_F(TrialWindowTest, AVisitAfterTheShownEntryWentOutOfUseShowsNoDriveAndCommandsNone) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->ShownStation(), 1);
+    {
+        CConnectedSetData list;
+        ASSERT_EQ(list.readData(), 0);
+        stConnectedSet record{};
+        ASSERT_EQ(list.getInformation(3, &record), 0);
+        record.inUse = 0;
+        ASSERT_EQ(list.setConntectionInf(3, &record, 0), 0);
+        ASSERT_EQ(list.writeData(), 0);
+    }
+    auto* combo = Control<QComboBox>(page, "c11030");
+    Control<QLineEdit>(Jog(page), "c3019")->setFocus();
+    combo->setFocus();
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(page->ShownEntry(), 0);
+    EXPECT_EQ(page->ShownStation(), 0);
+    MessageBoxRecorder boxes;
+    const std::uint64_t mark = simulator->LastRequest();
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_TRUE(TrialSteps(mark).empty());
+    EXPECT_FALSE(ServoOnAtDrive(1));
+}
+
 namespace {
 struct TrialWindowNoCurrentTest : TrialWindowTest {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(0)); }
@@ -268,8 +329,8 @@ struct TrialWindowChineseTest : TrialWindowTest {
 };
 } // namespace
 
-// The label rules in the Chinese pack: mode 8 reads as positioning (15308),
-// a mode past 10 as 15300, a state past 2 as 15000, no alarm as "无报警".
+// The labels in the Chinese pack: the servo-off state by its id and no
+// alarm as "无报警".
 TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
     ASSERT_TRUE(platform::isChineseLanguage());
     CTrialPage* page = Open();
@@ -278,4 +339,71 @@ TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
     EXPECT_EQ(Caption(page, "c2998"), platform::resString(15000u));
     EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
     EXPECT_FALSE(platform::resString(14422u).isEmpty());
+}
+
+namespace {
+// The controls Tab visits from `start` until it comes back to it.
+std::string TabRound(QWidget* start) {
+    start->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (i > 0 && focus == start))
+            break;
+        names << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+} // namespace
+
+TEST_F(TrialWindowTest, TheKeyboardWalksThePageInOrderSwitchesTabsAndPressesTheButtons) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* combo = Control<QComboBox>(page, "c11030");
+    auto* tabs = Control<QTabWidget>(page, "c2996");
+    const std::string window = "c11030 c3025 c3026 c3027 c3028 c3035 c3036 qt_tabwidget_tabbar ";
+    // Through the shown page, then the close button, then round again.
+    EXPECT_EQ(TabRound(combo), window + "c3019 c3005 c3003 c3018 c2997");
+
+    // Ctrl+Tab from a control of the page shows the next page, Ctrl+Shift+Tab
+    // the previous one, wrapping round; the keyboard stays in the window.
+    Control<QLineEdit>(Jog(page), "c3019")->setFocus(Qt::TabFocusReason);
+    const int steps[] = {1, 2, 3};
+    for (const int tab : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), tab);
+        EXPECT_EQ(page->CurrentTab(), tab);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(TabRound(combo), window + "c2631 c3022 c3023 c3005 c2997");
+    Control<QWidget>(page->ModePage(CTrialPage::kEasyTuning), "c3022")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(TabRound(combo), window + "c3018 c3024 c3037 c3019 c2997");
+
+    // Space on the focused servo-on button switches the servo on.
+    const std::uint64_t mark = simulator->LastRequest();
+    auto* on = Control<CUieFormsToggleButton>(page, "c3035");
+    on->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(on, Qt::Key_Space);
+    EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 1}}));
+    EXPECT_TRUE(on->Value());
+    EXPECT_TRUE(page->IsServoOn());
+}
+
+// The positioning page's auto button in the Chinese pack.
+TEST_F(TrialWindowChineseTest, ThePositioningAutoButtonReadsInChinese) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    Control<QTabWidget>(page, "c2996")->setCurrentIndex(CTrialPage::kPositioning);
+    auto* autoButton = Control<QPushButton>(page->ModePage(CTrialPage::kPositioning), "c3097");
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动启动"));
+    QTest::mouseClick(autoButton, Qt::LeftButton);
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动关闭"));
+    QTest::mouseClick(autoButton, Qt::LeftButton);
+    EXPECT_EQ(autoButton->text(), QString::fromUtf8("自动启动"));
 }
