@@ -216,12 +216,15 @@ TEST_F(MultiMonitorTest, SilentStationCostsOneRequestPerRefreshAndTheNextStartsA
     }
     // From the request log: the silent station's read ends its refresh one
     // time-out after it was sent, and the next refresh (station 1 first)
-    // starts no earlier than the period after that.
+    // starts no earlier than the period after that. The simulator stamps a
+    // request when its reader wakes to the first byte, which may lag the
+    // program's send by a scheduling slice; that slice is allowed for.
     const auto log = simulator->RequestLogSince(mark);
+    constexpr auto kStampLag = std::chrono::milliseconds(5);
     int checked = 0;
     for (std::size_t i = 1; i < log.size(); ++i)
         if (log[i].station == 1 && log[i - 1].station == 2) {
-            EXPECT_GE(log[i].arrival - log[i - 1].arrival, std::chrono::milliseconds(300 + 500));
+            EXPECT_GE(log[i].arrival - log[i - 1].arrival, std::chrono::milliseconds(300 + 500) - kStampLag);
             ++checked;
         }
     EXPECT_GE(checked, 1);
