@@ -22,6 +22,7 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "FlexGrid.h"
+#include "GuiGapMeter.h"
 #include "LanguagePack.h"
 #include "Link.h"
 #include "MainFrame.h"
@@ -456,19 +457,12 @@ void BM_GuiGapWhilePollingSilentDrive(benchmark::State& state) {
         const std::uint64_t asked = line.simulator->RequestsFor(kStation);
         const int appliedBefore = applies.applied;
 
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestMs = std::max(longestMs, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        ticker.start(1);
+        GuiGapMeter gaps;
         QEventLoop loop;
         QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
         loop.exec();
-        ticker.stop();
+        gaps.Stop();
+        longestMs = std::max(longestMs, gaps.LongestMs());
         polls += applies.applied - appliedBefore;
         timedOut += static_cast<double>(line.simulator->RequestsFor(kStation) - asked);
         theApp.ExitInstance(); // joins a poll still waiting out its time-out
