@@ -7,6 +7,7 @@
 #include "ConnectedSetData.h"
 #include "ConnectionCheck.h"
 #include "DriveSimulator.h"
+#include "GuiGapMeter.h"
 #include "IniFile.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,21 +96,7 @@ void BM_GuiStallWhileCheckingASilentDrive(benchmark::State& state) {
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         const auto before = line.simulator->RequestsFor(kSilentStation);
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QElapsedTimer run;
-        run.start();
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const double gap = sinceTick.nsecsElapsed() / 1e6;
-            if (gap > longestMs) {
-                longestMs = gap;
-                longestAt = run.elapsed();
-            }
-            sinceTick.restart();
-        });
-        ticker.start(1);
+        GuiGapMeter gaps;
         QTimer transfer;
         QObject::connect(&transfer, &QTimer::timeout, [&] {
             frame->SuspendConnectionCheck(true, [&] {
@@ -121,8 +107,12 @@ void BM_GuiStallWhileCheckingASilentDrive(benchmark::State& state) {
         transfer.start(kTransferEveryMs);
         QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
         loop.exec();
-        ticker.stop();
+        gaps.Stop();
         transfer.stop();
+        if (gaps.LongestMs() > longestMs) {
+            longestMs = gaps.LongestMs();
+            longestAt = gaps.LongestAtMs();
+        }
         asked += static_cast<double>(line.simulator->RequestsFor(kSilentStation) - before);
         frame.reset(); // joins a check still waiting out its time-out
     }

@@ -40,6 +40,7 @@ TrialMonitorTable LoadTrialMonitorItems() {
     }
     for (int k = 0; k < TrialMonitorTable::kSlots; ++k) {
         int index = ReadModelIniInt(kSection, IndexKey(k), kServoType, 0);
+        table.stored[static_cast<std::size_t>(k)] = index;
         // A hand-edited index outside the table falls back to the key's default.
         if (index < 0 || index >= TrialMonitorTable::kItems)
             index = 0;
@@ -48,7 +49,11 @@ TrialMonitorTable LoadTrialMonitorItems() {
     return table;
 }
 
-void StoreTrialMonitorIndexes(const TrialMonitorTable& table) {
-    for (int k = 0; k < TrialMonitorTable::kSlots; ++k)
-        WriteModelIniInt(kSection, IndexKey(k), table.shown[static_cast<std::size_t>(k)].index, kServoType);
+void StoreTrialMonitorIndexes(TrialMonitorTable& table) {
+    for (int k = 0; k < TrialMonitorTable::kSlots; ++k) {
+        const int index = table.shown[static_cast<std::size_t>(k)].index;
+        int& stored = table.stored[static_cast<std::size_t>(k)];
+        if (index != stored && WriteModelIniInt(kSection, IndexKey(k), index, kServoType))
+            stored = index;
+    }
 }

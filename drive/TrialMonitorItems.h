@@ -26,10 +26,15 @@ struct TrialMonitorTable {
     int periodMs = 500;
     std::array<TrialMonitorItem, kItems> items;
     std::array<TrialMonitorSlot, kSlots> shown; // the four slots
+    // The indexes the file holds as far as this table knows (what it read or
+    // last wrote), so only a changed choice is written.
+    std::array<int, kSlots> stored{};
 };
 
 // Reads the period, the items and the slots' item indexes. The period is at
 // least 300 ms; an index outside the table shows item 0.
 TrialMonitorTable LoadTrialMonitorItems();
-// Writes the slots' item indexes back ("Monitor_Index1".."Monitor_Index4").
-void StoreTrialMonitorIndexes(const TrialMonitorTable& table);
+// Writes back the slots' item indexes ("Monitor_Index1".."Monitor_Index4")
+// that differ from what the file holds. Each write is a synced save of the
+// file, and the window stores at every poll: unchanged choices cost nothing.
+void StoreTrialMonitorIndexes(TrialMonitorTable& table);

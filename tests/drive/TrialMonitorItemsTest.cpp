@@ -74,6 +74,24 @@ TEST_F(TrialMonitorItemsTest, AnIndexOutsideTheTableShowsItemZeroAndIndexesAreWr
     EXPECT_EQ(LoadTrialMonitorItems().shown[1].index, 7);
 }
 
+TEST_F(TrialMonitorItemsTest, OnlyAChangedChoiceIsWrittenBack) {
+    Items("[TrialRunItem]\nMonitor_Index1=3\nMonitor_Index2=4\n");
+    TrialMonitorTable table = LoadTrialMonitorItems();
+    // Another window stores its choice after this table was read.
+    folder.WriteFile("Type0.ini", "[TrialRunItem]\nMonitor_Index1=5\nMonitor_Index2=6\n");
+    StoreTrialMonitorIndexes(table);
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index1", 0, -9), 5);
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -9), 6);
+    // A choice this table makes is written, and once only.
+    table.shown[1].index = 9;
+    StoreTrialMonitorIndexes(table);
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index1", 0, -9), 5);
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -9), 9);
+    folder.WriteFile("Type0.ini", "[TrialRunItem]\nMonitor_Index2=11\n");
+    StoreTrialMonitorIndexes(table);
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -9), 11);
+}
+
 TEST(TrialStateTexts, ModeAndStateIndexes) {
     struct Case {
         int mode;

@@ -2,6 +2,13 @@
 // off, closing, and the station combo, used as a person uses them.
 #include "TrialWindowFixture.h"
 
+#include "ConfigFiles.h"
+#include "TrialMonitorItems.h"
+
+#include <sys/stat.h>
+
+#include <tuple>
+
 using namespace trialtest;
 
 TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsTheShownDrive) {
@@ -39,6 +46,31 @@ TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsT
     for (const int id :
          {cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview, cmd::FilePrintSetup})
         EXPECT_FALSE(frame->QueryCommandState(id).IsEnabled()) << id;
+}
+
+TEST_F(TrialWindowTest, TheItemChoicesAreKeptForTheNextWindowWithoutASaveAtEveryPoll) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    // The first poll stored item 0 for the out-of-table index 25 of slot 4.
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index4", 0, -9), 0);
+    // Every save replaces the file by a new one; polls with the same
+    // choices leave it alone (each save is synced, on the GUI thread).
+    const auto fileId = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(folder.FilePath("Servo0.ini").c_str(), &info), 0);
+        return std::make_tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    };
+    const auto before = fileId();
+    ASSERT_TRUE(WaitPoll(page, 2));
+    EXPECT_EQ(fileId(), before);
+
+    auto* combo = Control<QComboBox>(page, "c3025");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    const int chosen = combo->currentIndex();
+    ASSERT_TRUE(WaitPoll(page));
+    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index1", 0, -9), chosen);
+    EXPECT_EQ(LoadTrialMonitorItems().shown[0].index, chosen);
 }
 
 TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValues) {
