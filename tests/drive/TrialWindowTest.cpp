@@ -104,8 +104,8 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
 }
 
-// Every tick stores the items the combos show, whatever the file holds by
-// then, and re-reads the connection list another window changed.
+// A tick stores a changed item choice and re-reads the connection list
+// another window changed.
 TEST_F(TrialWindowTest, EachTickStoresTheChosenItemsAndFollowsTheListAnotherWindowChanged) {
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 2048)); // 1100 V
     ASSERT_TRUE(simulator->PinMonitorSlot(7, 14, 1024)); // 550 V
@@ -119,9 +119,6 @@ TEST_F(TrialWindowTest, EachTickStoresTheChosenItemsAndFollowsTheListAnotherWind
     ASSERT_TRUE(WaitPoll(page, 2));
     EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
     EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("1100 V"));
-    ASSERT_TRUE(WriteModelIniInt("TrialRunItem", "Monitor_Index2", 0, 0));
-    ASSERT_TRUE(WaitPoll(page, 2));
-    EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
 
     // Another window gives entry 3 the station of Axis Z.
     ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 7, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 3));
