@@ -4,6 +4,7 @@
 #include "DriveSimulator.h"
 #include "Drivecall.h"
 #include "Link.h"
+#include "SimulatorLinkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct SimulatorLink : ::testing::Test {
-    sim::DriveSimulator simulator{sim::SimulatorOptions{{{1, ""}, {2, ""}, {3, "QE600"}}, 0, {}}};
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(simulator.Start(&error)) << error;
-        drivecall::LinkSettings settings;
-        settings.device = simulator.PortPath();
-        settings.timeoutMs = 300;
-        drivecall::SetLinkSettings(settings);
-    }
-    void TearDown() override { drivecall::ClosePort(); }
+struct SimulatorLink : simtest::SimulatorLinkFixture {
+    SimulatorLink() : SimulatorLinkFixture({{1, ""}, {2, ""}, {3, "QE600"}}) {}
     void Console(const std::string& line) { ASSERT_EQ(sim::RunConsoleCommand(simulator, line).error, ""); }
     static std::uint16_t Status(const u8* reply) {
         return static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);

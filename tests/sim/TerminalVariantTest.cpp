@@ -4,6 +4,7 @@
 #include "Drivecall.h"
 #include "Link.h"
 #include "MbpollRun.h"
+#include "SimulatorLinkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,8 @@ int RegisterOfP3(int number) {
     return 0x4000 + 256 * (index / 99) + 2 * (index % 99);
 }
 
-struct TerminalVariant : ::testing::Test {
-    sim::DriveSimulator simulator{sim::SimulatorOptions{{{k16, "QS800"}, {k8, "QS700"}}, 0, {}}};
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(simulator.Start(&error)) << error;
-        drivecall::LinkSettings settings;
-        settings.device = simulator.PortPath();
-        settings.timeoutMs = 300;
-        drivecall::SetLinkSettings(settings);
-    }
-    void TearDown() override { drivecall::ClosePort(); }
+struct TerminalVariant : simtest::SimulatorLinkFixture {
+    TerminalVariant() : SimulatorLinkFixture({{k16, "QS800"}, {k8, "QS700"}}) {}
 
     void WriteP3(int station, int number, int value) {
         drivecall::ClosePort(); // mbpoll takes the line for its own run
