@@ -69,10 +69,7 @@ void CDriveMonitorPropSheet::CreateMonitor(int periodMs) {
         AddBand();
         m_stations = new CUieConnectionCombo(m_combo, *m_connections,
                                              CUieConnectionCombo::ZeroCurrent::TakeLast, m_poll, this);
-        connect(m_stations, &CUieConnectionCombo::EntryChanged, this,
-                &CDriveMonitorPropSheet::OnEntryChanged);
         m_stations->Fill();
-        m_connNo = m_stations->SelectedEntry();
         for (CDMInterfacePropertyPage* page : m_pages)
             page->OnInitDialog();
         connect(m_tabs, &QTabWidget::currentChanged, this, &CDriveMonitorPropSheet::OnTabChanged);
@@ -163,8 +160,8 @@ void CDriveMonitorPropSheet::OnTabChanged(int index) {
         shown->OnSetActive();
 }
 
-void CDriveMonitorPropSheet::OnEntryChanged(int entry) {
-    m_connNo = entry;
+int CDriveMonitorPropSheet::GetConnNo() const {
+    return m_stations ? m_stations->SelectedEntry() : 0;
 }
 
 CUiePollCycle::Work CDriveMonitorPropSheet::PreparePoll() {
@@ -188,7 +185,8 @@ CUiePollCycle::Work CDriveMonitorPropSheet::PreparePoll() {
     CDMInterfacePropertyPage* page = ActivePage();
     if (!page)
         return {};
-    return page->RefreshMonitor(GetEntryStation(m_connNo), GetEntryState(m_connNo),
+    const int entry = GetConnNo();
+    return page->RefreshMonitor(GetEntryStation(entry), GetEntryState(entry),
                                 [this](int result) { ShowResult(result); });
 }
 
@@ -196,7 +194,8 @@ void CDriveMonitorPropSheet::ApplyDriveTypes() {
     // No current entry, or a drive that has not told its type: type 0.
     short types[kConnectionEntries] = {};
     (void)m_connections->getInvType(types);
-    int type = m_connNo >= 1 && m_connNo <= kConnectionEntries ? types[m_connNo - 1] : 0;
+    const int entry = GetConnNo();
+    int type = entry >= 1 && entry <= kConnectionEntries ? types[entry - 1] : 0;
     if (type < 0)
         type = 0;
     for (CDMInterfacePropertyPage* page : m_pages)

@@ -88,7 +88,7 @@ public:
     CTestMonitorPage(CDriveMonitorPropSheet* owner, int index)
         : CDMInterfacePropertyPage(owner, 9000 + index), m_number(index + 1) {
         setWindowTitle(QStringLiteral("Page %1").arg(index));
-        resize(300 + 10 * index, 200);
+        resize(560 + 10 * index, 300);
         m_button = new QPushButton(QStringLiteral("Run"), this);
         m_button->setObjectName(QStringLiteral("run"));
         m_button->move(10, 10);

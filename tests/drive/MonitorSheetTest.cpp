@@ -16,6 +16,20 @@ constexpr auto kPeriod = std::chrono::milliseconds(300);
 // The simulator stamps a request when its reader wakes to the first byte,
 // which may lag the program's send by a scheduling slice.
 constexpr auto kStampLag = std::chrono::milliseconds(5);
+
+// The names of the controls Tab visits from `start` until it comes back.
+std::string TabRound(QWidget* start) {
+    start->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (i > 0 && focus == start))
+            break;
+        names << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
+}
 } // namespace
 
 TEST_F(MonitorSheetTest, TheCommandOpensOneWindowThatFitsTheSheetAndPollsAtOnce) {
@@ -37,8 +51,9 @@ TEST_F(MonitorSheetTest, TheCommandOpensOneWindowThatFitsTheSheetAndPollsAtOnce)
     ASSERT_EQ(sheet->Tabs()->count(), 6);
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(sheet->Tabs()->widget(k), sheet->Page(k));
-    // The tabs take the largest page (page 5: 350 × 200).
-    EXPECT_GE(sheet->Tabs()->currentWidget()->width(), 350);
+    // The tabs take the largest page (page 5: 610 × 300).
+    EXPECT_GE(sheet->Tabs()->currentWidget()->width(), 610);
+    EXPECT_GE(sheet->Tabs()->currentWidget()->height(), 300);
     EXPECT_EQ(sheet->CloseButton()->text(), platform::resString(12304u));
     EXPECT_EQ(sheet->ConnectionLabel()->text(), platform::resString(15488u));
     EXPECT_EQ(sheet->StatusText()->font().family(), platform::resString(14468u));
@@ -265,7 +280,9 @@ TEST_F(MonitorSheetTest, FocusOnTheComboRefillsItAndStoresTheShownEntry) {
     ASSERT_NO_FATAL_FAILURE(
         WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}, {12, 7, "Axis W"}}, 9));
     sheet->CloseButton()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), sheet->CloseButton());
     combo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), combo);
     EXPECT_EQ(combo->count(), 4);
     EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 9")));
     EXPECT_EQ(sheet->GetConnNo(), 9);
@@ -299,15 +316,9 @@ TEST_F(MonitorSheetTest, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
 TEST_F(MonitorSheetTest, TheKeyboardWalksTheTabsThePageAndTheBandAndCtrlTabSwitchesPages) {
     CDriveMonitorPropSheet* sheet = Open();
     ASSERT_NE(sheet, nullptr);
-    QTabBar* bar = sheet->Tabs()->tabBar();
-    bar->setFocus(Qt::TabFocusReason);
-    std::vector<QWidget*> walk;
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        walk.push_back(QApplication::focusWidget());
-    }
-    EXPECT_EQ(walk, (std::vector<QWidget*>{Page(sheet, 0)->m_button, sheet->ConnectionCombo(),
-                                           sheet->CloseButton(), bar}));
+    // From the tab row through the shown page to the combo and the close
+    // button, and round again.
+    EXPECT_EQ(TabRound(sheet->Tabs()->tabBar()), "qt_tabwidget_tabbar run c32885 c12303");
     Page(sheet, 0)->m_button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(sheet->Tabs()->currentIndex(), 1);
