@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -88,9 +87,9 @@ void CDriveMonitorPropSheet::AddBand() {
     QSize pageSize;
     for (CDMInterfacePropertyPage* page : m_pages)
         pageSize = pageSize.expandedTo(page->size());
-    const int frame = 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
-    const int tabRow = m_tabs->tabBar()->sizeHint().height();
-    m_tabs->setGeometry(kMargin, kMargin, pageSize.width() + frame, pageSize.height() + tabRow + frame);
+    for (CDMInterfacePropertyPage* page : m_pages)
+        page->setMinimumSize(pageSize);
+    m_tabs->setGeometry(QRect(QPoint(kMargin, kMargin), m_tabs->minimumSizeHint()));
     const int width = m_tabs->width() + 2 * kMargin;
     const int height = m_tabs->geometry().bottom() + 1 + kMargin + kBandHeight;
     resize(width, height);
