@@ -1,6 +1,9 @@
 #include "MonitorPages.h"
 
 #include "DMInterfacePropertyPage.h"
+#include "DriveDTMntPage.h"
+#include "DriveIO16x16MntPage.h"
+#include "DriveIOMntPage.h"
 #include "GetInverterData.h"
 
 namespace {
@@ -27,9 +30,9 @@ private:
 MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
     // One line per page, in tab order.
     return {
-        new CMonitorPlaceholderPage(owner, 12288), // CDriveIOMntPage
-        new CMonitorPlaceholderPage(owner, 30732), // CCDriveIOMntPage
-        new CMonitorPlaceholderPage(owner, 511),   // CDriveDTMntPage
+        new CDriveIOMntPage(owner),
+        new CCDriveIOMntPage(owner),
+        new CDriveDTMntPage(owner),
         new CMonitorPlaceholderPage(owner, 12290), // CDriveBreakDownMntPage
         new CMonitorPlaceholderPage(owner, 520),   // CDriveDampingMntPage
         new CMonitorPlaceholderPage(owner, 605),   // CDriveEcatMntPage

@@ -13,15 +13,14 @@ namespace {
 constexpr int kStateStringBase = 15000;
 constexpr int kType23StringBase = 15003;
 
-// "%.nf" as the C locale prints it: printf follows LC_NUMERIC, to_chars
-// rounds the same way and knows no locale.
-QString FixedText(double number, int decimals) {
+} // namespace
+
+// printf follows LC_NUMERIC; to_chars rounds the same way and knows no locale.
+QString FixedDecimalText(double number, int decimals) {
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, decimals);
     return QString::fromLatin1(text, end.ptr - text);
 }
-
-} // namespace
 
 bool MonitorScaleOfType(int dataType, MonitorScale* scale) {
     static constexpr MonitorScale kScales[] = {
@@ -37,7 +36,8 @@ bool MonitorScaleOfType(int dataType, MonitorScale* scale) {
 
 QString FormatMonitorValue(int dataType, int value, int modelCode) {
     if (MonitorScale scale; MonitorScaleOfType(dataType, &scale))
-        return FixedText(static_cast<double>(value) * scale.numerator / scale.denominator, scale.decimals);
+        return FixedDecimalText(static_cast<double>(value) * scale.numerator / scale.denominator,
+                                scale.decimals);
     switch (dataType) {
     case 20: {
         char a[260] = {}, b[260] = {}, c[260] = {}, d[260] = {};

@@ -24,3 +24,6 @@ struct MonitorScale {
     int decimals = 0;
 };
 bool MonitorScaleOfType(int dataType, MonitorScale* scale);
+
+// "%.nf" of `number` as the C locale prints it, whatever the program's locale.
+QString FixedDecimalText(double number, int decimals);
