@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-// The file's bytes: `header` (the export's string 10819) unchanged, then for
-// records 1..20 "<n>," and the record's fifteen fields joined by ",", each
-// line ended by "\n"; every "\n" of the whole text is then written as "\r\n".
-// The names are those of the family of `modelCode`.
+// The file's bytes: `header` (the export's string 10819, which ends in its
+// own line end) unchanged, then for records 1..20 "<n>," and the record's
+// fifteen fields joined by ",", each line ended by CR LF. The names are those
+// of the family of `modelCode`.
 std::string AlarmHistoryCsvBytes(const QString& header,
                                  const std::array<SAlarmHistoryRec, kAlarmHistoryRecords>& records,
                                  int modelCode);

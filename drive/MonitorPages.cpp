@@ -1,6 +1,7 @@
 #include "MonitorPages.h"
 
 #include "DMInterfacePropertyPage.h"
+#include "DriveBreakDownMntPage.h"
 #include "GetInverterData.h"
 
 namespace {
@@ -29,8 +30,8 @@ MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
         new CMonitorPlaceholderPage(owner, 12288), // CDriveIOMntPage
         new CMonitorPlaceholderPage(owner, 30732), // CCDriveIOMntPage
         new CMonitorPlaceholderPage(owner, 511),   // CDriveDTMntPage
-        new CMonitorPlaceholderPage(owner, 12290), // CDriveBreakDownMntPage
-        new CMonitorPlaceholderPage(owner, 520),   // CDriveDampingMntPage
-        new CMonitorPlaceholderPage(owner, 605),   // CDriveEcatMntPage
+        new CDriveBreakDownMntPage(owner),
+        new CMonitorPlaceholderPage(owner, 520), // CDriveDampingMntPage
+        new CMonitorPlaceholderPage(owner, 605), // CDriveEcatMntPage
     };
 }

@@ -4,6 +4,7 @@
 #include "AlarmHistoryRecord.h"
 #include "AlarmNames.h"
 
+#include "EnglishPack.h"
 #include "FileSizeLimit.h"
 #include "LanguagePack.h"
 #include "TestEnvironment.h"
@@ -19,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -243,7 +245,7 @@ TEST(AlarmNames, EveryOtherEntryIsUndefined) {
 namespace {
 
 // The header as the shipped string has it: ending in its own line end.
-constexpr const char* kHeader = "No.,Name,Text\n";
+constexpr const char* kHeader = "No.,Name,Text\r\n";
 
 std::array<SAlarmHistoryRec, kAlarmHistoryRecords> TwoRecords() {
     std::array<SAlarmHistoryRec, kAlarmHistoryRecords> records{};
@@ -291,12 +293,25 @@ TEST(AlarmHistoryCsv, ZeroRecordsBeforeAnyRead) {
     EXPECT_EQ(AlarmHistoryCsvBytes(QString(), {}, 0), ZeroLines(1, "No Alarm"));
 }
 
-// The file is written as text mode writes it: each line feed gains a carriage
-// return, and nothing else changes.
-TEST(AlarmHistoryCsv, OnlyLineFeedsGainACarriageReturn) {
+// The header goes out as it stands, whatever its line ends.
+TEST(AlarmHistoryCsv, HeaderAsItStands) {
     IdPack pack("ENG", "");
     const std::string bytes = AlarmHistoryCsvBytes(QStringLiteral("a\rb\nc"), {}, 0);
-    EXPECT_EQ(bytes.substr(0, 8), "a\rb\r\nc1,");
+    EXPECT_EQ(bytes.substr(0, 8), "a\rb\nc1,");
+}
+
+// The shipped header is one line ended by CR LF, so the file has 21 lines
+// each ended by CR LF and no other line break.
+TEST(AlarmHistoryCsv, ShippedHeaderIsOneCrLfLine) {
+    const testsupport::EnglishPack pack;
+    const std::string bytes = AlarmHistoryCsvBytes(platform::resString(10819), {}, 0);
+    int crlf = 0;
+    for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2)
+        ++crlf;
+    EXPECT_EQ(crlf, 21);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 21);
+    EXPECT_EQ(bytes.substr(0, 4), "No.,");
 }
 
 namespace {
