@@ -38,7 +38,7 @@ public:
         auto add = [&ts](const QString& id, const QString& text) {
             ts += QStringLiteral(
                       "<message id=\"%1\"><source>%2</source><translation>%2</translation></message>")
-                      .arg(id, text.toHtmlEscaped());
+                      .arg(id, text.toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("&#13;")));
         };
         add(QStringLiteral("65000"), QString::fromLatin1(tag));
         add(QStringLiteral("10819"), QString::fromUtf8(header));
@@ -297,7 +297,7 @@ TEST(AlarmHistoryCsv, ZeroRecordsBeforeAnyRead) {
 TEST(AlarmHistoryCsv, HeaderAsItStands) {
     IdPack pack("ENG", "");
     const std::string bytes = AlarmHistoryCsvBytes(QStringLiteral("a\rb\nc"), {}, 0);
-    EXPECT_EQ(bytes.substr(0, 8), "a\rb\nc1,");
+    EXPECT_EQ(bytes.substr(0, 7), "a\rb\nc1,");
 }
 
 // The shipped header is one line ended by CR LF, so the file has 21 lines
