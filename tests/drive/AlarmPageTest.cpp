@@ -85,6 +85,14 @@ struct AlarmPage : ::testing::Test {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(CDriveMonitorPropSheet::kAlarmPage).center());
         ASSERT_EQ(sheet->Tabs()->currentIndex(), CDriveMonitorPropSheet::kAlarmPage);
     }
+    // Waits until the first poll (of the first page) has ended.
+    void WaitForFirstPoll() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return sheet->StatusText()->text() != QStringLiteral("?") && !sheet->IsWorkerRunning();
+            },
+            5000));
+    }
     // Waits until the page shows the drive's current alarm.
     void WaitUntilRead() {
         ASSERT_TRUE(QTest::qWaitFor([this] { return Label(2942) == "Ecat lost link"; }, 5000))
@@ -176,7 +184,7 @@ TEST_F(AlarmPage, InitialTextsAndGrid) {
 // even while the drive is silent, the read running on the poll worker.
 TEST_F(AlarmPage, FirstActivationReadsAtOnceOffTheGuiThread) {
     ASSERT_NO_FATAL_FAILURE(Open(60000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
     ASSERT_TRUE(simulator->SetOffline(kStation, true));
     QElapsedTimer clock;
     clock.start();
@@ -202,6 +210,7 @@ TEST_F(AlarmPage, FirstActivationReadsAtOnceOffTheGuiThread) {
 
 TEST_F(AlarmPage, FirstActivationShowsTheDrive) {
     ASSERT_NO_FATAL_FAILURE(Open(60000));
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
     ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
     ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
 }
