@@ -4,6 +4,7 @@
 #include "DriveDTMntPage.h"
 #include "DriveIO16x16MntPage.h"
 #include "DriveIOMntPage.h"
+#include "DriveBreakDownMntPage.h"
 #include "GetInverterData.h"
 
 namespace {
@@ -36,5 +37,11 @@ MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
         new CMonitorPlaceholderPage(owner, 12290), // CDriveBreakDownMntPage
         new CMonitorPlaceholderPage(owner, 520),   // CDriveDampingMntPage
         new CMonitorPlaceholderPage(owner, 605),   // CDriveEcatMntPage
+        new CMonitorPlaceholderPage(owner, 12288), // CDriveIOMntPage
+        new CMonitorPlaceholderPage(owner, 30732), // CCDriveIOMntPage
+        new CMonitorPlaceholderPage(owner, 511),   // CDriveDTMntPage
+        new CDriveBreakDownMntPage(owner),
+        new CMonitorPlaceholderPage(owner, 520), // CDriveDampingMntPage
+        new CMonitorPlaceholderPage(owner, 605), // CDriveEcatMntPage
     };
 }

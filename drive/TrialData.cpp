@@ -143,13 +143,13 @@ short CGetTrialData::WriteParameters(int station, int group, int number, int cou
     return result;
 }
 
-short CGetTrialData::SendTrialCommand(int station, int code, int value) {
+short SendTrialCommandTo(int station, int code, int value) {
     int net = 0;
-    if (OpenStation(station, &net) != 0)
+    if (openStation(station, &net) != 0)
         return kTrialOpenFailed;
     u8 reply[4] = {};
     const short result = Onc_Trial_Run(station, static_cast<u16>(code), value, reply);
-    CloseStation(net);
+    Onc_Net_Close(net);
     return result != 0 ? result : checkReply(reply);
 }
 

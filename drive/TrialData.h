@@ -26,6 +26,12 @@ inline constexpr int kTrialTuningStatusBytes = 34;
 inline constexpr int kTrialPositioningStatusBytes = 49;
 inline constexpr int kTrialMaxParameters = 10;
 
+// One trial command (Onc_Trial_Run) with its own open and close:
+// kTrialOpenFailed when the open fails (nothing sent or closed), the call's
+// result when it failed, else the code of the reply's status word, so a
+// refused command is a failure.
+short SendTrialCommandTo(int station, int code, int value);
+
 class CGetTrialData {
 public:
     CGetTrialData();
@@ -62,10 +68,10 @@ public:
     short ReadParameters(int station, int group, int number, int count, int* values);
     short WriteParameters(int station, int group, int number, int count, const int* values);
 
-    // One trial command with its own open and close: kTrialOpenFailed when
-    // the open fails, the call's result when it failed, else the reply's
-    // status word code. No busy or abort handling.
-    short SendTrialCommand(int station, int code, int value);
+    // SendTrialCommandTo; no busy or abort handling.
+    short SendTrialCommand(int station, int code, int value) {
+        return SendTrialCommandTo(station, code, value);
+    }
 
     // The station of the connection list's current entry; -1 when the list
     // or the entry cannot be read. Commands do not use it: they take the

@@ -141,21 +141,25 @@ FileStamp StampOf(const std::string& path) {
 }
 
 bool SaveAtomically(const std::string& linkOrPath, std::string_view content, FileStamp* stamp,
-                    std::string* error) {
+                    std::string* error, SaveFailure* failure) {
     const std::string path = LinkTarget(linkOrPath);
-    auto fail = [&](const std::string& why) {
+    if (failure)
+        *failure = SaveFailure::kNone;
+    auto fail = [&](const std::string& why, SaveFailure where = SaveFailure::kNotWritten) {
         if (error)
             *error = why;
+        if (failure)
+            *failure = where;
         return false;
     };
     if (path.empty() || path.back() == '/')
-        return fail("no file name");
+        return fail("no file name", SaveFailure::kNotOpened);
     RemoveStaleTemporaries(path);
     // A name of our own beside the target, so the rename stays on one file system.
     std::string temp;
     const int fd = CreateTemporary(path, temp);
     if (fd < 0)
-        return fail(SystemError("cannot create the temporary file"));
+        return fail(SystemError("cannot create the temporary file"), SaveFailure::kNotOpened);
     bool ok = true;
     std::string why;
     for (std::size_t done = 0; ok && done < content.size();) {

@@ -24,11 +24,17 @@ struct FileStamp {
 
 FileStamp StampOf(const std::string& path);
 
+// Where a failed save stopped: the file could not be opened for writing
+// (no temporary could be made beside it), or writing, flushing, closing or
+// replacing failed.
+enum class SaveFailure { kNone, kNotOpened, kNotWritten };
+
 // Writes `content` to `path` atomically, keeping the old file's permissions.
 // On success `stamp` (may be null)
 // receives the stamp of the new file; on failure the old file is untouched
-// and `error` (may be null) says why.
+// and `error` and `failure` (each may be null) say why.
 [[nodiscard]] bool SaveAtomically(const std::string& path, std::string_view content,
-                                  FileStamp* stamp = nullptr, std::string* error = nullptr);
+                                  FileStamp* stamp = nullptr, std::string* error = nullptr,
+                                  SaveFailure* failure = nullptr);
 
 } // namespace platform

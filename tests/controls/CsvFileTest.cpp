@@ -7,6 +7,7 @@
 #include "OnModal.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
+#include "UnprivilegedUser.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
@@ -56,19 +54,7 @@ QByteArray ReadText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Makes the file system check this thread's access as a user without
-// rights, so a read-only file refuses writing even to a test run as root
-// (whose rights otherwise pass over the file's mode).
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser() : m_previous(setfsuid(geteuid() == 0 ? 65534 : geteuid())) {}
-    ~AsUnprivilegedUser() { setfsuid(m_previous); }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-
-private:
-    int m_previous;
-};
+using testsupport::AsUnprivilegedUser;
 
 struct CsvFile : ::testing::Test {
     testsupport::TempProgramFolder program{false};
