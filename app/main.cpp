@@ -1,4 +1,5 @@
 #include "DocTemplate.h"
+#include "Mnt2DocTemplate.h"
 #include "MultiMonitorDocTemplate.h"
 #include "NewSetCommands.h"
 #include "PrmDocTemplate.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
+    theApp.AddDocTemplate(MakeMnt2DocTemplate());
     theApp.AddDocTemplate(MakeTrialDocTemplate());
     theApp.AddDocTemplate(MakeMultiMonitorDocTemplate());
     // The floating window that shows a parameter entry.

@@ -12,6 +12,7 @@
 #include "StationList.h"
 #include "StationRegisters.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -106,6 +107,37 @@ public:
     // docs/link-protocol.md 5.5), zero-filled to 34 bytes; empty gives the
     // drive's own status back (false also for more than 34 bytes).
     bool SetTuningStatus(int station, const std::vector<std::uint8_t>& bytes);
+    // Station `station` refuses the servo access (Onc_Servo_Acs) to area
+    // `area` (0..255), whatever the access, with status word `status`,
+    // zero-filled to the reply length asked for; status 0 ends the refusal.
+    bool RefuseServoArea(int station, int area, std::uint16_t status);
+    // Alarm-history record `record` (1 = newest, 1..20) of station `station`
+    // becomes `bytes` as they stand (the 32-byte layout of
+    // docs/link-protocol.md 5.4); a history shorter than `record` is filled
+    // with zero records up to it (false also for a record outside 1..20).
+    bool PutAlarmRecord(int station, int record, const std::array<std::uint8_t, 32>& bytes);
+    // The current alarm of station `station` becomes `code` (1..255, the
+    // width of the reply's code byte), recorded in the history as
+    // RaiseAlarm does; 0 clears it (false also for a code outside 0..255).
+    bool SetCurrentAlarm(int station, int code);
+    // The damping status reply of station `station` reports learning step
+    // `step`, step value `stepValue` (bytes 3 and 4, 0..255) and measured
+    // value `measured` (bytes 6..7, 0..65535) whether learning runs or not,
+    // until ReleaseDampingStatus (false also for a value out of range).
+    bool SetDampingStatus(int station, int step, int stepValue, int measured);
+    bool ReleaseDampingStatus(int station);
+    // The EtherCAT status block of station `station` (a family-1 drive):
+    // state machine state (byte 2, 0..255), cycle value and status value
+    // (u16 at 3 and 5); they stay until set again.
+    bool SetEthercatStatus(int station, int state, int cycle, int statusValue);
+    // The receive and transmit PDO assignments: up to 4 mapping object
+    // indexes each, any index (false also for more than 4).
+    bool SetEthercatAssignments(int station, const std::vector<std::uint16_t>& receive,
+                                const std::vector<std::uint16_t>& transmit);
+    // The entries of mapping object `index` (up to 20 u32 mapping entries;
+    // false also for more than 20). The mapping reads (codes 1..8) report
+    // the objects 0x1600..0x1603 and 0x1A00..0x1A03.
+    bool SetEthercatMapping(int station, std::uint16_t index, const std::vector<std::uint32_t>& entries);
     // Station `station` answers `requests` more requests addressed to it and
     // then goes offline (SetOffline(station, false) brings it back).
     bool SilenceAfter(int station, int requests);
