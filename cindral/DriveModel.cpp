@@ -161,7 +161,11 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
                 model.text = value;
             else if (key == "rom")
                 model.rom = value;
-            else if (key == "variant") {
+            else if (key == "io") {
+                if (value != "8/5" && value != "16/16")
+                    return fail(lineNo, "model.io is 8/5 or 16/16");
+                model.io16 = value == "16/16";
+            } else if (key == "variant") {
                 const auto fields = split(value, ';');
                 if (fields.empty() || fields[0].empty())
                     return fail(lineNo, "model.variant needs a text");

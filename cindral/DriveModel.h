@@ -60,6 +60,7 @@ struct ModelDef {
     int type = 0;                 // servo-type index of the main configuration file
     int series = 0;               // set kind written into parameter sets
     std::string rom;              // ROM version, 4 characters
+    bool io16 = false;            // 16 inputs / 16 outputs (model.io=16/16), else 8 / 5
     std::vector<ParamDef> params; // in file order
     // Variants 1, 2, ... of the variant list; variant 0 is the model itself.
     std::vector<ModelVariant> variants;

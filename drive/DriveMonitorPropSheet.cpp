@@ -40,7 +40,7 @@ constexpr int kComboWidth = 130;
 constexpr int kComboGap = 10;
 } // namespace
 
-CDriveMonitorPropSheet::CDriveMonitorPropSheet(QWidget* parent)
+CDriveMonitorPropSheet::CDriveMonitorPropSheet(QWidget* parent, const MonitorPageFactory& makePages)
     : QWidget(parent), m_connections(std::make_unique<CConnectedSetData>()) {
     setObjectName(QStringLiteral("CDriveMonitorPropSheet"));
     setWindowTitle(platform::resString(kCaptionId));
@@ -50,7 +50,7 @@ CDriveMonitorPropSheet::CDriveMonitorPropSheet(QWidget* parent)
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
-    m_pages = CreateMonitorPages(this);
+    m_pages = makePages(this);
     for (CDMInterfacePropertyPage* page : m_pages)
         m_tabs->addTab(page, page->windowTitle());
     m_tabs->setCurrentIndex(kIoPage);

@@ -6,6 +6,7 @@
 // its largest page.
 #pragma once
 
+#include "MonitorPages.h"
 #include "PollCycle.h"
 
 #include <QWidget>
@@ -30,9 +31,10 @@ public:
     enum PageIndex { kIoPage = 0, kIo16Page, kStatusPage, kAlarmPage, kDampingPage, kEcatPage };
     static constexpr int kPollPeriodMs = 300;
 
-    // Caption string 12292; the pages come from CreateMonitorPages, page 0
+    // Caption string 12292; the pages come from `makePages`, page 0
     // selected; the connection table is read.
-    explicit CDriveMonitorPropSheet(QWidget* parent = nullptr);
+    explicit CDriveMonitorPropSheet(QWidget* parent = nullptr,
+                                    const MonitorPageFactory& makePages = CreateMonitorPages);
     ~CDriveMonitorPropSheet() override; // stops the poll and joins its worker
 
     // Builds the band and the combo, fills it, sets the pages up and starts

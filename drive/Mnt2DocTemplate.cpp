@@ -5,7 +5,7 @@
 #include "Mnt2Doc.h"
 #include "Monitor2View.h"
 
-std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate() {
+std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate(MonitorPageFactory makePages) {
     CUieDocTemplate::Kind kind;
     kind.extension = QStringLiteral(".MN2");
     kind.singleDocument = true;
@@ -16,5 +16,8 @@ std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate() {
     kind.framesFitView = true;
     return std::make_unique<CUieDocTemplate>(
         doc::Monitor, [] { return std::make_unique<CMnt2Doc>(); },
-        [](CUieDocument& document) -> CUieView* { return new CMonitor2View(document); }, std::move(kind));
+        [makePages = std::move(makePages)](CUieDocument& document) -> CUieView* {
+            return new CMonitor2View(document, makePages);
+        },
+        std::move(kind));
 }

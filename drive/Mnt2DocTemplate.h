@@ -3,8 +3,11 @@
 // when a drive raises an alarm.
 #pragma once
 
+#include "MonitorPages.h"
+
 #include <memory>
 
 class CUieDocTemplate;
 
-std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate();
+// `makePages` makes the sheet's six pages.
+std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate(MonitorPageFactory makePages = CreateMonitorPages);

@@ -12,8 +12,9 @@ constexpr int kNotOffered[] = {cmd::FileSave,       cmd::FileSaveAs, kFilePageSe
 constexpr int kPollPeriodMs = 300;
 } // namespace
 
-CMonitor2View::CMonitor2View(CUieDocument& document, QWidget* parent) : CUieView(document, parent) {
-    m_sheet = new CDriveMonitorPropSheet(this);
+CMonitor2View::CMonitor2View(CUieDocument& document, const MonitorPageFactory& makePages, QWidget* parent)
+    : CUieView(document, parent) {
+    m_sheet = new CDriveMonitorPropSheet(this, makePages);
     m_sheet->CreateMonitor(kPollPeriodMs);
     m_sheet->move(0, 0);
     setFocusProxy(m_sheet);

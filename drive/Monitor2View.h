@@ -2,6 +2,7 @@
 // sheet's own size, and its window fits the sheet.
 #pragma once
 
+#include "MonitorPages.h"
 #include "View.h"
 
 class CDriveMonitorPropSheet;
@@ -9,7 +10,8 @@ class CDriveMonitorPropSheet;
 class CMonitor2View : public CUieView {
     Q_OBJECT
 public:
-    explicit CMonitor2View(CUieDocument& document, QWidget* parent = nullptr);
+    explicit CMonitor2View(CUieDocument& document, const MonitorPageFactory& makePages = CreateMonitorPages,
+                           QWidget* parent = nullptr);
     ~CMonitor2View() override;
 
     CDriveMonitorPropSheet* Sheet() const { return m_sheet; }

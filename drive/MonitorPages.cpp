@@ -23,7 +23,7 @@ private:
 };
 } // namespace
 
-std::array<CDMInterfacePropertyPage*, 6> CreateMonitorPages(CDriveMonitorPropSheet* owner) {
+MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
     // One line per page, in tab order.
     return {
         new CMonitorPlaceholderPage(owner, 12288), // CDriveIOMntPage

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 class CDMInterfacePropertyPage;
 class CDriveMonitorPropSheet;
 
-std::array<CDMInterfacePropertyPage*, 6> CreateMonitorPages(CDriveMonitorPropSheet* owner);
+using MonitorPageList = std::array<CDMInterfacePropertyPage*, 6>;
+// Makes the pages of `owner`, which takes them.
+using MonitorPageFactory = std::function<MonitorPageList(CDriveMonitorPropSheet* owner)>;
+
+MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner);

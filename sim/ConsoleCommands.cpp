@@ -1,5 +1,7 @@
 #include "ConsoleCommands.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,38 @@ bool ParseSwitch(const std::string& text, bool& on) {
         return true;
     }
     return false;
+}
+
+// Numbers `words[first..]`, each within min..max, at most `most` of them.
+bool ParseNumbers(const std::vector<std::string>& words, std::size_t first, std::size_t most, long long min,
+                  long long max, std::vector<long long>& out) {
+    if (words.size() < first || words.size() - first > most)
+        return false;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        long long value = 0;
+        if (!ParseNumber(words[i], value) || value < min || value > max)
+            return false;
+        out.push_back(value);
+    }
+    return true;
+}
+
+// A comma-separated list of up to four 16-bit indexes; "-" is the empty list.
+bool ParseIndexList(const std::string& text, std::vector<std::uint16_t>& out) {
+    if (text == "-")
+        return true;
+    std::vector<std::string> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        items.push_back(item);
+    if (text.empty() || text.back() == ',')
+        return false;
+    std::vector<long long> values;
+    if (!ParseNumbers(items, 0, 4, 0, 0xFFFF, values))
+        return false;
+    for (const long long v : values)
+        out.push_back(static_cast<std::uint16_t>(v));
+    return true;
 }
 
 } // namespace
@@ -153,6 +187,76 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
             bytes.push_back(static_cast<std::uint8_t>(b));
         }
         return simulator.SetTuningStatus(static_cast<int>(a), bytes) ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "refusearea") {
+        long long status = 0;
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
+            !ParseNumber(words[2], status) || b < 0 || b > 0xFF || status < 0 || status > 0xFFFF)
+            return error("refusearea S AREA STATUS");
+        return simulator.RefuseServoArea(static_cast<int>(a), static_cast<int>(b),
+                                         static_cast<std::uint16_t>(status))
+                   ? ConsoleResult{}
+                   : unknownStation(a);
+    }
+    if (name == "alarmcode") {
+        if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 || b > 255)
+            return error("alarmcode S CODE (0..255)");
+        return simulator.SetCurrentAlarm(static_cast<int>(a), static_cast<int>(b)) ? ConsoleResult{}
+                                                                                   : unknownStation(a);
+    }
+    if (name == "alarmrecord") {
+        const std::string usage = "alarmrecord S N BYTE... (record 1..20, 32 bytes)";
+        std::vector<long long> bytes;
+        if (words.size() != 34 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 1 || b > 20 ||
+            !ParseNumbers(words, 2, 32, 0, 255, bytes))
+            return error(usage);
+        std::array<std::uint8_t, 32> record{};
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        return simulator.PutAlarmRecord(static_cast<int>(a), static_cast<int>(b), record) ? ConsoleResult{}
+                                                                                          : unknownStation(a);
+    }
+    if (name == "damping") {
+        const std::string usage = "damping S STEP VALUE MEASURED | damping S off";
+        if (words.empty() || !ParseNumber(words[0], a))
+            return error(usage);
+        const int station = static_cast<int>(a);
+        if (words.size() == 2 && words[1] == "off")
+            return simulator.ReleaseDampingStatus(station) ? ConsoleResult{} : unknownStation(a);
+        std::vector<long long> v;
+        if (words.size() != 4 || !ParseNumbers(words, 1, 3, 0, 0xFFFF, v) || v[0] > 255 || v[1] > 255)
+            return error(usage);
+        return simulator.SetDampingStatus(station, static_cast<int>(v[0]), static_cast<int>(v[1]),
+                                          static_cast<int>(v[2]))
+                   ? ConsoleResult{}
+                   : unknownStation(a);
+    }
+    if (name == "ecatstatus") {
+        std::vector<long long> v;
+        if (words.size() != 4 || !ParseNumber(words[0], a) || !ParseNumbers(words, 1, 3, 0, 0xFFFF, v) ||
+            v[0] > 255)
+            return error("ecatstatus S STATE CYCLE VALUE");
+        return simulator.SetEthercatStatus(static_cast<int>(a), static_cast<int>(v[0]),
+                                           static_cast<int>(v[1]), static_cast<int>(v[2]))
+                   ? ConsoleResult{}
+                   : unknownStation(a);
+    }
+    if (name == "ecatassign") {
+        std::vector<std::uint16_t> receive, transmit;
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseIndexList(words[1], receive) ||
+            !ParseIndexList(words[2], transmit))
+            return error("ecatassign S RX TX (up to 4 indexes each, comma-separated, - for none)");
+        return simulator.SetEthercatAssignments(static_cast<int>(a), receive, transmit) ? ConsoleResult{}
+                                                                                        : unknownStation(a);
+    }
+    if (name == "ecatmapping") {
+        std::vector<long long> entries;
+        if (words.size() < 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||
+            b > 0xFFFF || !ParseNumbers(words, 2, 20, 0, 0xFFFFFFFFLL, entries))
+            return error("ecatmapping S INDEX [ENTRY...] (up to 20 entries)");
+        std::vector<std::uint32_t> values(entries.begin(), entries.end());
+        return simulator.SetEthercatMapping(static_cast<int>(a), static_cast<std::uint16_t>(b), values)
+                   ? ConsoleResult{}
+                   : unknownStation(a);
     }
     if (name == "silence") {
         if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||

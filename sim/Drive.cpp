@@ -75,7 +75,7 @@ void Drive::State::ServoOff() {
 }
 
 void Drive::State::RaiseAlarm(int code) {
-    alarms.Raise(std::clamp(code, 1, 63), Snapshot());
+    alarms.Raise(code, Snapshot());
     ServoOff();
 }
 
@@ -212,7 +212,42 @@ void Drive::RaiseAlarm(Clock::time_point now, int code) {
     if (code == 0)
         m_state->alarms.Reset();
     else
+        m_state->RaiseAlarm(std::clamp(code, 1, 63));
+}
+
+void Drive::SetCurrentAlarm(Clock::time_point now, int code) {
+    m_state->AdvanceTo(now);
+    if (code == 0)
+        m_state->alarms.Reset();
+    else
         m_state->RaiseAlarm(code);
+}
+
+void Drive::RefuseServoArea(int area, std::uint16_t status) {
+    if (status == 0)
+        m_state->refusedServoAreas.erase(area);
+    else
+        m_state->refusedServoAreas[area] = status;
+}
+void Drive::PutAlarmRecord(int record, const std::array<std::uint8_t, 32>& bytes) {
+    m_state->alarms.PutRecord(record, bytes);
+}
+void Drive::SetDampingStatus(std::optional<std::array<int, 3>> stepValueMeasured) {
+    if (stepValueMeasured)
+        m_state->damping.PinStatus((*stepValueMeasured)[0], (*stepValueMeasured)[1], (*stepValueMeasured)[2]);
+    else
+        m_state->damping.ReleaseStatus();
+}
+void Drive::SetEthercatStatus(int state, int cycle, int statusValue) {
+    m_state->ethercat.SetStatus(static_cast<std::uint8_t>(state), static_cast<std::uint16_t>(cycle),
+                                static_cast<std::uint16_t>(statusValue));
+}
+void Drive::SetEthercatAssignments(const std::vector<std::uint16_t>& receive,
+                                   const std::vector<std::uint16_t>& transmit) {
+    m_state->ethercat.SetAssignments(receive, transmit);
+}
+void Drive::SetEthercatMapping(std::uint16_t index, const std::vector<std::uint32_t>& entries) {
+    m_state->ethercat.SetMapping(index, entries);
 }
 
 void Drive::SetInputs(std::uint32_t levels) {

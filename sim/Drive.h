@@ -9,6 +9,7 @@
 
 #include "DriveModel.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,19 @@ public:
     // The easy-tuning status reply as given (status word first, zero-filled
     // to 34 bytes); empty gives the drive's own back.
     void SetTuningStatus(const Bytes& bytes);
+
+    // The current alarm becomes `code` (any code the reply's byte holds),
+    // recorded as RaiseAlarm does; 0 clears.
+    void SetCurrentAlarm(Clock::time_point now, int code);
+    // Servo access to area `area` is answered with `status` (0 ends it).
+    void RefuseServoArea(int area, std::uint16_t status);
+    void PutAlarmRecord(int record, const std::array<std::uint8_t, 32>& bytes);
+    // The damping status reply's step, step value and measured value, or the drive's own (nullopt).
+    void SetDampingStatus(std::optional<std::array<int, 3>> stepValueMeasured);
+    void SetEthercatStatus(int state, int cycle, int statusValue);
+    void SetEthercatAssignments(const std::vector<std::uint16_t>& receive,
+                                const std::vector<std::uint16_t>& transmit);
+    void SetEthercatMapping(std::uint16_t index, const std::vector<std::uint32_t>& entries);
 
     // Inspection for tests.
     bool ServoOn() const;

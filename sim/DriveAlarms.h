@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace sim {
 
@@ -26,12 +27,15 @@ public:
     static constexpr int kRecordSize = 32;
 
     int Current() const { return m_current; }
-    // Raises `code` (1..63) and records it in the history.
+    // Raises `code` (1..255) and records it in the history.
     void Raise(int code, const AlarmSnapshot& snapshot);
     // Clears the current alarm; the causes the simulator knows are gone once raised.
     void Reset() { m_current = 0; }
     void ClearHistory() { m_history.clear(); }
     int HistoryCount() const { return static_cast<int>(m_history.size()); }
+    // History record `record` (1..20) becomes `bytes` as they stand; a
+    // shorter history gets zero records up to it.
+    void PutRecord(int record, const std::array<std::uint8_t, kRecordSize>& bytes);
 
     // Records `first` .. `first + count - 1` (1 = newest) in the 32-byte layout;
     // records beyond the history are zero.
@@ -39,8 +43,9 @@ public:
 
 private:
     struct Record {
-        int code;
+        int code = 0;
         AlarmSnapshot snapshot;
+        std::optional<std::array<std::uint8_t, kRecordSize>> verbatim; // put by a test, sent as it stands
     };
     int m_current = 0;
     std::deque<Record> m_history; // newest first

@@ -24,6 +24,16 @@ bool DriveDamping::AdvanceTo(Clock::time_point now) {
 }
 
 Bytes DriveDamping::Reply() const {
+    Bytes reply = ReplyOfLearning();
+    if (m_pinned) {
+        reply[3] = static_cast<std::uint8_t>(m_pinned->step);
+        reply[4] = static_cast<std::uint8_t>(m_pinned->stepValue);
+        PutU16LE(reply, 6, static_cast<std::uint16_t>(m_pinned->measured));
+    }
+    return reply;
+}
+
+Bytes DriveDamping::ReplyOfLearning() const {
     Bytes reply = StatusReply(kStatusOk, 18);
     if (!m_start) {
         PutU16LE(reply, 6, static_cast<std::uint16_t>(m_lastMeasured));

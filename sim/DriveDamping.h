@@ -24,11 +24,21 @@ public:
     // value (progress of the step in %), bytes 6..7 measured value u16 LE
     // (vibration frequency in 0.1 Hz).
     Bytes Reply() const;
+    // The reply reports step, step value and measured value as given,
+    // whether learning runs or not, until released.
+    void PinStatus(int step, int stepValue, int measured) { m_pinned = Pinned{step, stepValue, measured}; }
+    void ReleaseStatus() { m_pinned.reset(); }
 
 private:
+    Bytes ReplyOfLearning() const;
+
     std::optional<Clock::time_point> m_start;
     Clock::time_point m_now{};
     int m_lastMeasured = 0;
+    struct Pinned {
+        int step, stepValue, measured;
+    };
+    std::optional<Pinned> m_pinned;
 };
 
 } // namespace sim

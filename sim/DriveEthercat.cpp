@@ -47,6 +47,21 @@ DriveEthercat::DriveEthercat() {
     m_objects[{0x1C32, 2}] = 1000000; // cycle time, ns
 }
 
+void DriveEthercat::SetStatus(std::uint8_t state, std::uint16_t cycle, std::uint16_t statusValue) {
+    m_esmState = state;
+    m_cycle = cycle;
+    m_alStatus = statusValue;
+}
+
+void DriveEthercat::SetAssignments(std::vector<std::uint16_t> receive, std::vector<std::uint16_t> transmit) {
+    m_rxAssign = std::move(receive);
+    m_txAssign = std::move(transmit);
+}
+
+void DriveEthercat::SetMapping(std::uint16_t index, std::vector<std::uint32_t> entries) {
+    m_mappings[index] = std::move(entries);
+}
+
 std::uint16_t DriveEthercat::StatusWord(const Live& live) const {
     if (live.alarm)
         return 0x0218; // fault

@@ -27,6 +27,12 @@ public:
 
     DriveEthercat();
 
+    // Test hooks: the status block's state, cycle and status value; the
+    // assignments (up to 4 indexes each); the entries of a mapping object.
+    void SetStatus(std::uint8_t state, std::uint16_t cycle, std::uint16_t statusValue);
+    void SetAssignments(std::vector<std::uint16_t> receive, std::vector<std::uint16_t> transmit);
+    void SetMapping(std::uint16_t index, std::vector<std::uint32_t> entries);
+
     // Carries out one monitor request (first byte = code) and returns the reply (status first).
     Bytes Request(const Bytes& request, const Live& live);
 

@@ -62,6 +62,8 @@ Bytes Drive::State::ServoAccess(const Bytes& args) {
     if (args.size() != 7 + dataLength)
         return fit(StatusReply(kStatusOutOfRange));
     const Bytes data(args.begin() + 7, args.end());
+    if (const auto refused = refusedServoAreas.find(area); refused != refusedServoAreas.end())
+        return fit(StatusReply(refused->second));
 
     if (area == kAreaTuning && access == kRead && item == kItemTuningStatus)
         return fit(TuningStatusReply());

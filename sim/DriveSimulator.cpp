@@ -207,6 +207,52 @@ bool DriveSimulator::SetTuningStatus(int station, const std::vector<std::uint8_t
         return false;
     return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetTuningStatus(bytes); });
 }
+bool DriveSimulator::RefuseServoArea(int station, int area, std::uint16_t status) {
+    if (area < 0 || area > 255)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseServoArea(area, status); });
+}
+bool DriveSimulator::PutAlarmRecord(int station, int record, const std::array<std::uint8_t, 32>& bytes) {
+    if (record < 1 || record > 20)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.PutAlarmRecord(record, bytes); });
+}
+bool DriveSimulator::SetCurrentAlarm(int station, int code) {
+    if (code < 0 || code > 255)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point now) { drive.SetCurrentAlarm(now, code); });
+}
+bool DriveSimulator::SetDampingStatus(int station, int step, int stepValue, int measured) {
+    if (step < 0 || step > 255 || stepValue < 0 || stepValue > 255 || measured < 0 || measured > 0xFFFF)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) {
+        drive.SetDampingStatus(std::array<int, 3>{step, stepValue, measured});
+    });
+}
+bool DriveSimulator::ReleaseDampingStatus(int station) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetDampingStatus(std::nullopt); });
+}
+bool DriveSimulator::SetEthercatStatus(int station, int state, int cycle, int statusValue) {
+    if (state < 0 || state > 255 || cycle < 0 || cycle > 0xFFFF || statusValue < 0 || statusValue > 0xFFFF)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) {
+        drive.SetEthercatStatus(state, cycle, statusValue);
+    });
+}
+bool DriveSimulator::SetEthercatAssignments(int station, const std::vector<std::uint16_t>& receive,
+                                            const std::vector<std::uint16_t>& transmit) {
+    if (receive.size() > 4 || transmit.size() > 4)
+        return false;
+    return WithDrive(
+        station, [&](Drive& drive, Clock::time_point) { drive.SetEthercatAssignments(receive, transmit); });
+}
+bool DriveSimulator::SetEthercatMapping(int station, std::uint16_t index,
+                                        const std::vector<std::uint32_t>& entries) {
+    if (entries.size() > 20)
+        return false;
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point) { drive.SetEthercatMapping(index, entries); });
+}
 bool DriveSimulator::SilenceAfter(int station, int requests) {
     std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);

@@ -22,7 +22,7 @@
 namespace sim {
 
 struct Drive::State {
-    explicit State(const cindral::ModelDef& m) : model(m), params(m) {}
+    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {}
 
     const cindral::ModelDef& model;
     DriveParams params;
@@ -51,6 +51,7 @@ struct Drive::State {
     // words), pinned monitor slots, a tuning status reply given as it stands.
     std::map<int, std::uint16_t> refusedTrialCodes;
     std::map<int, std::uint16_t> refusedCommands;
+    std::map<int, std::uint16_t> refusedServoAreas;
     std::array<std::optional<std::int32_t>, 32> pinnedSlots{};
     Bytes tuningStatus;
 

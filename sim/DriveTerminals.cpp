@@ -4,9 +4,17 @@
 
 namespace sim {
 
+int DriveTerminals::InputFunction(const DriveParams& params, int i) const {
+    return params.Value(3, (m_io16 ? 9 : 1) + i, 0);
+}
+
+int DriveTerminals::OutputFunction(const DriveParams& params, int i) const {
+    return params.Value(3, (m_io16 ? 56 : 51) + i, 0);
+}
+
 bool DriveTerminals::EditPermitOff(const DriveParams& params) const {
-    for (int i = 0; i < kInputs; ++i) {
-        const int code = params.Value(3, 1 + i, 0);
+    for (int i = 0; i < InputCount(); ++i) {
+        const int code = InputFunction(params, i);
         if (code % 100 != kInputEditPermit)
             continue;
         const bool level = (m_inputs >> i) & 1u;
@@ -19,8 +27,8 @@ bool DriveTerminals::EditPermitOff(const DriveParams& params) const {
 
 std::uint32_t DriveTerminals::Outputs(const DriveParams& params, const Signals& s) const {
     std::uint32_t levels = 0;
-    for (int i = 0; i < kOutputs; ++i) {
-        const int code = params.Value(3, 51 + i, 0);
+    for (int i = 0; i < OutputCount(); ++i) {
+        const int code = OutputFunction(params, i);
         bool on = false;
         switch (code % 100) {
         case kOutReady:
@@ -31,6 +39,9 @@ std::uint32_t DriveTerminals::Outputs(const DriveParams& params, const Signals& 
             break;
         case kOutAlarm:
             on = s.alarm;
+            break;
+        case kOutNoAlarm:
+            on = !s.alarm;
             break;
         case kOutInPosition:
             on = s.inPosition;

@@ -1,6 +1,9 @@
 // The drive's I/O terminals: input levels (set from outside, as wired), the
-// functions assigned to inputs (P3.01..P3.24) and outputs (P3.51..P3.71),
-// the output levels those functions give, and the 10-byte terminal reply.
+// functions assigned to them, the output levels those functions give, and
+// the 10-byte terminal reply. Two variants: a drive with 8 inputs and 5
+// outputs takes input i's function from P3.i (1..24) and output i's from
+// P3.(50 + i) (1..21); a 16-in/16-out drive takes input i's from P3.(8 + i)
+// and output i's from P3.(55 + i) (1..16 each).
 #pragma once
 
 #include "Drive.h"
@@ -14,6 +17,8 @@ class DriveTerminals {
 public:
     static constexpr int kInputs = 24;
     static constexpr int kOutputs = 21;
+    static constexpr int kInputs16 = 16;
+    static constexpr int kOutputs16 = 16;
     // Function codes; +100 is the same function with inverted logic.
     static constexpr int kInputEditPermit = 55;
     enum OutputFunction {
@@ -25,6 +30,7 @@ public:
         kOutZeroSpeed = 5,
         kOutHomingDone = 6,
         kOutPositioning = 7,
+        kOutNoAlarm = 76, // on while no alarm: an alarm contact that opens
     };
     // The states the output functions report.
     struct Signals {
@@ -40,6 +46,8 @@ public:
     // Inputs 1, 2 and 5 on: a drive wired with its enable inputs closed.
     static constexpr std::uint32_t kDefaultInputs = 0x13;
 
+    explicit DriveTerminals(bool io16 = false) : m_io16(io16) {}
+
     std::uint32_t Inputs() const { return m_inputs; }
     void SetInputs(std::uint32_t levels) { m_inputs = levels & ((1u << kInputs) - 1); }
 
@@ -54,6 +62,13 @@ public:
     Bytes Reply(const DriveParams& params, const Signals& signals) const;
 
 private:
+    int InputCount() const { return m_io16 ? kInputs16 : kInputs; }
+    int OutputCount() const { return m_io16 ? kOutputs16 : kOutputs; }
+    // The assignment of input / output `i` (0-based).
+    int InputFunction(const DriveParams& params, int i) const;
+    int OutputFunction(const DriveParams& params, int i) const;
+
+    bool m_io16;
     std::uint32_t m_inputs = kDefaultInputs;
 };
 
