@@ -3,7 +3,6 @@
 #include "Cindral.h"
 #include "ConfigFiles.h"
 
-
 namespace {
 const std::string kSection = "DampingMonitorItem";
 constexpr int kIdleStepIndex = 5;

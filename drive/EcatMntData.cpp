@@ -140,12 +140,14 @@ short CEcatMntData::ReadObject(int station, std::uint16_t index, u8 subIndex, st
     int net = 0;
     if (openStation(station, &net) != 0)
         return kEcatOpenFailed;
-    const u8 request[4] = {kObjectReadCode, static_cast<u8>(index >> 8), static_cast<u8>(index & 0xFF), subIndex};
+    const u8 request[4] = {kObjectReadCode, static_cast<u8>(index >> 8), static_cast<u8>(index & 0xFF),
+                           subIndex};
     Reply reply{};
     const short result = Exchange(station, request, sizeof request, reply);
     Onc_Net_Close(net);
     if (result == 0)
-        *value = static_cast<std::int32_t>(U16At(&reply[2]) | static_cast<std::uint32_t>(U16At(&reply[4])) << 16);
+        *value =
+            static_cast<std::int32_t>(U16At(&reply[2]) | static_cast<std::uint32_t>(U16At(&reply[4])) << 16);
     return result;
 }
 

@@ -40,12 +40,11 @@ constexpr std::array<TextPair, 8> kServoStates{{
 }};
 
 constexpr std::array<const char*, 8> kCiaStates{
-    "NOT_READY_TO_SWITCH_ON", "SWITCH_ON_DISABLED",    "READY_TO_SWITCH_ON", "SWITCHED_ON",
-    "OPERATION_ENABLED",      "QUICK_STOP_ACTIVE",     "FAULT_REACTION_ACTIVE", "FAULT",
+    "NOT_READY_TO_SWITCH_ON", "SWITCH_ON_DISABLED", "READY_TO_SWITCH_ON",    "SWITCHED_ON",
+    "OPERATION_ENABLED",      "QUICK_STOP_ACTIVE",  "FAULT_REACTION_ACTIVE", "FAULT",
 };
 
-template <std::size_t N>
-std::string Pick(const std::array<TextPair, N>& table, int index, bool chinese) {
+template <std::size_t N> std::string Pick(const std::array<TextPair, N>& table, int index, bool chinese) {
     if (index < 0 || index >= static_cast<int>(N))
         return {};
     const TextPair& text = table[static_cast<std::size_t>(index)];
@@ -118,7 +117,8 @@ EcatListColumns EcatListColumnTitles(bool transmit, bool chinese) {
     if (transmit)
         return chinese ? EcatListColumns{"TxPDO映射数据", "TxPDO大小"}
                        : EcatListColumns{"TxPDO Mapping Data", "TxPDO Size"};
-    return chinese ? EcatListColumns{"RxPDO映射数据", "RxPDO大小"} : EcatListColumns{"RxPDO Mapping Data", "RxPDO Size"};
+    return chinese ? EcatListColumns{"RxPDO映射数据", "RxPDO大小"}
+                   : EcatListColumns{"RxPDO Mapping Data", "RxPDO Size"};
 }
 
 int EcatSizeColumnWidth(int clientWidth, bool chinese) {

@@ -54,34 +54,86 @@ TEST(EcatStatusTexts, StatusBlockValuesInBothLanguages) {
         EcatStatusTexts english, chinese;
     } cases[] = {
         // Low four bits of the state: 1 Init, 2 and 3 Pre-Operation, 4 Safe-Operation, above 4 Operation.
-        {1, 16, 0, 0, 0, 0x01,
+        {1,
+         16,
+         0,
+         0,
+         0,
+         0x01,
          {"Init", "Unspecified Mode", "NOT_READY_TO_SWITCH_ON", "Servo OFF", "1000", "0"},
          {"初始化(Init)", "未指定模式", "NOT_READY_TO_SWITCH_ON", "伺服OFF", "1000", "0"}},
-        {0x12, 1, 7, 1, 1, 0x02,
+        {0x12,
+         1,
+         7,
+         1,
+         1,
+         0x02,
          {"Pre-Operation", "Profile Postion", "SWITCH_ON_DISABLED", "Low Voltage", "62", "7"},
          {"预运行(Pre-OP)", "轮廓位置模式", "SWITCH_ON_DISABLED", "低电压", "62", "7"}},
-        {3, 0, 65535, 2, 2, 0x04,
+        {3,
+         0,
+         65535,
+         2,
+         2,
+         0x04,
          {"Pre-Operation", "Profile Velocity", "READY_TO_SWITCH_ON", "Emcy Stop", "0", "65535"},
          {"预运行(Pre-OP)", "轮廓速度模式", "READY_TO_SWITCH_ON", "紧急停止", "0", "65535"}},
-        {4, 65535, 1, 3, 3, 0x08,
+        {4,
+         65535,
+         1,
+         3,
+         3,
+         0x08,
          {"Safe-Operation", "Profile Torque", "SWITCHED_ON", "Free Run", "4095937", "1"},
          {"安全运行(Safe-OP)", "轮廓转矩模式", "SWITCHED_ON", "自由运行", "4095937", "1"}},
-        {8, 32, 2, 4, 4, 0x10,
+        {8,
+         32,
+         2,
+         4,
+         4,
+         0x10,
          {"Operation", "Homing", "OPERATION_ENABLED", "Over Travel", "2000", "2"},
          {"运行(OP)", "原点复归模式", "OPERATION_ENABLED", "OT超程", "2000", "2"}},
-        {5, 2, 0, 5, 5, 0x20,
+        {5,
+         2,
+         0,
+         5,
+         5,
+         0x20,
          {"Operation", "Cyclic Sync Position", "QUICK_STOP_ACTIVE", "Servo ON", "125", "0"},
          {"运行(OP)", "周期同步位置模式", "QUICK_STOP_ACTIVE", "伺服ON", "125", "0"}},
-        {0xF0, 3, 0, 6, 6, 0x40,
+        {0xF0,
+         3,
+         0,
+         6,
+         6,
+         0x40,
          {"Init", "Cyclic Sync Velocity", "FAULT_REACTION_ACTIVE", "Quick Stop", "187", "0"},
          {"初始化(Init)", "周期同步速度模式", "FAULT_REACTION_ACTIVE", "快速停机", "187", "0"}},
-        {15, 3, 0, 7, 7, 0x80,
+        {15,
+         3,
+         0,
+         7,
+         7,
+         0x80,
          {"Operation", "Cyclic Sync Torque", "FAULT", "Alarm", "187", "0"},
          {"运行(OP)", "周期同步转矩模式", "FAULT", "报警", "187", "0"}},
         // Outside the tables: indexes 8 and 255, no bit, two bits, a bit above 7.
         {8, 16, 0, 8, 255, 0, {"Operation", "", "", "", "1000", "0"}, {"运行(OP)", "", "", "", "1000", "0"}},
-        {8, 16, 0, 255, 8, 0x03, {"Operation", "", "", "", "1000", "0"}, {"运行(OP)", "", "", "", "1000", "0"}},
-        {8, 16, 0, 0, 0, 0x100,
+        {8,
+         16,
+         0,
+         255,
+         8,
+         0x03,
+         {"Operation", "", "", "", "1000", "0"},
+         {"运行(OP)", "", "", "", "1000", "0"}},
+        {8,
+         16,
+         0,
+         0,
+         0,
+         0x100,
          {"Operation", "Unspecified Mode", "", "Servo OFF", "1000", "0"},
          {"运行(OP)", "未指定模式", "", "伺服OFF", "1000", "0"}},
     };
@@ -113,11 +165,11 @@ TEST(EcatMappingRows, OneMappingOfTwoEntries) {
     CEcatMntData::MappingRecords records{};
     records[0] = RecordOf({0x60400010, 0x607A0020});
     EXPECT_EQ(RowsOf(AssignmentOf({0x1600}), records), (Rows{
-                                                            {"Mapping 1: 0x1600, Total:2", "48[Bits]"},
-                                                            {"    0x60400010", "16[Bits]"},
-                                                            {"    0x607A0020", "32[Bits]"},
-                                                            {" ", ""},
-                                                        }));
+                                                           {"Mapping 1: 0x1600, Total:2", "48[Bits]"},
+                                                           {"    0x60400010", "16[Bits]"},
+                                                           {"    0x607A0020", "32[Bits]"},
+                                                           {" ", ""},
+                                                       }));
 }
 
 TEST(EcatMappingRows, CountsHeldToFourMappingsAndTwentyEntries) {
@@ -128,7 +180,10 @@ TEST(EcatMappingRows, CountsHeldToFourMappingsAndTwentyEntries) {
         Rows rows;
     } cases[] = {
         {"no mapping assigned", AssignmentOf({}), {}, {}},
-        {"an empty record", AssignmentOf({0x1A03}), {}, {{"Mapping 1: 0x1A03, Total:0", "0[Bits]"}, {" ", ""}}},
+        {"an empty record",
+         AssignmentOf({0x1A03}),
+         {},
+         {{"Mapping 1: 0x1A03, Total:0", "0[Bits]"}, {" ", ""}}},
         {"a count of 7 lists four mappings",
          AssignmentOf({0x1600, 0x1601, 0x1602, 0x1603}, 7),
          {RecordOf({0x60400008}), RecordOf({0x60410008}), RecordOf({}), RecordOf({0x60600108})},
@@ -211,16 +266,23 @@ TEST(EcatObjectBox, ValueTextsAndRadioConversions) {
     const struct {
         const char* box;
         const char* hex;
-    } toHex[] = {{"100", "0x64"}, {"-1", "0xFFFFFFFF"}, {"abc", "0x0"}, {"", "0x0"}, {" 255x", "0xFF"},
-                 {"0x10", "0x0"}, {"2147483647", "0x7FFFFFFF"}, {"99999999999", "0x7FFFFFFF"}};
+    } toHex[] = {{"100", "0x64"},
+                 {"-1", "0xFFFFFFFF"},
+                 {"abc", "0x0"},
+                 {"", "0x0"},
+                 {" 255x", "0xFF"},
+                 {"0x10", "0x0"},
+                 {"2147483647", "0x7FFFFFFF"},
+                 {"99999999999", "0x7FFFFFFF"}};
     for (const auto& c : toHex)
         EXPECT_EQ(EcatBoxToHex(c.box), c.hex) << '"' << c.box << '"';
 
     const struct {
         const char* box;
         const char* decimal;
-    } toDecimal[] = {{"0x64", "100"}, {"0X64", "100"}, {"64", "100"}, {"0xFFFFFFFF", "-1"},
-                     {"0x80000000", "-2147483648"}, {"zz", "0"}, {"", "0"}};
+    } toDecimal[] = {
+        {"0x64", "100"}, {"0X64", "100"}, {"64", "100"}, {"0xFFFFFFFF", "-1"}, {"0x80000000", "-2147483648"},
+        {"zz", "0"},     {"", "0"}};
     for (const auto& c : toDecimal)
         EXPECT_EQ(EcatBoxToDecimal(c.box), c.decimal) << '"' << c.box << '"';
 
