@@ -1,7 +1,8 @@
-// The dialog templates of the trial run and the multi-drive monitor: each
-// builds with its controls under their ids and classes, every caption comes
-// from the language pack and fits its control at the default font, in English
-// and in Chinese; and the texts the windows ask for by id are in the packs.
+// The dialog templates of the trial run, the multi-drive monitor and the drive
+// monitor's pages: each builds with its controls under their ids and classes,
+// every caption comes from the language pack and fits its control at the
+// default font, in English and in Chinese; and the texts the windows ask for by
+// id are in the packs.
 #include "EnglishPack.h"
 #include "FlexGrid.h"
 #include "FormsLabel.h"
@@ -9,14 +10,20 @@
 #include "LanguagePack.h"
 #include "UpDownControl.h"
 #include "ui_D12100.h"
+#include "ui_D12288.h"
+#include "ui_D12290.h"
 #include "ui_D30725.h"
 #include "ui_D30729.h"
 #include "ui_D30730.h"
+#include "ui_D30732.h"
+#include "ui_D511.h"
+#include "ui_D520.h"
 #include "ui_D524.h"
 #include "ui_D532.h"
 #include "ui_D535.h"
 #include "ui_D538.h"
 #include "ui_D542.h"
+#include "ui_D605.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +32,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -60,6 +69,36 @@ struct Template {
 constexpr const char* kToggle = "CUieFormsToggleButton";
 constexpr const char* kFormsLabel = "CUieFormsLabel";
 constexpr const char* kUpDown = "platform::UpDownControl";
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<Control> OfClass(const std::vector<int>& ids, const char* className) {
+    std::vector<Control> controls;
+    for (int id : ids)
+        controls.push_back({id, className});
+    return controls;
+}
+
+std::vector<Control> Joined(std::initializer_list<std::vector<Control>> parts) {
+    std::vector<Control> all;
+    for (const std::vector<Control>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The drive monitor's I/O pages: per terminal an image, a name and (first
+// page) a contact text, under the ids the pages fill row by row.
+const std::vector<int> kIoPage1Images = {12101, 12102, 12103, 12104, 12105, 12106, 12107,
+                                         12108, 12181, 12182, 12183, 12184, 12185};
+const std::vector<int> kIoPage2Images = {12101, 12102, 12103, 12104, 12105, 12106, 12107, 12108,
+                                         12109, 12111, 2927,  12113, 12110, 12114, 12115, 12116,
+                                         12181, 12182, 12183, 12184, 12185, 12191, 12196, 12197,
+                                         12198, 12199, 12205, 12206, 12201, 12202, 12195, 12207};
 
 const std::vector<Template>& Templates() {
     static const std::vector<Template> templates = {
@@ -148,6 +187,41 @@ const std::vector<Template>& Templates() {
          Builder<Ui::D30725, QDialog>(),
          "QDialog",
          {{2374, "QListWidget"}, {1, "QPushButton"}, {2, "QPushButton"}}},
+        {"D12288", Builder<Ui::D12288, QWidget>(), "QWidget",
+         Joined({OfClass(kIoPage1Images, "QLabel"),
+                 OfClass({12141, 12142, 12143, 12144, 12145, 12146, 12147, 12148, 12221, 12222, 12223, 12224,
+                          12225},
+                         "QLabel"),
+                 OfClass({12161, 12162, 12163, 12164, 12165, 12166, 12167, 12168, 12241, 12242, 12243, 12244,
+                          12245},
+                         "QLabel")})},
+        {"D30732", Builder<Ui::D30732, QWidget>(), "QWidget",
+         Joined({OfClass(kIoPage2Images, "QLabel"),
+                 OfClass({12141, 12142, 12143, 12144, 12145, 12146, 12147, 12148, 12149, 12150, 2925, 12153,
+                          2926, 12154, 12155, 12156},
+                         "QLabel"),
+                 OfClass(Range(12221, 12236), "QLabel")})},
+        {"D511", Builder<Ui::D511, QWidget>(), "QWidget",
+         Joined({OfClass(Range(2885, 2918), "QLabel"),
+                 OfClass({2928, 11026, 11027}, "QLabel"),
+                 {{3106, "QLineEdit"}, {3005, "QPushButton"}}})},
+        {"D12290", Builder<Ui::D12290, QWidget>(), "QWidget",
+         Joined({{{11029, "CUieFlexGrid"}},
+                 OfClass({2942, 2943}, "QLabel"),
+                 OfClass({2931, 2932, 2933, 2935, 2934, 2941, 2940, 2939, 2936, 2937, 2938, 2944}, "QLabel"),
+                 OfClass({13450, 13451, 13452}, "QPushButton")})},
+        {"D520",
+         Builder<Ui::D520, QWidget>(),
+         "QWidget",
+         {{2991, "QLabel"},
+          {2992, "QLabel"},
+          {2993, "QLabel"},
+          {2988, "QPushButton"},
+          {2989, "QPushButton"}}},
+        {"D605", Builder<Ui::D605, QWidget>(), "QWidget",
+         Joined({OfClass(Range(3160, 3165), "QLabel"), OfClass({3166, 3167}, "QTreeWidget"),
+                 OfClass({11907, 11908, 11909}, "QLineEdit"), OfClass({2631, 2632}, "QRadioButton"),
+                 OfClass({2986, 2987}, "QPushButton")})},
     };
     return templates;
 }
@@ -258,6 +332,34 @@ TEST(DriveDialogTemplates, ModePagesFillTheTabControlsInsetRectangle) {
     }
 }
 
+// The I/O pages start with every terminal's inactive image, drawn from the
+// program's resources; the active image is another picture of the same size.
+TEST(DriveDialogTemplates, IoPagesShowTheInactiveTerminalImage) {
+    Language language(false);
+    const QPixmap active(QStringLiteral(":/bitmaps/10386.png"));
+    const QPixmap inactive(QStringLiteral(":/bitmaps/10384.png"));
+    ASSERT_FALSE(active.isNull());
+    ASSERT_FALSE(inactive.isNull());
+    EXPECT_EQ(active.size(), inactive.size());
+    EXPECT_NE(active.toImage(), inactive.toImage());
+    for (const Template& t : Templates()) {
+        const bool firstPage = QLatin1String(t.name) == QLatin1String("D12288");
+        if (!firstPage && QLatin1String(t.name) != QLatin1String("D30732"))
+            continue;
+        const std::unique_ptr<QWidget> page = t.build();
+        for (int id : firstPage ? kIoPage1Images : kIoPage2Images) {
+            auto* image = page->findChild<QLabel*>(ControlName(id));
+            ASSERT_NE(image, nullptr) << t.name << " " << id;
+            EXPECT_EQ(image->pixmap().toImage(), inactive.toImage()) << t.name << " " << id;
+            EXPECT_TRUE(image->contentsRect().contains(
+                QRect(QPoint(0, 0), inactive.size())
+                    .translated(image->contentsRect().center() -
+                                QRect(QPoint(0, 0), inactive.size()).center())))
+                << t.name << " " << id << ": image cut off";
+        }
+    }
+}
+
 TEST(DriveDialogTemplates, PositioningPointsAndTuningDirectionsComeWithTheTemplate) {
     Language language(false);
     QWidget positioning;
@@ -283,17 +385,42 @@ TEST_P(DriveDialogTemplates, CaptionsComeFromThePackAndFitAtTheDefaultFont) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+bool IsMonitorPage(const Template& t) {
+    for (const char* page : {"D12288", "D30732", "D511", "D12290", "D520", "D605"}) {
+        if (QLatin1String(t.name) == QLatin1String(page))
+            return true;
+    }
+    return false;
+}
+
+// The monitor sheet shows its pages in the 9-point face the pack names, and
+// takes each page's title for its tab.
+TEST_P(DriveDialogTemplates, MonitorPagesFitInTheirNinePointFaceAndHaveTabTitles) {
+    Language language(GetParam());
+    QFont pageFont(platform::resString(14468));
+    pageFont.setPointSize(9);
+    QStringList faults;
+    int pages = 0;
+    for (const Template& t : Templates()) {
+        if (!IsMonitorPage(t))
+            continue;
+        ++pages;
+        const std::unique_ptr<QWidget> page = t.build();
+        page->setFont(pageFont);
+        page->ensurePolished();
+        CheckLayout(page.get(), t.name, faults);
+        const QString title = page->windowTitle();
+        if (title.isEmpty() || title == QLatin1String(t.name))
+            faults << QStringLiteral("%1: no tab title in the pack").arg(QLatin1String(t.name));
+    }
+    EXPECT_EQ(pages, 6);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(EnglishAndChinese, DriveDialogTemplates, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Chinese" : "English";
                          });
-
-std::vector<int> Range(int first, int last) {
-    std::vector<int> ids;
-    for (int id = first; id <= last; ++id)
-        ids.push_back(id);
-    return ids;
-}
 
 // The strings the trial run and the multi-drive monitor show by id, with
 // whether the Chinese test pack carries them too.
@@ -310,7 +437,21 @@ const std::vector<StringRange>& WindowStrings() {
         {Range(15240, 15242), true}, // tuning modes
         {Range(15300, 15311), true}, // control mode label
         {Range(65010, 65013), true}, // page messages (65014 is not used)
-        {Range(65015, 65038), true}, {{10807, 14420, 14421, 14422}, true}, {{10853, 10137, 10138}, false},
+        {Range(65015, 65038), true},
+        {{10807, 14420, 14421, 14422}, true},
+        {{10853, 10137, 10138}, false},
+        // The drive monitor: sheet caption and close button, alarm questions,
+        // grid titles and reset failure, positioning texts, damping questions
+        // and failure, object read and write messages, and the texts it shares.
+        {{12292, 12304, 13455, 13456, 19402}, true},
+        {Range(13470, 13474), true},
+        {Range(15016, 15019), true},
+        {Range(15022, 15024), true},
+        {Range(15050, 15052), true},
+        {Range(15070, 15071), true},
+        {Range(31053, 31055), true},
+        {{10819, 10818, 10997, 15488}, true},
+        {{14468}, false},
     };
     return ranges;
 }
@@ -331,6 +472,24 @@ TEST(DriveWindowStrings, TheChinesePackCarriesTheWindowsTexts) {
                 EXPECT_FALSE(platform::resString(static_cast<unsigned>(id)).isEmpty()) << id;
             }
         }
+    }
+}
+
+// The alarm history file starts with the pack's header line as it stands:
+// one title per field (the record number and the record's 15 fields), ending
+// in the CR LF every line of the file ends in.
+TEST(DriveWindowStrings, AlarmHistoryHeaderIsOneCsvLine) {
+    for (const bool chinese : {false, true}) {
+        Language language(chinese);
+        const QString header = platform::resString(10819);
+        ASSERT_TRUE(header.endsWith(QLatin1String("\r\n"))) << chinese;
+        const QString titles = header.chopped(2);
+        EXPECT_FALSE(titles.contains(QLatin1Char('\n')) || titles.contains(QLatin1Char('\r'))) << chinese;
+        EXPECT_FALSE(titles.contains(QLatin1Char('"'))) << chinese;
+        const QStringList fields = titles.split(QLatin1Char(','));
+        EXPECT_EQ(fields.size(), 16) << chinese;
+        for (const QString& field : fields)
+            EXPECT_FALSE(field.trimmed().isEmpty()) << chinese;
     }
 }
 
