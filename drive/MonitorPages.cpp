@@ -1,6 +1,8 @@
 #include "MonitorPages.h"
 
 #include "DMInterfacePropertyPage.h"
+#include "DriveDampingMntPage.h"
+#include "DriveEcatMntPage.h"
 #include "GetInverterData.h"
 
 namespace {
@@ -30,7 +32,6 @@ MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
         new CMonitorPlaceholderPage(owner, 30732), // CCDriveIOMntPage
         new CMonitorPlaceholderPage(owner, 511),   // CDriveDTMntPage
         new CMonitorPlaceholderPage(owner, 12290), // CDriveBreakDownMntPage
-        new CMonitorPlaceholderPage(owner, 520),   // CDriveDampingMntPage
-        new CMonitorPlaceholderPage(owner, 605),   // CDriveEcatMntPage
+        new CDriveDampingMntPage(owner),           new CDriveEcatMntPage(owner),
     };
 }
