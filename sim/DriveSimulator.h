@@ -113,7 +113,7 @@ public:
     bool RefuseServoArea(int station, int area, std::uint16_t status);
     // Alarm-history record `record` (1 = newest, 1..20) of station `station`
     // becomes `bytes` as they stand (the 32-byte layout of
-    // docs/link-protocol.md 5.4); a history shorter than `record` is filled
+    // docs/link-protocol.md 5.5); a history shorter than `record` is filled
     // with zero records up to it (false also for a record outside 1..20).
     bool PutAlarmRecord(int station, int record, const std::array<std::uint8_t, 32>& bytes);
     // The current alarm of station `station` becomes `code` (1..255, the

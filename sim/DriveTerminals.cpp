@@ -66,12 +66,12 @@ std::uint32_t DriveTerminals::Outputs(const DriveParams& params, const Signals& 
     return levels;
 }
 
-Bytes DriveTerminals::Reply(const DriveParams& params, const Signals& signals) const {
+Bytes DriveTerminals::Reply(const DriveParams& params, const Signals& state) const {
     Bytes reply = StatusReply(kStatusOk, 10);
     reply[2] = static_cast<std::uint8_t>(m_inputs);
     reply[3] = static_cast<std::uint8_t>(m_inputs);
     reply[4] = static_cast<std::uint8_t>(m_inputs >> 8);
-    const std::uint32_t outputs = Outputs(params, signals);
+    const std::uint32_t outputs = Outputs(params, state);
     PutU32LE(reply, 6, (outputs & 0x1Fu) | (outputs & 0xFFFFu) << 5);
     return reply;
 }

@@ -54,12 +54,12 @@ public:
     // True when an input is assigned "edit permit" and that function is not active.
     bool EditPermitOff(const DriveParams& params) const;
     // Output levels, bit i = output i + 1.
-    std::uint32_t Outputs(const DriveParams& params, const Signals& signals) const;
+    std::uint32_t Outputs(const DriveParams& params, const Signals& state) const;
 
     // The terminal reply (status + 8 bytes), both page layouts at once:
     // byte 2 inputs 1..8; bytes 3..4 inputs 1..16; the u32 LE at 6 holds
     // outputs 1..5 in bits 0..4 and outputs 1..16 in bits 5..20.
-    Bytes Reply(const DriveParams& params, const Signals& signals) const;
+    Bytes Reply(const DriveParams& params, const Signals& state) const;
 
 private:
     int InputCount() const { return m_io16 ? kInputs16 : kInputs; }

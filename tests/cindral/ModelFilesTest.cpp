@@ -47,7 +47,7 @@ void CopyShippedModels(const testsupport::TempProgramFolder& folder) {
 TEST(ShippedModels, EachModelBelongsToAServoTypeOfItsSeries) {
     const std::string ini = QUILLMARK_SOURCE_DIR "/data/BrenloSRV.ini";
     const int count = std::stoi(platform::iniRead(ini, "ServoType", "NumOfServo").value_or("0"));
-    ASSERT_EQ(Shipped().Models().size(), 6u);
+    ASSERT_EQ(Shipped().Models().size(), 7u);
     std::vector<int> modelsOfType(static_cast<std::size_t>(std::max(count, 0)), 0);
     for (const auto& model : Shipped().Models()) {
         ASSERT_GE(model->type, 0) << model->name;
@@ -74,6 +74,7 @@ TEST(ShippedModels, IdentityOfEachModel) {
     } cases[] = {
         {"QA100", 1010, 0, 0, 100}, {"QA200", 1020, 0, 0, 200}, {"QB300", 1030, 0, 0, 300},
         {"QB500", 1050, 0, 0, 500}, {"QE600", 4970, 1, 1, 600}, {"QS700", 49, 1, 0, 700},
+        {"QS800", 4980, 1, 2, 800},
     };
     for (const auto& c : cases) {
         const ModelDef* model = Shipped().ByCode(c.code);
@@ -195,7 +196,7 @@ TEST(ModelCatalogue, ReadOnceFromTheConfigurationFolder) {
     CopyShippedModels(folder);
     const auto first = Models();
     EXPECT_EQ(first->folder, folder.FilePath("models/"));
-    EXPECT_EQ(first->catalog.Models().size(), 6u);
+    EXPECT_EQ(first->catalog.Models().size(), 7u);
     EXPECT_TRUE(first->errors.empty());
     ASSERT_TRUE(first->catalog.ByCode(4970));
     EXPECT_EQ(first->catalog.ByCode(4970)->name, "QE600");

@@ -333,14 +333,15 @@ TEST_F(MultiMonitorTest, ChineseButtonTexts) {
 }
 
 TEST_F(MultiMonitorTest, ModelNameOfEveryShippedModel) {
-    const char* const models[] = {"QA100", "QA200", "QB300", "QB500", "QE600", "QS700"};
+    const char* const models[] = {"QA100", "QA200", "QB300", "QB500", "QE600", "QS700", "QS800"};
     std::vector<sim::StationSpec> stations;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         stations.push_back({i + 1, models[i]});
-    ASSERT_NO_FATAL_FAILURE(
-        Start(stations, {{1, 1, "A"}, {2, 2, "B"}, {3, 3, "C"}, {4, 4, "D"}, {5, 5, "E"}, {6, 6, "F"}}, 1));
+    ASSERT_NO_FATAL_FAILURE(Start(
+        stations, {{1, 1, "A"}, {2, 2, "B"}, {3, 3, "C"}, {4, 4, "D"}, {5, 5, "E"}, {6, 6, "F"}, {7, 7, "G"}},
+        1));
     ASSERT_NO_FATAL_FAILURE(Open());
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(Cell(kModel, i + 1).startsWith(QString::fromLatin1(models[i]) + " ROM "))
             << models[i] << ": " << Cell(kModel, i + 1).toStdString() << " / "
             << Cell(kName, i + 1).toStdString() << " / " << Cell(kSlot0, i + 1).toStdString();

@@ -1,6 +1,8 @@
 // The shipped servo-type files, read as the trial-run window and the
 // multi-drive monitor read them, against the simulated drive that serves
 // their monitor slots.
+#include "DriveDamping.h"
+#include "DriveTerminals.h"
 #include "DriveTestFixture.h"
 #include "IniFile.h"
 
@@ -167,6 +169,83 @@ TEST(ShippedServoTypeFilesItems, BothLanguagesHoldTheSameItems) {
                 EXPECT_EQ(IntKey(chinese, "TrialRunItem", Key("Mon_Item", i, suffix)),
                           IntKey(english, "TrialRunItem", Key("Mon_Item", i, suffix)))
                     << "Mon_Item" << i << suffix;
+    }
+}
+
+// The I/O pages' names: every function the simulated drive carries out is
+// named, and nothing else but "no function" (0) and the normally-closed
+// functions the contact rule names (inputs 7, 8, 10); the counts fit the
+// 8-input/5-output page and the capacities the 100 codes.
+TEST(ShippedServoTypeFilesItems, IoMonitorItemsNameTheDrivesFunctions) {
+    using T = sim::DriveTerminals;
+    const std::set<int> inputs = {0, 7, 8, 10, T::kInputEditPermit};
+    const std::set<int> outputs = {T::kOutNone,       T::kOutReady,       T::kOutServoOn,
+                                   T::kOutAlarm,      T::kOutInPosition,  T::kOutZeroSpeed,
+                                   T::kOutHomingDone, T::kOutPositioning, T::kOutNoAlarm};
+    const std::vector<TypeFile> files = ShippedTypeFiles();
+    ASSERT_FALSE(files.empty());
+    for (const TypeFile& file : files) {
+        SCOPED_TRACE(file.path);
+        const std::string section = "IOMonitorItem";
+        EXPECT_EQ(IntKey(file.path, section, "EIControls"), 8);
+        EXPECT_EQ(IntKey(file.path, section, "EOControls"), 5);
+        EXPECT_EQ(IntKey(file.path, section, "EINumVal"), 100);
+        EXPECT_EQ(IntKey(file.path, section, "EONumVal"), 100);
+        for (const bool input : {true, false}) {
+            std::set<int> named;
+            for (int d = 0; d < 100; ++d) {
+                const auto name =
+                    platform::iniRead(file.path, section, Key(input ? "EIValName" : "EOValName", d));
+                if (!name || name->empty())
+                    continue;
+                named.insert(d);
+                EXPECT_LE(Characters(*name), input ? 79u : 59u) << d;
+            }
+            const std::set<int>& known = input ? inputs : outputs;
+            EXPECT_TRUE(std::includes(named.begin(), named.end(), known.begin(), known.end()))
+                << (input ? "inputs" : "outputs") << ": a function the drive knows has no name";
+            if (!input) {
+                EXPECT_EQ(named, outputs) << "only the output functions the drive drives";
+            }
+        }
+    }
+}
+
+// Damping learning: a name for each of the drive's steps.
+TEST(ShippedServoTypeFilesItems, DampingItemsNameEachLearningStep) {
+    for (const TypeFile& file : ShippedTypeFiles()) {
+        SCOPED_TRACE(file.path);
+        const std::string section = "DampingMonitorItem";
+        ASSERT_EQ(IntKey(file.path, section, "NumOfLearningStep"), sim::DriveDamping::kSteps);
+        for (int d = 0; d < sim::DriveDamping::kSteps; ++d) {
+            const auto name = platform::iniRead(file.path, section, Key("Step", d));
+            ASSERT_TRUE(name) << d;
+            EXPECT_FALSE(name->empty()) << d;
+        }
+        EXPECT_FALSE(platform::iniRead(file.path, section, Key("Step", sim::DriveDamping::kSteps)));
+    }
+}
+
+// The Chinese and English files name the same function codes and steps.
+TEST(ShippedServoTypeFilesItems, BothLanguagesNameTheSameFunctionsAndSteps) {
+    const std::vector<TypeFile> files = ShippedTypeFiles();
+    for (std::size_t f = 0; f + 1 < files.size(); f += 2) {
+        const std::string& english = files[f].path;
+        const std::string& chinese = files[f + 1].path;
+        SCOPED_TRACE(english + " / " + chinese);
+        for (const char* key : {"EIControls", "EOControls", "EINumVal", "EONumVal"})
+            EXPECT_EQ(IntKey(chinese, "IOMonitorItem", key), IntKey(english, "IOMonitorItem", key)) << key;
+        for (int d = 0; d < 100; ++d)
+            for (const char* stem : {"EIValName", "EOValName"}) {
+                const auto e = platform::iniRead(english, "IOMonitorItem", Key(stem, d));
+                const auto c = platform::iniRead(chinese, "IOMonitorItem", Key(stem, d));
+                EXPECT_EQ(e.has_value(), c.has_value()) << stem << d;
+                if (e && c) {
+                    EXPECT_NE(*e, *c) << stem << d << ": the Chinese file has Chinese texts";
+                }
+            }
+        EXPECT_EQ(IntKey(chinese, "DampingMonitorItem", "NumOfLearningStep"),
+                  IntKey(english, "DampingMonitorItem", "NumOfLearningStep"));
     }
 }
 

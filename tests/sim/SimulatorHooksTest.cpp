@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 struct SimulatorLink : ::testing::Test {
-    sim::DriveSimulator simulator{sim::SimulatorOptions{{{1, ""}, {2, ""}}, 0, {}}};
+    sim::DriveSimulator simulator{sim::SimulatorOptions{{{1, ""}, {2, ""}, {3, "QE600"}}, 0, {}}};
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(simulator.Start(&error)) << error;
@@ -29,6 +30,7 @@ struct SimulatorLink : ::testing::Test {
         return static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
     }
     static std::int32_t Slot(const u8* block, int slot) { return I32(block + 3 + 4 * slot); }
+    static int U16(const u8* p) { return p[0] | p[1] << 8; }
     static std::int32_t I32(const u8* p) {
         return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
                                          static_cast<std::uint32_t>(p[3]) << 24);
@@ -164,6 +166,109 @@ TEST_F(SimulatorLink, StationGoesSilentAfterTheGivenRequests) {
     EXPECT_EQ(drivecall::ReadParams(2, 1, 41, 1, &value, nullptr), kDcOk) << "only station 1 went silent";
     Console("offline 1 off");
     EXPECT_EQ(drivecall::ReadParams(1, 1, 41, 1, &value, nullptr), kDcOk);
+}
+
+TEST_F(SimulatorLink, RefusedServoAreaAnswersTheChosenStatusForThatAreaOnly) {
+    u8 reply[40] = {};
+    ASSERT_TRUE(simulator.SetInputs(1, 0xA5));
+    Console("refusearea 1 2 0x802D");
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x52, 2, 0, 0, 0x12, 0, nullptr, 10, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0x802D);
+    EXPECT_EQ((std::vector<u8>(reply + 2, reply + 10)), std::vector<u8>(8, 0)) << "zero-filled, no levels";
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x50, 1, 0, 0, 0x40, 0, nullptr, 34, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0) << "another area is answered";
+    ASSERT_EQ(Onc_Servo_Acs(2, 0x52, 2, 0, 0, 0x12, 0, nullptr, 10, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0) << "another station is answered";
+    Console("refusearea 1 2 0");
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x52, 2, 0, 0, 0x12, 0, nullptr, 10, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0);
+    EXPECT_EQ(reply[2], 0xA5);
+    EXPECT_FALSE(simulator.RefuseServoArea(1, 256, 0x802D));
+}
+
+TEST_F(SimulatorLink, AlarmRecordIsPutVerbatimAndAlarmCodesAbove63AreRaised) {
+    std::array<std::uint8_t, 32> record{};
+    std::string line = "alarmrecord 1 3";
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        record[i] = static_cast<std::uint8_t>(0xC8 + 7 * i); // code 0xCF << 8 | 0xC8, odd bytes everywhere
+        line += " " + std::to_string(record[i]);
+    }
+    Console(line);
+    u16 scratch = 0;
+    u8 records[64] = {};
+    ASSERT_EQ(Onc_Alarm_History_Rd(1, 3, 1, &scratch, records), kDcOk);
+    EXPECT_EQ((std::vector<u8>(records, records + 32)), (std::vector<u8>(record.begin(), record.end())));
+    ASSERT_EQ(Onc_Alarm_History_Rd(1, 1, 2, &scratch, records), kDcOk);
+    EXPECT_EQ((std::vector<u8>(records, records + 64)), std::vector<u8>(64, 0))
+        << "the history filled up to it";
+
+    Console("alarmcode 1 200");
+    u8 current[8] = {};
+    ASSERT_EQ(Onc_Current_Alarm_Rd(1, &scratch, current), kDcOk);
+    EXPECT_EQ(current[0], 200);
+    ASSERT_EQ(Onc_Alarm_History_Rd(1, 1, 1, &scratch, records), kDcOk);
+    EXPECT_EQ(U16(records), 200) << "recorded as the newest";
+    ASSERT_EQ(Onc_Alarm_History_Rd(1, 4, 1, &scratch, records), kDcOk);
+    EXPECT_EQ((std::vector<u8>(records, records + 32)), (std::vector<u8>(record.begin(), record.end())))
+        << "the verbatim record moved on with the history";
+    Console("alarmcode 1 0");
+    ASSERT_EQ(Onc_Current_Alarm_Rd(1, &scratch, current), kDcOk);
+    EXPECT_EQ(current[0], 0);
+    for (const char* bad : {"alarmcode 1 256", "alarmrecord 1 21 0", "alarmrecord 1 1 1 2 3"})
+        EXPECT_NE(sim::RunConsoleCommand(simulator, bad).error, "") << bad;
+    EXPECT_FALSE(simulator.SetCurrentAlarm(1, 256));
+    EXPECT_FALSE(simulator.PutAlarmRecord(1, 0, record));
+}
+
+TEST_F(SimulatorLink, DampingStatusReportsTheGivenStepUntilReleased) {
+    u8 reply[18] = {};
+    Console("damping 1 6 42 1234");
+    ASSERT_EQ(Onc_DampingStatus_Rd(1, reply), kDcOk);
+    EXPECT_EQ(reply[3], 6);
+    EXPECT_EQ(reply[4], 42);
+    EXPECT_EQ(U16(reply + 6), 1234);
+    Console("damping 1 off");
+    ASSERT_EQ(Onc_DampingStatus_Rd(1, reply), kDcOk);
+    EXPECT_EQ(reply[3], 0) << "the drive's own: not learning";
+    EXPECT_EQ(U16(reply + 6), 0);
+    EXPECT_FALSE(simulator.SetDampingStatus(1, 256, 0, 0));
+    EXPECT_NE(sim::RunConsoleCommand(simulator, "damping 1 1 1 65536").error, "");
+}
+
+TEST_F(SimulatorLink, EthercatStatusAssignmentsAndMappingsAreTheGivenOnes) {
+    Console("ecatstatus 3 4 32 0x1234");
+    Console("ecatassign 3 0x1600,0x1601 0x1A00,0x1A01,0x1A02,0x1A04");
+    std::string line = "ecatmapping 3 0x1601";
+    for (std::uint32_t k = 0; k < 20; ++k)
+        line += " " + std::to_string(0x60000008u + (k << 16) + k % 3 * 8);
+    Console(line);
+
+    u8 reply[84] = {};
+    ASSERT_EQ(Onc_Ecat_Mon_Rd(3, 0, nullptr, 0, reply), kDcOk);
+    EXPECT_EQ(reply[2], 4);
+    EXPECT_EQ(U16(reply + 3), 32);
+    EXPECT_EQ(U16(reply + 5), 0x1234);
+    EXPECT_EQ((std::vector<int>{U16(reply + 12), U16(reply + 14), U16(reply + 16)}),
+              (std::vector<int>{2, 0x1600, 0x1601}));
+    EXPECT_EQ((std::vector<int>{U16(reply + 22), U16(reply + 24), U16(reply + 26), U16(reply + 28),
+                                U16(reply + 30)}),
+              (std::vector<int>{4, 0x1A00, 0x1A01, 0x1A02, 0x1A04}));
+
+    ASSERT_EQ(Onc_Ecat_Mon_Rd(3, 2, nullptr, 0, reply), kDcOk);
+    EXPECT_EQ(Status(reply), 0);
+    ASSERT_EQ(U16(reply + 2), 20);
+    for (std::uint32_t k = 0; k < 20; ++k)
+        EXPECT_EQ(static_cast<std::uint32_t>(I32(reply + 4 + 4 * k)), 0x60000008u + (k << 16) + k % 3 * 8)
+            << k;
+
+    EXPECT_FALSE(simulator.SetEthercatAssignments(3, {0x1600, 0x1601, 0x1602, 0x1603, 0x1604}, {}));
+    EXPECT_FALSE(simulator.SetEthercatMapping(3, 0x1600, std::vector<std::uint32_t>(21, 0x60400010)));
+    for (const char* bad : {"ecatassign 3 1,2,3,4,5 -", "ecatstatus 3 256 0 0", "ecatassign 3 0x1600,"})
+        EXPECT_NE(sim::RunConsoleCommand(simulator, bad).error, "") << bad;
+    Console("ecatassign 3 - -");
+    ASSERT_EQ(Onc_Ecat_Mon_Rd(3, 0, nullptr, 0, reply), kDcOk);
+    EXPECT_EQ(U16(reply + 12), 0);
+    EXPECT_EQ(U16(reply + 22), 0);
 }
 
 } // namespace
