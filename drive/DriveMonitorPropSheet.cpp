@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -70,10 +69,7 @@ void CDriveMonitorPropSheet::CreateMonitor(int periodMs) {
         AddBand();
         m_stations = new CUieConnectionCombo(m_combo, *m_connections,
                                              CUieConnectionCombo::ZeroCurrent::TakeLast, m_poll, this);
-        connect(m_stations, &CUieConnectionCombo::EntryChanged, this,
-                &CDriveMonitorPropSheet::OnEntryChanged);
         m_stations->Fill();
-        m_connNo = m_stations->SelectedEntry();
         for (CDMInterfacePropertyPage* page : m_pages)
             page->OnInitDialog();
         connect(m_tabs, &QTabWidget::currentChanged, this, &CDriveMonitorPropSheet::OnTabChanged);
@@ -88,9 +84,9 @@ void CDriveMonitorPropSheet::AddBand() {
     QSize pageSize;
     for (CDMInterfacePropertyPage* page : m_pages)
         pageSize = pageSize.expandedTo(page->size());
-    const int frame = 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
-    const int tabRow = m_tabs->tabBar()->sizeHint().height();
-    m_tabs->setGeometry(kMargin, kMargin, pageSize.width() + frame, pageSize.height() + tabRow + frame);
+    for (CDMInterfacePropertyPage* page : m_pages)
+        page->setMinimumSize(pageSize);
+    m_tabs->setGeometry(QRect(QPoint(kMargin, kMargin), m_tabs->minimumSizeHint()));
     const int width = m_tabs->width() + 2 * kMargin;
     const int height = m_tabs->geometry().bottom() + 1 + kMargin + kBandHeight;
     resize(width, height);
@@ -164,8 +160,8 @@ void CDriveMonitorPropSheet::OnTabChanged(int index) {
         shown->OnSetActive();
 }
 
-void CDriveMonitorPropSheet::OnEntryChanged(int entry) {
-    m_connNo = entry;
+int CDriveMonitorPropSheet::GetConnNo() const {
+    return m_stations ? m_stations->SelectedEntry() : 0;
 }
 
 CUiePollCycle::Work CDriveMonitorPropSheet::PreparePoll() {
@@ -189,7 +185,8 @@ CUiePollCycle::Work CDriveMonitorPropSheet::PreparePoll() {
     CDMInterfacePropertyPage* page = ActivePage();
     if (!page)
         return {};
-    return page->RefreshMonitor(GetEntryStation(m_connNo), GetEntryState(m_connNo),
+    const int entry = GetConnNo();
+    return page->RefreshMonitor(GetEntryStation(entry), GetEntryState(entry),
                                 [this](int result) { ShowResult(result); });
 }
 
@@ -197,7 +194,8 @@ void CDriveMonitorPropSheet::ApplyDriveTypes() {
     // No current entry, or a drive that has not told its type: type 0.
     short types[kConnectionEntries] = {};
     (void)m_connections->getInvType(types);
-    int type = m_connNo >= 1 && m_connNo <= kConnectionEntries ? types[m_connNo - 1] : 0;
+    const int entry = GetConnNo();
+    int type = entry >= 1 && entry <= kConnectionEntries ? types[entry - 1] : 0;
     if (type < 0)
         type = 0;
     for (CDMInterfacePropertyPage* page : m_pages)

@@ -44,7 +44,7 @@ public:
     void CreateMonitor(int periodMs = kPollPeriodMs);
 
     // The current entry (1..32, 0 before the fill chose one).
-    int GetConnNo() const { return m_connNo; }
+    int GetConnNo() const;
     // The station / state of `entry`; 0 when it cannot be read.
     int GetEntryStation(int entry) const;
     int GetEntryState(int entry) const;
@@ -76,13 +76,11 @@ signals:
 private:
     void AddBand();
     void OnTabChanged(int index);
-    void OnEntryChanged(int entry);
     CUiePollCycle::Work PreparePoll();
     void ApplyDriveTypes();
     void ShowResult(int result);
 
     std::unique_ptr<CConnectedSetData> m_connections;
-    int m_connNo = 0;
     QLabel* m_status = nullptr;
     std::array<CDMInterfacePropertyPage*, kPages> m_pages{};
     QTabWidget* m_tabs = nullptr;

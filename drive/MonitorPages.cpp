@@ -12,6 +12,7 @@ public:
     CMonitorPlaceholderPage(CDriveMonitorPropSheet* owner, int templateId)
         : CDMInterfacePropertyPage(owner, templateId) {
         setWindowTitle(QString::number(templateId));
+        resize(600, 300);
     }
 
 protected:
