@@ -225,6 +225,28 @@ TEST_F(ConnectionCheckTest, ClosingDuringACheckOnTheBusNeverHoldsUpTheWindow) {
     EXPECT_FALSE(frame->ConnectionCheck().WorkerRunning());
 }
 
+// The program ends while a check is under way, caught at any point of its
+// run: nothing of the frame is reached once the frame has begun to go.
+TEST_F(ConnectionCheckTest, TheProgramEndsCleanlyWhileACheckRuns) {
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.responseTimeoutMs = 200;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    for (int round = 0; round < 20; ++round) {
+        // Even rounds ask the answering drive of entry 3, odd ones the silent one of entry 7.
+        if (round % 2 == 1) {
+            ASSERT_TRUE(CheckOnce());
+        }
+        frame->ConnectionCheck().TickCheck();
+        ASSERT_TRUE(frame->ConnectionCheck().WorkerRunning());
+        theApp.ExitInstance();
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        frame = theApp.GetMainWnd();
+    }
+}
+
 TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
     folder.WriteFile("Tandel.CST", "garbage that is not a connection list\n");
     const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
