@@ -3,6 +3,7 @@
 #include "Cindral.h"
 #include "CommSetting.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
 #include "DriveSimulator.h"
@@ -254,4 +255,33 @@ TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
     ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ResetConnectionStates));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(testsupport::ReadFile(folder.FilePath("Tandel.CST")), before);
+}
+
+namespace {
+// The check starts off in every test of this suite: its settings say so.
+struct ConnectionCheckSettingTest : ConnectionCheckTest {
+    void SetUp() override {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=0\n");
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        frame = theApp.GetMainWnd();
+    }
+    void TearDown() override { theApp.ExitInstance(); }
+    bool CheckShownOn() const { return frame->QueryCommandState(cmd::ConnectionCheck).IsChecked(); }
+};
+} // namespace
+
+// Run in one process in either order: the test that switches the check on
+// leaves nothing that the other finds.
+TEST_F(ConnectionCheckSettingTest, SwitchedOnItIsOnForThisRunOnly) {
+    ASSERT_FALSE(CheckShownOn());
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ConnectionCheck));
+    EXPECT_TRUE(CheckShownOn());
+    EXPECT_EQ(ReadMainIniInt("Connect", "ConnectionCheck", -1), 1);
+}
+
+TEST_F(ConnectionCheckSettingTest, ANewRunStartsFromItsOwnSettings) {
+    EXPECT_FALSE(CheckShownOn());
+    EXPECT_EQ(frame->ConnectionCheck().Settings().IsEnabled(), 0);
+    EXPECT_EQ(ReadMainIniInt("Connect", "ConnectionCheck", -1), 0);
 }
