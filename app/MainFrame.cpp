@@ -235,6 +235,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() {
+    // A check under way reads the frame from its worker: it ends here, while
+    // the frame is whole. A worker that has not reached the bus yet no longer
+    // goes there.
+    m_checkAllowed = false;
+    m_check->Stop();
     platform::setFrameHooks({});
 }
 

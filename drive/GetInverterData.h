@@ -51,6 +51,14 @@ public:
         CGetInverterData& m_data;
     };
 
+protected:
+    // The abort request, cleared as it is taken.
+    bool TakeAbort() { return m_abort.exchange(0) != 0; }
+    void ClearBusyAndAbort() {
+        m_busy = 0;
+        m_abort = 0;
+    }
+
 private:
     void WaitUntilIdle() const;
 

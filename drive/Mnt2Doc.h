@@ -1,11 +1,7 @@
 #pragma once
-// The drive monitor's document: it holds no data and is never saved; its
-// view hosts the monitor sheet.
-#include "Document.h"
+// The drive monitor's document; its view hosts the monitor sheet.
+#include "PollWindowDoc.h"
 
-class CMnt2Doc : public CUieDocument {
-public:
-    bool OnNewDocument() override;
-    // Deferred while the sheet's poll runs (the window closes when it ends).
-    bool CanCloseFrame(CUieView* view) override;
+class CMnt2Doc : public CPollWindowDoc {
+    Q_OBJECT
 };

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "MonitorPages.h"
-#include "View.h"
+#include "PollWindowView.h"
 
 class CDriveMonitorPropSheet;
 
-class CMonitor2View : public CUieView {
+class CMonitor2View : public CPollWindowView {
     Q_OBJECT
 public:
     explicit CMonitor2View(CUieDocument& document, const MonitorPageFactory& makePages = CreateMonitorPages,
@@ -18,11 +18,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // Nothing of the monitor is saved or printed: 57603-57607 and 57609 off.
-    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
-
-protected:
-    bool event(QEvent* event) override;
+    bool CanClose(std::function<void()> closeAgain) override;
 
 private:
     CDriveMonitorPropSheet* m_sheet;

@@ -1,12 +1,7 @@
 #pragma once
-// The multi-drive monitor's document: it holds no data and is never saved.
-// Its window closes only once no refresh runs (a refused close stops the
-// refresh at its next station and closes the window when it has ended).
-#include "Document.h"
+// The multi-drive monitor's document; its view hosts the monitor page.
+#include "PollWindowDoc.h"
 
-class CMultiMonitorDoc : public CUieDocument {
+class CMultiMonitorDoc : public CPollWindowDoc {
     Q_OBJECT
-public:
-    bool OnNewDocument() override;
-    bool CanCloseFrame(CUieView* view) override;
 };

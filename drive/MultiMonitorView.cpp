@@ -1,46 +1,36 @@
 #include "MultiMonitorView.h"
 
-#include "CommandIds.h"
 #include "MultiMonitorDlg.h"
+#include "PollCycle.h"
 #include "WaitCursor.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
 
-CMultiMonitorView::CMultiMonitorView(CUieDocument& document, QWidget* parent) : CUieView(document, parent) {
+CMultiMonitorView::CMultiMonitorView(CUieDocument& document, QWidget* parent)
+    : CPollWindowView(document, parent) {
     CUieWaitCursor wait;
     m_page = new CMultiMonitorDlg(this);
     m_pageSize = m_page->size();
-    m_page->move(0, 0);
+    Host(m_page);
     m_page->show();
-    setFocusProxy(m_page);
 }
 
 QSize CMultiMonitorView::sizeHint() const {
     return m_pageSize;
 }
 
-bool CMultiMonitorView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
-    switch (id) {
-    case cmd::FileSave:
-    case cmd::FileSaveAs:
-    case cmd::FilePrintSetup:
-    case cmd::FilePrint:
-    case cmd::FilePrintPreview:
-        ui.Enable(false);
-        return true;
-    default:
-        return CUieView::OnUpdateCmdUI(id, ui);
-    }
+bool CMultiMonitorView::CanClose(std::function<void()> closeAgain) {
+    return m_page->Poll().CanClose(std::move(closeAgain));
 }
 
 void CMultiMonitorView::resizeEvent(QResizeEvent* event) {
-    CUieView::resizeEvent(event);
+    CPollWindowView::resizeEvent(event);
     m_page->setGeometry(0, 0, width(), height());
 }
 
 void CMultiMonitorView::showEvent(QShowEvent* event) {
-    CUieView::showEvent(event);
+    CPollWindowView::showEvent(event);
     if (m_fitted)
         return;
     m_fitted = true;

@@ -1,19 +1,18 @@
 #pragma once
-// The multi-drive monitor's view: it hosts the monitor page, fits its window
-// to the page when it opens, and has no file commands (nothing to save or
-// print).
-#include "View.h"
+// The multi-drive monitor's view: it hosts the monitor page and fits its
+// window to the page when it opens; the page then takes the view's size.
+#include "PollWindowView.h"
 
 class CMultiMonitorDlg;
 
-class CMultiMonitorView : public CUieView {
+class CMultiMonitorView : public CPollWindowView {
     Q_OBJECT
 public:
     explicit CMultiMonitorView(CUieDocument& document, QWidget* parent = nullptr);
 
     CMultiMonitorDlg* Page() const { return m_page; }
 
-    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
+    bool CanClose(std::function<void()> closeAgain) override;
     QSize sizeHint() const override;
 
 protected:

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -20,24 +19,8 @@ std::int32_t Int32At(const u8* bytes) {
 
 } // namespace
 
-// Marks the holder busy for one read or write operation.
-class CGetTrialData::BusyScope {
-public:
-    explicit BusyScope(CGetTrialData& data) : m_data(data) { m_data.m_busy.store(1); }
-    ~BusyScope() { m_data.m_busy.store(0); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CGetTrialData& m_data;
-};
-
 CGetTrialData::CGetTrialData() = default;
 CGetTrialData::~CGetTrialData() = default;
-
-bool CGetTrialData::TakeAbort() {
-    return m_abort.exchange(0) != 0;
-}
 
 short CGetTrialData::OpenStation(int station, int* net) {
     int handle = 0;
@@ -161,49 +144,4 @@ short CGetTrialData::GetCurrentStation(int* station) {
         return -1;
     *station = record.station;
     return 0;
-}
-
-void CGetTrialData::WaitUntilResumed() {
-    std::unique_lock lock(m_eventMutex);
-    m_eventChanged.wait(lock, [this] { return m_eventSet; });
-}
-
-void CGetTrialData::WaitUntilIdle() const {
-    while (m_busy.load() != 0)
-        std::this_thread::yield();
-}
-
-void CGetTrialData::Pause() {
-    {
-        std::lock_guard lock(m_eventMutex);
-        m_eventSet = false;
-    }
-    WaitUntilIdle();
-}
-
-void CGetTrialData::Resume() {
-    {
-        std::lock_guard lock(m_eventMutex);
-        m_eventSet = true;
-    }
-    m_eventChanged.notify_all();
-}
-
-void CGetTrialData::Release() {
-    m_abort.store(0);
-    Resume();
-    WaitUntilIdle();
-}
-
-void CGetTrialData::Reset() {
-    m_busy.store(0);
-    m_abort.store(0);
-}
-
-void CGetTrialData::RequestAbort() {
-    m_abort.store(1);
-}
-
-bool CGetTrialData::IsBusy() const {
-    return m_busy.load() != 0;
 }

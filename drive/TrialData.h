@@ -6,11 +6,9 @@
 #pragma once
 
 #include "Drivecall.h"
+#include "GetInverterData.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 // The wrapper's own result codes; any other nonzero result is a library or
 // drive status code (cindral/ResultCodes.h, drivecall/Drivecall.h).
@@ -32,12 +30,11 @@ inline constexpr int kTrialMaxParameters = 10;
 // refused command is a failure.
 short SendTrialCommandTo(int station, int code, int value);
 
-class CGetTrialData {
+// The event, busy and abort flags are those of the drive monitor's holders.
+class CGetTrialData : public CGetInverterData {
 public:
     CGetTrialData();
-    virtual ~CGetTrialData();
-    CGetTrialData(const CGetTrialData&) = delete;
-    CGetTrialData& operator=(const CGetTrialData&) = delete;
+    ~CGetTrialData() override;
 
     // openStation: kTrialOpenFailed when it fails (nothing to close then),
     // else 0 and the handle in *net.
@@ -79,27 +76,14 @@ public:
     short GetCurrentStation(int* station);
 
     // Pause: parameter reads wait until Resume; returns once no operation
-    // runs. Release: clears an abort request, resumes and waits until no
-    // operation runs. Reset: clears busy and abort.
-    void Pause();
-    void Resume();
-    void Release();
-    void Reset();
-    // Asks the next operation to return kTrialAborted without a drive call.
-    void RequestAbort();
-    bool IsBusy() const;
-
-private:
-    class BusyScope;
-    bool TakeAbort();
-    void WaitUntilResumed();
-    void WaitUntilIdle() const;
-
-    std::mutex m_eventMutex;
-    std::condition_variable m_eventChanged;
-    bool m_eventSet = true; // manual-reset event, signalled from the start
-    std::atomic<int> m_busy{0};
-    std::atomic<int> m_abort{0};
+    // runs. Release (the base's): clears an abort request, resumes and waits
+    // until no operation runs. Reset: clears busy and abort.
+    using CGetInverterData::Pause;
+    void Pause() { Pause(true); }
+    void Resume() { Pause(false); }
+    void Reset() { ClearBusyAndAbort(); }
+    // RequestAbort (the base's) asks the next operation to return
+    // kTrialAborted without a drive call.
 };
 
 // One holder per mode page; they add nothing.

@@ -2,11 +2,11 @@
 // size, and its window fits the page.
 #pragma once
 
-#include "View.h"
+#include "PollWindowView.h"
 
 class CTrialPage;
 
-class CTrialView : public CUieView {
+class CTrialView : public CPollWindowView {
     Q_OBJECT
 public:
     explicit CTrialView(CUieDocument& document, QWidget* parent = nullptr);
@@ -16,10 +16,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
-
-protected:
-    bool event(QEvent* event) override;
+    // With the servo on, the user confirms first. The servo stays as it is.
+    bool CanClose(std::function<void()> closeAgain) override;
 
 private:
     CTrialPage* m_page;

@@ -3,6 +3,7 @@
 #include "Cindral.h"
 #include "CommSetting.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
 #include "DriveSimulator.h"
@@ -225,6 +226,28 @@ TEST_F(ConnectionCheckTest, ClosingDuringACheckOnTheBusNeverHoldsUpTheWindow) {
     EXPECT_FALSE(frame->ConnectionCheck().WorkerRunning());
 }
 
+// The program ends while a check is under way, caught at any point of its
+// run: nothing of the frame is reached once the frame has begun to go.
+TEST_F(ConnectionCheckTest, TheProgramEndsCleanlyWhileACheckRuns) {
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.responseTimeoutMs = 200;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    for (int round = 0; round < 20; ++round) {
+        // Even rounds ask the answering drive of entry 3, odd ones the silent one of entry 7.
+        if (round % 2 == 1) {
+            ASSERT_TRUE(CheckOnce());
+        }
+        frame->ConnectionCheck().TickCheck();
+        ASSERT_TRUE(frame->ConnectionCheck().WorkerRunning());
+        theApp.ExitInstance();
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        frame = theApp.GetMainWnd();
+    }
+}
+
 TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
     folder.WriteFile("Tandel.CST", "garbage that is not a connection list\n");
     const std::string before = testsupport::ReadFile(folder.FilePath("Tandel.CST"));
@@ -232,4 +255,33 @@ TEST_F(ConnectionCheckTest, ResettingTheStatesNeverOverwritesAnUnreadableList) {
     ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ResetConnectionStates));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(testsupport::ReadFile(folder.FilePath("Tandel.CST")), before);
+}
+
+namespace {
+// The check starts off in every test of this suite: its settings say so.
+struct ConnectionCheckSettingTest : ConnectionCheckTest {
+    void SetUp() override {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=0\n");
+        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
+        ASSERT_TRUE(theApp.InitInstance({}));
+        frame = theApp.GetMainWnd();
+    }
+    void TearDown() override { theApp.ExitInstance(); }
+    bool CheckShownOn() const { return frame->QueryCommandState(cmd::ConnectionCheck).IsChecked(); }
+};
+} // namespace
+
+// Run in one process in either order: the test that switches the check on
+// leaves nothing that the other finds.
+TEST_F(ConnectionCheckSettingTest, SwitchedOnItIsOnForThisRunOnly) {
+    ASSERT_FALSE(CheckShownOn());
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ConnectionCheck));
+    EXPECT_TRUE(CheckShownOn());
+    EXPECT_EQ(ReadMainIniInt("Connect", "ConnectionCheck", -1), 1);
+}
+
+TEST_F(ConnectionCheckSettingTest, ANewRunStartsFromItsOwnSettings) {
+    EXPECT_FALSE(CheckShownOn());
+    EXPECT_EQ(frame->ConnectionCheck().Settings().IsEnabled(), 0);
+    EXPECT_EQ(ReadMainIniInt("Connect", "ConnectionCheck", -1), 0);
 }

@@ -343,14 +343,6 @@ struct MonitorSheetAlarmTest : MonitorSheetTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Begin(3, "[Connect]\nConnectionCheck=1\nC_CheckInterval=60000\n"));
     }
-    // The check is switched off again as a person does, so that no later
-    // test finds it on.
-    void TearDown() override {
-        MessageBoxRecorder boxes;
-        EXPECT_TRUE(RunCommand(*frame, cmd::ConnectionCheck));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->ConnectionCheck().WorkerRunning(); }, 5000));
-        MonitorSheetTest::TearDown();
-    }
 };
 } // namespace
 
@@ -394,7 +386,4 @@ TEST_F(MonitorSheetAlarmTest, TheConnectionChecksAlarmOfferOpensTheMonitor) {
     auto* view = qobject_cast<CMonitor2View*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page(view->Sheet(), 0)->shows >= 1; }, 5000));
-    // A check under way when the frame goes reaches into the frame being
-    // destroyed; the test ends once it is idle.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !check.WorkerRunning(); }, 5000));
 }

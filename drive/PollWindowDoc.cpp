@@ -1,21 +1,20 @@
-#include "Mnt2Doc.h"
+#include "PollWindowDoc.h"
 
 #include "DocTemplate.h"
-#include "DriveMonitorPropSheet.h"
-#include "Monitor2View.h"
+#include "PollWindowView.h"
 
 #include <QPointer>
 
-bool CMnt2Doc::OnNewDocument() {
+bool CPollWindowDoc::OnNewDocument() {
     if (CUieDocTemplate* kind = GetDocTemplate())
         SetTitle(kind->GetDocString(CUieDocTemplate::docName));
     return CUieDocument::OnNewDocument();
 }
 
-bool CMnt2Doc::CanCloseFrame(CUieView* view) {
-    if (auto* monitorView = qobject_cast<CMonitor2View*>(view)) {
+bool CPollWindowDoc::CanCloseFrame(CUieView* view) {
+    if (auto* pollView = qobject_cast<CPollWindowView*>(view)) {
         QPointer<QWidget> frame = view->Frame();
-        if (!monitorView->Sheet()->CanClose([frame] {
+        if (!pollView->CanClose([frame] {
                 if (frame)
                     frame->close();
             }))
