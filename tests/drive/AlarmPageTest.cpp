@@ -215,6 +215,20 @@ TEST_F(AlarmPage, FirstActivationShowsTheDrive) {
     ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
 }
 
+// The first activation comes while the first page's poll still waits on the
+// drive: the alarm page is read as soon as that poll ends, not a period later.
+TEST_F(AlarmPage, FirstActivationDuringAPollReadsRightAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(Open(60000));
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
+    ASSERT_TRUE(simulator->SetOffline(kStation, true));
+    sheet->PollNow();
+    ASSERT_TRUE(sheet->IsWorkerRunning());
+    ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
+    ASSERT_TRUE(simulator->SetOffline(kStation, false));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
+}
+
 TEST_F(AlarmPage, CurrentAlarmGridAndDetails) {
     ASSERT_NO_FATAL_FAILURE(OpenAndRead());
     EXPECT_EQ(Label(2943), "AL50 Network link lost");
