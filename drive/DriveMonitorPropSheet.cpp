@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr unsigned kCaptionId = 12292;
@@ -55,6 +56,10 @@ CDriveMonitorPropSheet::CDriveMonitorPropSheet(QWidget* parent, const MonitorPag
     m_tabs->setCurrentIndex(kIoPage);
     (void)m_connections->readData();
     m_poll = new CUiePollCycle([this] { return PreparePoll(); }, this);
+    connect(m_poll, &CUiePollCycle::PollApplied, this, [this] {
+        if (std::exchange(m_pollNowPending, false))
+            m_poll->PollNow();
+    });
 }
 
 CDriveMonitorPropSheet::~CDriveMonitorPropSheet() {
@@ -143,7 +148,11 @@ CDMInterfacePropertyPage* CDriveMonitorPropSheet::ActivePage() const {
 }
 
 void CDriveMonitorPropSheet::PollNow() {
-    m_poll->PollNow();
+    // The cycle drops a request while a worker runs; this one follows it.
+    if (m_poll->IsBusy())
+        m_pollNowPending = true;
+    else
+        m_poll->PollNow();
 }
 
 bool CDriveMonitorPropSheet::CanClose(std::function<void()> closeAgain) {
@@ -155,6 +164,7 @@ void CDriveMonitorPropSheet::OnTabChanged(int index) {
     // shown switches it on. A poll under way still ends on its own page.
     if (CDMInterfacePropertyPage* left = ActivePage())
         left->OnKillActive();
+    m_pollNowPending = false; // it was asked for the page left
     m_activeIndex = index;
     if (CDMInterfacePropertyPage* shown = ActivePage())
         shown->OnSetActive();

@@ -63,7 +63,7 @@ public:
     QPushButton* CloseButton() const { return m_close; }
     CUiePollCycle& PollCycle() const { return *m_poll; }
 
-    // A poll of the active page now (merged with one under way).
+    // A poll of the active page now, or right after the one under way.
     void PollNow();
     // The deferred close: false while a poll runs (one wait cursor;
     // `closeAgain` runs once it ended).
@@ -91,6 +91,7 @@ private:
     CUiePollCycle* m_poll = nullptr;
     int m_activeIndex = 0;
     int m_statusEnabled = 1;
-    bool m_statesAsked = false; // the first worker run asks every drive's state
+    bool m_statesAsked = false;    // the first worker run asks every drive's state
+    bool m_pollNowPending = false; // PollNow came while a poll ran
     bool m_built = false;
 };

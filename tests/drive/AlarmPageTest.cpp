@@ -6,6 +6,7 @@
 
 #include "DriveBreakDownMntPage.h"
 #include "DriveMonitorPropSheet.h"
+#include "EnglishPack.h"
 #include "FileDialog.h"
 #include "FileSizeLimit.h"
 #include "FlexGrid.h"
@@ -215,6 +216,20 @@ TEST_F(AlarmPage, FirstActivationShowsTheDrive) {
     ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
 }
 
+// The first activation comes while the first page's poll still waits on the
+// drive: the alarm page is read as soon as that poll ends, not a period later.
+TEST_F(AlarmPage, FirstActivationDuringAPollReadsRightAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(Open(60000));
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
+    ASSERT_TRUE(simulator->SetOffline(kStation, true));
+    sheet->PollNow();
+    ASSERT_TRUE(sheet->IsWorkerRunning());
+    ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
+    ASSERT_TRUE(simulator->SetOffline(kStation, false));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
+}
+
 TEST_F(AlarmPage, CurrentAlarmGridAndDetails) {
     ASSERT_NO_FATAL_FAILURE(OpenAndRead());
     EXPECT_EQ(Label(2943), "AL50 Network link lost");
@@ -261,6 +276,45 @@ TEST_F(AlarmPage, WheelMovesTheTopRowByOneWithinTheRecords) {
     EXPECT_EQ(grid->GetTopRow(), 18);
     Wheel(40);
     EXPECT_EQ(grid->GetTopRow(), 1);
+}
+
+// The texts with a Chinese branch, on the page with the tests' Chinese pack:
+// the initial current alarm, the built-in names and the hour and time units.
+struct AlarmPageChinese : AlarmPage {
+    void SetUp() override {
+        AlarmPage::SetUp();
+        pack = std::make_unique<testsupport::LanguagePackScope>(true);
+    }
+    void TearDown() override {
+        AlarmPage::TearDown();
+        pack.reset();
+    }
+    std::unique_ptr<testsupport::LanguagePackScope> pack;
+};
+
+TEST_F(AlarmPageChinese, InitialTextsGridAndDetailsInChinese) {
+    ASSERT_NO_FATAL_FAILURE(Open(60000));
+    EXPECT_EQ(Label(2942).toStdString(), "无报警");
+    EXPECT_EQ(Label(2943), "--");
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
+    ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Label(2942).toStdString() == "ECAT断线"; }, 5000))
+        << Label(2942).toStdString();
+    CUieFlexGrid* grid = page->Grid();
+    const char* rows[][3] = {
+        {"ECAT断线", "120小时", "7小时"},
+        {"动作中ESM跳转异常", "3小时", "16秒"},
+        {"未定义", "1小时", "1秒"},
+        {"无报警", "0小时", "0秒"},
+    };
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(grid->GetTextMatrix(row, 1).toStdString(), rows[row - 1][0]) << row;
+        EXPECT_EQ(grid->GetTextMatrix(row, 3).toStdString(), rows[row - 1][1]) << row;
+        EXPECT_EQ(grid->GetTextMatrix(row, 4).toStdString(), rows[row - 1][2]) << row;
+    }
+    EXPECT_EQ(grid->GetTextMatrix(3, 2), "--");
+    EXPECT_EQ(DetailTexts().front(), platform::resString(15001u));
+    EXPECT_NE(DetailTexts().front(), "Servo on");
 }
 
 namespace {
