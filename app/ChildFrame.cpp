@@ -104,7 +104,9 @@ void CChildFrame::showEvent(QShowEvent* event) {
 }
 
 void CChildFrame::Place(QMdiArea& area) {
-    const QSize free = area.viewport()->size();
+    // The area's size without scroll bars: a window that reaches past the
+    // area does not make the next one smaller.
+    const QSize free = area.contentsRect().size();
     QMdiSubWindow* previous = m_previous;
     if (isMaximized() || (previous && previous->isMaximized())) {
         // It opens maximised as the window before it did. Its normal place,
@@ -124,13 +126,13 @@ void CChildFrame::Place(QMdiArea& area) {
         return;
     }
     // A new window takes three quarters of the free area, more when its view
-    // needs it, never more than the area; a kind whose view has a fixed size
-    // takes just that.
+    // needs it, never more than the area. A kind whose view has a fixed size
+    // takes just that, even past the area, which then scrolls to it: cut to
+    // the area it would hide part of its view.
     const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
     const bool fitsView =
         document && document->GetDocTemplate() && document->GetDocTemplate()->GetKind().framesFitView;
-    const QSize wanted = fitsView ? sizeHint() : (free * 3 / 4).expandedTo(sizeHint());
-    resize(wanted.boundedTo(free));
+    resize(fitsView ? sizeHint() : (free * 3 / 4).expandedTo(sizeHint()).boundedTo(free));
     // It opens one title bar below and right of the previous window, and
     // back at the corner where it would reach past the area.
     QPoint position(0, 0);

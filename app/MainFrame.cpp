@@ -119,6 +119,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(platform::resString(kAppTitleId));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window that reaches past the area (one that takes its view's own
+    // size, or one moved aside) can be scrolled to.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const QPixmap tile(QStringLiteral(":/bitmaps/10164.png"));
     if (!tile.isNull())
         m_mdiArea->setBackground(QBrush(tile)); // tiled from the area's origin

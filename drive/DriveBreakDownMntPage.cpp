@@ -84,12 +84,20 @@ void CDriveBreakDownMntPage::SetUpGrid() {
     for (int col = 0; col < kGridCols; ++col) {
         grid->SetCol(col);
         grid->SetText(platform::resString(kColumnTitleBase + static_cast<unsigned>(col)));
-        grid->SetColWidth(col, kTwipsPerWidthUnit * kColumnWidths[col]);
         grid->SetColAlignment(col, kColumnAlignments[col]);
     }
     for (int row = 1; row < kGridRows; ++row)
         grid->SetTextMatrix(row, 0, QString::number(row));
+    FitColumns();
     grid->SetRow(1);
+}
+
+void CDriveBreakDownMntPage::FitColumns() {
+    // A column is never narrower than its widest text, so a long alarm name
+    // or title shows whole; the designed width is the least it takes.
+    CUieFlexGrid* grid = Grid();
+    for (int col = 0; col < kGridCols; ++col)
+        grid->SetColWidth(col, std::max(kTwipsPerWidthUnit * kColumnWidths[col], grid->GetColTextWidth(col)));
 }
 
 bool CDriveBreakDownMntPage::OnSetActive() {
@@ -135,6 +143,7 @@ void CDriveBreakDownMntPage::ShowRows() {
         grid->SetTextMatrix(row, 3, AlarmHourText(record));
         grid->SetTextMatrix(row, 4, AlarmTimeText(record));
     }
+    FitColumns();
 }
 
 void CDriveBreakDownMntPage::ShowDetail() {

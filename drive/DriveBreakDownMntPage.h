@@ -49,6 +49,7 @@ private:
     void SetUpGrid();
     void ShowRead(short result, const CDMBreakDownData::Data& data);
     void ShowRows();
+    void FitColumns();
     void ShowDetail();
     void OnResetAlarm();
     void OnClearHistory();

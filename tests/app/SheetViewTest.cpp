@@ -393,7 +393,9 @@ TEST_F(SheetViewTest, AWindowOpenedMaximisedIsRestoredALittleInFromTheCornerAtIt
         EXPECT_LE(normal.x(), 39);
         EXPECT_GE(normal.y(), 15);
         EXPECT_LE(normal.y(), 39);
-        EXPECT_EQ(normal.size(), opened->sizeHint().boundedTo(area->viewport()->size()));
+        // Bounded by the area without the scroll bars a window reaching past
+        // it brings.
+        EXPECT_EQ(normal.size(), opened->sizeHint().boundedTo(area->contentsRect().size()));
         // The whole page shows, as it does in a window opened at its size.
         const auto* view = static_cast<TwoPageView*>(opened->widget());
         EXPECT_GE(view->first->width(), kChartPageSize.width());

@@ -170,8 +170,9 @@ TEST_F(AlarmPage, InitialTextsAndGrid) {
     const int alignments[] = {7, 1, 4, 7, 7};
     for (int col = 0; col < 5; ++col) {
         EXPECT_EQ(grid->GetTextMatrix(0, col), titles[col]) << col;
-        // Widths are kept in whole pixels (15 twips at 96 dpi).
-        EXPECT_NEAR(grid->GetColWidth(col), widths[col], 15) << col;
+        // The designed widths are the least a column takes (kept in whole
+        // pixels: 15 twips at 96 dpi).
+        EXPECT_GE(grid->GetColWidth(col), widths[col] - 15) << col;
         EXPECT_EQ(grid->GetColAlignment(col), alignments[col]) << col;
     }
     for (int row = 1; row <= 20; ++row) {
@@ -316,6 +317,40 @@ TEST_F(AlarmPageChinese, InitialTextsGridAndDetailsInChinese) {
     EXPECT_EQ(DetailTexts().front(), platform::resString(15001u));
     EXPECT_NE(DetailTexts().front(), "Servo on");
 }
+
+namespace {
+
+// The alarm page in English and with the tests' Chinese pack.
+struct AlarmGridTexts : AlarmPage, ::testing::WithParamInterface<bool> {
+    testsupport::LanguagePackScope language{GetParam()};
+};
+
+} // namespace
+
+// Every title and every text of a read history shows whole in its column,
+// and no column is narrower than designed.
+TEST_P(AlarmGridTexts, EveryTextShowsWholeInItsColumn) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
+    CUieFlexGrid* grid = page->Grid();
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return !grid->GetTextMatrix(2, 2).isEmpty(); }, 5000));
+    ASSERT_NE(grid->GetTextMatrix(2, 2), "--") << "the record's library text is the long one";
+    const int least[] = {350, 1960, 560, 1050, 910};
+    const QFontMetrics metrics(grid->font());
+    for (int col = 0; col < grid->GetCols(); ++col) {
+        EXPECT_GE(grid->GetColWidth(col), least[col] - 15) << col;
+        for (int row = 0; row < grid->GetRows(); ++row) {
+            const QString text = grid->GetTextMatrix(row, col);
+            EXPECT_LT(metrics.horizontalAdvance(text), grid->CellRect(row, col).width())
+                << row << "," << col << " " << text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AlarmGridTexts, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Chinese" : "English";
+                         });
 
 namespace {
 

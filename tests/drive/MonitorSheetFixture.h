@@ -154,7 +154,8 @@ struct MonitorSheetTest : ::testing::Test {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(3)); }
     // The connection check is off unless `settings` switch it on: its
     // requests would mix with the window's in the request log.
-    void Begin(int current, const std::string& settings = "[Connect]\nConnectionCheck=0\n") {
+    void Begin(int current, const std::string& settings = "[Connect]\nConnectionCheck=0\n",
+               MonitorPageFactory makePages = MakeTestPages) {
         g_readsInFlight = 0;
         g_mostReadsInFlight = 0;
         sim::SimulatorOptions options;
@@ -168,7 +169,7 @@ struct MonitorSheetTest : ::testing::Test {
             WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
         CConnectedSetData().setnState();
         ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
-        theApp.AddDocTemplate(MakeMnt2DocTemplate(MakeTestPages));
+        theApp.AddDocTemplate(MakeMnt2DocTemplate(std::move(makePages)));
         ASSERT_TRUE(theApp.InitInstance({}));
         frame = theApp.GetMainWnd();
     }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace monitortest;
@@ -339,6 +341,12 @@ struct MonitorSheetEmptyListTest : MonitorSheetTest {
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({}, 7));
     }
 };
+// The program's own six pages.
+struct MonitorSheetRealPagesTest : MonitorSheetTest {
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Begin(3, "[Connect]\nConnectionCheck=0\n", CreateMonitorPages));
+    }
+};
 struct MonitorSheetAlarmTest : MonitorSheetTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Begin(3, "[Connect]\nConnectionCheck=1\nC_CheckInterval=60000\n"));
@@ -386,4 +394,41 @@ TEST_F(MonitorSheetAlarmTest, TheConnectionChecksAlarmOfferOpensTheMonitor) {
     auto* view = qobject_cast<CMonitor2View*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Page(view->Sheet(), 0)->shows >= 1; }, 5000));
+}
+
+// In a main window of the size it opens at, the monitor's window shows the
+// whole of every page and the band: no control lies outside the window, and
+// the window lies where the main window's area can show it.
+TEST_F(MonitorSheetRealPagesTest, TheWindowShowsTheWholeOfEveryPage) {
+    // The size the main window opens at on a 1366 x 768 screen.
+    frame->resize(1024, 576);
+    CDriveMonitorPropSheet* sheet = OpenWindow();
+    ASSERT_NE(sheet, nullptr);
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(frame->GetActiveView()->Frame());
+    ASSERT_NE(subWindow, nullptr);
+    QMdiArea* area = subWindow->mdiArea();
+    ASSERT_NE(area, nullptr);
+    QApplication::processEvents();
+    const QRect shown = subWindow->widget()->geometry();
+    const QRect reachable(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value(),
+                          area->viewport()->width() + area->horizontalScrollBar()->maximum(),
+                          area->viewport()->height() + area->verticalScrollBar()->maximum());
+    EXPECT_TRUE(reachable.contains(subWindow->geometry()))
+        << "window " << subWindow->geometry().width() << "x" << subWindow->geometry().height();
+    for (int k = 0; k < CDriveMonitorPropSheet::kPages; ++k) {
+        ClickTab(sheet, k);
+        ASSERT_EQ(sheet->Tabs()->currentIndex(), k);
+        QApplication::processEvents();
+        QList<QWidget*> controls = sheet->Page(k)->findChildren<QWidget*>();
+        controls << sheet->StatusText() << sheet->ConnectionCombo() << sheet->CloseButton();
+        for (QWidget* control : controls) {
+            if (!control->isVisibleTo(sheet))
+                continue;
+            const QRect inFrame(control->mapTo(subWindow, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(shown.contains(inFrame))
+                << k << " " << control->objectName().toStdString() << " at " << inFrame.x() << ","
+                << inFrame.y() << " " << inFrame.width() << "x" << inFrame.height() << ", shown "
+                << shown.width() << "x" << shown.height();
+        }
+    }
 }
