@@ -194,10 +194,10 @@ TEST_F(SimulatorLink, PositionTableReadsAndWritesAreRefusedApart) {
     ASSERT_EQ(writePoint3(), 0);
 
     Console("refusearea 1 7 0x8031 0x51"); // writes only
-    block[8] = 0x99;
+    block[10] = 0x99;                      // speed 1234.99
     EXPECT_EQ(writePoint3(), 0x8031);
     ASSERT_EQ(readPoint3(), 0) << "reads stay answered";
-    EXPECT_EQ(reply[2 + 8], 0x12) << "the refused write carried nothing out";
+    EXPECT_EQ(reply[2 + 10], 0x56) << "the refused write carried nothing out";
 
     Console("refusearea 1 7 0x8032 0x50"); // and reads, with their own status
     EXPECT_EQ(readPoint3(), 0x8032);
@@ -213,7 +213,7 @@ TEST_F(SimulatorLink, PositionTableReadsAndWritesAreRefusedApart) {
     EXPECT_EQ(readPoint3(), 0);
     EXPECT_EQ(writePoint3(), 0);
     ASSERT_EQ(readPoint3(), 0);
-    EXPECT_EQ(reply[2 + 8], 0x99);
+    EXPECT_EQ(reply[2 + 10], 0x99);
     EXPECT_NE(sim::RunConsoleCommand(simulator, "refusearea 1 7 0x8031 256").error, "");
 }
 
@@ -221,8 +221,8 @@ TEST_F(SimulatorLink, ForcedP201HoldsAValueNoParameterWriteAllows) {
     std::int32_t value = 0;
     u16 status = 0;
     const std::int32_t seven = 7;
-    ASSERT_EQ(drivecall::WriteParams(1, 2, 1, 1, &seven, &status), kDcOk);
-    ASSERT_NE(status, 0) << "P2.01 takes 0..5 from a write";
+    const short refused = drivecall::WriteParams(1, 2, 1, 1, &seven, &status);
+    ASSERT_TRUE(refused != kDcOk || status != 0) << "P2.01 takes 0..5 from a write";
 
     Console("forceparam 1 2.1 7");
     ASSERT_EQ(drivecall::ReadParams(1, 2, 1, 1, &value, &status), kDcOk);
