@@ -41,6 +41,14 @@ bool ParseNumbers(const std::vector<std::string>& words, std::size_t first, std:
     return true;
 }
 
+// "G.N": a parameter's group 1..4 and number 1..99.
+bool ParseParamName(const std::string& text, long long& group, long long& number) {
+    const auto dot = text.find('.');
+    return dot != std::string::npos && ParseNumber(text.substr(0, dot), group) &&
+           ParseNumber(text.substr(dot + 1), number) && group >= 1 && group <= 4 && number >= 1 &&
+           number <= 99;
+}
+
 // A comma-separated list of up to four 16-bit indexes; "-" is the empty list.
 bool ParseIndexList(const std::string& text, std::vector<std::uint16_t>& out) {
     if (text == "-")
@@ -128,13 +136,9 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
     if (name == "lack") {
         // lack S G.N on|off
         const std::string usage = "lack S G.N on|off";
-        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseSwitch(words[2], on))
-            return error(usage);
-        const auto dot = words[1].find('.');
         long long group = 0, number = 0;
-        if (dot == std::string::npos || !ParseNumber(words[1].substr(0, dot), group) ||
-            !ParseNumber(words[1].substr(dot + 1), number) || group < 1 || group > 4 || number < 1 ||
-            number > 99)
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseSwitch(words[2], on) ||
+            !ParseParamName(words[1], group, number))
             return error(usage);
         return simulator.LackParam(static_cast<int>(a), static_cast<int>(group), static_cast<int>(number), on)
                    ? ConsoleResult{}
@@ -189,14 +193,38 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
         return simulator.SetTuningStatus(static_cast<int>(a), bytes) ? ConsoleResult{} : unknownStation(a);
     }
     if (name == "refusearea") {
-        long long status = 0;
-        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
-            !ParseNumber(words[2], status) || b < 0 || b > 0xFF || status < 0 || status > 0xFFFF)
-            return error("refusearea S AREA STATUS");
+        long long status = 0, access = -1;
+        if (words.size() < 3 || words.size() > 4 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
+            !ParseNumber(words[2], status) || b < 0 || b > 0xFF || status < 0 || status > 0xFFFF ||
+            (words.size() == 4 && (!ParseNumber(words[3], access) || access < 0 || access > 0xFF)))
+            return error("refusearea S AREA STATUS [ACCESS]");
         return simulator.RefuseServoArea(static_cast<int>(a), static_cast<int>(b),
-                                         static_cast<std::uint16_t>(status))
+                                         static_cast<std::uint16_t>(status), static_cast<int>(access))
                    ? ConsoleResult{}
                    : unknownStation(a);
+    }
+    if (name == "forceparam") {
+        long long group = 0, number = 0, value = 0;
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseParamName(words[1], group, number) ||
+            !ParseNumber(words[2], value) || value < INT32_MIN || value > INT32_MAX)
+            return error("forceparam S G.N VALUE");
+        if (simulator.ForceParam(static_cast<int>(a), static_cast<int>(group), static_cast<int>(number),
+                                 static_cast<std::int32_t>(value)))
+            return {};
+        return ConsoleResult{false, "station " + words[0] + " does not serve P" + words[1], {}};
+    }
+    if (name == "pointmode1" || name == "executing") {
+        const bool mode = name == "pointmode1";
+        std::vector<long long> v;
+        if (words.size() != (mode ? 3u : 2u) || !ParseNumber(words[0], a) ||
+            !ParseNumbers(words, 1, 2, 0, 15, v) || (mode && (v[0] < 1 || v[1] > 3)))
+            return error(mode ? "pointmode1 S POINT MODE (point 1..15, mode 0..3)"
+                              : "executing S POINT (1..15, 0 ends)");
+        const int station = static_cast<int>(a);
+        const bool done =
+            mode ? simulator.SetPointMode1(station, static_cast<int>(v[0]), static_cast<int>(v[1]))
+                 : simulator.ShowPointExecuting(station, static_cast<int>(v[0]));
+        return done ? ConsoleResult{} : unknownStation(a);
     }
     if (name == "alarmcode") {
         if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 || b > 255)

@@ -223,11 +223,23 @@ void Drive::SetCurrentAlarm(Clock::time_point now, int code) {
         m_state->RaiseAlarm(code);
 }
 
-void Drive::RefuseServoArea(int area, std::uint16_t status) {
+void Drive::RefuseServoArea(int area, int access, std::uint16_t status) {
     if (status == 0)
-        m_state->refusedServoAreas.erase(area);
+        m_state->refusedServoAreas.erase({area, access});
     else
-        m_state->refusedServoAreas[area] = status;
+        m_state->refusedServoAreas[{area, access}] = status;
+}
+bool Drive::ForceParam(int group, int number, std::int32_t value) {
+    if (!m_state->params.Has(group, number))
+        return false;
+    m_state->params.Set(group, number, value);
+    return true;
+}
+void Drive::SetPointMode1(int point, int mode1) {
+    m_state->table.SetMode1(point, mode1);
+}
+void Drive::ShowPointExecuting(int point) {
+    m_state->shownExecutingPoint = point;
 }
 void Drive::PutAlarmRecord(int record, const std::array<std::uint8_t, 32>& bytes) {
     m_state->alarms.PutRecord(record, bytes);

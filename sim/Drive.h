@@ -81,8 +81,16 @@ public:
     // The current alarm becomes `code` (any code the reply's byte holds),
     // recorded as RaiseAlarm does; 0 clears.
     void SetCurrentAlarm(Clock::time_point now, int code);
-    // Servo access to area `area` is answered with `status` (0 ends it).
-    void RefuseServoArea(int area, std::uint16_t status);
+    // Servo access to area `area` with access code `access` (-1: any access)
+    // is answered with `status` (0 ends it).
+    void RefuseServoArea(int area, int access, std::uint16_t status);
+    // P<group>.<number> holds `value` as it stands, outside its range too,
+    // until the next write; false for a parameter the drive does not have.
+    bool ForceParam(int group, int number, std::int32_t value);
+    // Position table point `point` (1..15) reports mode 1 = `mode1` (0..3).
+    void SetPointMode1(int point, int mode1);
+    // Point `point` reports the status bit (being executed) whatever runs; 0 ends it.
+    void ShowPointExecuting(int point);
     void PutAlarmRecord(int record, const std::array<std::uint8_t, 32>& bytes);
     // The damping status reply's step, step value and measured value, or the drive's own (nullopt).
     void SetDampingStatus(std::optional<std::array<int, 3>> stepValueMeasured);

@@ -224,7 +224,7 @@ Bytes Drive::State::PositioningStatusReply() const {
     reply[2] = DrivePositionTable::CodeOfPoint(point);
     DrivePositionTable::Point live = table.At(point);
     live.position = motion.Position();
-    const Bytes block = DrivePositionTable::EncodeBlock(live, executingPoint == point, params.Value(2, 1, 0),
+    const Bytes block = DrivePositionTable::EncodeBlock(live, PointExecuting(point), params.Value(2, 1, 0),
                                                         params.Value(2, 42, 0) > 0);
     std::copy(block.begin(), block.end(), reply.begin() + 3);
     return reply;

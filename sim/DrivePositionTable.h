@@ -49,6 +49,8 @@ public:
     // The same block with the present position in place of the point's own,
     // for the positioning status.
     static Bytes EncodeBlock(const Point& p, bool executing, int decimals, bool value5Milli);
+    // Mode 1 of `point` as a drive may report it (0..3; a block write takes 0..3 too).
+    void SetMode1(int point, int mode1) { m_points[static_cast<std::size_t>(point - 1)].mode1 = mode1 & 3; }
     // Stores a written block; returns the status word (a malformed block is refused and nothing changes).
     std::uint16_t Write(int point, const Bytes& block);
 

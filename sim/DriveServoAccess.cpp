@@ -62,8 +62,10 @@ Bytes Drive::State::ServoAccess(const Bytes& args) {
     if (args.size() != 7 + dataLength)
         return fit(StatusReply(kStatusOutOfRange));
     const Bytes data(args.begin() + 7, args.end());
-    if (const auto refused = refusedServoAreas.find(area); refused != refusedServoAreas.end())
-        return fit(StatusReply(refused->second));
+    for (const int refusedAccess : {static_cast<int>(access), -1})
+        if (const auto refused = refusedServoAreas.find({area, refusedAccess});
+            refused != refusedServoAreas.end())
+            return fit(StatusReply(refused->second));
 
     if (area == kAreaTuning && access == kRead && item == kItemTuningStatus)
         return fit(TuningStatusReply());
@@ -75,8 +77,8 @@ Bytes Drive::State::ServoAccess(const Bytes& args) {
             return fit(StatusReply(kStatusOutOfRange));
         if (access == kRead && item == kItemPointRead) {
             Bytes reply = StatusReply(kStatusOk);
-            const Bytes block = table.Block(point, executingPoint == point, params.Value(2, 1, 0),
-                                            params.Value(2, 42, 0) > 0);
+            const Bytes block =
+                table.Block(point, PointExecuting(point), params.Value(2, 1, 0), params.Value(2, 42, 0) > 0);
             reply.insert(reply.end(), block.begin(), block.end());
             return fit(reply);
         }

@@ -1,6 +1,7 @@
 #include "DriveSimulator.h"
 
 #include "DriveModel.h"
+#include "DrivePositionTable.h"
 #include "ProgramFolder.h"
 #include "RequestHandler.h"
 
@@ -207,10 +208,27 @@ bool DriveSimulator::SetTuningStatus(int station, const std::vector<std::uint8_t
         return false;
     return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetTuningStatus(bytes); });
 }
-bool DriveSimulator::RefuseServoArea(int station, int area, std::uint16_t status) {
-    if (area < 0 || area > 255)
+bool DriveSimulator::RefuseServoArea(int station, int area, std::uint16_t status, int access) {
+    if (area < 0 || area > 255 || access < -1 || access > 255)
         return false;
-    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseServoArea(area, status); });
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point) { drive.RefuseServoArea(area, access, status); });
+}
+bool DriveSimulator::ForceParam(int station, int group, int number, std::int32_t value) {
+    bool known = false;
+    const bool served = WithDrive(
+        station, [&](Drive& drive, Clock::time_point) { known = drive.ForceParam(group, number, value); });
+    return served && known;
+}
+bool DriveSimulator::SetPointMode1(int station, int point, int mode1) {
+    if (point < 1 || point > DrivePositionTable::kPoints || mode1 < 0 || mode1 > 3)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetPointMode1(point, mode1); });
+}
+bool DriveSimulator::ShowPointExecuting(int station, int point) {
+    if (point < 0 || point > DrivePositionTable::kPoints)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.ShowPointExecuting(point); });
 }
 bool DriveSimulator::PutAlarmRecord(int station, int record, const std::array<std::uint8_t, 32>& bytes) {
     if (record < 1 || record > 20)

@@ -108,9 +108,22 @@ public:
     // drive's own status back (false also for more than 34 bytes).
     bool SetTuningStatus(int station, const std::vector<std::uint8_t>& bytes);
     // Station `station` refuses the servo access (Onc_Servo_Acs) to area
-    // `area` (0..255), whatever the access, with status word `status`,
-    // zero-filled to the reply length asked for; status 0 ends the refusal.
-    bool RefuseServoArea(int station, int area, std::uint16_t status);
+    // `area` (0..255) with status word `status`, zero-filled to the reply
+    // length asked for: only accesses with code `access` (0x50 read, 0x51
+    // write, 0x52 terminal read; 0..255), or any access with -1, which a
+    // refusal of the access itself overrides; status 0 ends the refusal.
+    bool RefuseServoArea(int station, int area, std::uint16_t status, int access = -1);
+    // P<group>.<number> of station `station` holds `value` as it stands,
+    // outside the range a parameter write allows too, until the next write
+    // (false also for a parameter the drive does not have).
+    bool ForceParam(int station, int group, int number, std::int32_t value);
+    // Position table point `point` (1..15) of station `station` reports
+    // mode 1 = `mode1` (0..3; 3 is what no editor offers); the table is the
+    // one trial positioning runs and the positioning status reports.
+    bool SetPointMode1(int station, int point, int mode1);
+    // Point `point` (1..15) reports the status bit (being executed) in its
+    // block and in the positioning status, whatever runs; 0 ends it.
+    bool ShowPointExecuting(int station, int point);
     // Alarm-history record `record` (1 = newest, 1..20) of station `station`
     // becomes `bytes` as they stand (the 32-byte layout of
     // docs/link-protocol.md 5.5); a history shorter than `record` is filled

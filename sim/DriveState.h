@@ -18,6 +18,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -51,7 +52,8 @@ struct Drive::State {
     // words), pinned monitor slots, a tuning status reply given as it stands.
     std::map<int, std::uint16_t> refusedTrialCodes;
     std::map<int, std::uint16_t> refusedCommands;
-    std::map<int, std::uint16_t> refusedServoAreas;
+    std::map<std::pair<int, int>, std::uint16_t> refusedServoAreas; // (area, access or -1 for any)
+    int shownExecutingPoint = 0; // point reporting the status bit whatever runs, 0 none
     std::array<std::optional<std::int32_t>, 32> pinnedSlots{};
     Bytes tuningStatus;
 
@@ -68,6 +70,8 @@ struct Drive::State {
     DriveTerminals::Signals OutputSignals() const;
     AlarmSnapshot Snapshot() const;
     bool ScriptMode() const;
+    // Whether point `point`'s block carries the status bit (being executed).
+    bool PointExecuting(int point) const { return point == executingPoint || point == shownExecutingPoint; }
     DriveEthercat::Live EthercatLive() const;
 
     // Actions that touch several parts.

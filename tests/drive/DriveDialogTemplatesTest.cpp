@@ -5,6 +5,7 @@
 // id are in the packs.
 #include "EnglishPack.h"
 #include "FlexGrid.h"
+#include "FlexGridFormat.h"
 #include "FormsLabel.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
@@ -13,16 +14,19 @@
 #include "ui_D12288.h"
 #include "ui_D12290.h"
 #include "ui_D30725.h"
+#include "ui_D30728.h"
 #include "ui_D30729.h"
 #include "ui_D30730.h"
 #include "ui_D30732.h"
 #include "ui_D511.h"
+#include "ui_D518.h"
 #include "ui_D520.h"
 #include "ui_D524.h"
 #include "ui_D532.h"
 #include "ui_D535.h"
 #include "ui_D538.h"
 #include "ui_D542.h"
+#include "ui_D552.h"
 #include "ui_D605.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +226,20 @@ const std::vector<Template>& Templates() {
          Joined({OfClass(Range(3160, 3165), "QLabel"), OfClass({3166, 3167}, "QTreeWidget"),
                  OfClass({11907, 11908, 11909}, "QLineEdit"), OfClass({2631, 2632}, "QRadioButton"),
                  OfClass({2986, 2987}, "QPushButton")})},
+        // The position table page: the grid, the in-place editor, the panel's
+        // radio groups and boxes with their labels and frames, the drive buttons.
+        {"D30728", Builder<Ui::D30728, QWidget>(), "QWidget",
+         Joined({{{11029, "CUieFlexGrid"}, {2985, "QLineEdit"}},
+                 OfClass({2631, 2632, 2947, 2948, 2949, 2950, 2951, 2952}, "QRadioButton"),
+                 OfClass({2953, 11025, 11026, 11027, 11028, 11031}, "QLineEdit"),
+                 OfClass(Range(2976, 2984), "QLabel"),
+                 OfClass(Range(2986, 2990), "QGroupBox"),
+                 OfClass({2942, 2943, 2944, 2946}, "QPushButton")})},
+        {"D518", Builder<Ui::D518, QDialog>(), "QDialog",
+         Joined({OfClass({2631, 2632}, "QRadioButton"), OfClass(Range(2975, 2980), "QRadioButton"),
+                 OfClass({1, 2}, "QPushButton")})},
+        {"D552", Builder<Ui::D552, QDialog>(), "QDialog",
+         Joined({OfClass({2631, 2632}, "QRadioButton"), OfClass({1, 2}, "QPushButton")})},
     };
     return templates;
 }
@@ -452,6 +470,12 @@ const std::vector<StringRange>& WindowStrings() {
         {Range(31053, 31055), true},
         {{10819, 10818, 10997, 15488}, true},
         {{14468}, false},
+        // The position table: the file's caption line, the grid's columns,
+        // mode 2, the popup, the drive questions and failures, and the
+        // document's filters.
+        {{27002, 63000, 15020, 15021, 10131, 10132, 15025, 15026}, true},
+        {Range(15028, 15031), true},
+        {{10805, 10139, 14946}, false},
     };
     return ranges;
 }
@@ -493,13 +517,52 @@ TEST(DriveWindowStrings, AlarmHistoryHeaderIsOneCsvLine) {
     }
 }
 
+// A position table file's caption line is the pack's text with exactly one
+// line end: the reader skips one line there, so a second line end or none
+// would shift every point.
+TEST(DriveWindowStrings, PositionTableCaptionIsOneLine) {
+    for (const bool chinese : {false, true}) {
+        Language language(chinese);
+        const QString caption = platform::resString(27002);
+        ASSERT_TRUE(caption.endsWith(QLatin1Char('\n'))) << chinese;
+        const QString line =
+            caption.endsWith(QLatin1String("\r\n")) ? caption.chopped(2) : caption.chopped(1);
+        EXPECT_FALSE(line.trimmed().isEmpty()) << chinese;
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << chinese;
+    }
+}
+
+// The position grid's FormatString lays out its 10 columns: the point
+// numbers and the nine point fields, each with a title.
+TEST(DriveWindowStrings, PositionGridFormatNamesTenColumns) {
+    for (const bool chinese : {false, true}) {
+        Language language(chinese);
+        const flexgrid::ParsedFormat format = flexgrid::ParseFormatString(platform::resString(63000));
+        ASSERT_EQ(format.columns.size(), 10u) << chinese;
+        EXPECT_FALSE(format.hasRows) << chinese;
+        for (const flexgrid::FormatColumn& column : format.columns)
+            EXPECT_FALSE(column.text.trimmed().isEmpty()) << chinese;
+    }
+}
+
+// The grid shows mode 2 as string 15019 + mode: the same texts the drive
+// monitor shows for mode 2 (15022 + ...), not a mode 1 text.
+TEST(DriveWindowStrings, PositionGridModeTwoTextsAreTheMonitorsOnes) {
+    for (const bool chinese : {false, true}) {
+        Language language(chinese);
+        for (unsigned mode = 0; mode <= 2; ++mode)
+            EXPECT_EQ(platform::resString(15019 + mode), platform::resString(15022 + mode))
+                << chinese << " " << mode;
+    }
+}
+
 TEST(DriveWindowStrings, DocumentStringsNameTheKindsExtensions) {
     Language language(false);
     struct Kind {
         unsigned id;
         const char* extension;
     };
-    for (const Kind kind : {Kind{10137, ".AFR"}, Kind{10138, ".MUL"}}) {
+    for (const Kind kind : {Kind{10137, ".AFR"}, Kind{10138, ".MUL"}, Kind{10139, ".PDC"}}) {
         const QStringList fields = platform::resString(kind.id).split(QLatin1Char('\n'));
         ASSERT_EQ(fields.size(), 7) << kind.id;
         EXPECT_FALSE(fields[1].isEmpty()) << kind.id; // the document name, the window's title

@@ -178,6 +178,101 @@ TEST_F(SimulatorLink, RefusedServoAreaAnswersTheChosenStatusForThatAreaOnly) {
     EXPECT_FALSE(simulator.RefuseServoArea(1, 256, 0x802D));
 }
 
+TEST_F(SimulatorLink, PositionTableReadsAndWritesAreRefusedApart) {
+    // Point 3 written with a recognisable speed (1234.56) while writes are allowed.
+    sim::Bytes block{0x01, 0x00, 0, 0,    0,    0, 0, 0x20, 0x12, 0x34, 0x56, 0x20,
+                     0,    0,    0, 0xFF, 0x10, 0, 0, 0,    0x10, 0,    0,    0};
+    u8 reply[26] = {};
+    const auto writePoint3 = [&] {
+        return Onc_Servo_Acs(1, 0x51, 7, 1, 0x03, 7, 24, block.data(), 2, reply) == kDcOk ? Status(reply)
+                                                                                          : 0xFFFF;
+    };
+    const auto readPoint3 = [&] {
+        std::fill(std::begin(reply), std::end(reply), 0xEE);
+        return Onc_Servo_Acs(1, 0x50, 7, 1, 0x03, 6, 0, nullptr, 26, reply) == kDcOk ? Status(reply) : 0xFFFF;
+    };
+    ASSERT_EQ(writePoint3(), 0);
+
+    Console("refusearea 1 7 0x8031 0x51"); // writes only
+    block[10] = 0x99;                      // speed 1234.99
+    EXPECT_EQ(writePoint3(), 0x8031);
+    ASSERT_EQ(readPoint3(), 0) << "reads stay answered";
+    EXPECT_EQ(reply[2 + 10], 0x56) << "the refused write carried nothing out";
+
+    Console("refusearea 1 7 0x8032 0x50"); // and reads, with their own status
+    EXPECT_EQ(readPoint3(), 0x8032);
+    EXPECT_EQ((std::vector<u8>(reply + 2, reply + 26)), std::vector<u8>(24, 0)) << "zero-filled";
+    EXPECT_EQ(writePoint3(), 0x8031);
+    Console("refusearea 1 7 0x802D"); // any access: the access's own refusal comes first
+    EXPECT_EQ(readPoint3(), 0x8032);
+
+    Console("refusearea 1 7 0 0x50");
+    EXPECT_EQ(readPoint3(), 0x802D) << "ending the read refusal leaves the refusal of any access";
+    Console("refusearea 1 7 0");
+    Console("refusearea 1 7 0 0x51");
+    EXPECT_EQ(readPoint3(), 0);
+    EXPECT_EQ(writePoint3(), 0);
+    ASSERT_EQ(readPoint3(), 0);
+    EXPECT_EQ(reply[2 + 10], 0x99);
+    EXPECT_NE(sim::RunConsoleCommand(simulator, "refusearea 1 7 0x8031 256").error, "");
+}
+
+TEST_F(SimulatorLink, ForcedP201HoldsAValueNoParameterWriteAllows) {
+    std::int32_t value = 0;
+    u16 status = 0;
+    const std::int32_t seven = 7;
+    const short refused = drivecall::WriteParams(1, 2, 1, 1, &seven, &status);
+    ASSERT_TRUE(refused != kDcOk || status != 0) << "P2.01 takes 0..5 from a write";
+
+    Console("forceparam 1 2.1 7");
+    ASSERT_EQ(drivecall::ReadParams(1, 2, 1, 1, &value, &status), kDcOk);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(value, 7);
+    u8 reply[26] = {};
+    ASSERT_EQ(Onc_Servo_Acs(1, 0x50, 7, 1, 0x01, 6, 0, nullptr, 26, reply), kDcOk);
+    EXPECT_EQ(reply[2 + 1] >> 4, 7) << "the point blocks carry the drive's P2.01";
+    ASSERT_EQ(drivecall::ReadParams(2, 2, 1, 1, &value, nullptr), kDcOk);
+    EXPECT_NE(value, 7) << "only station 1";
+
+    const std::int32_t three = 3;
+    ASSERT_EQ(drivecall::WriteParams(1, 2, 1, 1, &three, &status), kDcOk);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(drivecall::ReadParams(1, 2, 1, 1, &value, nullptr), kDcOk);
+    EXPECT_EQ(value, 3) << "a write replaces the forced value";
+    EXPECT_NE(sim::RunConsoleCommand(simulator, "forceparam 9 2.1 7").error, "");
+    EXPECT_NE(sim::RunConsoleCommand(simulator, "forceparam 1 2.100 7").error, "");
+}
+
+TEST_F(SimulatorLink, ChosenPointReportsMode1Of3AndTheStatusBitWherePositioningLooks) {
+    u8 block[26] = {};
+    const auto flags = [&](u8 code) {
+        EXPECT_EQ(Onc_Servo_Acs(1, 0x50, 7, 1, code, 6, 0, nullptr, 26, block), kDcOk);
+        return block[2];
+    };
+    Console("pointmode1 1 12 3");
+    Console("executing 1 12");
+    EXPECT_EQ(flags(0x12), 0x80 | 3 << 1 | 0x01);
+    EXPECT_EQ(flags(0x11), 0x01) << "other points as they were";
+    EXPECT_EQ(flags(0x12) & 0x80, 0x80) << "the status bit stays while nothing runs";
+
+    // The positioning status shows the same table: select point 12 and look.
+    u8 trial[4] = {};
+    ASSERT_EQ(Onc_Trial_Run(1, 56, 0x12, trial), kDcOk);
+    u16 scratch = 0;
+    u8 status[49] = {};
+    ASSERT_EQ(Onc_Positioning_Status_Rd(1, &scratch, status), kDcOk);
+    EXPECT_EQ(status[0], 0x12);
+    EXPECT_EQ(status[1], 0x80 | 3 << 1 | 0x01);
+
+    Console("executing 1 0");
+    EXPECT_EQ(flags(0x12), 3 << 1 | 0x01);
+    Console("pointmode1 1 12 0");
+    EXPECT_EQ(flags(0x12), 0x01);
+    for (const char* bad :
+         {"pointmode1 1 16 3", "pointmode1 1 0 3", "pointmode1 1 1 4", "executing 1 16", "executing 9 1"})
+        EXPECT_NE(sim::RunConsoleCommand(simulator, bad).error, "") << bad;
+}
+
 TEST_F(SimulatorLink, AlarmRecordIsPutVerbatimAndAlarmCodesAbove63AreRaised) {
     std::array<std::uint8_t, 32> record{};
     std::string line = "alarmrecord 1 3";
