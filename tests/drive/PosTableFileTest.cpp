@@ -296,7 +296,8 @@ TEST_F(PosTableFile, RoundTripIsByteForByte) {
     table.nDecimals = 5;
     for (int n = 0; n < kPosTablePoints; ++n)
         for (int column = 1; column <= 9; ++column)
-            ASSERT_EQ(PosTableSetField(n, column, n * 37 + column, &table), 0);
+            ASSERT_EQ(
+                PosTableSetField(n, column, column == 2 || column == 9 ? n % 3 : n * 37 + column, &table), 0);
     std::strcpy(table.szComment, "\xE4\xB8\xAD text\r\n\r\nlast");
     const std::string first = Path("trip.PDC");
     const std::string second = Path("trip2.PDC");
@@ -346,7 +347,9 @@ TEST_F(PosTableFile, HostileFilesGiveACodeOrTheClampNeverShiftedPoints) {
     }
 
     // Text that is not UTF-8 becomes valid text; the points stay in place.
-    WriteAll(path, File("SERVO,QVT4, \xFF\xFE,st\x80mp,0,1", points, "bad \xC3\x28 text"));
+    std::vector<std::string> all = points;
+    all.resize(15, "0, 1, 0, 0, 0, 0, 1, 0, 0, 0");
+    WriteAll(path, File("SERVO,QVT4, \xFF\xFE,st\x80mp,0,1", all, "bad \xC3\x28 text"));
     table = Marked();
     ASSERT_EQ(PosTableLoad(path.c_str(), 0, 1, &table), 0);
     EXPECT_EQ(table.Points[1].lPosition, 102);

@@ -152,6 +152,7 @@ TEST_F(PosTableTransfer, WriteChangedSendsOnlyThoseAndTheSettings) {
     SPosTableData read = PosTableNewRecord();
     ASSERT_EQ(PosTableReadDrive(kStation, &read), 0);
     ExpectSamePoints(read, table);
+    Sent();
 
     // Nothing changed: no point, still both settings, two steps.
     table.nDecimals = 1;
@@ -203,7 +204,7 @@ TEST_F(PosTableTransfer, DriveLostPartWayKeepsTheEarlierPointsCleared) {
     for (SPosTablePoint& point : table.Points)
         point.bModified = 1;
     ASSERT_TRUE(simulator->SilenceAfter(kStation, 5));
-    EXPECT_EQ(PosTableWriteDrive(kStation, false, &table), cindral::kNoReply);
+    EXPECT_EQ(PosTableWriteDrive(kStation, false, &table), kDcNoReply);
     for (int n = 0; n < kPosTablePoints; ++n)
         EXPECT_EQ(table.Points[n].bModified, n < 5 ? 0 : 1) << n;
     EXPECT_EQ(table.nProgressDone, 6);
