@@ -11,6 +11,9 @@
 <context>
     <name></name>
     <message id="65000"><source>ENG</source><translation>ENG</translation></message>
+    <message id="27002"><source>No., Changed, Enabled, Mode 1, Mode 2, Code, Position, Speed, Value 5, Value 6, Value 7
+</source><translation>No., Changed, Enabled, Mode 1, Mode 2, Code, Position, Speed, Value 5, Value 6, Value 7
+</translation></message>
     <message id="57344"><source>Quillmark</source><translation>Quillmark</translation></message>
     <message id="57345"><source>Ready</source><translation>Ready</translation></message>
     <message id="61443"><source>Untitled</source><translation>Untitled</translation></message>
