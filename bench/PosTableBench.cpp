@@ -28,6 +28,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -146,6 +147,7 @@ void MeasureTransfer(benchmark::State& state, int baud, Minimum minimum, double 
                      Transfer&& transfer) {
     drivecall::ResetLinkCounters();
     double totalMs = 0;
+    double fastestMs = 0;
     int iteration = 0;
     for (auto _ : state) {
         prepare(iteration);
@@ -158,6 +160,7 @@ void MeasureTransfer(benchmark::State& state, int baud, Minimum minimum, double 
         }
         state.SetIterationTime(elapsed.count());
         totalMs += 1000.0 * elapsed.count();
+        fastestMs = iteration == 0 ? 1000.0 * elapsed.count() : std::min(fastestMs, 1000.0 * elapsed.count());
         ++iteration;
     }
     const drivecall::LinkCounters counters = drivecall::GetLinkCounters();
@@ -179,6 +182,11 @@ void MeasureTransfer(benchmark::State& state, int baud, Minimum minimum, double 
     state.counters["x_wire"] = ratio;
     state.counters["drive_turnaround_ms"] = turnaroundMs;
     state.counters["x_wire_and_turnaround"] = ms / (wireMs + turnaroundMs);
+    // The mean carries the machine's stalls (other processes, timer wake-ups);
+    // the fastest transfer shows the link's own cost.
+    state.counters["fastest_ms"] = fastestMs;
+    state.counters["fastest_x_wire"] = fastestMs / wireMs;
+    state.counters["fastest_x_wire_and_turnaround"] = fastestMs / (wireMs + turnaroundMs);
     state.counters["target_x_wire"] = kTargetWireRatio;
     if (targetMs > 0)
         state.counters["target_ms"] = targetMs;
