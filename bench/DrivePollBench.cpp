@@ -16,14 +16,8 @@
 //   multi-drive monitor or the drive monitor polls a drive that has stopped
 //   answering (target: under 20 ms).
 //
-// The wire time of an exchange is what its frames need on the line: 10 bits
-// a character for the request and reply frames (the link's byte counters)
-// and, per transaction, the 3.5-character silence before each of the two
-// frames, which the link keeps before its request and the drive keeps before
-// its reply. The drive's turnaround beyond that silence (the simulator's
-// drives answer 1 ms after a request, docs/link-protocol.md 1) is the drive's
-// time, not the line's; it is reported beside the wire time, with the ratio
-// to both together.
+// The wire time is LinkWireTime.h's; the drive's turnaround is reported
+// beside it, with the ratio to both together.
 #include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
@@ -40,6 +34,7 @@
 #include "IOMonitorData.h"
 #include "LanguagePack.h"
 #include "Link.h"
+#include "LinkWireTime.h"
 #include "MainFrame.h"
 #include "Mnt2DocTemplate.h"
 #include "MultiMonitorDlg.h"
@@ -81,10 +76,7 @@
 namespace {
 
 constexpr int kBauds[] = {115200, 1000000};
-constexpr int kBitsPerCharacter = 10;
-constexpr double kGapCharacters = 3.5;
-constexpr double kDriveTurnaroundMs = 1.0; // the simulator's drives
-constexpr int kResponseTimeoutMs = 200;    // the shortest the settings offer
+constexpr int kResponseTimeoutMs = 200; // the shortest the settings offer
 
 constexpr const char* kModel = "QA100"; // a shipped model, so the monitor names it
 constexpr double kTargetWireRatio = 1.3;
@@ -211,10 +203,7 @@ void MeasureAgainstWire(benchmark::State& state, int baud, double targetMs, Poll
     const double n = static_cast<double>(state.iterations());
     const double bytes = static_cast<double>(counters.bytesSent + counters.bytesReceived) / n;
     const double transactions = static_cast<double>(counters.transactions) / n;
-    const double characterMs = 1000.0 * kBitsPerCharacter / baud;
-    const double wireMs = (bytes + transactions * 2 * kGapCharacters) * characterMs;
-    const double turnaroundMs =
-        transactions * std::max(0.0, kDriveTurnaroundMs - kGapCharacters * characterMs);
+    const auto [wireMs, turnaroundMs] = benchwire::WireTimeOf(bytes, transactions, baud);
     const double ratio = ms / wireMs;
     state.counters["baud"] = baud;
     state.counters["poll_ms"] = ms;
