@@ -82,7 +82,8 @@ struct PosEditPage : ::testing::Test {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return grid->GetTextMatrix(15, 0) == QStringLiteral("15"); }, 5000));
         page->window()->resize(1200, 800);
-        QTest::qWait(20);
+        page->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
     }
     SPosTableData& Table() { return *doc->GetTable(); }
     unsigned Fore(int row, int col) {
@@ -114,6 +115,11 @@ struct PosEditPage : ::testing::Test {
         return control;
     }
     QPoint CellCentre(int row, int col) { return grid->CellRect(row, col).center(); }
+    // A person's double click: the first click, then the second.
+    void DoubleClick(int row, int col) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(row, col));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(row, col));
+    }
     void SelectRow(int row) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(row, 1));
         ASSERT_EQ(page->CurrentPoint(), row - 1);
@@ -123,7 +129,7 @@ struct PosEditPage : ::testing::Test {
         std::vector<int> points;
         for (const sim::LoggedRequest& request : simulator->RequestLogSince(from))
             if (request.access == 0x51 && request.area == 7)
-                points.push_back(request.item);
+                points.push_back(request.index);
         return points;
     }
     std::uint64_t LogMark() {
@@ -140,6 +146,11 @@ struct PosEditPage : ::testing::Test {
     CUieFlexGrid* grid = nullptr;
     QString path;
 };
+
+// Clicks a radio on its round mark, where a click always hits the button.
+void ClickRadio(QRadioButton& radio) {
+    QTest::mouseClick(&radio, Qt::LeftButton, {}, QPoint(7, radio.height() / 2));
+}
 
 SPosTableData TableWithDecimals(int decimals) {
     SPosTableData table = PosTableNewRecord();
@@ -214,9 +225,9 @@ TEST_F(PosEditPage, EqualOrEmptyValueChangesNothing) {
 TEST_F(PosEditPage, RadiosStoreAtOnce) {
     ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(0)));
     ASSERT_NO_FATAL_FAILURE(SelectRow(2));
-    QTest::mouseClick(Control<QRadioButton>("c2949"), Qt::LeftButton);
-    QTest::mouseClick(Control<QRadioButton>("c2951"), Qt::LeftButton);
-    QTest::mouseClick(Control<QRadioButton>("c2631"), Qt::LeftButton);
+    ClickRadio(*Control<QRadioButton>("c2949"));
+    ClickRadio(*Control<QRadioButton>("c2951"));
+    ClickRadio(*Control<QRadioButton>("c2631"));
     EXPECT_EQ(Table().Points[1].byMode1, 2);
     EXPECT_EQ(Table().Points[1].byMode2, 1);
     EXPECT_EQ(Table().Points[1].bEnabled, 0);
@@ -226,12 +237,12 @@ TEST_F(PosEditPage, RadiosStoreAtOnce) {
 TEST_F(PosEditPage, InPlaceEditOverTheCellAppliedOnFocusLoss) {
     ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(1)));
     QLineEdit* edit = page->InPlaceEdit();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(5, 2));
+    DoubleClick(5, 2);
     EXPECT_FALSE(edit->isVisible()) << "mode 1 changes only by radio and popup";
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(5, 9));
+    DoubleClick(5, 9);
     EXPECT_FALSE(edit->isVisible());
 
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(5, 3));
+    DoubleClick(5, 3);
     ASSERT_TRUE(edit->isVisible());
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(edit->alignment() & Qt::AlignRight);
@@ -282,8 +293,10 @@ TEST_F(PosEditPage, PopupResetsByRightButtonAndContextMenuKey) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000));
     grid->SetRow(10);
     grid->SetCol(4);
-    // Through the window system, as the key reaches the program.
-    QTest::keyClick(grid->window()->windowHandle(), Qt::Key_Menu);
+    // The menu key as the window system hands it to the focused widget.
+    const QPoint at = grid->CellRect(10, 4).center();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, grid->viewport()->mapToGlobal(at), {});
+    QApplication::sendEvent(grid, &key);
     popup = page->Popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
@@ -303,7 +316,7 @@ TEST_F(PosEditPage, SettingsRepaintTheirColumnAndModifyOnlyTheDocument) {
     OnModal<CPosEditSetting> answer([](CPosEditSetting& dialog) {
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("c2975"))->isChecked());
         EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("c2631"))->isChecked());
-        QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("c2977")), Qt::LeftButton);
+        ClickRadio(*dialog.findChild<QRadioButton*>(QStringLiteral("c2977")));
         EXPECT_TRUE(testsupport::ClickButton(dialog, QStringLiteral("c1")));
     });
     EXPECT_TRUE(testsupport::ClickButton(*page, QStringLiteral("c2946")));
@@ -356,7 +369,7 @@ TEST_F(PosEditPage, WriteSendsChangedPointsAndKeepsTheRedCells) {
     // Refused by the drive: message 15031.
     ASSERT_TRUE(simulator->RefuseServoArea(kStation, 7, 0xFFD5));
     OnModal<CPosWriteSelDlg> all([](CPosWriteSelDlg& dialog) {
-        QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("c2632")), Qt::LeftButton);
+        ClickRadio(*dialog.findChild<QRadioButton*>(QStringLiteral("c2632")));
         EXPECT_TRUE(testsupport::ClickButton(dialog, QStringLiteral("c1")));
     });
     EXPECT_TRUE(testsupport::ClickButton(*page, QStringLiteral("c2943")));
@@ -377,7 +390,7 @@ TEST_F(PosEditPage, ReadFromTheDrive) {
     local.Points[0].byMode2 = 2;
     ASSERT_NO_FATAL_FAILURE(Open(local));
     ASSERT_NO_FATAL_FAILURE(SelectRow(2));
-    QTest::mouseClick(Control<QRadioButton>("c2948"), Qt::LeftButton);
+    ClickRadio(*Control<QRadioButton>("c2948"));
     ASSERT_EQ(Fore(2, 2), kRed);
     doc->SetModifiedFlag(false);
 
