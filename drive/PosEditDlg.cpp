@@ -22,10 +22,10 @@ constexpr int kGridRows = kPosTablePoints + 1;
 constexpr int kGridCols = 10;
 constexpr unsigned kFormatStringId = 63000;
 
-// Ids of every control that moves down with the page's bottom edge.
-constexpr std::array kFollowBottomIds = {
-    2631, 2632, 2947, 2948, 2949, 2950, 2951, 2952, 2953, 11025, 11026, 11027, 11028, 11031, 2942, 2943,
-    2944, 2946, 2976, 2977, 2978, 2979, 2980, 2981, 2982, 2983,  2984,  2986,  2987,  2988,  2989, 2990};
+// The controls below the grid, which move down with the page's bottom edge:
+// the panel's group (its radios, boxes and labels move with it), the group
+// of the drive buttons, and the settings button.
+constexpr std::array kFollowBottomIds = {2986, 2990, 2946};
 
 bool AskOk(unsigned id) {
     return ShowMessageText(platform::resString(id), QMessageBox::Ok | QMessageBox::Cancel,
@@ -82,7 +82,17 @@ CPosEditDlg::CPosEditDlg(CPosEditHost& host, QWidget* parent)
 }
 
 CPosEditDlg::~CPosEditDlg() {
+    DetachHost();
     delete m_popup;
+}
+
+void CPosEditDlg::DetachHost() {
+    Grid()->removeEventFilter(this);
+    Grid()->viewport()->removeEventFilter(this);
+    for (int column = 3; column <= 8; ++column)
+        PanelBox(column)->removeEventFilter(this);
+    m_ui->c2985->removeEventFilter(this);
+    m_ui->c2985->hide();
 }
 
 CUieFlexGrid* CPosEditDlg::Grid() const {

@@ -54,6 +54,9 @@ public:
     // Applies the panel box or the in-place editor that has the focus, as its
     // focus loss would: commands from a menu or a key leave the focus there.
     void ApplyPendingEdit();
+    // The view goes: no focus loss while the windows are torn down may reach
+    // it any more.
+    void DetachHost();
 
     int CurrentPoint() const { return m_currentPoint; }
     CUieFlexGrid* Grid() const;

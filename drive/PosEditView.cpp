@@ -17,6 +17,7 @@ CPosEditView::CPosEditView(CUieDocument& document, QWidget* parent) : CUieSheetV
 }
 
 CPosEditView::~CPosEditView() {
+    m_page->DetachHost();
     if (CPosEditDoc* doc = GetPosDocument())
         doc->SetPendingEditApply({});
 }

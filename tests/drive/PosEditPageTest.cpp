@@ -5,6 +5,7 @@
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
+#include "FileDialog.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -18,6 +19,7 @@
 #include "PosTableFile.h"
 #include "PosTableTransfer.h"
 #include "PosWriteSelDlg.h"
+#include "RecentFiles.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
@@ -479,4 +481,47 @@ TEST_F(PosEditPage, PrintCommandsDisabled) {
     CUieCmdUI save;
     EXPECT_TRUE(view->OnUpdateCmdUI(cmd::FileSave, save));
     EXPECT_TRUE(save.IsEnabled());
+}
+
+// Save As takes the name from the Save dialog, does not list the file as
+// recent, applies the value still open in the in-place editor, and refreshes.
+TEST_F(PosEditPage, SaveAsThroughTheDialogWithoutARecentEntry) {
+    ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(0)));
+    const QString target = QString::fromStdString(folder.FilePath("OTHER.PDC"));
+    platform::RecentFiles::Remove(target);
+    const auto previous = platform::setFileDialogAnswerer([&](const platform::FileDialogRequest& request) {
+        EXPECT_EQ(request.kind, platform::FileDialogRequest::Save);
+        return target;
+    });
+    DoubleClick(8, 6);
+    ASSERT_TRUE(page->InPlaceEdit()->isVisible());
+    QTest::keyClicks(page->InPlaceEdit(), QStringLiteral("77.7"));
+    ASSERT_TRUE(RunCommand(*frame, cmd::FileSaveAs));
+    platform::setFileDialogAnswerer(previous);
+    EXPECT_FALSE(page->InPlaceEdit()->isVisible());
+    EXPECT_EQ(doc->GetPathName(), target);
+    EXPECT_FALSE(platform::RecentFiles::List().contains(target));
+    SPosTableData saved = PosTableNewRecord();
+    ASSERT_EQ(PosTableLoad(QFile::encodeName(target).constData(), 0, 1, &saved), 0);
+    EXPECT_EQ(saved.Points[7].lValue6, 777);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RedCells().empty(); }, 2000));
+    EXPECT_TRUE(Table().Points[7].bModified);
+}
+
+// The grid grows with the page; the panel and the buttons follow its bottom.
+TEST_F(PosEditPage, GridGrowsAndTheRestFollowsTheBottom) {
+    ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(0)));
+    QWidget* button = Control<QWidget>("c2942");
+    QWidget* box = Control<QWidget>("c2953");
+    const QRect gridBefore = grid->geometry();
+    const QPoint buttonBefore = button->mapTo(page, QPoint());
+    const QPoint boxBefore = box->mapTo(page, QPoint());
+    page->resize(page->size() + QSize(100, 80));
+    const int dy = grid->geometry().height() - gridBefore.height();
+    const int dx = grid->geometry().width() - gridBefore.width();
+    EXPECT_EQ(dy, 80);
+    EXPECT_EQ(dx, 100);
+    EXPECT_EQ(grid->geometry().topLeft(), gridBefore.topLeft());
+    EXPECT_EQ(button->mapTo(page, QPoint()), buttonBefore + QPoint(0, dy));
+    EXPECT_EQ(box->mapTo(page, QPoint()), boxBefore + QPoint(0, dy));
 }
