@@ -44,6 +44,18 @@ private:
     CUieFlexGrid& m_grid;
 };
 
+// The grid colours its current cell: paints (row, col) and restores the
+// current cell, so painting never moves the user's place.
+template <class Paint> void AtCell(CUieFlexGrid& grid, int row, int col, Paint paint) {
+    const int oldRow = grid.GetRow();
+    const int oldCol = grid.GetCol();
+    grid.SetRow(row);
+    grid.SetCol(col);
+    paint(grid);
+    grid.SetRow(oldRow);
+    grid.SetCol(oldCol);
+}
+
 } // namespace
 
 CPosEditDlg::CPosEditDlg(CPosEditHost& host, QWidget* parent)
@@ -168,25 +180,11 @@ int CPosEditDlg::PanelColumn(const QObject* box) const {
 }
 
 void CPosEditDlg::PaintCellFore(int row, int col, unsigned color) {
-    CUieFlexGrid& grid = *Grid();
-    const int oldRow = grid.GetRow();
-    const int oldCol = grid.GetCol();
-    grid.SetRow(row);
-    grid.SetCol(col);
-    grid.SetCellForeColor(color);
-    grid.SetRow(oldRow);
-    grid.SetCol(oldCol);
+    AtCell(*Grid(), row, col, [color](CUieFlexGrid& grid) { grid.SetCellForeColor(color); });
 }
 
 void CPosEditDlg::PaintCellBack(int row, int col, unsigned color) {
-    CUieFlexGrid& grid = *Grid();
-    const int oldRow = grid.GetRow();
-    const int oldCol = grid.GetCol();
-    grid.SetRow(row);
-    grid.SetCol(col);
-    grid.SetCellBackColor(color);
-    grid.SetRow(oldRow);
-    grid.SetCol(oldCol);
+    AtCell(*Grid(), row, col, [color](CUieFlexGrid& grid) { grid.SetCellBackColor(color); });
 }
 
 void CPosEditDlg::PaintColumn(int col, unsigned color) {
