@@ -286,7 +286,9 @@ void CPosEditDlg::ApplyPendingEdit() {
     QWidget* focus = focusWidget();
     if (focus == m_ui->c2985 && m_ui->c2985->isVisible()) {
         ApplyInPlaceEdit();
-    } else if (const int column = PanelColumn(focus); column != 0 && focus->hasFocus()) {
+    } else if (const int column = PanelColumn(focus); column != 0) {
+        // Also when the program's window is not the active one (a close from
+        // outside); a box that already applied its text shows the stored value.
         ApplyFieldText(m_currentPoint, column, PanelBox(column)->text());
     }
 }
