@@ -64,9 +64,7 @@ int ShowCodeText(int code, const QString* extra) {
     RefreshConnectionPane();
     if (code == 0 || code == kCancelled)
         return 0;
-    char buffer[kErrorTextMax] = {};
-    getErrorText(code, kErrorTextMax, buffer);
-    QString text = QString::fromUtf8(buffer);
+    QString text = ErrorCodeText(code);
     if (extra) {
         text = AppendExtraText(text, *extra);
         text.truncate(kErrorTextMax - 1);
@@ -78,6 +76,12 @@ int ShowCodeText(int code, const QString* extra) {
     return platform::showMessageBox(MessageOwner(), request);
 }
 } // namespace
+
+QString ErrorCodeText(int code) {
+    char buffer[kErrorTextMax] = {};
+    getErrorText(code, kErrorTextMax, buffer);
+    return QString::fromUtf8(buffer);
+}
 
 QString AppendExtraText(const QString& text, const QString& extra) {
     return text + (extra.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n\n(%1)").arg(extra));

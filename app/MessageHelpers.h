@@ -17,6 +17,9 @@ int ShowInfoMessageTextFwd(const QString& text, QWidget* unused = nullptr);
 int ShowInfoMessage(unsigned id, QWidget* unused = nullptr);
 int ShowInfoMessageTwin(unsigned id, QWidget* unused = nullptr);
 
+// The text of a status code (from the parameter library's table), -31 included.
+QString ErrorCodeText(int code);
+
 // Shows the text of a status code (from the parameter library's table).
 // Refreshes the connection pane first; 0 and -31 (cancelled by the user)
 // show nothing and return 0. Codes without a text of their own (-9900 and

@@ -105,8 +105,10 @@ int CUieProgressJob::Poll() const {
         const int result = Result();
         return result < 0 ? result : 100;
     }
-    const int total = Total();
-    const int done = Done();
+    return RunningPercent(Done(), Total());
+}
+
+int CUieProgressJob::RunningPercent(int done, int total) {
     if (total <= 0 || done <= 0)
         return 0;
     const long long percent = static_cast<long long>(done) * 100 / total;

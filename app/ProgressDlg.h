@@ -80,6 +80,11 @@ public:
     // Run has returned.
     bool IsFinished() const { return m_finished.load(); }
 
+protected:
+    // The running percentage of the counters: 0 until both are positive,
+    // at most 99 (completion is only reported once Run has returned).
+    static int RunningPercent(int done, int total);
+
 private:
     friend class CUieProgressDlg;
     // The worker thread's body: Run, then the outcome.

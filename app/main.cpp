@@ -2,6 +2,7 @@
 #include "Mnt2DocTemplate.h"
 #include "MultiMonitorDocTemplate.h"
 #include "NewSetCommands.h"
+#include "PosEditDocTemplate.h"
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
 #include "TovrelApp.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
+    theApp.AddDocTemplate(MakePosEditDocTemplate());
     theApp.AddDocTemplate(MakeMnt2DocTemplate());
     theApp.AddDocTemplate(MakeTrialDocTemplate());
     theApp.AddDocTemplate(MakeMultiMonitorDocTemplate());

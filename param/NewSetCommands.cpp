@@ -4,7 +4,7 @@
 #include "DocTemplate.h"
 #include "MainFrame.h"
 #include "NewDocScope.h"
-#include "PrmTargetStation.h"
+#include "TargetStation.h"
 #include "TovrelApp.h"
 #include "UieFileAmpDlg.h"
 #include "UieFileAmpPdcDlg.h"

@@ -7,7 +7,7 @@
 #include "ParaSet.h"
 #include "PrmDataSet.h"
 #include "PrmEditView.h"
-#include "PrmTargetStation.h"
+#include "TargetStation.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
 #include "TovrelApp.h"

@@ -1,4 +1,4 @@
-#include "PrmTargetStation.h"
+#include "TargetStation.h"
 
 #include "Cindral.h"
 

@@ -1,0 +1,214 @@
+#include "PosEditDoc.h"
+
+#include "Cindral.h"
+#include "ConfigFiles.h"
+#include "DocTemplate.h"
+#include "FileCloseDlg.h"
+#include "FileDialog.h"
+#include "LanguagePack.h"
+#include "MainFrame.h"
+#include "MessageHelpers.h"
+#include "PosTableFile.h"
+#include "PosTransferJob.h"
+#include "TargetStation.h"
+#include "TextUtil.h"
+#include "TovrelApp.h"
+#include "WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr unsigned kAllFilesFilterId = 14946;
+// No drive to write to at close: the station choice failed.
+constexpr int kNoConnectionCode = -78;
+// The library's station choice was cancelled by the user.
+constexpr int kStationChoiceCancelled = -2;
+
+// The save failure's text is the same in every language.
+QString SaveFailedText() {
+    return QString::fromUtf8("文件保存错误");
+}
+
+QString UpToFirstBlank(const QString& text) {
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+} // namespace
+
+CPosEditDoc::CPosEditDoc() : m_pTable(std::make_unique<SPosTableData>(PosTableNewRecord())) {}
+
+CPosEditDoc::~CPosEditDoc() = default;
+
+void CPosEditDoc::ApplyPendingEdit() {
+    if (m_applyPendingEdit)
+        m_applyPendingEdit();
+}
+
+int CPosEditDoc::ReadFromDrive(int station) {
+    auto job =
+        std::make_shared<CPosTransferJob>(*m_pTable, CPosTransferJob::Direction::FromDrive, station, false);
+    {
+        CUieProgressDlg dialog(job);
+        dialog.SetAnimation(CUieProgressDlg::Animation::DriveToPc);
+        dialog.DoModal();
+    }
+    // A worker given up still runs on its own copy: the table stays as it was.
+    if (!job->IsFinished())
+        return kProgressCancelled;
+    const int result = job->Result();
+    if (result == 0) {
+        const SPosTableData& read = job->Table();
+        std::copy(std::begin(read.Points), std::end(read.Points), std::begin(m_pTable->Points));
+        m_pTable->nDecimals = read.nDecimals;
+        m_pTable->bValue5Milli = read.bValue5Milli;
+    }
+    return result;
+}
+
+int CPosEditDoc::WriteToDrive(int station, bool writeAll) {
+    auto job =
+        std::make_shared<CPosTransferJob>(*m_pTable, CPosTransferJob::Direction::ToDrive, station, writeAll);
+    {
+        CUieProgressDlg dialog(job);
+        dialog.SetAnimation(CUieProgressDlg::Animation::PcToDrive);
+        dialog.DoModal();
+    }
+    if (!job->IsFinished())
+        return kProgressCancelled;
+    // The points sent lost their mark in the job's copy, on failure too.
+    const SPosTableData& written = job->Table();
+    for (int i = 0; i < kPosTablePoints; ++i)
+        m_pTable->Points[i].bModified = written.Points[i].bModified;
+    return job->Result();
+}
+
+bool CPosEditDoc::OnNewDocument() {
+    if (!CUieDocument::OnNewDocument())
+        return false;
+    int result = 0;
+    {
+        CUieWaitCursor wait;
+        if (g_nNewDocStation < 0) {
+            result = PosTableLoad(nullptr, theApp.GetFileKind(), 0, m_pTable.get());
+            SetModifiedFlag(ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0);
+        } else {
+            // A table from a drive is named after its connection entry and
+            // keeps kind 0.
+            PosTableStampNow(m_pTable.get());
+            cindral::CopyToBuffer(std::to_string(g_nNewDocStation), m_pTable->szName,
+                                  sizeof m_pTable->szName);
+            int station = 0;
+            // An entry that no longer resolves must not send the read to
+            // another drive.
+            result = resolveStation(g_nNewDocStation, 0, 0, &station, 0, 0);
+            if (result == 0)
+                result = ReadFromDrive(station);
+            SetModifiedFlag(true);
+        }
+    }
+    if (result != 0) {
+        ShowInfoMessageText(ErrorCodeText(result));
+        return false;
+    }
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+bool CPosEditDoc::OnOpenDocument(const QString& path) {
+    short result = 0;
+    {
+        CUieWaitCursor wait;
+        result = PosTableLoad(QFile::encodeName(path).constData(), theApp.GetFileKind(), 1, m_pTable.get());
+    }
+    if (result != 0) {
+        ShowErrorCodeMessageEx(result, QDir::toNativeSeparators(path));
+        return false;
+    }
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+bool CPosEditDoc::OnSaveDocument(const QString& path) {
+    ApplyPendingEdit();
+    short result = 0;
+    {
+        CUieWaitCursor wait;
+        result = PosTableSave(QFile::encodeName(path).constData(), m_pTable.get());
+    }
+    if (result != 0) {
+        ShowInfoMessageText(SaveFailedText());
+        return false;
+    }
+    // The points' marks are kept: they say what a write of changed points
+    // still has to send.
+    SetModifiedFlag(false);
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+QString CPosEditDoc::CloseDialogName() const {
+    if (!GetPathName().isEmpty())
+        return QFileInfo(GetPathName()).fileName();
+    return UpToFirstBlank(GetTitle());
+}
+
+bool CPosEditDoc::WriteBeforeClose() {
+    const int entry = QueryTargetStation(0);
+    if (entry == kStationChoiceCancelled)
+        return false;
+    if (entry <= 0) {
+        ShowErrorCodeMessage(kNoConnectionCode);
+        return false;
+    }
+    int station = 0;
+    int result = resolveStation(entry, 0, 0, &station, 0, 0);
+    if (result == 0)
+        result = WriteToDrive(station, true);
+    if (result != 0) {
+        ShowErrorCodeMessage(result);
+        return false;
+    }
+    return true;
+}
+
+bool CPosEditDoc::SaveBeforeClose(const QString& name) {
+    const CUieDocTemplate* docTemplate = GetDocTemplate();
+    const QString extension = docTemplate ? docTemplate->GetKind().extension : QStringLiteral(".PDC");
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Save;
+    // File names are case-sensitive here: offer the extension in both cases.
+    request.filter = (docTemplate ? docTemplate->GetDocString(CUieDocTemplate::filterName) : QString()) +
+                     QStringLiteral("|*") + extension + QStringLiteral(";*") + extension.toLower() +
+                     platform::resString(kAllFilesFilterId);
+    request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
+    request.fileName = name;
+    const QString path = platform::showFileDialog(MessageOwner(), request);
+    if (path.isEmpty())
+        return false;
+    return OnSaveDocument(path);
+}
+
+bool CPosEditDoc::SaveModified() {
+    ApplyPendingEdit();
+    if (!IsModified())
+        return true;
+    const QString name = CloseDialogName();
+    CUieFileCloseDlg dialog(MessageOwner());
+    dialog.SetDocumentName(name);
+    dialog.SetWriteToDrive(false);
+    dialog.SetSaveToFile(true);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    if (dialog.GetWriteToDrive() && !WriteBeforeClose())
+        return false;
+    if (dialog.GetSaveToFile())
+        return SaveBeforeClose(name);
+    return true;
+}
