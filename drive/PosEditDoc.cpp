@@ -40,6 +40,17 @@ QString UpToFirstBlank(const QString& text) {
     return blank < 0 ? text : text.left(blank);
 }
 
+// Runs the transfer under the progress dialog; false when the dialog gave the
+// worker up, which then still runs on its own copy: the table stays as it was.
+bool RunUnderProgressDialog(const std::shared_ptr<CPosTransferJob>& job) {
+    CUieProgressDlg dialog(job);
+    dialog.SetAnimation(job->GetDirection() == CPosTransferJob::Direction::FromDrive
+                            ? CUieProgressDlg::Animation::DriveToPc
+                            : CUieProgressDlg::Animation::PcToDrive);
+    dialog.DoModal();
+    return job->IsFinished();
+}
+
 } // namespace
 
 CPosEditDoc::CPosEditDoc() : m_pTable(std::make_unique<SPosTableData>(PosTableNewRecord())) {}
@@ -75,12 +86,7 @@ int CPosEditDoc::ReadFromDrive(int station) {
 int CPosEditDoc::WriteToDrive(int station, bool writeAll) {
     auto job =
         std::make_shared<CPosTransferJob>(*m_pTable, CPosTransferJob::Direction::ToDrive, station, writeAll);
-    {
-        CUieProgressDlg dialog(job);
-        dialog.SetAnimation(CUieProgressDlg::Animation::PcToDrive);
-        dialog.DoModal();
-    }
-    if (!job->IsFinished())
+    if (!RunUnderProgressDialog(job))
         return kProgressCancelled;
     // The points sent lost their mark in the job's copy, on failure too.
     const SPosTableData& written = job->Table();

@@ -22,6 +22,7 @@
 #include "PosEditDocTemplate.h"
 #include "PosTableBlock.h"
 #include "PosTableFile.h"
+#include "PosTableSamples.h"
 #include "PosTableTransfer.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
@@ -113,30 +114,9 @@ struct PosEditDocTest : ::testing::Test {
         return steps;
     }
 
-    // A table unlike the drive's defaults in every point.
-    static SPosTableData Distinct() {
-        SPosTableData table = PosTableNewRecord();
-        table.nDecimals = 2;
-        table.bValue5Milli = 1;
-        for (int n = 0; n < kPosTablePoints; ++n)
-            table.Points[n] = {0,
-                               0,
-                               n % 2,
-                               static_cast<std::uint8_t>(n % 3),
-                               static_cast<std::uint8_t>((n + 1) % 3),
-                               static_cast<std::uint8_t>(n * 7),
-                               (n % 2 ? -1 : 1) * (1000 * n + 3),
-                               100 * n + 1,
-                               500 + n,
-                               10 * n,
-                               999999 - n};
-        return table;
-    }
-    static void ExpectSamePoints(const SPosTableData& a, const SPosTableData& b) {
-        for (int n = 0; n < kPosTablePoints; ++n)
-            for (int column = 1; column <= 9; ++column)
-                EXPECT_EQ(PosTableGetField(n, column, &a), PosTableGetField(n, column, &b))
-                    << n << "/" << column;
+    // The points and both settings.
+    static void ExpectSameTable(const SPosTableData& a, const SPosTableData& b) {
+        ExpectSamePosPoints(a, b);
         EXPECT_EQ(a.nDecimals, b.nDecimals);
         EXPECT_EQ(a.bValue5Milli, b.bValue5Milli);
     }
@@ -257,7 +237,7 @@ TEST_F(PosEditDocTest, NewOfflineTableTakesTheFileKindAndTheConfiguredModifiedSt
 }
 
 TEST_F(PosEditDocTest, NewTableFromAConnectionEntryReadsItsDrive) {
-    SPosTableData onDrive = Distinct();
+    SPosTableData onDrive = DistinctPosTable();
     ASSERT_EQ(PosTableWriteDrive(kStation, true, &onDrive), 0);
     Sent();
     theApp.SetFileKind(1);
@@ -266,7 +246,7 @@ TEST_F(PosEditDocTest, NewTableFromAConnectionEntryReadsItsDrive) {
     CPosEditDoc* document = OnlyDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
-    ExpectSamePoints(*document->GetTable(), onDrive);
+    ExpectSameTable(*document->GetTable(), onDrive);
     EXPECT_STREQ(document->GetTable()->szName, "1") << "named after the entry, not the station";
     EXPECT_EQ(document->GetTable()->nDriveType, 0) << "a table from a drive keeps kind 0";
     EXPECT_NE(document->GetTable()->szDateTime[0], '\0');
@@ -314,7 +294,7 @@ TEST_F(PosEditDocTest, CancellingTheReadOfANewTableMakesNoDocument) {
 }
 
 TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
-    SPosTableData onDrive = Distinct();
+    SPosTableData onDrive = DistinctPosTable();
     ASSERT_EQ(PosTableWriteDrive(kStation, true, &onDrive), 0);
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
@@ -328,7 +308,7 @@ TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
     EXPECT_EQ(table.nDecimals, before.nDecimals);
     simulator->SetOffline(kStation, false);
     ASSERT_EQ(document->ReadFromDrive(kStation), 0);
-    ExpectSamePoints(table, onDrive);
+    ExpectSameTable(table, onDrive);
 
     // A write whose last request fails: the points sent lose their marks,
     // and the dialog never showed completion.
@@ -351,7 +331,7 @@ TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
     // The 15 points and P2-42 went; P2-01 got no answer.
     std::vector<std::string> sent = Sent();
     ASSERT_GE(sent.size(), 17u);
-    EXPECT_EQ(sent.back(), "P2.1=2");
+    EXPECT_EQ(sent.back(), "P2.1=3");
     sent.resize(16);
     std::vector<std::string> expected = AllPointWrites();
     expected.push_back("P2.42=1");
@@ -378,7 +358,7 @@ TEST_F(PosEditDocTest, CancelReachesTheTransferAndLeavesTheTableAlone) {
 }
 
 TEST_F(PosEditDocTest, OpeningAFileAndADamagedOne) {
-    SPosTableData saved = Distinct();
+    SPosTableData saved = DistinctPosTable();
     std::strcpy(saved.szName, "Axis");
     saved.nDriveType = 1;
     const QString good = Path("table.PDC");
@@ -387,7 +367,7 @@ TEST_F(PosEditDocTest, OpeningAFileAndADamagedOne) {
     auto* document = qobject_cast<CPosEditDoc*>(theApp.OpenDocumentFile(good));
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
-    ExpectSamePoints(*document->GetTable(), saved);
+    ExpectSameTable(*document->GetTable(), saved);
     EXPECT_STREQ(document->GetTable()->szName, "Axis");
     EXPECT_FALSE(document->IsModified());
     docTemplate->CloseAllDocuments();
@@ -399,7 +379,7 @@ TEST_F(PosEditDocTest, OpeningAFileAndADamagedOne) {
         QByteArray content;
         int code;
     } damaged[] = {
-        {"decimals.PDC", QByteArray(bytes).replace(",2\r\n", ",9\r\n"), cindral::kParaFileDamaged},
+        {"decimals.PDC", QByteArray(bytes).replace(",3\r\n", ",9\r\n"), cindral::kParaFileDamaged},
         {"magic.pdc", "HELLO,QVR7, Axis,1.1.2026 - 10:00,0,2\r\n" + bytes.mid(bytes.indexOf('\n') + 1),
          cindral::kParaFileWrongMagic},
     };
@@ -481,7 +461,7 @@ TEST_F(PosEditDocTest, ClosingWritesAllPointsToTheCurrentEntryThenSaves) {
     EXPECT_TRUE(request.filter.endsWith(platform::resString(14946u)));
     SPosTableData saved = PosTableNewRecord();
     ASSERT_EQ(PosTableLoad(QFile::encodeName(path).constData(), 0, 1, &saved), 0);
-    ExpectSamePoints(saved, kept);
+    ExpectSameTable(saved, kept);
 }
 
 TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
@@ -553,7 +533,7 @@ TEST_F(PosEditDocTest, ClosingWithCancelNeitherOptionOrACancelledSaveDialog) {
 }
 
 TEST_F(PosEditDocTest, TheSaveDialogAtCloseOffersTheFilesOwnName) {
-    SPosTableData saved = Distinct();
+    SPosTableData saved = DistinctPosTable();
     const QString path = Path("mine.PDC");
     ASSERT_EQ(PosTableSave(QFile::encodeName(path).constData(), &saved), 0);
     auto* document = qobject_cast<CPosEditDoc*>(theApp.OpenDocumentFile(path));

@@ -9,6 +9,7 @@
 #include "CommandCodes.h"
 #include "MbpollRun.h"
 #include "PosTableBlock.h"
+#include "PosTableSamples.h"
 #include "SimulatedParams.h"
 
 #include <gtest/gtest.h>
@@ -70,32 +71,6 @@ struct PosTableTransfer : ::testing::Test {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run;
     }
-    // A table unlike the drive's defaults in every point.
-    static SPosTableData Distinct() {
-        SPosTableData table = PosTableNewRecord();
-        table.nDecimals = 3;
-        table.bValue5Milli = 1;
-        for (int n = 0; n < kPosTablePoints; ++n)
-            table.Points[n] = {0,
-                               0,
-                               n % 2,
-                               static_cast<std::uint8_t>(n % 3),
-                               static_cast<std::uint8_t>((n + 1) % 3),
-                               static_cast<std::uint8_t>(n * 11),
-                               (n % 2 ? -1 : 1) * (100000 * n + 7),
-                               100 * n + 1,
-                               1000 + n,
-                               20 * n,
-                               999999 - n};
-        return table;
-    }
-    static void ExpectSamePoints(const SPosTableData& a, const SPosTableData& b) {
-        for (int n = 0; n < kPosTablePoints; ++n)
-            for (int column = 1; column <= 9; ++column)
-                EXPECT_EQ(PosTableGetField(n, column, &a), PosTableGetField(n, column, &b))
-                    << n << "/" << column;
-    }
-
     testsupport::TempProgramFolder folder;
     std::unique_ptr<sim::DriveSimulator> simulator;
     std::uint64_t mark = 0;
@@ -114,7 +89,7 @@ Steps AllPoints(char kind) {
 }
 
 TEST_F(PosTableTransfer, WriteAllThenReadBack) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     table.Points[2].bModified = 1;
     ASSERT_EQ(PosTableWriteDrive(kStation, true, &table), 0);
     Steps expected = AllPoints('w');
@@ -130,7 +105,7 @@ TEST_F(PosTableTransfer, WriteAllThenReadBack) {
     ASSERT_EQ(PosTableReadDrive(kStation, &read), 0);
     Steps reads = AllPoints('r');
     EXPECT_EQ(Sent(), reads);
-    ExpectSamePoints(read, table);
+    ExpectSamePosPoints(read, table);
     EXPECT_EQ(read.nDecimals, 3);
     EXPECT_EQ(read.bValue5Milli, 1);
     EXPECT_EQ(read.Points[4].bModified, 1);
@@ -139,7 +114,7 @@ TEST_F(PosTableTransfer, WriteAllThenReadBack) {
 }
 
 TEST_F(PosTableTransfer, WriteChangedSendsOnlyThoseAndTheSettings) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     ASSERT_EQ(PosTableWriteDrive(kStation, true, &table), 0);
     Sent();
     ASSERT_EQ(PosTableSetField(9, 3, -42, &table), 0);
@@ -151,7 +126,7 @@ TEST_F(PosTableTransfer, WriteChangedSendsOnlyThoseAndTheSettings) {
     EXPECT_EQ(table.Points[9].bModified + table.Points[14].bModified, 0);
     SPosTableData read = PosTableNewRecord();
     ASSERT_EQ(PosTableReadDrive(kStation, &read), 0);
-    ExpectSamePoints(read, table);
+    ExpectSamePosPoints(read, table);
     Sent();
 
     // Nothing changed: no point, still both settings, two steps.
@@ -163,7 +138,7 @@ TEST_F(PosTableTransfer, WriteChangedSendsOnlyThoseAndTheSettings) {
 }
 
 TEST_F(PosTableTransfer, SettingsReachTheDriveAndComeBackThroughMbpoll) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     table.nDecimals = 5;
     table.bValue5Milli = 1;
     ASSERT_EQ(PosTableWriteDrive(kStation, false, &table), 0);
@@ -178,7 +153,7 @@ TEST_F(PosTableTransfer, SettingsReachTheDriveAndComeBackThroughMbpoll) {
 }
 
 TEST_F(PosTableTransfer, RefusedPointFailsWithItsCodeAndChangesNothing) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     ASSERT_TRUE(simulator->RefuseServoArea(kStation, 7, 0x8000 + 45));
     const SPosTableData before = table;
     EXPECT_EQ(PosTableReadDrive(kStation, &table), -45);
@@ -192,7 +167,7 @@ TEST_F(PosTableTransfer, RefusedPointFailsWithItsCodeAndChangesNothing) {
 }
 
 TEST_F(PosTableTransfer, OutOfRangeBlockIsRefusedByTheDrive) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     table.Points[3].lSpeed = 600001;
     table.Points[3].bModified = 1;
     EXPECT_EQ(PosTableWriteDrive(kStation, false, &table), -43);
@@ -200,7 +175,7 @@ TEST_F(PosTableTransfer, OutOfRangeBlockIsRefusedByTheDrive) {
 }
 
 TEST_F(PosTableTransfer, DriveLostPartWayKeepsTheEarlierPointsCleared) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     for (SPosTablePoint& point : table.Points)
         point.bModified = 1;
     ASSERT_TRUE(simulator->SilenceAfter(kStation, 5));
@@ -219,7 +194,7 @@ TEST_F(PosTableTransfer, DriveLostPartWayKeepsTheEarlierPointsCleared) {
 }
 
 TEST_F(PosTableTransfer, StopRequestLeavesTheTableUnchanged) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     const SPosTableData before = table;
     simulator->SetExtraDelay(std::chrono::milliseconds(20));
     short result = 0;
@@ -244,7 +219,7 @@ TEST_F(PosTableTransfer, StopRequestLeavesTheTableUnchanged) {
 }
 
 TEST_F(PosTableTransfer, StationThatDoesNotOpen) {
-    SPosTableData table = Distinct();
+    SPosTableData table = DistinctPosTable();
     EXPECT_EQ(PosTableReadDrive(0, &table), -14);
     EXPECT_EQ(PosTableWriteDrive(300, true, &table), -14);
     EXPECT_EQ(Sent(), Steps{});
