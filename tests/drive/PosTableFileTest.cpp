@@ -38,7 +38,7 @@ const std::string kCaption =
 const std::string kDefaultLine = "%2d, 0, 1, 0, 0, 255 ,0, 1, 0, 0, 0\r\n";
 
 std::string PointLine(int n, const std::string& rest) {
-    char head[8];
+    char head[16];
     std::snprintf(head, sizeof head, "%2d, ", n);
     return head + rest + "\r\n";
 }
