@@ -877,7 +877,7 @@ Access level</translation></message>
     <message id="D605.2987"><source>W&amp;rite</source><translation>W&amp;rite</translation></message>
     <message id="D605.2631"><source>&amp;Decimal</source><translation>&amp;Decimal</translation></message>
     <message id="D605.2632"><source>&amp;Hexadecimal</source><translation>&amp;Hexadecimal</translation></message>
-    <message id="63000"><source>^No. |^Type          |&lt;Mode 1                        |&gt;Position         |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </source><translation>^No. |^Type          |&lt;Mode 1                        |&gt;Position         |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </translation></message>
+    <message id="63000"><source>^No. |^Type                |&lt;Mode 1                                      |&gt;Position            |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </source><translation>^No. |^Type                |&lt;Mode 1                                      |&gt;Position            |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </translation></message>
     <message id="15020"><source>Set (1)</source><translation>Set (1)</translation></message>
     <message id="15021"><source>Set (2)</source><translation>Set (2)</translation></message>
     <message id="10131"><source>Reset the &amp;cell</source><translation>Reset the &amp;cell</translation></message>

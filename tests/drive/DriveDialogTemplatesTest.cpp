@@ -9,6 +9,8 @@
 #include "FormsLabel.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
+#include "PosTableData.h"
+#include "PosTableFieldText.h"
 #include "UpDownControl.h"
 #include "ui_D12100.h"
 #include "ui_D12288.h"
@@ -43,6 +45,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -542,6 +545,42 @@ TEST(DriveWindowStrings, PositionGridFormatNamesTenColumns) {
         EXPECT_FALSE(format.hasRows) << chinese;
         for (const flexgrid::FormatColumn& column : format.columns)
             EXPECT_FALSE(column.text.trimmed().isEmpty()) << chinese;
+    }
+}
+
+// The FormatString's titles set the column widths: every text a column can
+// show (each type and mode, the widest values) fits its column uncut.
+TEST(DriveWindowStrings, PositionGridColumnsFitTheirWidestTexts) {
+    for (const bool chinese : {false, true}) {
+        Language language(chinese);
+        SPosTableData table = PosTableNewRecord();
+        ASSERT_EQ(PosTableSetDefaults(&table), 0);
+        // A decimal point makes the position one character wider.
+        ASSERT_EQ(PosTableSetDecimals(kPosTableMaxDecimals, &table), 1);
+        // column, values its points take: one point per value
+        const std::vector<std::pair<int, std::vector<int>>> fields = {
+            {1, {0, 1}},
+            {2, {0, 1, 2}},
+            {3, {-2000000000, 2000000000}},
+            {4, {kPosTableMaxSpeed}},
+            {5, {kPosTableMaxValue5}},
+            {6, {kPosTableMaxValue67}},
+            {7, {kPosTableMaxValue67}},
+            {9, {0, 1, 2}},
+        };
+        for (const auto& [column, values] : fields)
+            for (size_t point = 0; point < values.size(); ++point)
+                ASSERT_EQ(PosTableSetField(static_cast<int>(point), column, values[point], &table), 0)
+                    << column << " " << values[point];
+        CUieFlexGrid grid;
+        grid.SetFormatString(platform::resString(63000));
+        grid.SetRows(kPosTablePoints + 1);
+        for (int point = 0; point < kPosTablePoints; ++point)
+            for (int column = 1; column < 10; ++column)
+                grid.SetTextMatrix(point + 1, column, PosTableFieldText(table, point, column));
+        for (int column = 1; column < 10; ++column)
+            EXPECT_LE(grid.GetColTextWidth(column), grid.GetColWidth(column))
+                << chinese << " column " << grid.GetTextMatrix(0, column).trimmed().toStdString();
     }
 }
 

@@ -321,7 +321,7 @@
     <message id="27002"><source>No., Changed, Type, Mode 1, Mode 2, Code, Position, Speed, Value 5, Value 6, Value 7&#13;
 </source><translation>序号, 已修改, 类型, 模式 1, 模式 2, 代码, 位置, 速度, 值 5, 值 6, 值 7&#13;
 </translation></message>
-    <message id="63000"><source>^No. |^Type          |&lt;Mode 1                        |&gt;Position         |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </source><translation>^序号 |^类型      |&lt;模式 1                  |&gt;位置              |&gt;速度         |&gt;值 5      |&gt;值 6        |&gt;值 7        |^代码  |&lt;模式 2    </translation></message>
+    <message id="63000"><source>^No. |^Type                |&lt;Mode 1                                      |&gt;Position            |&gt;Speed       |&gt;Value 5   |&gt;Value 6     |&gt;Value 7     |^Code  |&lt;Mode 2    </source><translation>^序号 |^类型      |&lt;模式 1                  |&gt;位置                 |&gt;速度         |&gt;值 5      |&gt;值 6        |&gt;值 7        |^代码  |&lt;模式 2    </translation></message>
     <message id="15020"><source>Set (1)</source><translation>设定(1)</translation></message>
     <message id="15021"><source>Set (2)</source><translation>设定(2)</translation></message>
     <message id="10131"><source>Reset the &amp;cell</source><translation>复位单元格(&amp;C)</translation></message>
