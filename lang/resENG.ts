@@ -773,6 +773,7 @@ Access level</translation></message>
     <message id="31053"><source>The object could not be read from the drive. Check the index and subindex.</source><translation>The object could not be read from the drive. Check the index and subindex.</translation></message>
     <message id="31054"><source>The object could not be written to the drive. Check the index, subindex and value.</source><translation>The object could not be written to the drive. Check the index, subindex and value.</translation></message>
     <message id="31055"><source>The object was written to the drive.</source><translation>The object was written to the drive.</translation></message>
+    <message id="D30728"><source>Position Table</source><translation>Position Table</translation></message>
     <message id="D12288"><source>I/O Terminals</source><translation>I/O Terminals</translation></message>
     <message id="D12288.static1"><source>Inputs (EI)</source><translation>Inputs (EI)</translation></message>
     <message id="D12288.static2"><source>Terminal</source><translation>Terminal</translation></message>

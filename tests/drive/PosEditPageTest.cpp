@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <set>
@@ -174,6 +175,12 @@ TEST_F(PosEditPage, LayoutShowsEveryPointInBlue) {
     EXPECT_TRUE(RedCells().empty());
     EXPECT_EQ(Fore(7, 4), kBlue);
     EXPECT_EQ(Control<QLineEdit>("c11025")->text(), QStringLiteral("0.01"));
+    // The sheet's tab names the page.
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = page->parentWidget(); up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Position Table"));
 }
 
 // Typed values are converted exactly and bounded, stored when the box loses

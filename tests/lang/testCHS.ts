@@ -214,6 +214,7 @@
     <message id="10997"><source>The drive could not be reached. Check the connection settings.</source><translation>无法连接驱动器。请检查通信设定。</translation></message>
     <message id="15488"><source>D&amp;rive:</source><translation>驱动器(&amp;R):</translation></message>
     <message id="10818"><source>CSV files (*.CSV)|*.CSV|All files (*.*)|*.*||</source><translation>CSV文件 (*.CSV)|*.CSV|所有文件 (*.*)|*.*||</translation></message>
+    <message id="D30728"><source>Position Table</source><translation>位置表</translation></message>
     <message id="D12288"><source>I/O Terminals</source><translation>输入输出端子</translation></message>
     <message id="D12288.static1"><source>Inputs (EI)</source><translation>输入端子(EI)</translation></message>
     <message id="D12288.static2"><source>Terminal</source><translation>端子</translation></message>
