@@ -26,6 +26,7 @@
 #include "PosTableTransfer.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
+#include "TargetStation.h"
 #include "TovrelApp.h"
 #include "View.h"
 
@@ -515,12 +516,20 @@ TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
         {"write protected", [this] { simulator->ForceParam(kStation, 2, 74, 1); }, cindral::kWriteProtected},
         {"refused", [this] { simulator->RefuseServoArea(kStation, 7, 0x0004, 0x51); }, 0},
         {"silent", [this] { simulator->SetOffline(kStation, true); }, cindral::kNoReply},
+        // The library cannot name an entry: a list it cannot read, or no
+        // current entry. Both are the same failure to the document, never
+        // the silent cancel (this library offers no choice to cancel).
+        {"connection list damaged",
+         [this] {
+             folder.WriteFile("Tandel.CST", "\x01\x02 not a list\n");
+             EXPECT_EQ(QueryTargetStation(0), -1);
+         },
+         cindral::kNoReply},
         {"no entry chosen",
-         [] {
-             CConnectedSetData list;
-             ASSERT_EQ(list.readData(), 0);
-             list.setConnectionNo(0);
-             ASSERT_EQ(list.writeData(), 0);
+         [this] {
+             QFile::remove(Path("Tandel.CST"));
+             WriteConnectionTable({{1, kStation, "Axis"}}, 0);
+             EXPECT_EQ(QueryTargetStation(0), -1);
          },
          cindral::kNoReply},
     };
