@@ -363,6 +363,8 @@ TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
 // Write protection refuses P2-42 after the points went: a failure with its
 // code, and the dialog never showed completion.
 TEST_F(PosEditDocTest, ARefusedSettingWriteIsAFailure) {
+    // Paced, so the dialog shows the transfer under way.
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(9600));
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
     SPosTableData& table = *document->GetTable();
