@@ -1,7 +1,9 @@
 // The connection entry a whole-set transfer acts on, as the library names it.
 #pragma once
 
-// The library's target entry; −1 when the library cannot tell one, −2 when
-// the user cancelled a choice (callers report that as cancelled). The
-// argument is not used.
+// The library's target entry (1..32), or −1 when the library cannot name one
+// (no current entry, a list it cannot read). −2 stands for a choice the user
+// cancelled; this library offers no choice, so it never gives −2, and
+// callers keep that branch only for a library that does. The argument is
+// not used.
 int QueryTargetStation(int unused);

@@ -65,13 +65,7 @@ void CPosEditDoc::ApplyPendingEdit() {
 int CPosEditDoc::ReadFromDrive(int station) {
     auto job =
         std::make_shared<CPosTransferJob>(*m_pTable, CPosTransferJob::Direction::FromDrive, station, false);
-    {
-        CUieProgressDlg dialog(job);
-        dialog.SetAnimation(CUieProgressDlg::Animation::DriveToPc);
-        dialog.DoModal();
-    }
-    // A worker given up still runs on its own copy: the table stays as it was.
-    if (!job->IsFinished())
+    if (!RunUnderProgressDialog(job))
         return kProgressCancelled;
     const int result = job->Result();
     if (result == 0) {

@@ -99,7 +99,8 @@ void ParseHeader(const std::string& line, SPosTableData& table, int& decimals) {
     decimals = fields.NextInteger();
 }
 
-// One point line into `point`; false when field 1, 2 or 3 is missing.
+// One point line into `point`; false when field 1, 2 or 3 is missing. A line
+// that ends after field 2 still gives its point the changed mark.
 bool ParsePoint(const std::string& line, SPosTablePoint& point) {
     Fields fields(line);
     if (!fields.Next())
@@ -160,10 +161,8 @@ short LoadFile(const char* path, int kind, SPosTableData* table) {
     for (SPosTablePoint& point : loaded.Points) {
         if (!ReadLine(in, line, ended))
             break;
-        SPosTablePoint read = point;
-        if (!ParsePoint(line, read))
+        if (!ParsePoint(line, point))
             break;
-        point = read;
     }
     ReadComment(in, loaded.szComment, sizeof loaded.szComment);
     *table = loaded;

@@ -2,6 +2,7 @@
 
 #include "Cindral.h"
 #include "PosTableBlock.h"
+#include "StatusWord.h"
 
 #include <algorithm>
 #include <array>
@@ -52,19 +53,26 @@ void AdvanceProgress(SPosTableData* table) {
     std::atomic_ref<std::int32_t>(table->nProgressDone).fetch_add(1);
 }
 
-// The link's result, else the drive's verdict in the reply's status word.
-short Outcome(short result, const std::uint8_t* reply) {
+// A point request's outcome in the library's codes, so a silent drive says
+// "no connection" here as it does on the settings' accesses; once the drive
+// answered, its verdict is the reply's status word.
+short PointOutcome(short linkResult, const std::uint8_t* reply) {
+    return linkResult != kDcOk ? CodeOfLinkResult(linkResult, 0) : checkReply(reply);
+}
+
+// The library's result, else the drive's verdict in the reply's status word.
+short SettingOutcome(short result, const std::uint8_t* reply) {
     return result != kOk ? result : checkReply(reply);
 }
 
 short ReadSetting(int station, int number, int& value) {
     std::uint8_t reply[4] = {};
-    return Outcome(readPara(station, 2, number, 1, nullptr, reply, &value), reply);
+    return SettingOutcome(readPara(station, 2, number, 1, nullptr, reply, &value), reply);
 }
 
 short WriteSetting(int station, int number, int value) {
     std::uint8_t reply[4] = {};
-    return Outcome(writePara(station, 2, number, 1, nullptr, reply, &value), reply);
+    return SettingOutcome(writePara(station, 2, number, 1, nullptr, reply, &value), reply);
 }
 
 } // namespace
@@ -84,9 +92,9 @@ short PosTableReadDrive(int station, SPosTableData* table) {
             return kCancelled;
         std::uint8_t* reply = replies[static_cast<std::size_t>(n)].data();
         const short result =
-            Outcome(Onc_Servo_Acs(servoStation, kServoRead, kPositionTableArea, 1, PosTablePointCode(n),
-                                  kReadItem, 0, nullptr, kReplyBytes, reply),
-                    reply);
+            PointOutcome(Onc_Servo_Acs(servoStation, kServoRead, kPositionTableArea, 1, PosTablePointCode(n),
+                                       kReadItem, 0, nullptr, kReplyBytes, reply),
+                         reply);
         if (result != kOk)
             return result;
         AdvanceProgress(table);
@@ -151,7 +159,7 @@ short PosTableWriteDrive(int station, bool writeAll, SPosTableData* table) {
         if (!block)
             continue;
         std::uint8_t reply[2] = {};
-        const short result = Outcome(
+        const short result = PointOutcome(
             Onc_Servo_Acs(servoStation, kServoWrite, kPositionTableArea, 1, PosTablePointCode(n), kWriteItem,
                           static_cast<std::uint8_t>(block->size()), block->data(), sizeof reply, reply),
             reply);

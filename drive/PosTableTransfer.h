@@ -2,7 +2,8 @@
 // (a progress dialog's worker). Each advances the table's progress counters
 // and returns -31 when it finds the stop request (PosTableRequestStop) before
 // a request. Every request's reply is checked, refusals included: the first
-// failure is the transfer's result.
+// failure is the transfer's result, in the library's codes (a drive that does
+// not answer gives kNoReply, whichever request it left unanswered).
 #pragma once
 
 #include "PosTableData.h"

@@ -26,6 +26,7 @@
 #include "PosTableTransfer.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
+#include "TargetStation.h"
 #include "TovrelApp.h"
 #include "View.h"
 
@@ -36,9 +37,11 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using testsupport::LanguagePackScope;
 using testsupport::MessageBoxRecorder;
@@ -178,6 +181,21 @@ struct PosEditDocTest : ::testing::Test {
             });
     }
 
+    // The highest value the progress dialog's bar showed while `transfer` ran.
+    static int HighestProgressDuring(const std::function<void()>& transfer) {
+        int highest = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&highest] {
+            if (auto* dialog = qobject_cast<CUieProgressDlg*>(QApplication::activeModalWidget()))
+                if (auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("c11429")))
+                    highest = std::max(highest, bar->value());
+        });
+        watch.start(1);
+        transfer();
+        watch.stop();
+        return highest;
+    }
+
     static QStringList Texts(const MessageBoxRecorder& boxes) {
         QStringList texts;
         for (const auto& box : boxes.Boxes())
@@ -256,27 +274,36 @@ TEST_F(PosEditDocTest, NewTableFromAConnectionEntryReadsItsDrive) {
 
 TEST_F(PosEditDocTest, NoTableFromAnEntryThatDoesNotResolveOrAnswer) {
     // Entry 5 is not in the list: nothing is read from anywhere, station 1
-    // included.
+    // included. A station that never answers fails the first point request
+    // as "no connection"; a drive whose P2-01 no display can show fails the
+    // read after its requests.
+    int station = 0;
+    const short unresolved = resolveStation(5, 0, 0, &station, 0, 0);
+    ASSERT_NE(unresolved, 0);
     const struct {
+        const char* what;
         int entry;
+        std::function<void()> arrange;
+        int code;
         bool sendsRequests;
-    } cases[] = {{5, false}, {kSilentEntry, true}};
+    } cases[] = {
+        {"not in the list", 5, [] {}, unresolved, false},
+        {"silent", kSilentEntry, [] {}, cindral::kNoReply, true},
+        {"P2-01 held at 6", 1, [this] { simulator->ForceParam(kStation, 2, 1, 6); }, cindral::kCorruptedReply,
+         true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry);
-        int station = 0;
-        const int expected = resolveStation(c.entry, 0, 0, &station, 0, 0);
-        ASSERT_EQ(expected != 0, !c.sendsRequests);
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        mark = simulator->LastRequest();
         MessageBoxRecorder boxes;
         EXPECT_NE(theApp.GetMainWnd()->OpenNewDocFromStation(c.entry, QStringLiteral(".PDC")), 0);
         EXPECT_FALSE(docTemplate->HasDocument());
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].buttons, QMessageBox::Ok);
-        // A station that never answers fails the first point request.
-        EXPECT_EQ(boxes.Boxes()[0].text, ErrorCodeText(c.sendsRequests ? kDcNoReply : expected));
+        EXPECT_EQ(boxes.Boxes()[0].text, ErrorCodeText(c.code));
         EXPECT_FALSE(boxes.Boxes()[0].text.isEmpty());
-        if (!c.sendsRequests) {
-            EXPECT_TRUE(simulator->RequestLogSince(mark).empty());
-        }
+        EXPECT_EQ(!simulator->RequestLogSince(mark).empty(), c.sendsRequests);
     }
 }
 
@@ -316,16 +343,9 @@ TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
         table.Points[n].bModified = 1;
     Sent();
     simulator->SilenceAfter(kStation, 16);
-    int highest = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&highest] {
-        if (auto* dialog = qobject_cast<CUieProgressDlg*>(QApplication::activeModalWidget()))
-            if (auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("c11429")))
-                highest = std::max(highest, bar->value());
-    });
-    watch.start(1);
-    EXPECT_EQ(document->WriteToDrive(kStation, true), cindral::kNoReply);
-    watch.stop();
+    int result = 0;
+    const int highest = HighestProgressDuring([&] { result = document->WriteToDrive(kStation, true); });
+    EXPECT_EQ(result, cindral::kNoReply);
     EXPECT_GT(highest, 0);
     EXPECT_LT(highest, 100) << "no completion for a failed write";
     // The 15 points and P2-42 went; P2-01 got no answer.
@@ -338,6 +358,28 @@ TEST_F(PosEditDocTest, ReadAndWriteUnderTheProgressDialog) {
     EXPECT_EQ(sent, expected);
     for (int n = 0; n < kPosTablePoints; ++n)
         EXPECT_EQ(table.Points[n].bModified, 0) << n;
+}
+
+// Write protection refuses P2-42 after the points went: a failure with its
+// code, and the dialog never showed completion.
+TEST_F(PosEditDocTest, ARefusedSettingWriteIsAFailure) {
+    // Paced, so the dialog shows the transfer under way.
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(9600));
+    CPosEditDoc* document = NewOffline();
+    ASSERT_NE(document, nullptr);
+    SPosTableData& table = *document->GetTable();
+    ASSERT_EQ(PosTableSetField(8, 3, 1234, &table), 0);
+    ASSERT_TRUE(simulator->ForceParam(kStation, 2, 74, 1));
+    Sent();
+    int result = 0;
+    const int highest = HighestProgressDuring([&] { result = document->WriteToDrive(kStation, true); });
+    EXPECT_EQ(result, cindral::kWriteProtected);
+    EXPECT_GT(highest, 0);
+    EXPECT_LT(highest, 100) << "no completion for a failed write";
+    std::vector<std::string> expected = AllPointWrites();
+    expected.push_back("P2.42=0");
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(table.Points[8].bModified, 0) << "the points themselves were written";
 }
 
 TEST_F(PosEditDocTest, CancelReachesTheTransferAndLeavesTheTableAlone) {
@@ -473,14 +515,23 @@ TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
         std::function<void()> arrange;
         int code; // the text shown
     } cases[] = {
+        {"write protected", [this] { simulator->ForceParam(kStation, 2, 74, 1); }, cindral::kWriteProtected},
         {"refused", [this] { simulator->RefuseServoArea(kStation, 7, 0x0004, 0x51); }, 0},
-        {"silent", [this] { simulator->SetOffline(kStation, true); }, kDcNoReply},
+        {"silent", [this] { simulator->SetOffline(kStation, true); }, cindral::kNoReply},
+        // The library cannot name an entry: a list it cannot read, or no
+        // current entry. Both are the same failure to the document, never
+        // the silent cancel (this library offers no choice to cancel).
+        {"connection list damaged",
+         [this] {
+             folder.WriteFile("Tandel.CST", "\x01\x02 not a list\n");
+             EXPECT_EQ(QueryTargetStation(0), -1);
+         },
+         cindral::kNoReply},
         {"no entry chosen",
-         [] {
-             CConnectedSetData list;
-             ASSERT_EQ(list.readData(), 0);
-             list.setConnectionNo(0);
-             ASSERT_EQ(list.writeData(), 0);
+         [this] {
+             QFile::remove(Path("Tandel.CST"));
+             WriteConnectionTable({{1, kStation, "Axis"}}, 0);
+             EXPECT_EQ(QueryTargetStation(0), -1);
          },
          cindral::kNoReply},
     };

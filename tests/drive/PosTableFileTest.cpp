@@ -246,14 +246,19 @@ TEST_F(PosTableFile, FileEndingEarlyKeepsTheRest) {
     for (int n = 10; n < 15; ++n)
         EXPECT_EQ(table.Points[n].lPosition, 7000 + n);
     EXPECT_STREQ(table.szComment, "");
-    // A line that lacks its third field ends the list there and is not a point.
-    points[4] = "0";
+    // A line that lacks its third field ends the list there: its point takes
+    // the changed mark it holds and nothing after it.
+    points[4] = "1";
     WriteAll(path, File(kHeader, points));
     table = Marked();
+    table.Points[4].bEnabled = 0;
     ASSERT_EQ(PosTableLoad(path.c_str(), 0, 1, &table), 0);
     EXPECT_EQ(table.Points[3].lPosition, 11);
+    EXPECT_EQ(table.Points[4].bModified, 1);
+    EXPECT_EQ(table.Points[4].bEnabled, 0);
     EXPECT_EQ(table.Points[4].lPosition, 7004);
     EXPECT_EQ(table.Points[5].lPosition, 7005);
+    EXPECT_EQ(table.Points[5].bModified, 0);
 }
 
 TEST_F(PosTableFile, CommentsLongTwoLinesAndLfOnly) {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -179,7 +180,8 @@ TEST_F(PosTableTransfer, DriveLostPartWayKeepsTheEarlierPointsCleared) {
     for (SPosTablePoint& point : table.Points)
         point.bModified = 1;
     ASSERT_TRUE(simulator->SilenceAfter(kStation, 5));
-    EXPECT_EQ(PosTableWriteDrive(kStation, false, &table), kDcNoReply);
+    // Silence on a point request is "no connection", as on a parameter access.
+    EXPECT_EQ(PosTableWriteDrive(kStation, false, &table), cindral::kNoReply);
     for (int n = 0; n < kPosTablePoints; ++n)
         EXPECT_EQ(table.Points[n].bModified, n < 5 ? 0 : 1) << n;
     EXPECT_EQ(table.nProgressDone, 6);
@@ -191,6 +193,55 @@ TEST_F(PosTableTransfer, DriveLostPartWayKeepsTheEarlierPointsCleared) {
     EXPECT_EQ(PosTableReadDrive(kStation, &read), cindral::kNoReply);
     EXPECT_EQ(std::memcmp(&before.Points, &read.Points, sizeof read.Points), 0);
     EXPECT_EQ(read.nDecimals, 0);
+}
+
+// The settings' accesses are checked like the points': a P2-01 the display
+// cannot show, a refused P2-42 read and a refused P2-42 write each fail the
+// transfer with their code, and a failed read takes nothing.
+TEST_F(PosTableTransfer, SettingsThatFailOrCannotBeShownFailTheTransfer) {
+    SPosTableData onDrive = DistinctPosTable();
+    ASSERT_EQ(PosTableWriteDrive(kStation, true, &onDrive), 0);
+    const struct {
+        const char* what;
+        std::function<void()> arrange, undo;
+        short code;
+    } reads[] = {
+        {"P2-01 held at 7", [this] { simulator->ForceParam(kStation, 2, 1, 7); },
+         [this] { simulator->ForceParam(kStation, 2, 1, 3); }, cindral::kCorruptedReply},
+        {"P2-01 held at -1", [this] { simulator->ForceParam(kStation, 2, 1, -1); },
+         [this] { simulator->ForceParam(kStation, 2, 1, 3); }, cindral::kCorruptedReply},
+        {"P2-42 missing", [this] { simulator->LackParam(kStation, 2, 42, true); },
+         [this] { simulator->LackParam(kStation, 2, 42, false); }, cindral::kNoSuchParameter},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        SPosTableData table = PosTableNewRecord();
+        table.nDecimals = 4;
+        const SPosTableData before = table;
+        EXPECT_EQ(PosTableReadDrive(kStation, &table), c.code);
+        EXPECT_EQ(std::memcmp(&before.Points, &table.Points, sizeof table.Points), 0);
+        EXPECT_EQ(table.nDecimals, 4);
+        EXPECT_EQ(table.bValue5Milli, 0);
+        EXPECT_LT(table.nProgressDone, table.nProgressTotal) << "a failed read never counts as done";
+        c.undo();
+    }
+
+    // Write protection (P2.74) refuses the P2-42 write; the point went, and
+    // P2-01 is not sent after the refusal.
+    ASSERT_TRUE(simulator->ForceParam(kStation, 2, 74, 1));
+    ASSERT_EQ(PosTableSetField(0, 4, 4242, &onDrive), 0);
+    onDrive.nDecimals = 1;
+    Sent();
+    EXPECT_EQ(PosTableWriteDrive(kStation, false, &onDrive), cindral::kWriteProtected);
+    EXPECT_EQ(Sent(), (Steps{"w 0x01", "P2.42=1"}));
+    EXPECT_EQ(onDrive.Points[0].bModified, 0);
+    EXPECT_LT(onDrive.nProgressDone, onDrive.nProgressTotal);
+    ASSERT_TRUE(simulator->ForceParam(kStation, 2, 74, 0));
+    SPosTableData read = PosTableNewRecord();
+    ASSERT_EQ(PosTableReadDrive(kStation, &read), 0);
+    EXPECT_EQ(read.Points[0].lSpeed, 4242);
+    EXPECT_EQ(read.nDecimals, 3) << "P2-01 kept its value";
 }
 
 TEST_F(PosTableTransfer, StopRequestLeavesTheTableUnchanged) {
