@@ -68,6 +68,7 @@ private:
 
     bool m_findOnly = true;
     bool m_terminated = false;
+    bool m_downAtCreation = true;
     QLineEdit* m_find = nullptr;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_wholeWord = nullptr;
