@@ -934,5 +934,25 @@ Access level</translation></message>
     <message id="D552.1"><source>OK</source><translation>OK</translation></message>
     <message id="D552.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="D552"><source>Write to Drive</source><translation>Write to Drive</translation></message>
+
+    <!-- The script editor's find and replace dialogs -->
+    <message id="D570"><source>Find</source><translation>Find</translation></message>
+    <message id="D570.65535"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <message id="D570.1040"><source>Match &amp;whole word only</source><translation>Match &amp;whole word only</translation></message>
+    <message id="D570.1041"><source>Match &amp;case</source><translation>Match &amp;case</translation></message>
+    <message id="D570.1072"><source>Direction</source><translation>Direction</translation></message>
+    <message id="D570.1056"><source>&amp;Up</source><translation>&amp;Up</translation></message>
+    <message id="D570.1057"><source>&amp;Down</source><translation>&amp;Down</translation></message>
+    <message id="D570.1"><source>&amp;Find Next</source><translation>&amp;Find Next</translation></message>
+    <message id="D570.2"><source>Cance&amp;l</source><translation>Cance&amp;l</translation></message>
+    <message id="D30731"><source>Replace</source><translation>Replace</translation></message>
+    <message id="D30731.65535"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <message id="D30731.65534"><source>Re&amp;place with:</source><translation>Re&amp;place with:</translation></message>
+    <message id="D30731.1040"><source>Match &amp;whole word only</source><translation>Match &amp;whole word only</translation></message>
+    <message id="D30731.1041"><source>Match &amp;case</source><translation>Match &amp;case</translation></message>
+    <message id="D30731.1"><source>&amp;Find Next</source><translation>&amp;Find Next</translation></message>
+    <message id="D30731.1024"><source>&amp;Replace</source><translation>&amp;Replace</translation></message>
+    <message id="D30731.1025"><source>Replace &amp;All</source><translation>Replace &amp;All</translation></message>
+    <message id="D30731.2"><source>Cance&amp;l</source><translation>Cance&amp;l</translation></message>
 </context>
 </TS>
