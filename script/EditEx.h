@@ -107,13 +107,16 @@ private:
     void OnMarginClick(int position, int margin);
     void ConnectNotifications();
     void ShowLexerMissing() const;
+    // Find next and show the match, or report that there is none.
+    void FindAndShow(const QString& text, bool down, bool matchCase, bool wholeWord);
 
     bool m_lexerReady = true;
     QPointer<QWidget> m_page;
+    QPointer<CScintillaFindReplaceDlg> m_dialog;
     int m_firstSearch = 1;
     int m_wrapped = 0;
     intptr_t m_searchStart = 0;
-    int m_lineNumberWidth = 48;
+    int m_lineNumberWidth = 0;
     QByteArray m_apiKeywords;
     QByteArray m_srvList;
     QByteArray m_timList;

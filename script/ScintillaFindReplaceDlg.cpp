@@ -19,7 +19,9 @@ template <class T> T* Control(const QWidget* dialog, int id) {
 }
 } // namespace
 
-CScintillaFindReplaceDlg::CScintillaFindReplaceDlg() { setAttribute(Qt::WA_DeleteOnClose); }
+CScintillaFindReplaceDlg::CScintillaFindReplaceDlg() {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
 
 CScintillaFindReplaceDlg::~CScintillaFindReplaceDlg() {
     if (FindState().openDialog == this)
@@ -48,8 +50,9 @@ bool CScintillaFindReplaceDlg::Create(bool findOnly, const QString& findText, co
     m_replaceAll = Control<QPushButton>(this, kReplaceAllId);
     auto* cancel = Control<QPushButton>(this, kCancelId);
     if (m_find == nullptr || m_wholeWord == nullptr || m_matchCase == nullptr || m_findNext == nullptr ||
-        cancel == nullptr || (findOnly ? m_down == nullptr : (m_replace == nullptr || m_replaceOne == nullptr ||
-                                                               m_replaceAll == nullptr)))
+        cancel == nullptr ||
+        (findOnly ? m_down == nullptr
+                  : (m_replace == nullptr || m_replaceOne == nullptr || m_replaceAll == nullptr)))
         return false;
 
     m_downAtCreation = (flags & kDown) != 0;
@@ -67,7 +70,8 @@ bool CScintillaFindReplaceDlg::Create(bool findOnly, const QString& findText, co
     connect(m_find, &QLineEdit::textChanged, this, &CScintillaFindReplaceDlg::UpdateButtons);
     connect(m_findNext, &QPushButton::clicked, this, [this] { emit findReplace(kFindNext | OptionFlags()); });
     if (m_replaceOne != nullptr)
-        connect(m_replaceOne, &QPushButton::clicked, this, [this] { emit findReplace(kReplace | OptionFlags()); });
+        connect(m_replaceOne, &QPushButton::clicked, this,
+                [this] { emit findReplace(kReplace | OptionFlags()); });
     if (m_replaceAll != nullptr)
         connect(m_replaceAll, &QPushButton::clicked, this,
                 [this] { emit findReplace(kReplaceAll | OptionFlags()); });
@@ -76,7 +80,9 @@ bool CScintillaFindReplaceDlg::Create(bool findOnly, const QString& findText, co
     return true;
 }
 
-QString CScintillaFindReplaceDlg::GetFindString() const { return m_find != nullptr ? m_find->text() : QString(); }
+QString CScintillaFindReplaceDlg::GetFindString() const {
+    return m_find != nullptr ? m_find->text() : QString();
+}
 
 QString CScintillaFindReplaceDlg::GetReplaceString() const {
     return m_replace != nullptr ? m_replace->text() : QString();
@@ -87,12 +93,17 @@ bool CScintillaFindReplaceDlg::SearchDown() const {
     return m_down != nullptr ? m_down->isChecked() : m_downAtCreation;
 }
 
-bool CScintillaFindReplaceDlg::MatchCase() const { return m_matchCase != nullptr && m_matchCase->isChecked(); }
+bool CScintillaFindReplaceDlg::MatchCase() const {
+    return m_matchCase != nullptr && m_matchCase->isChecked();
+}
 
-bool CScintillaFindReplaceDlg::MatchWholeWord() const { return m_wholeWord != nullptr && m_wholeWord->isChecked(); }
+bool CScintillaFindReplaceDlg::MatchWholeWord() const {
+    return m_wholeWord != nullptr && m_wholeWord->isChecked();
+}
 
 unsigned CScintillaFindReplaceDlg::OptionFlags() const {
-    return (SearchDown() ? kDown : 0u) | (MatchWholeWord() ? kWholeWord : 0u) | (MatchCase() ? kMatchCase : 0u);
+    return (SearchDown() ? kDown : 0u) | (MatchWholeWord() ? kWholeWord : 0u) |
+           (MatchCase() ? kMatchCase : 0u);
 }
 
 void CScintillaFindReplaceDlg::UpdateButtons() {
@@ -114,4 +125,6 @@ void CScintillaFindReplaceDlg::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CScintillaFindReplaceDlg::reject() { close(); }
+void CScintillaFindReplaceDlg::reject() {
+    close();
+}

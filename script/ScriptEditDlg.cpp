@@ -3,6 +3,7 @@
 #include "CheckedFormat.h"
 #include "ConfigFiles.h"
 #include "Cp936Codec.h"
+#include "FixedPitchFont.h"
 #include "LanguagePack.h"
 #include "ResultLineRewrite.h"
 #include "ScintillaCtrl.h"
@@ -17,7 +18,6 @@
 #include "TitleMarker.h"
 #include "ui_D554.h"
 
-#include <QFontDatabase>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
