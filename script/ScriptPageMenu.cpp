@@ -10,6 +10,7 @@
 namespace {
 constexpr int kSeparator = 0;
 constexpr int kTemplatesSubmenu = -1;
+constexpr const char* kCommandProperty = "scriptCommand";
 
 const int kItems[] = {57643,
                       57644,
@@ -49,7 +50,8 @@ const int kTemplates[] = {kTemplateIf,    kTemplateIfElse, kTemplateIfElseifElse
 
 void AddCommand(QMenu* menu, int id, const ScriptCommandRun& run) {
     QAction* action = menu->addAction(platform::resString(QStringLiteral("M%1").arg(id)));
-    action->setData(id);
+    // Not the QAction data the main window finds its commands by.
+    action->setProperty(kCommandProperty, id);
     QObject::connect(action, &QAction::triggered, menu, [run, id] { run(id); });
 }
 } // namespace
@@ -71,8 +73,8 @@ QMenu* BuildScriptContextMenu(QWidget* parent, ScriptCommandEnabled enabled, Scr
     // The states as the menu opens, as the main menu does.
     const auto refresh = [enabled](QMenu* which) {
         for (QAction* action : which->actions())
-            if (action->data().isValid())
-                action->setEnabled(enabled(action->data().toInt()));
+            if (const QVariant id = action->property(kCommandProperty); id.isValid())
+                action->setEnabled(enabled(id.toInt()));
     };
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, refresh] { refresh(menu); });
     return menu;
