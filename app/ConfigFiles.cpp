@@ -8,6 +8,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -30,33 +32,55 @@ std::string languageSuffix() {
     return platform::isChineseLanguage() ? "" : "_ENG";
 }
 
+// The main file's texts as ReadMainIniString gives them, from wherever the
+// main file is read.
+using MainTextReader = std::function<std::string(const std::string& section, const std::string& key)>;
+
+std::string mainTextFromDisk(const std::string& section, const std::string& key) {
+    std::string text;
+    ReadMainIniString(text, section, key);
+    return text;
+}
+
+// [ServoType] NumOfServo as ReadMainIniInt reads it, held to the types there are.
+int numOfServo(const MainTextReader& readMain, int defaultValue) {
+    const std::string text = readMain("ServoType", "NumOfServo");
+    return std::clamp(text.empty() ? defaultValue : ParseLeadingInt(text), 0, kMaxServoTypes);
+}
+
 // Resolves the file name of layer 2 or 3: the key for the index with the
 // language suffix first, then the keys of the other types without suffix.
-std::string resolveLayerFileName(const char* section, const char* stem, int index) {
-    const int count = ReadNumOfServo(6);
+std::string resolveLayerFileName(const MainTextReader& readMain, const char* section, const char* stem,
+                                 int index) {
+    const int count = numOfServo(readMain, 6);
     const int t = (index >= 0 && index <= count) ? index : 0;
-    std::string name;
-    ReadMainIniString(name, section, stem + std::to_string(t) + languageSuffix());
-    name = CutToChars(name, kLayerTextMax);
+    std::string name =
+        CutToChars(readMain(section, stem + std::to_string(t) + languageSuffix()), kLayerTextMax);
     for (int i = 0; name.empty() && i < count; ++i) {
         if (i == t)
             continue;
-        ReadMainIniString(name, section, stem + std::to_string(i));
-        name = CutToChars(name, kLayerTextMax);
+        name = CutToChars(readMain(section, stem + std::to_string(i)), kLayerTextMax);
     }
     return name;
 }
 
 // The profile-integer rule of layers 2 and 3: the default only when the key
 // is absent; a present value is read as atoi reads it.
-int readLayerInt(const std::string& path, const std::string& section, const std::string& key,
-                 int defaultValue) {
-    const auto value = platform::iniRead(path, section, key);
+int layerInt(const std::optional<std::string>& value, int defaultValue) {
     return value ? ParseLeadingInt(*value) : defaultValue;
 }
 
+std::string layerString(const std::optional<std::string>& value) {
+    return CutToChars(value.value_or(std::string()), kLayerTextMax);
+}
+
+int readLayerInt(const std::string& path, const std::string& section, const std::string& key,
+                 int defaultValue) {
+    return layerInt(platform::iniRead(path, section, key), defaultValue);
+}
+
 std::string readLayerString(const std::string& path, const std::string& section, const std::string& key) {
-    return CutToChars(platform::iniRead(path, section, key).value_or(std::string()), kLayerTextMax);
+    return layerString(platform::iniRead(path, section, key));
 }
 
 std::string modelIniPath(int index) {
@@ -115,7 +139,24 @@ int ReadMainIniInt(const std::string& section, const std::string& key, int defau
 }
 
 int ReadNumOfServo(int defaultValue) {
-    return std::clamp(ReadMainIniInt("ServoType", "NumOfServo", defaultValue), 0, kMaxServoTypes);
+    return numOfServo(mainTextFromDisk, defaultValue);
+}
+
+std::string ScriptIniFileNameIn(const platform::IniSnapshot& mainIni, int index) {
+    const MainTextReader readMain = [&mainIni](const std::string& section, const std::string& key) {
+        return CutToChars(mainIni.value(section, key).value_or(std::string()), kMainTextMax);
+    };
+    return resolveLayerFileName(readMain, "ScriptFile", "SscFile", index);
+}
+
+int ReadLayerIntIn(const platform::IniSnapshot& file, const std::string& section, const std::string& key,
+                   int defaultValue) {
+    return layerInt(file.value(section, key), defaultValue);
+}
+
+std::string ReadLayerStringIn(const platform::IniSnapshot& file, const std::string& section,
+                              const std::string& key) {
+    return layerString(file.value(section, key));
 }
 
 std::string ReadMainIniString(std::string& out, const std::string& section, const std::string& key) {
@@ -137,7 +178,7 @@ bool WriteMainIniString(const std::string& section, const std::string& key, cons
 }
 
 int GetModelIniFileName(int index, std::string& out) {
-    out = resolveLayerFileName("INIFILE", "IniFile", index);
+    out = resolveLayerFileName(mainTextFromDisk, "INIFILE", "IniFile", index);
     return 0;
 }
 
@@ -161,7 +202,7 @@ bool WriteModelIniString(const std::string& section, const std::string& key, con
 }
 
 int GetScriptIniFileName(int index, std::string& out) {
-    out = resolveLayerFileName("ScriptFile", "SscFile", index);
+    out = resolveLayerFileName(mainTextFromDisk, "ScriptFile", "SscFile", index);
     return 0;
 }
 

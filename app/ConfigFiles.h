@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace platform {
+class IniSnapshot;
+}
+
 // The program folder, ending in '/'. Returns 0, or -5 when no folder is known
 // (the text is then left as it was).
 int GetProgramFolder(std::string& folder);
@@ -41,6 +45,15 @@ std::string ReadScriptIniString(std::string& out, const std::string& section, co
 bool WriteScriptIniInt(const std::string& section, const std::string& key, int value, int index);
 bool WriteScriptIniString(const std::string& section, const std::string& key, const std::string& text,
                           int index);
+
+// The same rules on files parsed once, for readers of many keys: the name of
+// the script-API file by the main file's keys, and the layer rules for
+// integers and texts.
+std::string ScriptIniFileNameIn(const platform::IniSnapshot& mainIni, int index);
+int ReadLayerIntIn(const platform::IniSnapshot& file, const std::string& section, const std::string& key,
+                   int defaultValue);
+std::string ReadLayerStringIn(const platform::IniSnapshot& file, const std::string& section,
+                              const std::string& key);
 
 // The integer at the start of a text as the C library's atoi reads it
 // (leading blanks, optional sign, digits up to the first non-digit; 0 when the

@@ -131,7 +131,8 @@ bool CUieSheet::eventFilter(QObject* watched, QEvent* event) {
 CUieSheetView::CUieSheetView(CUieDocument& document, QWidget* parent) : CUieView(document, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Below 300 × 150 the sheet keeps that size and the view scrolls.
+    // Below its minimum layout size the sheet keeps that size and the view
+    // scrolls.
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -154,7 +155,7 @@ void CUieSheetView::BuildSheet() {
     if (m_sheet)
         return;
     m_sheet = new CUieSheet;
-    m_sheet->setMinimumSize(kMinimumSize);
+    m_sheet->setMinimumSize(m_minimumSize);
     for (int slot = 0; slot < kPageCount; ++slot) {
         QWidget* page = m_pages[static_cast<std::size_t>(slot)];
         if (page)
@@ -209,6 +210,12 @@ void CUieSheetView::OnInitialUpdate() {
     QMetaObject::invokeMethod(
         this, [this] { RefreshPage(0); }, Qt::QueuedConnection);
     CUieView::OnInitialUpdate();
+}
+
+void CUieSheetView::SetMinimumLayoutSize(QSize size) {
+    m_minimumSize = size.expandedTo(kMinimumSize);
+    if (m_sheet)
+        m_sheet->setMinimumSize(m_minimumSize);
 }
 
 QSize CUieSheetView::sizeHint() const {

@@ -84,8 +84,13 @@ public:
 
     // Lays out the sheet, lists the drives and asks page 0 to refresh itself.
     void OnInitialUpdate() override;
-    // The whole sheet: its own size, at least 300 × 150.
+    // The whole sheet: its own size, at least the minimum layout size.
     QSize sizeHint() const override;
+
+    // The sheet is never laid out smaller than `size` (at least 300 × 150);
+    // a smaller window scrolls.
+    void SetMinimumLayoutSize(QSize size);
+    QSize MinimumLayoutSize() const { return m_minimumSize; }
 
     // Lines of a printed page of a printer of `verticalMm` millimetres
     // (at least 1), and the pages that `lines` printable lines need; 0 pages
@@ -112,4 +117,5 @@ private:
     QScrollArea* m_scroll = nullptr;
     CUieSheet* m_sheet = nullptr;
     QWidget* m_watchedFrame = nullptr;
+    QSize m_minimumSize = kMinimumSize;
 };

@@ -388,9 +388,11 @@ QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {
     request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
                      extension + platform::resString(kAllFilesFilterId);
     request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
+    // A modified document's title ends in the marker "*"; a file name may
+    // hold "*" elsewhere, so only a trailing one goes.
     QString title = document.GetTitle();
-    if (const int star = title.indexOf(QLatin1Char('*')); star >= 0)
-        title.remove(star, 1);
+    if (title.endsWith(QLatin1Char('*')))
+        title.chop(1);
     request.fileName = title.left(259);
     const QString chosen = platform::showFileDialog(m_pMainWnd, request);
     if (chosen.isEmpty())

@@ -5,6 +5,7 @@
 #include "PosEditDocTemplate.h"
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
+#include "ScriptDocTemplate.h"
 #include "TovrelApp.h"
 #include "TrialDocTemplate.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     theApp.AddDocTemplate(MakeMnt2DocTemplate());
     theApp.AddDocTemplate(MakeTrialDocTemplate());
     theApp.AddDocTemplate(MakeMultiMonitorDocTemplate());
+    theApp.AddDocTemplate(MakeScriptDocTemplate());
     // The floating window that shows a parameter entry.
     theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
     // New parameter sets from a model, a file or a drive.

@@ -934,5 +934,112 @@ Access level</translation></message>
     <message id="D552.1"><source>OK</source><translation>OK</translation></message>
     <message id="D552.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="D552"><source>Write to Drive</source><translation>Write to Drive</translation></message>
+
+    <!-- The script editor's find and replace dialogs -->
+    <message id="D570"><source>Find</source><translation>Find</translation></message>
+    <message id="D570.65535"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <message id="D570.1040"><source>Match &amp;whole word only</source><translation>Match &amp;whole word only</translation></message>
+    <message id="D570.1041"><source>Match &amp;case</source><translation>Match &amp;case</translation></message>
+    <message id="D570.1072"><source>Direction</source><translation>Direction</translation></message>
+    <message id="D570.1056"><source>&amp;Up</source><translation>&amp;Up</translation></message>
+    <message id="D570.1057"><source>&amp;Down</source><translation>&amp;Down</translation></message>
+    <message id="D570.1"><source>&amp;Find Next</source><translation>&amp;Find Next</translation></message>
+    <message id="D570.2"><source>Cance&amp;l</source><translation>Cance&amp;l</translation></message>
+    <message id="D30731"><source>Replace</source><translation>Replace</translation></message>
+    <message id="D30731.65535"><source>Fi&amp;nd what:</source><translation>Fi&amp;nd what:</translation></message>
+    <message id="D30731.65534"><source>Re&amp;place with:</source><translation>Re&amp;place with:</translation></message>
+    <message id="D30731.1040"><source>Match &amp;whole word only</source><translation>Match &amp;whole word only</translation></message>
+    <message id="D30731.1041"><source>Match &amp;case</source><translation>Match &amp;case</translation></message>
+    <message id="D30731.1"><source>&amp;Find Next</source><translation>&amp;Find Next</translation></message>
+    <message id="D30731.1024"><source>&amp;Replace</source><translation>&amp;Replace</translation></message>
+    <message id="D30731.1025"><source>Replace &amp;All</source><translation>Replace &amp;All</translation></message>
+    <message id="D30731.2"><source>Cance&amp;l</source><translation>Cance&amp;l</translation></message>
+    <message id="29026"><source>Script functions</source><translation>Script functions</translation></message>
+    <message id="29060"><source>The script file could not be saved. The file on disk is unchanged.</source><translation>The script file could not be saved. The file on disk is unchanged.</translation></message>
+    <message id="29061"><source>The script file could not be opened.</source><translation>The script file could not be opened.</translation></message>
+    <message id="29062"><source>The file is not a script file.</source><translation>The file is not a script file.</translation></message>
+    <message id="29063"><source>The script file is damaged: its length does not match the length it records.</source><translation>The script file is damaged: its length does not match the length it records.</translation></message>
+    <message id="29064"><source>The script file is damaged, too large, or its script text is not in the GBK code page.</source><translation>The script file is damaged, too large, or its script text is not in the GBK code page.</translation></message>
+    <message id="29065"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>The script holds a character that the GBK code page cannot store (line %d, column %d).</translation></message>
+    <message id="46043"><source>Save the changes to %s?</source><translation>Save the changes to %s?</translation></message>
+    <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</translation></message>
+    <message id="M10142.0"><source>&amp;Script</source><translation>&amp;Script</translation></message>
+    <message id="M569.0"><source>Script</source><translation>Script</translation></message>
+    <message id="M569.0.1"><source>&amp;Templates</source><translation>&amp;Templates</translation></message>
+    <message id="M57643"><source>&amp;Undo</source><translation>&amp;Undo</translation></message>
+    <message id="M57644"><source>&amp;Redo</source><translation>&amp;Redo</translation></message>
+    <message id="M57635"><source>Cu&amp;t</source><translation>Cu&amp;t</translation></message>
+    <message id="M57634"><source>&amp;Copy</source><translation>&amp;Copy</translation></message>
+    <message id="M57637"><source>&amp;Paste</source><translation>&amp;Paste</translation></message>
+    <message id="M33027"><source>Select &amp;All</source><translation>Select &amp;All</translation></message>
+    <message id="M57636"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
+    <message id="M57641"><source>R&amp;eplace...</source><translation>R&amp;eplace...</translation></message>
+    <message id="M32998"><source>Insert Line Co&amp;mment</source><translation>Insert Line Co&amp;mment</translation></message>
+    <message id="M32997"><source>Insert &amp;Block Comment</source><translation>Insert &amp;Block Comment</translation></message>
+    <message id="M3072"><source>&amp;if</source><translation>&amp;if</translation></message>
+    <message id="M32992"><source>if - &amp;else</source><translation>if - &amp;else</translation></message>
+    <message id="M33000"><source>if - elseif - e&amp;lse</source><translation>if - elseif - e&amp;lse</translation></message>
+    <message id="M3074"><source>&amp;for</source><translation>&amp;for</translation></message>
+    <message id="M3073"><source>&amp;while</source><translation>&amp;while</translation></message>
+    <message id="M3075"><source>&amp;repeat</source><translation>&amp;repeat</translation></message>
+    <message id="M33015"><source>f&amp;unction</source><translation>f&amp;unction</translation></message>
+    <message id="M3071"><source>C&amp;ompile</source><translation>C&amp;ompile</translation></message>
+    <message id="M3052"><source>&amp;Download to Drive</source><translation>&amp;Download to Drive</translation></message>
+    <message id="M3051"><source>&amp;Upload from Drive</source><translation>&amp;Upload from Drive</translation></message>
+    <message id="M3053"><source>&amp;Start Script</source><translation>&amp;Start Script</translation></message>
+    <message id="M3056"><source>St&amp;op Script</source><translation>St&amp;op Script</translation></message>
+    <message id="M3054"><source>Run Command &amp;2</source><translation>Run Command &amp;2</translation></message>
+    <message id="M3055"><source>Run Command &amp;3</source><translation>Run Command &amp;3</translation></message>
+    <message id="M3005"><source>O&amp;nline Mode</source><translation>O&amp;nline Mode</translation></message>
+    <message id="M3092"><source>&amp;Variable Monitor</source><translation>&amp;Variable Monitor</translation></message>
+    <message id="M33038"><source>&amp;Initial Variables...</source><translation>&amp;Initial Variables...</translation></message>
+    <message id="M33021"><source>&amp;Erase Script in Drive</source><translation>&amp;Erase Script in Drive</translation></message>
+    <message id="M33023"><source>Set Script Pass&amp;word...</source><translation>Set Script Pass&amp;word...</translation></message>
+    <message id="M33025"><source>Clear Drive &amp;Variables...</source><translation>Clear Drive &amp;Variables...</translation></message>
+    <message id="M33033"><source>E&amp;xport Script...</source><translation>E&amp;xport Script...</translation></message>
+    <message id="M3064"><source>Clear Output &amp;Pane</source><translation>Clear Output &amp;Pane</translation></message>
+    <message id="M33029"><source>&amp;About Script Editor...</source><translation>&amp;About Script Editor...</translation></message>
+    <message id="3051"><source>Upload the script from the drive
+Script upload</source><translation>Upload the script from the drive
+Script upload</translation></message>
+    <message id="33021"><source>Erase the script in the drive
+Erase script</source><translation>Erase the script in the drive
+Erase script</translation></message>
+    <message id="33023"><source>Set the password of the drive script
+Script password</source><translation>Set the password of the drive script
+Script password</translation></message>
+    <message id="33025"><source>Clear the drive script variables
+Clear variables</source><translation>Clear the drive script variables
+Clear variables</translation></message>
+    <message id="33033"><source>Export the script for download without this program
+Export script</source><translation>Export the script for download without this program
+Export script</translation></message>
+    <message id="33038"><source>Open the table of initial variables
+Initial variables</source><translation>Open the table of initial variables
+Initial variables</translation></message>
+    <message id="33029"><source>Show what the script editor is built on
+About Script Editor</source><translation>Show what the script editor is built on
+About Script Editor</translation></message>
+    <message id="D554"><source>Script</source><translation>Script</translation></message>
+    <message id="D554.3005"><source>Online mode</source><translation>Online mode</translation></message>
+    <message id="D554.3053"><source>Start</source><translation>Start</translation></message>
+    <message id="D554.3056"><source>Stop</source><translation>Stop</translation></message>
+    <message id="D554.3051"><source>Upload</source><translation>Upload</translation></message>
+    <message id="D554.3052"><source>Download</source><translation>Download</translation></message>
+    <message id="D554.3071"><source>Compile</source><translation>Compile</translation></message>
+    <message id="D554.3092"><source>Variable monitor</source><translation>Variable monitor</translation></message>
+    <message id="D554.3105"><source>Initial variables</source><translation>Initial variables</translation></message>
+    <message id="D554.33015"><source>Block function</source><translation>Block function</translation></message>
+    <message id="D554.3072"><source>Block if</source><translation>Block if</translation></message>
+    <message id="D554.3074"><source>Block for</source><translation>Block for</translation></message>
+    <message id="D554.3073"><source>Block while</source><translation>Block while</translation></message>
+    <message id="D554.3060"><source>Script functions</source><translation>Script functions</translation></message>
+    <message id="D554.3058"><source>Out&amp;put:</source><translation>Out&amp;put:</translation></message>
+    <message id="D554.3064"><source>&amp;Clear Output</source><translation>&amp;Clear Output</translation></message>
+    <message id="D554.3070"><source>Drive script</source><translation>Drive script</translation></message>
+    <message id="D554.3061"><source>Online</source><translation>Online</translation></message>
+    <message id="D554.3063"><source>Running</source><translation>Running</translation></message>
+    <message id="D554.3069"><source>Error</source><translation>Error</translation></message>
+    <message id="D554.3062"><source>Scan cycle:</source><translation>Scan cycle:</translation></message>
 </context>
 </TS>

@@ -33,20 +33,37 @@ LoadResult load(CSimpleIniA& ini, const std::string& path) {
 
 } // namespace
 
+struct IniSnapshot::Data {
+    CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+};
+
+IniSnapshot::IniSnapshot() = default;
+
+IniSnapshot::IniSnapshot(const std::string& path) {
+    if (path.empty())
+        return;
+    auto data = std::make_unique<Data>();
+    std::lock_guard lock(g_iniMutex);
+    if (load(data->ini, path) == LoadResult::Loaded)
+        m_data = std::move(data);
+}
+
+IniSnapshot::~IniSnapshot() = default;
+IniSnapshot::IniSnapshot(IniSnapshot&&) noexcept = default;
+IniSnapshot& IniSnapshot::operator=(IniSnapshot&&) noexcept = default;
+
+std::optional<std::string> IniSnapshot::value(const std::string& section, const std::string& key) const {
+    if (!m_data)
+        return std::nullopt;
+    const char* found = m_data->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (!found)
+        return std::nullopt;
+    return std::string(found);
+}
+
 std::optional<std::string> iniRead(const std::string& path, const std::string& section,
                                    const std::string& key) {
-    if (path.empty())
-        return std::nullopt;
-    CSimpleIniA ini(/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false);
-    {
-        std::lock_guard lock(g_iniMutex);
-        if (load(ini, path) != LoadResult::Loaded)
-            return std::nullopt;
-    }
-    const char* value = ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
+    return IniSnapshot(path).value(section, key);
 }
 
 bool iniWrite(const std::string& path, const std::string& section, const std::string& key,

@@ -4,6 +4,7 @@
 // and section as needed.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,22 @@ std::optional<std::string> iniRead(const std::string& path, const std::string& s
 // Returns false when nothing was written.
 [[nodiscard]] bool iniWrite(const std::string& path, const std::string& section, const std::string& key,
                             const std::string& value);
+
+// One file parsed once, for callers that read many keys of it: the same
+// answers as iniRead for each key, as the file stood when it was loaded.
+class IniSnapshot {
+public:
+    IniSnapshot(); // no file: every key is absent
+    explicit IniSnapshot(const std::string& path);
+    ~IniSnapshot();
+    IniSnapshot(IniSnapshot&&) noexcept;
+    IniSnapshot& operator=(IniSnapshot&&) noexcept;
+
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data; // null when the file is missing or unreadable
+};
 
 } // namespace platform

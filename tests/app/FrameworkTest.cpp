@@ -446,6 +446,19 @@ TEST_F(FrameworkTest, SaveAsProposesTheTitleAndAsksBeforeCsv) {
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14941u));
     boxes.QueueAnswer(QMessageBox::Ok);
     EXPECT_EQ(app.PromptSaveAsFileName(*document), QString::fromStdString(folder.FilePath("out.csv")));
+    // Only the trailing marker of a modified title goes: a file name may hold
+    // "*" itself.
+    platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {
+        fileRequests.push_back(request);
+        return QString();
+    });
+    for (const auto& [title, proposed] :
+         {std::pair{"a*b.FPD*", "a*b.FPD"}, std::pair{"a*b.FPD", "a*b.FPD"}}) {
+        document->SetTitle(QString::fromUtf8(title));
+        EXPECT_EQ(app.PromptSaveAsFileName(*document), "");
+        ASSERT_FALSE(fileRequests.empty());
+        EXPECT_EQ(fileRequests.back().fileName, proposed);
+    }
 }
 
 namespace {

@@ -331,6 +331,20 @@ TEST_F(SheetViewTest, ASmallWindowScrollsOverASheetOfAtLeast300By150) {
     EXPECT_GE(view->Sheet()->height(), 150);
 }
 
+TEST_F(SheetViewTest, AViewsOwnMinimumKeepsTheSheetAtLeastThatLargeAfterItWasBuilt) {
+    view->SetMinimumLayoutSize(QSize(640, 480));
+    view->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(view->Sheet()->size(), QSize(640, 480));
+    // Below the base's own floor it keeps the floor.
+    view->SetMinimumLayoutSize(QSize(100, 50));
+    QApplication::processEvents();
+    EXPECT_EQ(view->Sheet()->size(), QSize(400, 300));
+    view->resize(200, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(view->Sheet()->size(), QSize(300, 150));
+}
+
 TEST_F(SheetViewTest, TheTabsFillTheSheetAboveTheBarAtAnySize) {
     // The view's size, and the sheet it shows: the smallest sheet is 300 x 150.
     const struct {

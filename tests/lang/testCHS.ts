@@ -378,5 +378,10 @@
     <message id="D552.1"><source>OK</source><translation>确定</translation></message>
     <message id="D552.2"><source>Cancel</source><translation>取消</translation></message>
     <message id="D552"><source>Write to Drive</source><translation>写入驱动器</translation></message>
+    <message id="29026"><source>Script functions</source><translation>函数列表</translation></message>
+    <message id="46043"><source>Save the changes to %s?</source><translation>是否保存对 %s 的修改？</translation></message>
+    <message id="29060"><source>The script file could not be saved. The file on disk is unchanged.</source><translation>脚本文件保存失败，磁盘上的文件未改变。</translation></message>
+    <message id="M10142.0"><source>&amp;Script</source><translation>脚本(&amp;S)</translation></message>
+    <message id="D554.3064"><source>&amp;Clear Output</source><translation>清除输出(&amp;C)</translation></message>
 </context>
 </TS>

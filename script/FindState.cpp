@@ -1,0 +1,6 @@
+#include "FindState.h"
+
+SFindState& FindState() {
+    static SFindState state;
+    return state;
+}

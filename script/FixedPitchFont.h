@@ -1,0 +1,8 @@
+// The fixed-pitch face of the script windows: the face the original names
+// when it is installed, else a fixed-pitch face setup installs, else the
+// system's fixed font. Never a proportional face.
+#pragma once
+
+#include <QString>
+
+QString FixedPitchFamily(const QString& preferred);

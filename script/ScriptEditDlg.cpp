@@ -1,0 +1,414 @@
+#include "ScriptEditDlg.h"
+
+#include "CheckedFormat.h"
+#include "ConfigFiles.h"
+#include "Cp936Codec.h"
+#include "FixedPitchFont.h"
+#include "LanguagePack.h"
+#include "ResultLineRewrite.h"
+#include "ScintillaCtrl.h"
+#include "ScriptApiTree.h"
+#include "ScriptEditDoc.h"
+#include "ScriptEditView.h"
+#include "ScriptPageKeys.h"
+#include "ScriptPageMenu.h"
+#include "ScriptPageOutput.h"
+#include "ScriptPageTips.h"
+#include "StatementTemplates.h"
+#include "TitleMarker.h"
+#include "ui_D554.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
+
+namespace {
+constexpr unsigned kNoErrorLamp = 10388;
+constexpr unsigned kDarkLamp = 10384;
+
+// The buttons and the bitmaps they show (3005 its offline one).
+const std::pair<int, int> kButtonBitmaps[] = {{3005, 561},  {3053, 560}, {3056, 562}, {3051, 563},
+                                              {3052, 564},  {3071, 573}, {3092, 596}, {3105, 598},
+                                              {33015, 595}, {3072, 566}, {3074, 565}, {3073, 568}};
+
+// Commands the page carries out itself; every other page command waits for
+// the feature that connects it.
+bool IsOwnCommand(int id) {
+    switch (id) {
+    case CScriptEditDlg::kClearOutput:
+    case CScriptEditDlg::kSelectAll:
+    case CScriptEditDlg::kEditCopy:
+    case CScriptEditDlg::kEditCut:
+    case CScriptEditDlg::kEditFind:
+    case CScriptEditDlg::kEditPaste:
+    case CScriptEditDlg::kEditReplace:
+    case CScriptEditDlg::kEditUndo:
+    case CScriptEditDlg::kEditRedo:
+    case kInsertLineComment:
+    case kInsertBlockComment:
+        return true;
+    default:
+        return !StatementTemplateText(id, 0).isEmpty();
+    }
+}
+
+// Command 3105 opens the initial variables as 33038 does.
+constexpr int kInitVarButton = 3105;
+constexpr int kInitVarCommand = 33038;
+
+QPixmap Bitmap(int id) {
+    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+}
+
+QFont OutputFont() {
+    const QStringList families = QFontDatabase::families();
+    QFont font(families.contains(QStringLiteral("Courier New")) ? QStringLiteral("Courier New")
+                                                                : QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(18);
+    return font;
+}
+} // namespace
+
+CScriptEditDlg::CScriptEditDlg(CScriptEditView& view, QWidget* parent)
+    : CUieScalablePage(kTemplateId, 0, parent), m_view(view), m_ui(std::make_unique<Ui::D554>()) {
+    SetupTemplate(*m_ui);
+    OnInitDialog();
+}
+
+CScriptEditDlg::~CScriptEditDlg() {
+    if (m_tick)
+        m_tick->stop();
+}
+
+void CScriptEditDlg::OnInitDialog() {
+    m_scanCycleShown = ReadMainIniInt("Debug", "ScanCycle", 0) == 1;
+    m_ui->c3062->setVisible(m_scanCycleShown);
+    m_ui->c3093->setVisible(m_scanCycleShown);
+
+    m_contextMenu = BuildScriptContextMenu(
+        this, [this](int id) { return IsCommandEnabled(id); }, [this](int id) { PostCommand(id); });
+
+    m_document = m_view.GetScriptDoc();
+    if (m_document)
+        for (int i = 0; i < kScriptOptionCount; ++i)
+            m_options[i] = m_document->Record().options[i] != 0;
+
+    std::vector<QWidget*> buttons;
+    for (const auto& [id, bitmap] : kButtonBitmaps)
+        if (QToolButton* button = Button(id)) {
+            buttons.push_back(button);
+            button->setIcon(QIcon(Bitmap(bitmap)));
+            connect(button, &QToolButton::clicked, this, [this, id = id] { PostCommand(id); });
+        }
+    connect(m_ui->c3064, &QPushButton::clicked, this, [this] { PostCommand(kClearOutput); });
+
+    m_apiTree = std::make_unique<CScriptApiTree>(*m_ui->c3060);
+    if (m_document)
+        m_apiTree->Fill(m_document->ApiList());
+    connect(m_ui->c3060, &QTreeWidget::itemActivated, this, [this] { InsertApi(); });
+    m_tips = std::make_unique<CScriptPageTips>(
+        *m_ui->c3060, buttons, [this](const QTreeWidgetItem* item) { return m_apiTree->EntryOf(item); },
+        [this] { return m_online; });
+
+    ResetStatusLamps();
+    m_output = std::make_unique<CScriptPageOutput>(*m_ui->c3057);
+    m_ui->c3057->setFont(OutputFont());
+
+    m_keys = new CScriptPageKeys(
+        {[this](int id) { PostCommand(id); }, [this] { m_view.RouteCommand(CScriptEditDoc::kFileSave); },
+         [this](QPoint at) { ShowContextMenu(at); }, [this](bool forward) { CycleFocus(forward); }},
+        this);
+    for (QWidget* widget : findChildren<QWidget*>())
+        m_keys->Watch(widget);
+
+    if (m_editor.CreateInDialog(CEditEx::kEditorControlId, this)) {
+        if (m_document)
+            m_editor.SetupLuaEditor(m_document->ApiList());
+        QWidget* editor = m_editor.Widget();
+        m_keys->Watch(editor);
+        if (auto* base = qobject_cast<QAbstractScrollArea*>(editor))
+            m_keys->WatchEditorViewport(base->viewport());
+        LoadEditorFromDocument();
+    }
+    if (m_document)
+        connect(m_document, &CUieDocument::titleChanged, this, [this] {
+            // A new file name carries no marker: the next tick sets it anew.
+            if (!m_settingTitle)
+                m_lastModifiedSeen = false;
+        });
+    SetDocModified(false);
+    UpdateButtonStates();
+
+    m_tick = new QTimer(this);
+    m_tick->setInterval(kTickMs);
+    connect(m_tick, &QTimer::timeout, this, &CScriptEditDlg::OnTick);
+    m_tick->start();
+    m_initialised = true;
+}
+
+void CScriptEditDlg::showEvent(QShowEvent* event) {
+    CUieScalablePage::showEvent(event);
+    UpdateButtonStates();
+}
+
+QToolButton* CScriptEditDlg::Button(int id) const {
+    return qobject_cast<QToolButton*>(scalable::FindControl(this, id));
+}
+
+void CScriptEditDlg::RepositionControls() {
+    MoveControl(CEditEx::kEditorControlId, scalable::kStretchRight | scalable::kStretchBottom);
+    MoveControl(3060, scalable::kFollowRight | scalable::kStretchBottom);
+    MoveControl(3057, scalable::kStretchRight | scalable::kFollowBottom);
+    for (int id : {3064, 3058})
+        MoveControl(id, scalable::kFollowBottom);
+    for (int id : {3061, 3063, 3069, 3070, 3065, 3066, 3067, 3062, 3093})
+        MoveControl(id, scalable::kFollowRight | scalable::kFollowBottom);
+}
+
+void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
+    if (handler)
+        m_connected[id] = std::move(handler);
+    else
+        m_connected.erase(id);
+    UpdateButtonStates();
+}
+
+bool CScriptEditDlg::IsCommandConnected(int id) const {
+    return m_connected.count(id) != 0;
+}
+
+bool CScriptEditDlg::IsCommandEnabled(int id) const {
+    if (id == kInitVarButton)
+        id = kInitVarCommand;
+    return IsOwnCommand(id) || IsCommandConnected(id);
+}
+
+void CScriptEditDlg::UpdateButtonStates() {
+    for (const auto& [id, bitmap] : kButtonBitmaps)
+        if (QToolButton* button = Button(id))
+            button->setEnabled(IsCommandEnabled(id));
+}
+
+void CScriptEditDlg::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { OnCmdMsg(id); }, Qt::QueuedConnection);
+}
+
+bool CScriptEditDlg::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    if (!IsOwnCommand(id) && !IsCommandConnected(id) && id != kInitVarButton)
+        return false;
+    ui.Enable(IsCommandEnabled(id));
+    return true;
+}
+
+bool CScriptEditDlg::OnCmdMsg(int id) {
+    if (id == CUieSheetView::kPageRefresh) {
+        OnPageRefresh();
+        return true;
+    }
+    if (id == kInitVarButton) {
+        PostCommand(kInitVarCommand);
+        return true;
+    }
+    if (const auto it = m_connected.find(id); it != m_connected.end()) {
+        auto handler = it->second;
+        handler();
+        return true;
+    }
+    if (!StatementTemplateText(id, 0).isEmpty()) {
+        InsertTemplate(id);
+        return true;
+    }
+    switch (id) {
+    case kClearOutput:
+        m_output->Clear();
+        return true;
+    case kSelectAll:
+        m_editor.SelectAll();
+        break;
+    case kEditCopy:
+        m_editor.Copy();
+        break;
+    case kEditCut:
+        m_editor.Cut();
+        break;
+    case kEditPaste:
+        m_editor.Paste();
+        break;
+    case kEditUndo:
+        m_editor.Undo();
+        break;
+    case kEditRedo:
+        m_editor.Redo();
+        break;
+    case kEditFind:
+        m_editor.OpenFindReplace(true);
+        return true;
+    case kEditReplace:
+        m_editor.OpenFindReplace(false);
+        return true;
+    default:
+        return false;
+    }
+    if (QWidget* editor = m_editor.Widget())
+        editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CScriptEditDlg::LoadEditorFromDocument() {
+    if (!m_document)
+        return;
+    QString text;
+    // The document holds only texts that decode: a file that does not was
+    // refused when it was read.
+    if (!platform::DecodeCp936(m_document->Record().text, text))
+        text = platform::DecodeCp936Lenient(m_document->Record().text);
+    m_editor.SetText(text.toUtf8(), true);
+}
+
+void CScriptEditDlg::OnPageRefresh() {
+    LoadEditorFromDocument();
+    if (m_document)
+        for (int i = 0; i < 2; ++i)
+            m_options[i] = m_document->Record().options[i] != 0;
+    SetDocModified(false);
+    if (m_tick)
+        m_tick->start();
+}
+
+void CScriptEditDlg::OnTick() {
+    const bool modified = m_view.IsScriptModified();
+    if (modified == m_lastModifiedSeen)
+        return;
+    m_lastModifiedSeen = modified;
+    const QString title = m_view.GetDocTitle();
+    m_settingTitle = true;
+    m_view.SetDocTitle(modified ? WithTitleMarker(title) : WithoutTitleMarker(title));
+    m_settingTitle = false;
+}
+
+void CScriptEditDlg::SetDocModified(bool modified) {
+    if (m_document)
+        m_document->SetModifiedFlag(modified);
+    if (!modified)
+        MarkEditorSaved();
+}
+
+void CScriptEditDlg::MarkEditorSaved() {
+    m_editor.SetSavePoint();
+}
+
+bool CScriptEditDlg::IsEditorModified() const {
+    return m_editor.IsModified();
+}
+
+bool CScriptEditDlg::StoreEditorText() {
+    if (!m_document)
+        return false;
+    if (!m_editor.Widget())
+        return true; // no editor: the document keeps its text
+    const QString text = QString::fromUtf8(m_editor.GetText());
+    QByteArray bytes;
+    platform::SCp936Failure where;
+    if (!platform::EncodeCp936(text, bytes, &where)) {
+        const qsizetype before = text.lastIndexOf(QLatin1Char('\n'), where.index - 1);
+        const qsizetype line = text.left(where.index).count(QLatin1Char('\n')) + 1;
+        const qsizetype column = where.index - before;
+        AppendResultLine(platform::checkedFormat(
+            platform::resString(kNotStorableId),
+            {platform::FormatArg::integer(line), platform::FormatArg::integer(column)}));
+        SelectEditorLine(static_cast<int>(line - 1));
+        return false;
+    }
+    m_document->Record().text = bytes;
+    return true;
+}
+
+void CScriptEditDlg::AppendMessageLine(unsigned id) {
+    m_output->AppendLine(platform::resString(id));
+}
+
+void CScriptEditDlg::AppendResultLine(const QString& text) {
+    const int lines = m_editor.GetCtrl() ? static_cast<int>(m_editor.GetCtrl()->GetLineCount()) : 0;
+    const SRewrittenLine rewritten = RewriteResultLine(text, lines);
+    if (rewritten.line >= 0)
+        SelectEditorLine(rewritten.line);
+    m_output->AppendLine(rewritten.text);
+}
+
+void CScriptEditDlg::AppendDriveText(const QByteArray& cp936) {
+    m_output->AppendRaw(platform::DecodeCp936Lenient(cp936));
+}
+
+void CScriptEditDlg::SelectEditorLine(int line) {
+    CScintillaCtrl* ctrl = m_editor.GetCtrl();
+    if (!ctrl || line < 0 || line >= ctrl->GetLineCount())
+        return;
+    const intptr_t start = ctrl->Send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<uintptr_t>(line));
+    m_editor.SetSel(start, m_editor.GetLineEndPosition(line));
+}
+
+void CScriptEditDlg::ResetStatusLamps() {
+    m_online = false;
+    m_ui->c3065->setPixmap(Bitmap(kDarkLamp));
+    m_ui->c3066->setPixmap(Bitmap(kDarkLamp));
+    m_ui->c3067->setPixmap(Bitmap(kNoErrorLamp));
+    if (QToolButton* online = Button(3005))
+        online->setIcon(QIcon(Bitmap(561)));
+}
+
+void CScriptEditDlg::StopPollThread() {
+    // No poll runs yet: leaving online mode is all there is.
+    if (m_online)
+        ResetStatusLamps();
+}
+
+void CScriptEditDlg::InsertTemplate(int id) {
+    const int indent = LeadingBlankCount(m_editor.GetCurLine());
+    m_editor.ReplaceSel(StatementTemplateText(id, indent).toUtf8());
+    if (QWidget* editor = m_editor.Widget())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CScriptEditDlg::InsertApi() {
+    const SScriptApiEntry* entry = m_apiTree->EntryOf(m_ui->c3060->currentItem());
+    if (!entry)
+        return;
+    m_editor.ReplaceSel(entry->callText.toUtf8());
+    if (QWidget* editor = m_editor.Widget())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CScriptEditDlg::ShowContextMenu(QPoint globalPos) {
+    m_contextMenu->exec(globalPos);
+}
+
+void CScriptEditDlg::CycleFocus(bool forward) {
+    // The editor, the tree, the output pane, then the first button that takes
+    // the focus.
+    std::vector<QWidget*> stops;
+    if (QWidget* editor = m_editor.Widget())
+        stops.push_back(editor);
+    stops.push_back(m_ui->c3060);
+    stops.push_back(m_ui->c3057);
+    for (const auto& [id, bitmap] : kButtonBitmaps)
+        if (QToolButton* button = Button(id); button && button->isEnabled()) {
+            stops.push_back(button);
+            break;
+        }
+    QWidget* focus = focusWidget();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (focus == stops[i] || (focus && stops[i]->isAncestorOf(focus)) ||
+            (i + 1 == stops.size() && qobject_cast<QToolButton*>(focus)))
+            at = i;
+    const std::size_t next = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
+    stops[next]->setFocus(Qt::OtherFocusReason);
+}

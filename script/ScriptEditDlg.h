@@ -1,0 +1,120 @@
+// The script page: the one page of the script view. It holds the Lua editor
+// over placeholder 3049, the output pane, the tree of the drive's script
+// functions, the button row with its tips and the status lamps. It inserts
+// statement templates and API calls, shows compile errors with their line,
+// keeps the title's modified marker, and runs the page commands of the view's
+// menus, its buttons, its keys and its context menu. The drive commands are
+// connected by the features that bring them; until then they are disabled.
+#pragma once
+
+#include "CommandTarget.h"
+#include "EditEx.h"
+#include "ScalablePage.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CScriptApiTree;
+class CScriptEditDoc;
+class CScriptEditView;
+class CScriptPageKeys;
+class CScriptPageOutput;
+class CScriptPageTips;
+class QMenu;
+class QTimer;
+class QToolButton;
+struct SScriptRecord;
+
+namespace Ui {
+class D554;
+}
+
+class CScriptEditDlg : public CUieScalablePage, public CUieCmdTarget {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = 554;
+    static constexpr int kTickMs = 10;
+    static constexpr int kClearOutput = 3064;
+    static constexpr int kSelectAll = 33027;
+    static constexpr int kEditCopy = 57634;
+    static constexpr int kEditCut = 57635;
+    static constexpr int kEditFind = 57636;
+    static constexpr int kEditPaste = 57637;
+    static constexpr int kEditReplace = 57641;
+    static constexpr int kEditUndo = 57643;
+    static constexpr int kEditRedo = 57644;
+    // The string for a text code page 936 cannot hold, with line and column.
+    static constexpr unsigned kNotStorableId = 29065;
+
+    explicit CScriptEditDlg(CScriptEditView& view, QWidget* parent = nullptr);
+    ~CScriptEditDlg() override;
+
+    // A command that a later feature carries out; the page runs it and
+    // enables its button and menu item only once it is connected.
+    void ConnectCommand(int id, std::function<void()> handler);
+    bool IsCommandConnected(int id) const;
+    // Whether command `id` can run now.
+    bool IsCommandEnabled(int id) const;
+    // Posts command `id` to the page, as the window system posts a command.
+    void PostCommand(int id);
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
+
+    // For the document and the later features.
+    void SetDocModified(bool modified);
+    void MarkEditorSaved();
+    // The editor's text into the document, in code page 936; false (with the
+    // line and column named in the output pane) when a character cannot be
+    // stored, and the document keeps its text.
+    bool StoreEditorText();
+    bool IsEditorModified() const;
+    void AppendMessageLine(unsigned id);
+    void AppendResultLine(const QString& text);
+    void AppendDriveText(const QByteArray& cp936);
+    void SelectEditorLine(int line);
+    void ResetStatusLamps();
+    void StopPollThread();
+
+    CEditEx& Editor() { return m_editor; }
+    QMenu* ContextMenu() const { return m_contextMenu; }
+    CScriptPageTips* Tips() const { return m_tips.get(); }
+    bool IsOnline() const { return m_online; }
+    // The five options as the page holds them.
+    const bool* Options() const { return m_options; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void RepositionControls() override;
+
+private:
+    void OnInitDialog();
+    void OnPageRefresh();
+    void OnTick();
+    void InsertTemplate(int id);
+    void InsertApi();
+    void ShowContextMenu(QPoint globalPos);
+    void CycleFocus(bool forward);
+    void LoadEditorFromDocument();
+    QToolButton* Button(int id) const;
+    void UpdateButtonStates();
+
+    CScriptEditView& m_view;
+    CScriptEditDoc* m_document = nullptr;
+    std::unique_ptr<Ui::D554> m_ui;
+    std::unique_ptr<CScriptPageOutput> m_output;
+    std::unique_ptr<CScriptApiTree> m_apiTree;
+    std::unique_ptr<CScriptPageTips> m_tips;
+    CScriptPageKeys* m_keys = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QTimer* m_tick = nullptr;
+    CEditEx m_editor;
+    std::map<int, std::function<void()>> m_connected;
+    bool m_initialised = false;
+    bool m_scanCycleShown = false;
+    bool m_online = false;
+    bool m_lastModifiedSeen = false;
+    bool m_settingTitle = false;
+    bool m_options[5] = {};
+};

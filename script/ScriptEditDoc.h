@@ -1,0 +1,56 @@
+// A drive script document: the script record (text in code page 936, the
+// download options, the reserved value and the three variable tables) kept in
+// a ".SSC" file, and the script-API list its page shows and its editor
+// highlights. Its one view is the script view; the page reports load and save
+// failures in its output pane.
+#pragma once
+
+#include "Document.h"
+#include "ScriptApiList.h"
+#include "ScriptRecord.h"
+
+class CScriptEditView;
+
+class CScriptEditDoc : public CUieDocument {
+    Q_OBJECT
+public:
+    static constexpr int kFileSave = 57603;
+    static constexpr int kFileSaveAs = 57604;
+
+    // The new-document values in the language of the resource pack; the
+    // script-API list is read once, here.
+    CScriptEditDoc();
+    ~CScriptEditDoc() override;
+
+    SScriptRecord& Record() { return m_record; }
+    const SScriptRecord& Record() const { return m_record; }
+    const SScriptApiList& ApiList() const { return m_apiList; }
+
+    // The first view that is a script view; null when there is none.
+    CScriptEditView* FindScriptView() const;
+
+    // Parses the file into a new record, which replaces the document's only
+    // when the whole load succeeded: a refused file changes nothing.
+    bool OnOpenDocument(const QString& path) override;
+    // Takes the editor's text, then writes the file atomically; on any
+    // failure the old file stays and the document stays modified.
+    bool OnSaveDocument(const QString& path) override;
+    // Asks before closing; false when the user cancels or the save asked for
+    // did not happen, so no work is lost.
+    bool SaveModified() override;
+
+    bool OnCmdMsg(int id) override;
+
+    // Save to the document's path (Save As without one), and Save As; true
+    // when the script was saved.
+    bool Save();
+    bool SaveAs();
+
+private:
+    // The page appends message `id` to its output pane; without a page the
+    // message shows in a box.
+    void ReportToPage(unsigned id) const;
+
+    SScriptRecord m_record;
+    SScriptApiList m_apiList;
+};
