@@ -82,7 +82,9 @@ TEST_P(ScintillaCtrlStrings, StyleGetFontReturnsALongNameWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ScintillaCtrlStrings, ::testing::Values(1, 0),
-                         [](const ::testing::TestParamInfo<int>& p) { return p.param != 0 ? "Direct" : "Message"; });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param != 0 ? "Direct" : "Message";
+                         });
 
 TEST(ScintillaCtrl, MembersBeforeCreationAnswerZeroAndTouchNothing) {
     CScintillaCtrl ctrl;
