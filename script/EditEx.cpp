@@ -14,8 +14,11 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -116,6 +119,30 @@ int SearchFlags(bool matchCase, bool wholeWord) {
 }
 } // namespace
 
+// Knows while a key that makes a new line is being handled. The component's
+// Qt binding hands no text with the insertion check, so the check learns
+// that the insertion is the CR LF of a new line from the key that makes it.
+class CNewLineKeyWatch : public QObject {
+public:
+    using QObject::QObject;
+    // True once for the key being handled.
+    bool Take() { return std::exchange(m_pending, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            m_pending = key == Qt::Key_Return || key == Qt::Key_Enter;
+        } else if (event->type() == QEvent::KeyRelease) {
+            m_pending = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_pending = false;
+};
+
 const char* const CEditEx::kLexerMissingText = "Could not find the Lexilla CreateLexer function";
 
 void CEditEx::ForceLexerFailure(bool fail) {
@@ -164,6 +191,8 @@ bool CEditEx::CreateInDialog(int controlId, QWidget* page) {
 
 void CEditEx::ConnectNotifications() {
     QsciScintillaBase* editor = m_ctrl->Widget();
+    m_newLineKey = new CNewLineKeyWatch(editor);
+    editor->installEventFilter(m_newLineKey);
     // Direct connections: an insertion can only be changed while it is
     // being checked.
     QObject::connect(
@@ -403,8 +432,12 @@ void CEditEx::OnUpdateUi() {
 }
 
 void CEditEx::OnModified(int, int modificationType, const char* text, int length) {
-    if ((modificationType & Sci::SC_MOD_INSERTCHECK) == 0 || text == nullptr || length != 2 ||
-        std::memcmp(text, "\r\n", 2) != 0)
+    if ((modificationType & Sci::SC_MOD_INSERTCHECK) == 0 || length != 2)
+        return;
+    // The text, where the binding gives it, must be exactly CR LF; without
+    // it, the new-line key says so.
+    const bool newLineKey = m_newLineKey != nullptr && m_newLineKey->Take();
+    if (text != nullptr ? std::memcmp(text, "\r\n", 2) != 0 : !newLineKey)
         return;
     const QByteArray insertion = "\r\n" + Blanks(CaretLineIndent());
     m_ctrl->ChangeInsertion(insertion.size(), insertion.constData());

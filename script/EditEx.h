@@ -16,6 +16,7 @@
 class QWidget;
 class CScintillaCtrl;
 class CScintillaFindReplaceDlg;
+class QObject;
 struct SScriptApiList;
 
 class CEditEx {
@@ -123,4 +124,6 @@ private:
     QByteArray m_axisList;
     QByteArray m_mathList;
     std::unique_ptr<CScintillaCtrl> m_ctrl;
+    // Owned by the editor widget.
+    class CNewLineKeyWatch* m_newLineKey = nullptr;
 };

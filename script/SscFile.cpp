@@ -1,7 +1,7 @@
 #include "SscFile.h"
 
 #include "AtomicSave.h"
-#include "Cp936Codec.h"
+#include "ScriptTextCodec.h"
 
 #include <QFile>
 
@@ -47,14 +47,6 @@ template <typename Table> void copyTable(const QByteArray& image, qint64 offset,
     std::memcpy(&table, image.constData() + offset, sizeof table);
 }
 
-// The text as the editor will hold it must come back to the same bytes, or a
-// save of an untouched script would change the file.
-bool isStrictGbk(const QByteArray& text) {
-    QString decoded;
-    QByteArray again;
-    return platform::DecodeCp936(text, decoded) && platform::EncodeCp936(decoded, again) && again == text;
-}
-
 } // namespace
 
 ESscLoadError ParseSscImage(const QByteArray& image, SScriptRecord& out) {
@@ -83,7 +75,8 @@ ESscLoadError ParseSscImage(const QByteArray& image, SScriptRecord& out) {
     const bool withInit = tables == kInitSize || tables == kNamesSize + kInitSize;
     if (tables != 0 && !withNames && !withInit)
         return ESscLoadError::Damaged;
-    if (!isStrictGbk(text))
+    // The editor must be able to hold the text and give back the same bytes.
+    if (QString decoded; !DecodeScriptText(text, decoded))
         return ESscLoadError::NotGbk;
 
     SScriptRecord record = out; // tables the file lacks keep the values they had
