@@ -30,6 +30,10 @@ enum ParamAccessResult : int {
     kAccessRefused = 4
 };
 
+// The trace's test wave that gives each sample's number since the trace
+// started, as a 16-bit word.
+inline constexpr int kTraceCounterSource = 35;
+
 // What the drive's trace did since its last start, for tests.
 struct TraceCounters {
     std::uint64_t taken = 0;   // sample times passed, lost ones included

@@ -58,7 +58,6 @@ std::uint16_t DriveTrace::Start(Clock::time_point now) {
     m_counters = {};
     m_ring.clear();
     m_lost = false;
-    m_toLose = 0;
     m_nextBlock = 0;
     m_keptBlock.reset();
     m_history.clear();
@@ -117,7 +116,7 @@ std::int16_t DriveTrace::Analog(int source, const TraceSignals& s) const {
     case 34:
         return phase < 0.5 ? static_cast<std::int16_t>(kWaveAmplitude)
                            : static_cast<std::int16_t>(-kWaveAmplitude);
-    case kCounterSource:
+    case kTraceCounterSource:
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(m_sampleNumber));
     default:
         return source >= 0 && source < 32 ? Clamp16(s.monitor[static_cast<std::size_t>(source)]) : 0;

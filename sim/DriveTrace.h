@@ -50,7 +50,6 @@ public:
     static constexpr int kCaptureSamples = 500;
     static constexpr int kRingSamples = 1000;
     static constexpr int kMaxCaptureRequest = 10;
-    static constexpr int kCounterSource = 35;
     // Real-time replies: st, block number, two flag bytes, then the samples.
     static constexpr int kEmptyBlockReply = 6;
     static constexpr int kBlockReply = kEmptyBlockReply + 8 * kBlockSamples;
@@ -76,7 +75,8 @@ public:
     void TakeSample(const TraceSignals& signals);
     // Leaves out `count` samples that came too long ago to be generated.
     void SkipSamples(std::int64_t count);
-    // The stream leaves out its next `count` samples and flags the loss.
+    // The stream leaves out its next `count` samples and flags the loss; a
+    // loss asked for before a start falls on that trace's first samples.
     void LoseSamples(std::int64_t count);
 
     TraceCounters GetCounters() const;
