@@ -5,6 +5,7 @@
 #include "Drivecall.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace linktest {
@@ -326,6 +327,83 @@ TEST_F(DriveCommands, RealTimeTraceStreamsBlocksOfFiftySamples) {
               *std::max_element(channel1.begin(), channel1.end()));
     EXPECT_TRUE(std::all_of(block.begin() + 402, block.end(), [](u8 b) { return b == 0; }));
     EXPECT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
+}
+
+// A real-time trace with the sample counter on channel 1, 1 ms sampling.
+struct CounterTrace : DriveCommands {
+    void Start() {
+        u8 record[27] = {0, 0xE3};
+        record[8] = sim::kTraceCounterSource;
+        u8 reply[256] = {};
+        ASSERT_EQ(Onc_Ploter_Para_Wt(1, record, 27, reply), kDcOk);
+        ASSERT_EQ(Onc_Ploter_Type_Wt(1, 1, reply), kDcOk);
+        ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
+    }
+    void Stop() {
+        u8 reply[256] = {};
+        ASSERT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
+    }
+    // Waits until the drive holds a whole block, without asking it for one.
+    bool BlockQueued() {
+        return WaitFor([&] {
+            sim::TraceCounters counters;
+            return simulator->TraceCountersOf(1, counters) && counters.queued >= 50;
+        });
+    }
+    // The sample numbers of the next block the library delivers.
+    std::vector<int> NextBlock() {
+        Bytes block(1000);
+        const bool read = WaitFor([&] {
+            std::fill(block.begin(), block.end(), 0);
+            return Onc_RealPlotDat_Rd(1, block.data(), 0) == kDcOk && !(block[1] & 0x20);
+        });
+        EXPECT_TRUE(read);
+        EXPECT_EQ(block[0] & 0x10, 0);
+        std::vector<int> numbers;
+        for (int g = 0; g < 50; ++g)
+            numbers.push_back(block[2 + 8 * g] | block[3 + 8 * g] << 8);
+        return numbers;
+    }
+    static std::vector<int> Range(int from) {
+        std::vector<int> values(50);
+        std::iota(values.begin(), values.end(), from);
+        return values;
+    }
+    // One poll whose reply is corrupted, and so is the reply to its repetition.
+    void LoseTwoReplies() {
+        ASSERT_TRUE(BlockQueued());
+        simulator->CorruptReplies(2);
+        Bytes block(1000);
+        EXPECT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcCorrupted);
+    }
+};
+
+TEST_F(CounterTrace, TwoCorruptedRepliesInARowLoseNoBlock) {
+    Start();
+    EXPECT_EQ(NextBlock(), Range(0));
+    LoseTwoReplies();
+    // The drive kept the block whose replies were lost and sends it again.
+    EXPECT_EQ(NextBlock(), Range(50));
+    EXPECT_EQ(NextBlock(), Range(100));
+    sim::TraceCounters counters;
+    ASSERT_TRUE(simulator->TraceCountersOf(1, counters));
+    EXPECT_EQ(counters.blocksResent, 1u);
+    EXPECT_EQ(counters.dropped, 0u);
+    Stop();
+}
+
+// After a restart the drive numbers from 0 again; the library, asking for
+// block 0 again, gets the first block back even when its replies were lost.
+TEST_F(CounterTrace, NumberingStartsAgainWithEachStart) {
+    Start();
+    EXPECT_EQ(NextBlock(), Range(0));
+    EXPECT_EQ(NextBlock(), Range(50));
+    Stop();
+    Start();
+    LoseTwoReplies();
+    EXPECT_EQ(NextBlock(), Range(0));
+    EXPECT_EQ(NextBlock(), Range(50));
+    Stop();
 }
 
 TEST_F(DriveCommands, TriggeredCaptureReadsOutInBlocksOfTen) {

@@ -192,18 +192,40 @@ TEST_F(LinkCalls, CountersCountTheBytesOnTheWire) {
     EXPECT_EQ(counters.bytesSent, 13u + 4u);
     EXPECT_EQ(counters.bytesReceived, 5u + 8u);
 
-    drivecall::ResetLinkCounters();
+    // A real-time poll that finds no block (200 ms sampling: none for 10 s)
+    // is one 0x17 of a 6-byte request (3 registers) reading 80 registers:
+    // the 410-byte reply buffer less the one 0x03 of 125 that a block needs.
     Bytes block(1000);
     u8 reply[2];
+    u8 record[27] = {0, 0xEA};
+    ASSERT_EQ(Onc_Ploter_Para_Wt(1, record, 27, reply), kDcOk);
     ASSERT_EQ(Onc_Ploter_Type_Wt(1, 1, reply), kDcOk);
     ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
     drivecall::ResetLinkCounters();
     ASSERT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcOk);
-    // 408 bytes of reply buffer: 125 registers with the request, 79 after.
+    EXPECT_EQ(block[1], 0x20);
+    counters = drivecall::GetLinkCounters();
+    EXPECT_EQ(counters.transactions, 1u);
+    EXPECT_EQ(counters.bytesSent, 13u + 6u);
+    EXPECT_EQ(counters.bytesReceived, 5u + 160u);
+    EXPECT_LE(counters.bytesSent + counters.bytesReceived, 190u);
+
+    // A block: the same 0x17, then 125 registers with 0x03.
+    record[1] = 0xE3; // 1 ms
+    ASSERT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
+    ASSERT_EQ(Onc_Ploter_Para_Wt(1, record, 27, reply), kDcOk);
+    ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
+    ASSERT_TRUE(WaitFor([&] {
+        sim::TraceCounters trace;
+        return simulator->TraceCountersOf(1, trace) && trace.queued >= 50;
+    }));
+    drivecall::ResetLinkCounters();
+    ASSERT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcOk);
+    EXPECT_EQ(block[1], 0);
     counters = drivecall::GetLinkCounters();
     EXPECT_EQ(counters.transactions, 2u);
-    EXPECT_EQ(counters.bytesSent, 17u + 8u);
-    EXPECT_EQ(counters.bytesReceived, (5u + 250u) + (5u + 158u));
+    EXPECT_EQ(counters.bytesSent, 13u + 6u + 8u);
+    EXPECT_EQ(counters.bytesReceived, (5u + 160u) + (5u + 250u));
 }
 
 TEST_F(LinkCalls, OpenStationHandsOutHandlesThatCloseForNothing) {

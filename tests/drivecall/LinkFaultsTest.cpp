@@ -265,9 +265,19 @@ std::vector<ShortReplyCase> ShortReplyCases() {
           [](int s, Bytes& out) {
               return Onc_Servo_Acs(s, 0x52, 2, 0, 0, 0x12, 0, nullptr, 10, out.data());
           }}},
-        // 404 bytes: the rest of the reply comes with 0x03 after the head.
-        {"RealTimeBlock",
+        // Right after the start no block is ready: the 6-byte reply, in the head.
+        {"RealTimeNoBlock",
          {{}, 0, startTrace, [](int s, Bytes& out) { return Onc_RealPlotDat_Rd(s, out.data(), 0); }}},
+        // 406 bytes: the rest of the reply comes with 0x03 after the head.
+        {"RealTimeBlock",
+         {{},
+          0,
+          [startTrace](int station) {
+              startTrace(station);
+              // 1 ms sampling: a block is ready once 50 ms have passed.
+              std::this_thread::sleep_for(60ms);
+          },
+          [](int s, Bytes& out) { return Onc_RealPlotDat_Rd(s, out.data(), 0); }}},
     };
     std::vector<ShortReplyCase> cases;
     for (const int station : {1, 250})

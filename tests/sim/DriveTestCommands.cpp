@@ -85,8 +85,9 @@ TEST_F(SimDriveCommands, RepliesHaveTheirLayoutSizes) {
         {0x11, {}, 2, 0},
         {0x12, {}, 2, 0},
         {0x13, sim::Bytes(27, 0), 2, 0x802B}, // sampling code 0 does not exist
-        {0x14, {}, 404, 0},
-        {0x15, {10, 0, 1}, 2 + 4, 0x8030}, // no capture
+        {0x14, {0, 0}, 6, 0},                 // stopped: the short reply, no block
+        {0x14, {}, 2, 0x802B},                // no block number
+        {0x15, {10, 0, 1}, 2 + 4, 0x8030},    // no capture
     };
     for (const Case& c : cases) {
         const sim::Bytes reply = Run(c.command, c.args);

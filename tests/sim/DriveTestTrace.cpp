@@ -28,6 +28,23 @@ struct Record {
 };
 
 struct SimDriveTrace : DriveFixture {
+    sim::Bytes Block(std::uint16_t wanted) {
+        return Run(0x14, {static_cast<std::uint8_t>(wanted >> 8), static_cast<std::uint8_t>(wanted)});
+    }
+    static int BlockNumber(const sim::Bytes& reply) { return reply[2] << 8 | reply[3]; }
+    // Channel 1 of the 50 samples of a block reply.
+    static std::vector<int> Counts(const sim::Bytes& reply) {
+        std::vector<int> counts;
+        for (std::size_t g = 0; g < 50 && 6 + 8 * g + 1 < reply.size(); ++g)
+            counts.push_back(U16LE(reply, 6 + 8 * g));
+        return counts;
+    }
+    static std::vector<int> Range(int from, int to) {
+        std::vector<int> values;
+        for (int v = from; v < to; ++v)
+            values.push_back(v);
+        return values;
+    }
     void StartTrace(const Record& record, std::uint8_t type) {
         ASSERT_EQ(Status(Run(0x12)), 0);
         ASSERT_EQ(Status(Run(0x13, record.bytes)), 0);
@@ -59,7 +76,7 @@ struct SimDriveTrace : DriveFixture {
 };
 
 TEST_F(SimDriveTrace, RealTimeStreamDeliversBlocksOfFiftyAsTimeGoesOn) {
-    EXPECT_EQ(Status(Run(0x14)), 0x8030); // never started
+    EXPECT_EQ(Status(Block(0)), 0x8030); // never started
     ASSERT_TRUE(ServoOnSequence());
     ASSERT_EQ(Write(1, 41, {12000}), sim::kAccessOk);
     ASSERT_EQ(Trial(9, 1), 0);
@@ -69,35 +86,95 @@ TEST_F(SimDriveTrace, RealTimeStreamDeliversBlocksOfFiftyAsTimeGoesOn) {
     EXPECT_EQ(Status(Run(0x13, Record(5, 0, 0, 0).bytes)), 0x802D); // not while tracing
 
     Advance(245ms); // 49 samples
-    sim::Bytes block = Run(0x14);
-    ASSERT_EQ(block.size(), 404u);
-    EXPECT_EQ(block[3], 0x20); // no data yet
+    sim::Bytes block = Block(0);
+    ASSERT_EQ(block.size(), 6u); // no block yet: st, number, flags only
+    EXPECT_EQ(BlockNumber(block), 0);
+    EXPECT_EQ(block[5], 0x20);
     Advance(5ms);
-    block = Run(0x14);
+    block = Block(0);
+    ASSERT_EQ(block.size(), 406u);
     EXPECT_EQ(Status(block), 0);
-    EXPECT_EQ(block[2], 0);
-    EXPECT_EQ(block[3], 0);
+    EXPECT_EQ(BlockNumber(block), 0);
+    EXPECT_EQ(block[4], 0);
+    EXPECT_EQ(block[5], 0);
     for (std::size_t g = 0; g < 50; ++g) {
-        EXPECT_EQ(U16LE(block, 4 + 8 * g), 492) << g;       // 120 rpm
-        EXPECT_EQ(U16LE(block, 4 + 8 * g + 4), 57) << g;    // power-on count
-        EXPECT_EQ(U16LE(block, 4 + 8 * g + 6) & 1, 1) << g; // servo on
+        EXPECT_EQ(U16LE(block, 6 + 8 * g), 492) << g;       // 120 rpm
+        EXPECT_EQ(U16LE(block, 6 + 8 * g + 4), 57) << g;    // power-on count
+        EXPECT_EQ(U16LE(block, 6 + 8 * g + 6) & 1, 1) << g; // servo on
     }
-    EXPECT_EQ(Run(0x14)[3], 0x20);
+    block = Block(1);
+    EXPECT_EQ(block[5], 0x20);
+    EXPECT_EQ(BlockNumber(block), 1);
 
     // Six seconds unread overflow the drive's ring of 1000 samples.
     Advance(6s);
-    block = Run(0x14);
-    EXPECT_EQ(block[2] & 0x10, 0x10);
-    EXPECT_EQ(Run(0x14)[2] & 0x10, 0);
+    block = Block(1);
+    EXPECT_EQ(block[4] & 0x10, 0x10);
+    EXPECT_EQ(Block(2)[4] & 0x10, 0);
+    sim::TraceCounters counters = drive.GetTraceCounters(now);
+    EXPECT_EQ(counters.taken, 1250u);
+    EXPECT_EQ(counters.dropped, 200u);
+    EXPECT_EQ(counters.queued, 1000u - 100u);
+    EXPECT_EQ(counters.blocksSent, 3u);
 
     drive.RaiseAlarm(now, 5);
-    block = Run(0x14);
-    EXPECT_EQ(block[2] & 0x40, 0x40);
+    block = Block(3);
+    EXPECT_EQ(block[4] & 0x40, 0x40);
 
     EXPECT_EQ(Status(Run(0x12)), 0);
-    block = Run(0x14); // a reader still polling after the stop
+    block = Block(4); // a reader still polling after the stop
     EXPECT_EQ(Status(block), 0);
-    EXPECT_EQ(block[3], 0x20);
+    EXPECT_EQ(block.size(), 6u);
+    EXPECT_EQ(block[5], 0x20);
+}
+
+// A block is sent again while its number is asked for, so a reply the line
+// lost costs no samples; numbering starts afresh with each start.
+TEST_F(SimDriveTrace, KeptBlockIsSentAgainUntilAnotherNumberIsAsked) {
+    StartTrace(Record(3, sim::kTraceCounterSource, 0, 0), 1);
+    Advance(100ms);
+    const sim::Bytes first = Block(0);
+    ASSERT_EQ(first.size(), 406u);
+    EXPECT_EQ(Counts(first), Range(0, 50));
+    EXPECT_EQ(Block(0), first); // the reply was lost: the same block again
+    const sim::Bytes second = Block(1);
+    EXPECT_EQ(BlockNumber(second), 1);
+    EXPECT_EQ(Counts(second), Range(50, 100));
+    EXPECT_EQ(Block(1), second);
+    sim::Bytes empty = Block(2);
+    EXPECT_EQ(empty.size(), 6u);
+    EXPECT_EQ(BlockNumber(empty), 2);
+    // Asked for another number, the drive lets the kept block go: a number
+    // it did not expect takes the next block whatever it is.
+    Advance(50ms);
+    EXPECT_EQ(Counts(Block(40)), Range(100, 150));
+    const sim::TraceCounters counters = drive.GetTraceCounters(now);
+    EXPECT_EQ(counters.blocksSent, 3u);
+    EXPECT_EQ(counters.blocksResent, 2u);
+    EXPECT_EQ(counters.dropped, 0u);
+
+    // A restart numbers from 0 again and keeps nothing of the last trace.
+    StartTrace(Record(3, sim::kTraceCounterSource, 0, 0), 1);
+    Advance(50ms);
+    const sim::Bytes restarted = Block(2);
+    EXPECT_EQ(BlockNumber(restarted), 0);
+    EXPECT_EQ(Counts(restarted), Range(0, 50));
+    EXPECT_EQ(drive.GetTraceCounters(now).taken, 50u);
+}
+
+TEST_F(SimDriveTrace, LostSamplesLeaveAGapInTheCounterWaveAndAreFlagged) {
+    StartTrace(Record(3, sim::kTraceCounterSource, 0, 0), 1);
+    drive.LoseSamples(now, 30);
+    Advance(80ms);
+    const sim::Bytes block = Block(0);
+    EXPECT_EQ(block[4] & 0x10, 0x10);
+    EXPECT_EQ(Counts(block), Range(30, 80));
+    Advance(50ms);
+    EXPECT_EQ(Block(1)[4] & 0x10, 0);
+    const sim::TraceCounters counters = drive.GetTraceCounters(now);
+    EXPECT_EQ(counters.taken, 130u);
+    EXPECT_EQ(counters.dropped, 30u);
+    EXPECT_EQ(counters.queued, 0u);
 }
 
 // The trigger sample of a capture lies at index 498 − post-trigger count.
@@ -143,7 +220,7 @@ TEST_F(SimDriveTrace, CaptureReportsTriggerThenCompletionAndItsEnd) {
     ASSERT_EQ(Status(Run(0x10, {1})), 0);
     Advance(1s);
     EXPECT_EQ(ReadCapture().size(), 500u);
-    EXPECT_EQ(Status(Run(0x14)), 0x8030); // no stream was started
+    EXPECT_EQ(Status(Block(0)), 0x8030); // no stream was started
 }
 
 TEST_F(SimDriveTrace, DigitalEdgeTriggersOnItsBit) {

@@ -31,8 +31,13 @@ TEST(PacedLine, ExchangesOfEverySizeGoThrough) {
     u8 reply[256] = {};
     ASSERT_EQ(Onc_Ploter_Type_Wt(1, 1, reply), kDcOk);
     ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
+    // Polls until a block comes: its 410 bytes in two reads.
     u8 block[1000] = {};
-    ASSERT_EQ(Onc_RealPlotDat_Rd(1, block, 0), kDcOk); // 408 bytes in two reads
+    int polls = 0;
+    do {
+        ASSERT_EQ(Onc_RealPlotDat_Rd(1, block, 0), kDcOk);
+    } while ((block[1] & 0x20) && ++polls < 100);
+    EXPECT_EQ(block[1], 0);
     EXPECT_EQ(simulator.Counters().framesDropped, 0u);
     drivecall::ClosePort();
 }

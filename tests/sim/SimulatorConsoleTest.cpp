@@ -64,10 +64,28 @@ protected:
 };
 
 TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
-    for (const std::string line :
-         {"offline 1 on", "offline 1 off", "delay 20", "drop 2", "corrupt 1", "garble 3", "short 1",
-          "outofstep 2", "echo 1", "input 5 0x1F", "trigger 1", "scripterror 1 12", "print 5 hello there",
-          "lockupload 1 on", "refuseclear 5 off", "", "   "})
+    for (const std::string line : {"offline 1 on",
+                                   "offline 1 off",
+                                   "delay 20",
+                                   "drop 2",
+                                   "corrupt 1",
+                                   "garble 3",
+                                   "short 1",
+                                   "outofstep 2",
+                                   "echo 1",
+                                   "input 5 0x1F",
+                                   "trigger 1",
+                                   "scripterror 1 12",
+                                   "print 5 hello there",
+                                   "lockupload 1 on",
+                                   "refuseclear 5 off",
+                                   "refuse 1 0x14 0x8030",
+                                   "refuse 1 0x14 off",
+                                   "lose 5 10",
+                                   "stats 1",
+                                   "log 5",
+                                   "",
+                                   "   "})
         EXPECT_EQ(Run(line), "") << line;
     EXPECT_EQ(Run("alarm 5 17"), "");
     int alarm = -1;
@@ -79,10 +97,36 @@ TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
 }
 
 TEST_F(ConsoleCommands, BadCommandsSayWhyAndChangeNothing) {
-    for (const std::string line :
-         {"offline 1", "offline 1 maybe", "offline 2 on", "delay", "delay -5", "drop x", "short",
-          "outofstep -1", "echo 1 2", "alarm 1 64", "alarm 9 3", "input 1", "trigger", "trigger 3", "print 1",
-          "scripterror 1 0", "lockupload 1 yes", "fly away", "quit now"})
+    for (const std::string line : {"offline 1",
+                                   "offline 1 maybe",
+                                   "offline 2 on",
+                                   "delay",
+                                   "delay -5",
+                                   "drop x",
+                                   "short",
+                                   "outofstep -1",
+                                   "echo 1 2",
+                                   "alarm 1 64",
+                                   "alarm 9 3",
+                                   "input 1",
+                                   "trigger",
+                                   "trigger 3",
+                                   "print 1",
+                                   "scripterror 1 0",
+                                   "lockupload 1 yes",
+                                   "refuse 1 0x14",
+                                   "refuse 1 0x100 off",
+                                   "refuse 1 0x14 on",
+                                   "refuse 2 0x14 off",
+                                   "lose 1",
+                                   "lose 1 -3",
+                                   "lose 2 5",
+                                   "stats",
+                                   "stats 2",
+                                   "log 2",
+                                   "log 1 2",
+                                   "fly away",
+                                   "quit now"})
         EXPECT_FALSE(Run(line).empty()) << line;
     EXPECT_TRUE(sim::RunConsoleCommand(*simulator, "quit").quit);
     EXPECT_FALSE(sim::RunConsoleCommand(*simulator, "offline 1 on").quit);

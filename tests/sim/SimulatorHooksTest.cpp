@@ -358,4 +358,54 @@ TEST_F(SimulatorLink, EthercatStatusAssignmentsAndMappingsAreTheGivenOnes) {
     EXPECT_EQ(U16(reply + 22), 0);
 }
 
+// The trace hooks as a test or the console uses them: refusals of trace
+// commands, samples lost on purpose, and what the drive counted and carried out.
+TEST_F(SimulatorLink, TraceHooksRefuseLoseAndReport) {
+    u8 reply[256] = {};
+    u8 record[27] = {0, 0xE3}; // 1 ms
+    record[8] = sim::kTraceCounterSource;
+    ASSERT_EQ(Onc_Ploter_Para_Wt(1, record, 27, reply), kDcOk);
+    ASSERT_EQ(Onc_Ploter_Type_Wt(1, 1, reply), kDcOk);
+    Console("refuse 1 0x11 0x802D");
+    EXPECT_EQ(Onc_Ploter_Start(1, reply), kDcRefused);
+    EXPECT_EQ(Status(reply), 0x802D);
+    Console("refuse 1 0x11 off");
+    Console("lose 1 20");
+    ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
+
+    std::vector<u8> block(1000);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        std::fill(block.begin(), block.end(), 0);
+        ASSERT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcOk);
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    } while (block[1] & 0x20);
+    EXPECT_EQ(block[0] & 0x10, 0x10);
+    for (int g = 0; g < 50; ++g)
+        EXPECT_EQ(U16(block.data() + 2 + 8 * g), 20 + g) << g;
+
+    Console("refuse 1 0x14 0x8030");
+    EXPECT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcRefused);
+    Console("refuse 1 0x14 off");
+    EXPECT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcOk);
+
+    sim::TraceCounters counters;
+    ASSERT_TRUE(simulator.TraceCountersOf(1, counters));
+    EXPECT_EQ(counters.dropped, 20u);
+    EXPECT_GE(counters.taken, 70u);
+    const sim::ConsoleResult stats = sim::RunConsoleCommand(simulator, "stats 1");
+    EXPECT_NE(stats.output.find("dropped 20 "), std::string::npos) << stats.output;
+
+    // The commands carried out, refused ones included, in order.
+    std::vector<int> codes;
+    for (const sim::LoggedCommand& command : simulator.CommandLogOf(1))
+        if (command.code != 0x14)
+            codes.push_back(command.code);
+    EXPECT_EQ(codes, (std::vector<int>{0x13, 0x10, 0x11, 0x11}));
+    const sim::ConsoleResult log = sim::RunConsoleCommand(simulator, "log 1");
+    EXPECT_NE(log.output.find(" 0x10 01\n"), std::string::npos) << log.output;
+    EXPECT_NE(log.output.find(" 0x13 00 E3 00"), std::string::npos) << log.output;
+    EXPECT_TRUE(simulator.CommandLogOf(2).empty());
+}
+
 } // namespace
