@@ -1,6 +1,7 @@
 // The data area exports: channel buffers of the registered areas and the
 // bank status buffer. Each ends the acquisition thread and a read-out storing
 // into what it frees before it frees it.
+#include "AreaBuffers.h"
 #include "ReadoutGuard.h"
 #include "TrgAcs.h"
 
@@ -17,9 +18,9 @@ bool BufferBytesOk(int bytes) {
     return bytes > 0 && bytes <= kMaxBufferBytes;
 }
 
-// Gives the area four new channel buffers, freeing its old ones. On out of
-// memory nothing of this call survives and the area's Data is null.
-bool ReplaceAreaBuffers(STraceArea& area, int bytes, bool zeroed) {
+} // namespace
+
+bool wavetap::ReplaceAreaBuffers(STraceArea& area, int bytes, bool zeroed) {
     int32_t* fresh[4] = {};
     bool allocated = true;
     for (int32_t*& buffer : fresh) {
@@ -36,6 +37,24 @@ bool ReplaceAreaBuffers(STraceArea& area, int bytes, bool zeroed) {
     std::memcpy(area.Data, fresh, sizeof fresh);
     return true;
 }
+
+void wavetap::FreeBankBuffer() {
+    std::free(g_pBankBuff);
+    g_pBankBuff = nullptr;
+    g_nBankEntries = 0;
+}
+
+bool wavetap::ReplaceBankBuffer(int evenBytes) {
+    FreeBankBuffer();
+    auto* bank = static_cast<int16_t*>(std::calloc(1, static_cast<std::size_t>(evenBytes)));
+    if (!bank)
+        return false;
+    g_pBankBuff = bank;
+    g_nBankEntries = evenBytes / 2;
+    return true;
+}
+
+namespace {
 
 int RegisterArea(const char* exportName, STraceArea** table, int id, STraceArea* area, int bytes,
                  bool zeroed) {
@@ -68,9 +87,7 @@ void FreeRegistered(STraceArea* area) {
 
 void FreeBank() {
     std::lock_guard lock(TheTrgAcs().StoreMutex());
-    std::free(g_pBankBuff);
-    g_pBankBuff = nullptr;
-    g_nBankEntries = 0;
+    FreeBankBuffer();
 }
 
 } // namespace
@@ -107,13 +124,8 @@ int GetBnkStsArea(int bytes) {
     const int even = bytes & ~1;
     if (!BufferBytesOk(even))
         return 0;
-    auto* bank = static_cast<int16_t*>(std::calloc(1, static_cast<std::size_t>(even)));
-    if (!bank)
-        return 0;
     std::lock_guard lock(TheTrgAcs().StoreMutex());
-    g_pBankBuff = bank;
-    g_nBankEntries = even / 2;
-    return 1;
+    return ReplaceBankBuffer(even) ? 1 : 0;
 }
 
 int DeleteBnkStsArea(void) {
