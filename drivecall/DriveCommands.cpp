@@ -4,6 +4,7 @@
 
 #include "CommandCodes.h"
 #include "CommandRunner.h"
+#include "LinkContext.h"
 #include "Station.h"
 
 #include <algorithm>
@@ -21,6 +22,11 @@ constexpr int kAlarmRecords = 20;
 constexpr int kMaxCaptureSamples = 10;
 constexpr int kSampleBytes = 8;
 constexpr int kRealTimeBlock = 402;
+// The real-time reply: st and the block number (BE), then the block: its
+// two flag bytes, and its 400 bytes of samples unless the second flag byte
+// says "no block".
+constexpr int kRealTimeHead = 4;
+constexpr u8 kNoBlock = 0x20;
 constexpr int kEthercatReply = 84;
 
 void PutU16BE(Bytes& bytes, unsigned value) {
@@ -197,7 +203,11 @@ short Onc_Ploter_Type_Wt(int station, u8 mode, u8* reply) {
 }
 
 short Onc_Ploter_Start(int station, u8* reply) {
-    return TraceCommand(station, kTraceStart, {}, reply);
+    const short result = TraceCommand(station, kTraceStart, {}, reply);
+    // The drive numbers its blocks afresh from a start.
+    if (result == kDcOk)
+        LinkContext::Get().ResetWantedBlock(NormalizeStation(station));
+    return result;
 }
 
 short Onc_Ploter_Stop(int station, u8* reply) {
@@ -211,15 +221,34 @@ short Onc_Ploter_Para_Wt(int station, const u8* record, u8 length, u8* reply) {
 }
 
 short Onc_RealPlotDat_Rd(int station, u8* buffer, int /*reserved*/) {
-    if (!buffer)
+    const int normalized = NormalizeStation(station);
+    if (!buffer || normalized < 0 || normalized == kBroadcastStation)
         return kDcInvalid;
+    // The request names the block wanted: the drive sends the one it sent
+    // last again when its reply was lost, so no block is dropped (5.4).
+    LinkContext& link = LinkContext::Get();
+    Bytes args;
+    PutU16BE(args, link.WantedBlock(normalized));
     Bytes reply;
-    const short result = RunCommand(station, kTraceRealTime, {}, 2 + kRealTimeBlock, true, reply);
+    // A reply that reports done brings at least the two flag bytes.
+    const short result = RunCommand(station, kTraceRealTime, args, kRealTimeHead + kRealTimeBlock, true,
+                                    reply, kRealTimeHead + 2);
     if (result != kDcOk)
         return result;
     if (IsRefusal(ReplyStatus(reply)))
         return kDcRefused;
-    return CopyReply(reply, 2, buffer, kRealTimeBlock);
+    const auto number = static_cast<u16>(reply[2] << 8 | reply[3]);
+    if (reply[5] & kNoBlock) {
+        std::fill(buffer, buffer + kRealTimeBlock, u8{0});
+        buffer[0] = reply[4];
+        buffer[1] = reply[5];
+        link.SetWantedBlock(normalized, number);
+        return kDcOk;
+    }
+    if (const short copied = CopyReply(reply, kRealTimeHead, buffer, kRealTimeBlock); copied != kDcOk)
+        return copied;
+    link.SetWantedBlock(normalized, static_cast<u16>(number + 1));
+    return kDcOk;
 }
 
 short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int /*reserved*/, u16* returned) {

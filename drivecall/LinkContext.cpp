@@ -1,5 +1,7 @@
 #include "LinkContext.h"
 
+#include "Station.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -134,6 +136,15 @@ std::uint8_t LinkContext::NextSequence(int station) {
     auto& sequence = m_sequence[static_cast<std::size_t>(station & 0xFF)];
     sequence = static_cast<std::uint8_t>(sequence % 255 + 1);
     return sequence;
+}
+
+void LinkContext::ResetWantedBlock(int station) {
+    if (station != kBroadcastStation) {
+        SetWantedBlock(station, 0);
+        return;
+    }
+    for (auto& number : m_wantedBlock)
+        number = 0;
 }
 
 PortTurn::PortTurn(int station) : m_station(station) {

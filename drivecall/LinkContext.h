@@ -53,6 +53,17 @@ public:
     // With the turn held: the next mailbox sequence number of a unicast
     // station (1..255, never the one before).
     std::uint8_t NextSequence(int station);
+    // The number of the real-time sample block the library asks a unicast
+    // station for next (docs/link-protocol.md, 5.4): one past the block it
+    // received last, or the number an empty reply announced; 0, the first
+    // block of a trace, after a start. kBroadcastStation resets every station.
+    std::uint16_t WantedBlock(int station) const {
+        return m_wantedBlock[static_cast<std::size_t>(station & 0xFF)].load();
+    }
+    void SetWantedBlock(int station, std::uint16_t number) {
+        m_wantedBlock[static_cast<std::size_t>(station & 0xFF)] = number;
+    }
+    void ResetWantedBlock(int station);
     // With the turn held: whether a unicast station answered its last
     // exchange on this port (the repetition rule, docs/link-protocol.md
     // 7.3). False for every station of a port just opened.
@@ -72,6 +83,7 @@ private:
     std::atomic<bool> m_portOpen{false};
     std::array<std::uint8_t, 256> m_sequence{};
     std::array<bool, 256> m_answered{};
+    std::array<std::atomic<std::uint16_t>, 256> m_wantedBlock{};
     std::array<std::atomic<int>, 257> m_busy{};
     struct OwnedBusy {
         const void* owner;

@@ -6,6 +6,8 @@ namespace drivecall {
 namespace {
 
 constexpr int kMaxReadRegisters = 125;
+// The reply head and the status word.
+constexpr int kHeadRegisters = 3;
 
 std::vector<std::uint16_t> RequestRegisters(std::uint8_t sequence, std::uint8_t command,
                                             const std::vector<std::uint8_t>& args) {
@@ -51,6 +53,16 @@ Transfer ExchangeHead(ModbusPort& port, int address, std::uint8_t sequence, std:
 
 } // namespace
 
+int FirstReadRegisters(int expectedLength) {
+    const int total = std::max((4 + expectedLength + 1) / 2, 2);
+    if (total <= kMaxReadRegisters)
+        return total;
+    // The fewest transactions, and the first as short as that allows: a
+    // reply that stops early (a drive with nothing to send) then costs one.
+    const int following = (total - 1) / kMaxReadRegisters;
+    return std::max(total - following * kMaxReadRegisters, kHeadRegisters);
+}
+
 short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_t sequence,
                       std::uint8_t command, const std::vector<std::uint8_t>& args, int expectedLength,
                       std::vector<std::uint8_t>& reply) {
@@ -58,7 +70,7 @@ short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_
     if (args.size() > kMaxArgumentLength || expectedLength < 0 || expectedLength > kMaxReplyLength)
         return kDcInvalid;
     const std::vector<std::uint16_t> request = RequestRegisters(sequence, command, args);
-    const int headCount = std::clamp((4 + expectedLength + 1) / 2, 2, kMaxReadRegisters);
+    const int headCount = FirstReadRegisters(expectedLength);
 
     std::vector<std::uint8_t> bytes;
     const Transfer head = WithRepetition(

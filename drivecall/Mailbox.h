@@ -27,6 +27,13 @@ inline constexpr int kMaxReplyLength = kReplyBufferBytes - 4;
                                     std::uint8_t command, const std::vector<std::uint8_t>& args,
                                     int expectedLength, std::vector<std::uint8_t>& reply);
 
+// How many registers the 0x17 of an exchange reads for a reply of
+// `expectedLength` bytes (head not counted): all of it when it fits one
+// read; otherwise what the following whole 125-register 0x03 reads leave
+// over, so the reply takes the fewest transactions and the first is as
+// short as that allows (at least the head and the status word).
+int FirstReadRegisters(int expectedLength);
+
 // A command for every drive (0x10 to the broadcast address): no reply.
 [[nodiscard]] short MailboxBroadcast(ModbusPort& port, std::uint8_t sequence, std::uint8_t command,
                                      const std::vector<std::uint8_t>& args);

@@ -151,14 +151,43 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
             simulator.ClearRequestLog();
             return {};
         }
-        return error("log [clear]");
+        if (words.size() == 1 && ParseNumber(words[0], a)) {
+            const int station = static_cast<int>(a);
+            TraceCounters unused;
+            if (!simulator.TraceCountersOf(station, unused))
+                return unknownStation(a);
+            return ConsoleResult{false, {}, simulator.CommandLogText(station)};
+        }
+        return error("log [clear] | log S");
     }
-    if (name == "refusetrial" || name == "refusecommand") {
+    if (name == "stats") {
+        TraceCounters counters;
+        if (words.size() != 1 || !ParseNumber(words[0], a))
+            return error("stats S");
+        if (!simulator.TraceCountersOf(static_cast<int>(a), counters))
+            return unknownStation(a);
+        std::ostringstream out;
+        out << "taken " << counters.taken << " dropped " << counters.dropped << " queued " << counters.queued
+            << " blocks " << counters.blocksSent << " resent " << counters.blocksResent << "\n";
+        return ConsoleResult{false, {}, out.str()};
+    }
+    if (name == "lose") {
+        if (words.size() != 2 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||
+            b > 1000000000)
+            return error("lose S N");
+        return simulator.LoseSamples(static_cast<int>(a), static_cast<int>(b)) ? ConsoleResult{}
+                                                                               : unknownStation(a);
+    }
+    if (name == "refusetrial" || name == "refusecommand" || name == "refuse") {
         long long status = 0;
-        const std::string usage = name + (name == "refusetrial" ? " S CODE STATUS" : " S COMMAND STATUS");
+        const std::string usage = name + (name == "refusetrial"     ? " S CODE STATUS"
+                                          : name == "refusecommand" ? " S COMMAND STATUS"
+                                                                    : " S CODE STATUS|off");
+        // "off" ends a refusal, as status 0 does.
+        const bool off = words.size() == 3 && words[2] == "off";
         if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) ||
-            !ParseNumber(words[2], status) || b < 0 || b > (name == "refusetrial" ? 0xFFFF : 0xFF) ||
-            status < 0 || status > 0xFFFF)
+            (!off && !ParseNumber(words[2], status)) || b < 0 ||
+            b > (name == "refusetrial" ? 0xFFFF : 0xFF) || status < 0 || status > 0xFFFF)
             return error(usage);
         const int station = static_cast<int>(a);
         const auto word = static_cast<std::uint16_t>(status);

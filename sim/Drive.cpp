@@ -4,6 +4,7 @@
 #include "DriveState.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace sim {
 namespace {
@@ -15,6 +16,13 @@ constexpr int kIndexReset = 99 * 2 + 98; // P3.98
 // Samples generated at most for one step of simulated time; older ones are
 // left out (a stream then reports them lost).
 constexpr std::int64_t kMaxCatchUpSamples = 2000;
+
+// One order for the commands of every drive, so that a test can tell which
+// station got a command first.
+std::uint64_t NextCommandOrder() {
+    static std::atomic<std::uint64_t> order{0};
+    return ++order;
+}
 } // namespace
 
 // ---- Time ---------------------------------------------------------------
@@ -139,6 +147,9 @@ bool Drive::HasParam(int group, int number) const {
 Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& args) {
     State& s = *m_state;
     s.AdvanceTo(now);
+    s.commandLog.push_back({NextCommandOrder(), command, args});
+    if (s.commandLog.size() > kCommandLogCapacity)
+        s.commandLog.pop_front();
     if (const auto refused = s.refusedCommands.find(command); refused != s.refusedCommands.end())
         return StatusReply(refused->second);
     switch (command) {
@@ -195,7 +206,10 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
     case drivecall::kTraceParameters:
         return StatusReply(s.trace.SetRecord(args));
     case drivecall::kTraceRealTime:
-        return s.trace.RealTimeBlock(s.alarms.Current() != 0);
+        // The argument is the number of the block the reader wants (BE).
+        if (args.size() != 2)
+            return StatusReply(kStatusOutOfRange);
+        return s.trace.RealTimeBlock(s.alarms.Current() != 0, GetU16BE(args, 0));
     case drivecall::kTraceCapture:
         if (args.size() != 3)
             return StatusReply(kStatusOutOfRange, 6);
@@ -287,6 +301,20 @@ void Drive::RefuseClear(bool refuse) {
 }
 void Drive::SetLacking(int group, int number, bool lacking) {
     m_state->params.SetLacking(group, number, lacking);
+}
+
+void Drive::LoseSamples(Clock::time_point now, std::int64_t count) {
+    m_state->AdvanceTo(now);
+    m_state->trace.LoseSamples(count);
+}
+
+TraceCounters Drive::GetTraceCounters(Clock::time_point now) {
+    m_state->AdvanceTo(now);
+    return m_state->trace.GetCounters();
+}
+
+std::vector<LoggedCommand> Drive::CommandLog() const {
+    return {m_state->commandLog.begin(), m_state->commandLog.end()};
 }
 
 void Drive::RefuseTrialCode(int code, std::uint16_t status) {

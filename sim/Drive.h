@@ -30,6 +30,25 @@ enum ParamAccessResult : int {
     kAccessRefused = 4
 };
 
+// What the drive's trace did since its last start, for tests.
+struct TraceCounters {
+    std::uint64_t taken = 0;   // sample times passed, lost ones included
+    std::uint64_t dropped = 0; // stream samples lost: ring overflow, catch-up, LoseSamples
+    std::uint64_t queued = 0;  // stream samples waiting to be sent
+    std::uint64_t blocksSent = 0;
+    std::uint64_t blocksResent = 0; // the kept block sent again
+};
+
+// A mailbox command the drive carried out (a repeat answered from the kept
+// reply is not carried out again). `order` counts the commands of every
+// drive in the process, so the entries of two drives can be compared.
+struct LoggedCommand {
+    std::uint64_t order = 0;
+    std::uint8_t code = 0;
+    Bytes args;
+};
+inline constexpr std::size_t kCommandLogCapacity = 4096;
+
 class Drive {
 public:
     Drive(int station, std::shared_ptr<const cindral::ModelDef> model);
@@ -72,6 +91,8 @@ public:
     // status 0 ends the refusal.
     void RefuseTrialCode(int code, std::uint16_t status);
     void RefuseCommand(int command, std::uint16_t status);
+    // The real-time stream leaves out its next `count` samples and flags the loss.
+    void LoseSamples(Clock::time_point now, std::int64_t count);
     // Monitor slot `slot` (0..31) reads `value` until unpinned (nullopt).
     void PinMonitorSlot(int slot, std::optional<std::int32_t> value);
     // The easy-tuning status reply as given (status word first, zero-filled
@@ -100,6 +121,9 @@ public:
     void SetEthercatMapping(std::uint16_t index, const std::vector<std::uint32_t>& entries);
 
     // Inspection for tests.
+    TraceCounters GetTraceCounters(Clock::time_point now);
+    // The newest kCommandLogCapacity commands carried out, oldest first.
+    std::vector<LoggedCommand> CommandLog() const;
     bool ServoOn() const;
     std::int32_t Position() const;
     int CurrentAlarm() const;

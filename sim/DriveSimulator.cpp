@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 namespace sim {
 namespace {
@@ -316,6 +317,39 @@ bool DriveSimulator::LackParam(int station, int group, int number, bool lacking)
         return false;
     return WithDrive(station,
                      [&](Drive& drive, Clock::time_point) { drive.SetLacking(group, number, lacking); });
+}
+
+bool DriveSimulator::LoseSamples(int station, int count) {
+    if (count < 0)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point now) { drive.LoseSamples(now, count); });
+}
+
+bool DriveSimulator::TraceCountersOf(int station, TraceCounters& counters) {
+    return WithDrive(station,
+                     [&](Drive& drive, Clock::time_point now) { counters = drive.GetTraceCounters(now); });
+}
+
+std::vector<LoggedCommand> DriveSimulator::CommandLogOf(int station) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_stations.find(station);
+    return it == m_stations.end() ? std::vector<LoggedCommand>{} : it->second.drive->CommandLog();
+}
+
+std::string DriveSimulator::CommandLogText(int station) const {
+    std::string text;
+    char field[16];
+    for (const LoggedCommand& entry : CommandLogOf(station)) {
+        std::snprintf(field, sizeof field, "%llu 0x%02X", static_cast<unsigned long long>(entry.order),
+                      static_cast<unsigned>(entry.code));
+        text += field;
+        for (const std::uint8_t byte : entry.args) {
+            std::snprintf(field, sizeof field, " %02X", static_cast<unsigned>(byte));
+            text += field;
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 SimulatorCounters DriveSimulator::Counters() const {

@@ -96,6 +96,8 @@ public:
     // Station `station` refuses trial command `code` (a mailbox command
     // `command`) with status word `status` and carries nothing out; status 0
     // ends the refusal.
+    // Refusing a trace command (0x10..0x15) is how a test makes a drive
+    // refuse its trace parameters, type, start, stop or reads.
     bool RefuseTrialCode(int station, int code, std::uint16_t status);
     bool RefuseCommand(int station, int command, std::uint16_t status);
     // Monitor slot `slot` (0..31) of station `station` reads `value` wherever
@@ -154,6 +156,20 @@ public:
     // Station `station` answers `requests` more requests addressed to it and
     // then goes offline (SetOffline(station, false) brings it back).
     bool SilenceAfter(int station, int requests);
+    // The real-time stream of station `station` leaves out its next `count`
+    // samples and flags the loss (0x10) on the block after them.
+    bool LoseSamples(int station, int count);
+
+    // The trace counters of station `station` (since its trace's last start):
+    // samples taken, dropped and still queued, blocks sent and sent again.
+    bool TraceCountersOf(int station, TraceCounters& counters);
+    // The mailbox commands station `station` carried out (code and
+    // arguments; a repeat answered from the kept reply is not among them),
+    // the newest kCommandLogCapacity, oldest first; empty for a station not served.
+    std::vector<LoggedCommand> CommandLogOf(int station) const;
+    // The same as text, one command a line: order, code, argument bytes (hex).
+    std::string CommandLogText(int station) const;
+
     // Runs `action` on a drive with the line held still.
     bool WithDrive(int station, const std::function<void(Drive&, Clock::time_point now)>& action);
 

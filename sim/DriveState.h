@@ -16,6 +16,7 @@
 #include "DriveTrace.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -56,6 +57,7 @@ struct Drive::State {
     int shownExecutingPoint = 0; // point reporting the status bit whatever runs, 0 none
     std::array<std::optional<std::int32_t>, 32> pinnedSlots{};
     Bytes tuningStatus;
+    std::deque<LoggedCommand> commandLog; // the newest kCommandLogCapacity commands carried out
 
     // Time.
     void AdvanceTo(Clock::time_point t);

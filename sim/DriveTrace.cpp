@@ -54,8 +54,13 @@ std::uint16_t DriveTrace::Start(Clock::time_point now) {
     m_startedRealTime = m_realTime;
     m_startedTriggered = !m_realTime;
     m_nextSample = now + Period();
+    m_sampleNumber = 0;
+    m_counters = {};
     m_ring.clear();
     m_lost = false;
+    m_toLose = 0;
+    m_nextBlock = 0;
+    m_keptBlock.reset();
     m_history.clear();
     m_previous.reset();
     m_sinceArm = 0;
@@ -71,6 +76,7 @@ std::uint16_t DriveTrace::Stop() {
     // A stopped capture is gone; a stream keeps answering "no data" to a
     // reader that is still polling.
     m_startedTriggered = false;
+    m_keptBlock.reset();
     m_capture.clear();
     m_triggered = false;
     return kStatusOk;
@@ -88,8 +94,11 @@ void DriveTrace::SkipSamples(std::int64_t count) {
     if (count <= 0)
         return;
     m_nextSample += Period() * count;
+    m_sampleNumber += static_cast<std::uint64_t>(count);
+    m_counters.taken += static_cast<std::uint64_t>(count);
     if (m_startedRealTime) {
         m_lost = true;
+        m_counters.dropped += static_cast<std::uint64_t>(count);
     } else if (!m_triggered) {
         // The samples before a trigger must be consecutive: fill them again.
         m_history.clear();
@@ -108,6 +117,8 @@ std::int16_t DriveTrace::Analog(int source, const TraceSignals& s) const {
     case 34:
         return phase < 0.5 ? static_cast<std::int16_t>(kWaveAmplitude)
                            : static_cast<std::int16_t>(-kWaveAmplitude);
+    case kCounterSource:
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(m_sampleNumber));
     default:
         return source >= 0 && source < 32 ? Clamp16(s.monitor[static_cast<std::size_t>(source)]) : 0;
     }
@@ -173,10 +184,19 @@ bool DriveTrace::Triggers(const Sample& sample, std::uint8_t bits) const {
 void DriveTrace::TakeSample(const TraceSignals& signals) {
     m_nextSample += Period();
     const Sample sample = Compose(signals);
+    ++m_sampleNumber;
+    ++m_counters.taken;
     if (m_startedRealTime) {
+        if (m_toLose > 0) {
+            --m_toLose;
+            ++m_counters.dropped;
+            m_lost = true;
+            return;
+        }
         m_ring.push_back(sample);
         if (static_cast<int>(m_ring.size()) > kRingSamples) {
             m_ring.pop_front();
+            ++m_counters.dropped;
             m_lost = true;
         }
         return;
@@ -206,26 +226,50 @@ void DriveTrace::TakeSample(const TraceSignals& signals) {
     m_previousBits = bits;
 }
 
-Bytes DriveTrace::RealTimeBlock(bool alarm) {
+void DriveTrace::LoseSamples(std::int64_t count) {
+    m_toLose += std::max<std::int64_t>(count, 0);
+}
+
+TraceCounters DriveTrace::GetCounters() const {
+    TraceCounters counters = m_counters;
+    counters.queued = m_ring.size();
+    return counters;
+}
+
+// A reply is st, the block number (BE), the two flag bytes, and the 400
+// bytes of samples only when a block comes: without one the reply stops
+// after the flags, so a poll that finds nothing costs one short transaction.
+Bytes DriveTrace::RealTimeBlock(bool alarm, std::uint16_t wanted) {
     if (!m_startedRealTime)
-        return StatusReply(kStatusNoData, 2 + 402);
-    Bytes reply = StatusReply(kStatusOk, 2 + 402);
+        return StatusReply(kStatusNoData);
+    if (m_running && m_keptBlock && m_keptBlock->first == wanted) {
+        ++m_counters.blocksResent;
+        return m_keptBlock->second;
+    }
+    // Asked for another number: the kept block has arrived.
+    m_keptBlock.reset();
+    const bool ready = m_running && static_cast<int>(m_ring.size()) >= kBlockSamples;
+    Bytes reply = StatusReply(kStatusOk, ready ? kBlockReply : kEmptyBlockReply);
+    PutU16BE(reply, 2, m_nextBlock);
     if (alarm)
-        reply[2] |= 0x40;
-    if (static_cast<int>(m_ring.size()) < kBlockSamples || !m_running) {
-        reply[3] = 0x20; // nothing to send yet
+        reply[4] |= 0x40;
+    if (!ready) {
+        reply[5] = 0x20; // nothing to send yet, or stopped
         return reply;
     }
     if (m_lost)
-        reply[2] |= 0x10;
+        reply[4] |= 0x10;
     m_lost = false;
     for (int g = 0; g < kBlockSamples; ++g) {
         const Sample& sample = m_ring.front();
         for (std::size_t c = 0; c < 4; ++c)
-            PutU16LE(reply, 4 + 8 * static_cast<std::size_t>(g) + 2 * c,
+            PutU16LE(reply, 6 + 8 * static_cast<std::size_t>(g) + 2 * c,
                      static_cast<std::uint16_t>(sample[c]));
         m_ring.pop_front();
     }
+    ++m_counters.blocksSent;
+    m_keptBlock.emplace(m_nextBlock, reply);
+    ++m_nextBlock;
     return reply;
 }
 

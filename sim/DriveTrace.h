@@ -14,7 +14,14 @@
 //
 // Sources 0..31 are the monitor slots (clamped to 16 bits); 32 is a sine,
 // 33 a sawtooth and 34 a square wave (1 s period, amplitude 10000), so that
-// a trigger fires also with the motor at rest.
+// a trigger fires also with the motor at rest; 35 is the sample's number
+// since the trace started, as a 16-bit word, so that a lost, repeated or
+// misplaced sample shows.
+//
+// Real-time blocks are numbered from the trace's start. The drive keeps the
+// block it sent last and sends it again while it is asked for that number,
+// so a block whose reply was lost is not dropped; a request for any other
+// number lets it go.
 #pragma once
 
 #include "Drive.h"
@@ -23,6 +30,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -42,6 +50,10 @@ public:
     static constexpr int kCaptureSamples = 500;
     static constexpr int kRingSamples = 1000;
     static constexpr int kMaxCaptureRequest = 10;
+    static constexpr int kCounterSource = 35;
+    // Real-time replies: st, block number, two flag bytes, then the samples.
+    static constexpr int kEmptyBlockReply = 6;
+    static constexpr int kBlockReply = kEmptyBlockReply + 8 * kBlockSamples;
     using Sample = std::array<std::int16_t, 4>;
 
     DriveTrace();
@@ -53,8 +65,9 @@ public:
     std::uint16_t SetRecord(const Bytes& record);
     void ForceTrigger() { m_forced = true; }
 
-    // Replies of the two read commands (status word first).
-    Bytes RealTimeBlock(bool alarm);
+    // Replies of the two read commands (status word first). `wanted` is the
+    // number of the block the reader asks for.
+    Bytes RealTimeBlock(bool alarm, std::uint16_t wanted);
     Bytes CaptureBlock(int count, int first) const;
 
     // Sampling: the time of the next sample while one is due, then the sample.
@@ -63,7 +76,10 @@ public:
     void TakeSample(const TraceSignals& signals);
     // Leaves out `count` samples that came too long ago to be generated.
     void SkipSamples(std::int64_t count);
+    // The stream leaves out its next `count` samples and flags the loss.
+    void LoseSamples(std::int64_t count);
 
+    TraceCounters GetCounters() const;
     bool Running() const { return m_running; }
 
 private:
@@ -78,10 +94,15 @@ private:
     bool m_startedRealTime = false; // the last start was a real-time trace
     bool m_startedTriggered = false;
     Clock::time_point m_nextSample{};
+    std::uint64_t m_sampleNumber = 0; // of the next sample since the start
+    TraceCounters m_counters;
 
     // Real-time stream.
     std::deque<Sample> m_ring;
     bool m_lost = false;
+    std::int64_t m_toLose = 0;
+    std::uint16_t m_nextBlock = 0;
+    std::optional<std::pair<std::uint16_t, Bytes>> m_keptBlock; // number, reply
 
     // Triggered capture.
     std::deque<Sample> m_history; // the latest samples before the trigger
