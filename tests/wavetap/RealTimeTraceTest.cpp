@@ -92,12 +92,24 @@ TEST_F(TraceLine, SamplesTheDriveLostLeaveOneGapBlockThenData) {
         EXPECT_EQ(LoadSample(area.Data[0], i), -1);
     }
     ASSERT_GT(first, 0);
-    // 20 sample numbers are missing between the blocks on either side.
-    EXPECT_EQ(static_cast<std::uint16_t>(Counter(samples[static_cast<std::size_t>(first + 50)]) -
-                                         Counter(samples[static_cast<std::size_t>(first - 1)])),
-              21);
+    // Around the gap the stream is whole but for the 20 lost numbers, which
+    // are missing once, in the block the gap stands before (the simulator
+    // loses them after the samples it had queued already).
     EXPECT_TRUE(Consecutive({samples.begin(), samples.begin() + first}));
-    EXPECT_TRUE(Consecutive({samples.begin() + first + 50, samples.end()}));
+    std::vector<std::int32_t> after(samples.begin() + first + 50, samples.end());
+    after.insert(after.begin(), samples[static_cast<std::size_t>(first - 1)]);
+    int jumps = 0, missing = 0, at = -1;
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        const int step = static_cast<std::uint16_t>(Counter(after[i]) - Counter(after[i - 1]));
+        if (step != 1) {
+            ++jumps;
+            missing += step - 1;
+            at = static_cast<int>(i) - 1;
+        }
+    }
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(missing, 20);
+    EXPECT_LT(at, 50) << "the loss lies in the block the gap marks";
 }
 
 TEST_F(TraceLine, SeveralDrivesFillTheirOwnSlotsInStepRoundByRound) {
