@@ -934,5 +934,13 @@ Access level</translation></message>
     <message id="D552.1"><source>OK</source><translation>OK</translation></message>
     <message id="D552.2"><source>Cancel</source><translation>Cancel</translation></message>
     <message id="D552"><source>Write to Drive</source><translation>Write to Drive</translation></message>
+    <message id="14393"><source>Trigger %s at %d (%s %s)</source><translation>Trigger %s at %d (%s %s)</translation></message>
+    <message id="15449"><source>Filter</source><translation>Filter</translation></message>
+    <message id="15450"><source>Processing mode 2</source><translation>Processing mode 2</translation></message>
+    <message id="15451"><source>Processing mode 3</source><translation>Processing mode 3</translation></message>
+    <message id="15453"><source>Rising edge</source><translation>Rising edge</translation></message>
+    <message id="15454"><source>Falling edge</source><translation>Falling edge</translation></message>
+    <message id="15455"><source>Low level</source><translation>Low level</translation></message>
+    <message id="15456"><source>High level</source><translation>High level</translation></message>
 </context>
 </TS>
