@@ -58,7 +58,7 @@ std::string CICMCountry::Tag() const {
 }
 
 int CICMCountry::GetResourceDllName(std::string& out, int max) const {
-    const std::string name = "res" + Tag() + ".qm";
+    const std::string name = platform::resourcePackFileName(Tag());
     if (static_cast<int>(name.size()) + 1 > max)
         return 0;
     out = name;

@@ -274,7 +274,11 @@ QAction* CMainFrame::MakeAction(int id) {
         action->setShortcut(QKeySequence(keys));
     action->setData(id);
     action->setObjectName(QStringLiteral("M%1").arg(id));
-    const QString prompt = platform::resString(static_cast<unsigned>(id));
+    // A command's prompt reads "status text\ntool tip". A string of the same
+    // id without that shape is a message of another window, not a prompt.
+    QString prompt = platform::resString(static_cast<unsigned>(id));
+    if (!prompt.contains(QLatin1Char('\n')))
+        prompt.clear();
     action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
     const QString tip = prompt.section(QLatin1Char('\n'), 1, 1);
     action->setToolTip(tip.isEmpty() ? action->text().remove(QLatin1Char('&')) : tip);

@@ -127,6 +127,14 @@ constexpr CodeText kTraceTexts[] = {
     {9, "The trace data could not be read: the reply was too short.", "无法读取跟踪数据：应答数据太短。"},
     {kPortLocked, "The communication port is in use by another trace.", "通信端口正被另一个跟踪使用。"},
     {kTraceLocked, "Another trace is running.", "另一个跟踪正在运行。"},
+    // The trace library's own codes.
+    {101, "The trace settings cannot be used: a buffer size, channel count, slot, station or area name is out of range.",
+     "无法使用跟踪设置：缓冲区大小、通道数、槽位、站号或区域名称超出范围。"},
+    {102, "There is not enough memory for the trace.", "内存不足，无法进行跟踪。"},
+    {103, "The trace could not be started: its acquisition thread did not start.",
+     "无法启动跟踪：采集线程未能启动。"},
+    {104, "The trace settings file TRIG1.INI could not be read; the settings were read as far as possible.",
+     "无法读取跟踪设置文件 TRIG1.INI；已尽可能读取其中的设置。"},
 };
 
 // Codes at or below this have no text of their own.

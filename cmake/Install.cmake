@@ -6,7 +6,7 @@
 # The program's shared libraries go into its own library folder, where its
 # RPATH ($ORIGIN/../lib/quillmark) finds them.
 install(TARGETS quillmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS qm_platform_core qm_drivecall qm_cindral LIBRARY DESTINATION ${QUILLMARK_LIBDIR})
+install(TARGETS qm_platform_core qm_drivemodel qm_drivecall qm_cindral wavetap LIBRARY DESTINATION ${QUILLMARK_LIBDIR})
 install(FILES ${QUILLMARK_LANG_PACKS} ${QUILLMARK_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark)
 install(FILES ${QUILLMARK_MODEL_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmark/models)
 install(FILES packaging/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

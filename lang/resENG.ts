@@ -1011,9 +1011,6 @@ Script password</translation></message>
     <message id="33025"><source>Clear the drive script variables
 Clear variables</source><translation>Clear the drive script variables
 Clear variables</translation></message>
-    <message id="33033"><source>Export the script for download without this program
-Export script</source><translation>Export the script for download without this program
-Export script</translation></message>
     <message id="33038"><source>Open the table of initial variables
 Initial variables</source><translation>Open the table of initial variables
 Initial variables</translation></message>
@@ -1041,5 +1038,13 @@ About Script Editor</translation></message>
     <message id="D554.3063"><source>Running</source><translation>Running</translation></message>
     <message id="D554.3069"><source>Error</source><translation>Error</translation></message>
     <message id="D554.3062"><source>Scan cycle:</source><translation>Scan cycle:</translation></message>
+    <message id="14393"><source>Trigger %s at %d (%s %s)</source><translation>Trigger %s at %d (%s %s)</translation></message>
+    <message id="15449"><source>Filter</source><translation>Filter</translation></message>
+    <message id="15450"><source>Processing mode 2</source><translation>Processing mode 2</translation></message>
+    <message id="15451"><source>Processing mode 3</source><translation>Processing mode 3</translation></message>
+    <message id="15453"><source>Rising edge</source><translation>Rising edge</translation></message>
+    <message id="15454"><source>Falling edge</source><translation>Falling edge</translation></message>
+    <message id="15455"><source>Low level</source><translation>Low level</translation></message>
+    <message id="15456"><source>High level</source><translation>High level</translation></message>
 </context>
 </TS>

@@ -16,49 +16,78 @@ namespace {
 // a write is a read-modify-replace that must not interleave with another.
 std::mutex g_iniMutex;
 
-enum class LoadResult { Loaded, Missing, Failed };
+void configure(CSimpleIniA& ini) {
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    ini.SetMultiLine(false);
+    ini.SetSpaces(false); // "key=value", as hand-edited files and other readers expect
+}
 
-LoadResult load(CSimpleIniA& ini, const std::string& path) {
+// The parser stops at a NUL byte, so a rewrite would drop everything behind
+// it: such a file is left as it is.
+IniLoadStatus load(CSimpleIniA& ini, const std::string& path, std::size_t maxBytes) {
     QFile file(QString::fromStdString(path));
     if (!file.exists())
-        return LoadResult::Missing;
+        return IniLoadStatus::kMissing;
     if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::Failed;
+        return IniLoadStatus::kUnreadable;
+    if (maxBytes != kNoIniSizeLimit && file.size() > static_cast<qint64>(maxBytes))
+        return IniLoadStatus::kTooLarge;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return LoadResult::Failed;
-    return ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0 ? LoadResult::Failed
-                                                                                : LoadResult::Loaded;
+        return IniLoadStatus::kUnreadable;
+    if (maxBytes != kNoIniSizeLimit && static_cast<std::size_t>(data.size()) > maxBytes)
+        return IniLoadStatus::kTooLarge;
+    if (data.contains('\0'))
+        return IniLoadStatus::kNotText;
+    return ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0 ? IniLoadStatus::kUnreadable
+                                                                                : IniLoadStatus::kLoaded;
+}
+
+bool writeEntries(const std::string& path, const std::vector<IniEntry>& entries, std::size_t maxBytes) {
+    if (path.empty())
+        return false;
+    for (const IniEntry& entry : entries)
+        if (entry.section.empty() || entry.key.empty())
+            return false;
+    std::lock_guard lock(g_iniMutex);
+    CSimpleIniA ini;
+    configure(ini);
+    const IniLoadStatus status = load(ini, path, maxBytes);
+    if (status != IniLoadStatus::kLoaded && status != IniLoadStatus::kMissing)
+        return false;
+    for (const IniEntry& entry : entries)
+        if (ini.SetValue(entry.section.c_str(), entry.key.c_str(), entry.value.c_str()) < 0)
+            return false;
+    std::string text;
+    if (ini.Save(text) < 0)
+        return false;
+    return SaveAtomically(path, text);
 }
 
 } // namespace
 
-struct IniSnapshot::Data {
-    CSimpleIniA ini{/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false};
+struct IniSnapshot::Contents {
+    CSimpleIniA ini;
 };
 
-IniSnapshot::IniSnapshot() = default;
-
-IniSnapshot::IniSnapshot(const std::string& path) {
+IniSnapshot::IniSnapshot(const std::string& path, std::size_t maxBytes) : contents_(new Contents) {
+    configure(contents_->ini);
     if (path.empty())
         return;
-    auto data = std::make_unique<Data>();
     std::lock_guard lock(g_iniMutex);
-    if (load(data->ini, path) == LoadResult::Loaded)
-        m_data = std::move(data);
+    status_ = load(contents_->ini, path, maxBytes);
 }
 
 IniSnapshot::~IniSnapshot() = default;
-IniSnapshot::IniSnapshot(IniSnapshot&&) noexcept = default;
-IniSnapshot& IniSnapshot::operator=(IniSnapshot&&) noexcept = default;
 
 std::optional<std::string> IniSnapshot::value(const std::string& section, const std::string& key) const {
-    if (!m_data)
+    if (status_ != IniLoadStatus::kLoaded)
         return std::nullopt;
-    const char* found = m_data->ini.GetValue(section.c_str(), key.c_str(), nullptr);
-    if (!found)
+    const char* value = contents_->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (!value)
         return std::nullopt;
-    return std::string(found);
+    return std::string(value);
 }
 
 std::optional<std::string> iniRead(const std::string& path, const std::string& section,
@@ -68,19 +97,11 @@ std::optional<std::string> iniRead(const std::string& path, const std::string& s
 
 bool iniWrite(const std::string& path, const std::string& section, const std::string& key,
               const std::string& value) {
-    if (path.empty() || section.empty() || key.empty())
-        return false;
-    std::lock_guard lock(g_iniMutex);
-    CSimpleIniA ini(/*isUtf8=*/true, /*multiKey=*/false, /*multiLine=*/false);
-    ini.SetSpaces(false); // "key=value", as hand-edited files and other readers expect
-    if (load(ini, path) == LoadResult::Failed)
-        return false;
-    if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0)
-        return false;
-    std::string text;
-    if (ini.Save(text) < 0)
-        return false;
-    return SaveAtomically(path, text);
+    return writeEntries(path, {IniEntry{section, key, value}}, kNoIniSizeLimit);
+}
+
+bool iniWriteMany(const std::string& path, const std::vector<IniEntry>& entries, std::size_t maxBytes) {
+    return writeEntries(path, entries, maxBytes);
 }
 
 } // namespace platform

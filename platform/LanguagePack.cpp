@@ -59,6 +59,10 @@ std::unique_ptr<QTranslator> loadLanguagePack(const std::string& fileName) {
     return pack;
 }
 
+std::string resourcePackFileName(const std::string& tag) {
+    return "res" + tag + ".qm";
+}
+
 void setResourcePack(QTranslator* pack) {
     QTranslator* old = g_resourcePack.exchange(pack);
     if (QCoreApplication::instance()) {
@@ -87,6 +91,15 @@ QString resString(unsigned id) {
 
 QString resString(const QString& id) {
     return packString(resourcePack(), id);
+}
+
+QString loadedResString(unsigned id) {
+    if (const QTranslator* pack = resourcePack())
+        return packString(pack, QString::number(id));
+    static std::once_flag loaded;
+    static std::unique_ptr<QTranslator> ownPack;
+    std::call_once(loaded, [] { ownPack = loadLanguagePack(resourcePackFileName("ENG")); });
+    return packString(ownPack.get(), QString::number(id));
 }
 
 bool isChineseLanguage() {

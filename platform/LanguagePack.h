@@ -21,6 +21,9 @@ void setLanguagePackFolder(const std::string& folder);
 // Loads a pack; null when the file is missing or not a valid pack.
 std::unique_ptr<QTranslator> loadLanguagePack(const std::string& fileName);
 
+// File name of the pack of a language tag: "res<tag>.qm".
+std::string resourcePackFileName(const std::string& tag);
+
 // The pack the program takes its texts from (not owned; null for none). It is
 // also installed into the application so that Designer forms find their texts.
 void setResourcePack(QTranslator* pack);
@@ -31,6 +34,12 @@ QTranslator* resourcePack();
 QString packString(const QTranslator* pack, const QString& id);
 QString resString(unsigned id);
 QString resString(const QString& id);
+
+// Text of a resource id for a library that may run without the program: from
+// the resource pack when a program set one, else from the English pack
+// ("resENG.qm") loaded once on first use; empty when the id or the pack is
+// missing.
+QString loadedResString(unsigned id);
 
 // The program-wide language test: the language is Chinese exactly when string
 // 65000 of the resource pack reads "CHS".

@@ -139,9 +139,11 @@ TEST(ErrorTexts, ShortBuffersAreCutOnACharacterBoundary) {
 TEST(TraceErrorTexts, TraceWordingWhereItHasOneElseTheGeneralText) {
     for (bool chinese : {false, true}) {
         Language language(chinese);
-        for (int code : {1, 2, 3, 6, -1, int{kPortLocked}, int{kTraceLocked}}) {
+        // The trace library's own codes 101-104 included.
+        for (int code : {1, 2, 3, 6, -1, int{kPortLocked}, int{kTraceLocked}, 101, 102, 103, 104}) {
             EXPECT_NE(TraceText(code), Text(code)) << code;
             EXPECT_EQ(TraceText(code), TraceErrorText(code, chinese));
+            EXPECT_EQ(HasChinese(TraceText(code)), chinese) << code;
         }
         for (int code : {int{kDcException}, int{kDcPortGone}, int{kDcInvalid}, int{kStationOutOfRange},
                          int{kPortUnavailable}, -14})

@@ -142,6 +142,19 @@ TEST_F(ScriptPageTest, TheScriptMenuForwardsItsCommandsToThePageOnceConnected) {
     }
 }
 
+// String 33033 is also a message of the parameter window: it is no prompt, so
+// the export command of the Script menu must not show it in the status bar.
+TEST_F(ScriptPageTest, ACommandShowsNoOtherWindowsMessageAsItsPrompt) {
+    ASSERT_TRUE(OpenScriptWindow());
+    QAction* exportAction = testsupport::FindCommandAction(*frame, 33033);
+    ASSERT_TRUE(exportAction);
+    EXPECT_FALSE(exportAction->statusTip().contains(QStringLiteral("parameters")))
+        << exportAction->statusTip().toStdString();
+    QAction* upload = testsupport::FindCommandAction(*frame, 3051);
+    ASSERT_TRUE(upload);
+    EXPECT_FALSE(upload->statusTip().isEmpty());
+}
+
 TEST_F(ScriptPageTest, AboutNamesLuaFromItsHeaderAndTheEditingComponent) {
     ASSERT_TRUE(OpenScriptWindow());
     MessageBoxRecorder boxes;

@@ -1,4 +1,4 @@
-// End-to-end tests of the link: the library talks over a real
+// End-to-end tests over the link: the library talks over a real
 // pseudo-terminal to a simulator that runs in the test's own process.
 #pragma once
 

@@ -1,0 +1,255 @@
+// The drive trace commands against the simulator over a pseudo-terminal:
+// what each export sends to which station, and what it reports back.
+#include "CommSetting.h"
+#include "ConnectedSetData.h"
+#include "LinkFixture.h"
+#include "Log.h"
+#include "TestEnvironment.h"
+#include "TraceParamFields.h"
+#include "Wavetap.h"
+
+#include "CommandCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace wavetap;
+using Sent = std::vector<std::pair<int, int>>; // station (0 broadcast), command
+
+namespace {
+
+constexpr int kType = drivecall::kTraceType, kStart = drivecall::kTraceStart, kStop = drivecall::kTraceStop,
+              kParams = drivecall::kTraceParameters;
+
+struct TraceCommands : linktest::SimulatedLine {
+    testsupport::TempProgramFolder program{false};
+    std::string folder = program.Path();
+    int net = 0;
+
+    void SetUp() override {
+        linktest::SimulatedLine::SetUp();
+        // The library opens stations through cindral, whose settings name the port.
+        SCommSetting setting;
+        setting.port = simulator->PortPath();
+        setting.responseTimeoutMs = linktest::kTimeoutMs;
+        ASSERT_EQ(setCommSetting(&setting), 0);
+        ASSERT_EQ(TrgNetOpen(1, &net), 0);
+        mark = simulator->LastRequest();
+    }
+    void TearDown() override {
+        TrgNetClose(net);
+        linktest::SimulatedLine::TearDown();
+    }
+
+    // The trace commands the line carried since the last call.
+    Sent TraceCommandsSent() {
+        Sent sent;
+        for (const sim::LoggedRequest& entry : simulator->RequestLogSince(mark))
+            if (entry.command >= kType && entry.command <= drivecall::kTraceCapture)
+                sent.emplace_back(entry.station, entry.command);
+        mark = simulator->LastRequest();
+        return sent;
+    }
+    void MakeCurrent(int station) {
+        CConnectedSetData table;
+        ASSERT_EQ(table.readData(), 0);
+        stConnectedSet record{};
+        record.inUse = 1;
+        record.station = station;
+        std::strcpy(record.name, "axis");
+        ASSERT_EQ(table.setConntectionInf(2, &record, 0), 0);
+        ASSERT_EQ(table.setConnectionNo(2), 0);
+        ASSERT_EQ(table.writeData(), 0);
+    }
+    int LogLines(const std::string& text) const {
+        cindral::FlushLog();
+        const std::string log = testsupport::ReadFile(program.FilePath(cindral::kLogFileName));
+        int count = 0;
+        for (std::size_t at = log.find(text + "\n"); at != std::string::npos;
+             at = log.find(text + "\n", at + 1))
+            ++count;
+        return count;
+    }
+    STrgCommand Block(int type, std::vector<int> stations, int analog) {
+        STrgCommand command{};
+        command.Type = type;
+        for (std::size_t k = 0; k < stations.size(); ++k)
+            command.Drive[k] = stations[k];
+        command.AnalogCount = analog;
+        command.DigitalCount = static_cast<int>(stations.size()) - analog;
+        command.Kind = 0;
+        command.Folder = folder.data();
+        command.Param = &record;
+        return command;
+    }
+
+    STraceParam record = DefaultTraceParam();
+    std::uint64_t mark = 0;
+};
+
+} // namespace
+
+// Station -1 is the current connection's; the folder becomes the file that
+// PutTrsData writes. Without an open connection nothing is sent.
+TEST_F(TraceCommands, WriteTraceParameterGoesToTheCurrentStation) {
+    MakeCurrent(2);
+    EXPECT_EQ(WriteTraceParameter(net, -1, 0, folder.c_str(), &record), 1);
+    EXPECT_EQ(TraceCommandsSent(), (Sent{{2, kParams}}));
+    EXPECT_EQ(PutTrsData("para2", "psttrg", 7), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "TRIG1.INI")));
+
+    ASSERT_EQ(TrgNetClose(net), 1);
+    EXPECT_EQ(WriteTraceParameter(net, 1, 0, folder.c_str(), &record), 0);
+    EXPECT_EQ(WriteTraceParameter(net, 1, 0, folder.c_str(), nullptr), 0);
+    EXPECT_EQ(TraceCommandsSent(), Sent{});
+}
+
+// The result of the first failing exchange comes back, with the drive's
+// status word (sent high byte first) and the mark of the failure in Reply.
+TEST_F(TraceCommands, AFailedStartReportsTheDrivesStatusWord) {
+    struct Case {
+        const char* name;
+        int refusedCommand;
+        bool offline;
+        int result;
+        std::uint16_t reply;
+        Sent sent;
+    };
+    const Case cases[] = {
+        {"type refused", kType, false, 3, 0x8005 | 0x4000, {{1, kType}}},
+        {"start refused", kStart, false, 3, 0x8005 | 0x4000, {{1, kType}, {1, kStart}}},
+        // A silence is asked once more before it counts.
+        {"no reply", -1, true, 2, 0x8000, {{1, kType}, {1, kType}}},
+        {"started", -1, false, 0, 0x0000, {{1, kType}, {1, kStart}}},
+    };
+    for (const Case& c : cases) {
+        if (c.refusedCommand >= 0) {
+            ASSERT_TRUE(simulator->RefuseCommand(1, c.refusedCommand, 0x8005));
+        }
+        ASSERT_TRUE(simulator->SetOffline(1, c.offline));
+        int16_t reply = 0x1234;
+        {
+            linktest::ShortTimeout quick;
+            EXPECT_EQ(TrgTraceCtrl(net, 1, 1, 0, &reply), c.result) << c.name;
+        }
+        EXPECT_EQ(static_cast<std::uint16_t>(reply), c.reply) << c.name;
+        EXPECT_EQ(TraceCommandsSent(), c.sent) << c.name;
+        if (c.refusedCommand >= 0) {
+            ASSERT_TRUE(simulator->RefuseCommand(1, c.refusedCommand, 0));
+        }
+        ASSERT_TRUE(simulator->SetOffline(1, false));
+    }
+}
+
+// Station 256 reaches every drive only where it is meant to: TraceStop's
+// broadcast stop. The station goes out as one byte.
+TEST_F(TraceCommands, StopsReachTheirStations) {
+    MakeCurrent(3);
+    EXPECT_EQ(TraceStop(net, -1), 1);
+    EXPECT_EQ(TraceStop(net, 256), 1);
+    EXPECT_EQ(TraceStop(net, 2), 1);
+    EXPECT_EQ(TraceCommandsSent(), (Sent{{3, kStop}, {0, kStop}, {2, kStop}}));
+
+    int16_t reply = 0x1234;
+    EXPECT_EQ(TrgTraceCtrl(net, 2 + 256, 0, 1, &reply), 0);
+    EXPECT_EQ(TrgTraceCtrl(net, 1, 0, 0, &reply), 0);
+    EXPECT_EQ(reply, 0);
+    EXPECT_EQ(TraceCommandsSent(), (Sent{{2, kStop}, {1, kStop}}));
+    // A kind that is neither real-time nor triggered stops nothing.
+    EXPECT_EQ(TrgTraceCtrl(net, 1, 0, 2, &reply), 0);
+    EXPECT_EQ(TraceCommandsSent(), Sent{});
+}
+
+// Each distinct station of the slots in use gets each command once, in slot
+// order, with the command's log line.
+TEST_F(TraceCommands, MultiDriveCommandsGoOncePerDriveInSlotOrder) {
+    struct Case {
+        int type;
+        const char* logged;
+        Sent sent;
+    };
+    const Case cases[] = {
+        {0, "TRGACS:TraceStop", {{2, kStop}, {1, kStop}, {3, kStop}}},
+        {1, "TRGACS:WriteTraceParameter", {{2, kParams}, {1, kParams}, {3, kParams}}},
+        {3,
+         "TRGACS:TrgTraceCtrl(START)",
+         {{2, kType}, {2, kStart}, {1, kType}, {1, kStart}, {3, kType}, {3, kStart}}},
+        {4, "TRGACS:TrgTraceCtrl(STOP)", {{2, kStop}, {1, kStop}, {3, kStop}}},
+        {2, nullptr, {}},
+        {7, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        const int before = c.logged ? LogLines(c.logged) : 0;
+        // Slot 4 is unused: its station never hears a thing.
+        STrgCommand command = Block(c.type, {2, 1, 2, 3}, 2);
+        command.Drive[4] = 250;
+        EXPECT_EQ(MultiInvTraceCommand(&command), 1) << c.type;
+        EXPECT_EQ(TraceCommandsSent(), c.sent) << c.type;
+        if (c.logged) {
+            EXPECT_EQ(LogLines(c.logged) - before, 3) << c.type;
+        }
+    }
+}
+
+// The first failing drive ends the command; those before it stay started.
+TEST_F(TraceCommands, AFailingDriveEndsTheCommandWithoutRollback) {
+    ASSERT_TRUE(simulator->RefuseCommand(2, kStart, 0x8003));
+    STrgCommand command = Block(3, {1, 2, 3}, 3);
+    EXPECT_EQ(MultiInvTraceCommand(&command), 0);
+    EXPECT_EQ(static_cast<std::uint16_t>(command.Reply), 0x8003 | 0x4000);
+    EXPECT_EQ(TraceCommandsSent(), (Sent{{1, kType}, {1, kStart}, {2, kType}, {2, kStart}}));
+
+    // A parameter write needs the open connection.
+    ASSERT_EQ(TrgNetClose(net), 1);
+    command = Block(1, {1, 2}, 1);
+    EXPECT_EQ(MultiInvTraceCommand(&command), 0);
+    EXPECT_EQ(TraceCommandsSent(), Sent{});
+}
+
+// A slot without a drive (station 0) or one naming every drive (256), and
+// counts the block cannot hold, send nothing at all.
+TEST_F(TraceCommands, BlocksWithoutRealDrivesSendNothing) {
+    struct Case {
+        std::vector<int> stations;
+        int analog;
+        int digital;
+    };
+    const Case cases[] = {
+        {{1, 0}, 2, 0}, {{1, 256}, 1, 1},        {{-1}, 1, 0}, {{300}, 0, 1},
+        {{1}, 0, 0},    {{1, 1, 1, 1, 1}, 5, 0}, {{1}, 0, 9},  {{1, 1, 1, 1, 1, 1, 1, 1}, 4, 5},
+        {{1}, -1, 2},
+    };
+    for (const int type : {0, 1, 3, 4}) {
+        for (const Case& c : cases) {
+            STrgCommand command = Block(type, c.stations, 0);
+            command.AnalogCount = c.analog;
+            command.DigitalCount = c.digital;
+            ASSERT_EQ(TrgTraceCtrl(net, 1, 0, 0, nullptr), 0); // ErrorCode untouched by a stop
+            EXPECT_EQ(MultiInvTraceCommand(&command), 0) << type;
+            EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT) << type;
+            TraceCommandsSent();
+        }
+    }
+    STrgCommand command = Block(3, {1, 0}, 2);
+    MultiInvTraceCommand(&command);
+    EXPECT_EQ(TraceCommandsSent(), Sent{});
+    EXPECT_EQ(MultiInvTraceCommand(nullptr), 0);
+}
+
+TEST_F(TraceCommands, KeptValuesComeBackAsGiven) {
+    EXPECT_EQ(setTraceStopFlg(1), 2);
+    EXPECT_EQ(setTraceStopFlg(0), 2);
+    EXPECT_EQ(setMonitorKind(-7), -7);
+    SetMonitor(nullptr, 3);
+    const int16_t flags[8] = {1, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(WriteSourceInf(2, 4000, 1, 50, 12.5f, 1, 300, 200, 1, flags, nullptr), 0);
+    int16_t channel = -1, position = -1;
+    EXPECT_EQ(getTrgStatus(&channel, &position), 0);
+    EXPECT_EQ(channel, 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(TraceCommandsSent(), Sent{});
+}

@@ -1,0 +1,129 @@
+// The triggered read-out end to end: a capture of the simulated drive read
+// out on the caller's thread into a caller's area.
+#include "TraceLine.h"
+
+#include <future>
+
+namespace tracetest {
+namespace {
+
+using wavetap::LoadCount;
+using wavetap::LoadState;
+
+class Triggered : public TraceLine {
+protected:
+    void SetUp() override {
+        TraceLine::SetUp();
+        std::memcpy(area.Name, "S1", 3);
+    }
+    // Arms a capture of the counter wave on station 1: with `never` its
+    // trigger (an analog level above the wave's range) never comes.
+    void Arm(bool never = false) {
+        STraceParam record = CounterRecord();
+        record.bytes[23] = 99; // post-trigger samples
+        if (never) {
+            record.bytes[8] = 32;    // a sine of amplitude 10000
+            record.bytes[2] = 0x11;  // analog trigger on channel 1, rising
+            record.bytes[25] = 0x4E; // at 20000, high byte first
+            record.bytes[26] = 0x20;
+        }
+        StartDrives({1}, record, 0);
+    }
+    STrgCommand Capture(int samples) {
+        STrgCommand command = Command({1});
+        command.Kind = 0;
+        command.TriggerSamples = samples;
+        return command;
+    }
+    int ReadOut(STrgCommand& command) { return TrgHistoricalTrace(&command, 0, &area, nullptr, nullptr, 0); }
+};
+
+struct LengthCase {
+    int samples;
+    int stored; // the capture holds 500
+};
+
+class CaptureLength : public Triggered, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(CaptureLength, ReadsTheCaptureSampleForSample) {
+    Arm();
+    STrgCommand command = Capture(GetParam().samples);
+    ASSERT_EQ(ReadOut(command), 1);
+    EXPECT_EQ(LoadCount(area), GetParam().stored);
+    EXPECT_EQ(area.Capacity, GetParam().samples);
+    EXPECT_EQ(LoadState(area), WAVETAP_AREA_RUNNING);
+    const std::vector<std::int32_t> samples = Samples(0);
+    EXPECT_TRUE(Consecutive(samples));
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(Samples(c), samples);
+    EXPECT_EQ(getTrgStatus(nullptr, nullptr) & 3, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CaptureLength,
+                         ::testing::Values(LengthCase{25, 25}, LengthCase{8, 8}, LengthCase{500, 500},
+                                           LengthCase{600, 500}),
+                         [](const auto& param) { return "N" + std::to_string(param.param.samples); });
+
+TEST_F(Triggered, AnAlarmDuringTheCaptureIsRecordedAndTheReadOutGoesOn) {
+    Arm();
+    ASSERT_TRUE(simulator->RaiseAlarm(1, 5));
+    STrgCommand command = Capture(100);
+    ASSERT_EQ(ReadOut(command), 1);
+    EXPECT_EQ(getErrStatus(), 1);
+    EXPECT_EQ(LoadCount(area), 100);
+}
+
+TEST_F(Triggered, ACaptureThatNeverCompletesEndsOnTheStop) {
+    for (int samples : {25, 8}) {
+        SCOPED_TRACE(samples);
+        Arm(true);
+        STrgCommand command = Capture(samples);
+        const std::uint64_t before = simulator->RequestsFor(1);
+        std::future<int> result = std::async(std::launch::async, [&] { return ReadOut(command); });
+        // It keeps asking while the drive waits for its trigger.
+        ASSERT_TRUE(WaitFor([&] { return simulator->RequestsFor(1) >= before + 3; }));
+        const std::int16_t error = getErrStatus();
+        // The program's stop: the request, then the drive's stop, after which
+        // the drive has no capture to read.
+        setTraceStopFlg(0);
+        std::uint8_t reply[256] = {};
+        ASSERT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
+        ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(result.get(), 1);
+        EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
+        EXPECT_EQ(getErrStatus(), error) << "a stop is no error";
+        EXPECT_EQ(LoadCount(area), 0);
+    }
+}
+
+TEST_F(Triggered, FreeingTheAreaStopsTheReadOutFirst) {
+    Arm(true);
+    STrgCommand command = Capture(50);
+    std::future<int> result = std::async(std::launch::async, [&] { return ReadOut(command); });
+    ASSERT_TRUE(WaitFor([&] { return LoadState(area) == WAVETAP_AREA_RUNNING && area.Data[0] != nullptr; }));
+    EXPECT_EQ(DeleteIDTraceArea(1, 0), 1); // returns once the read-out has left
+    EXPECT_EQ(result.wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(area.Data[0], nullptr);
+}
+
+TEST_F(Triggered, AReadTheDriveRefusesFailsWithItsCode) {
+    // No capture armed: the drive has nothing to read.
+    STrgCommand command = Capture(20);
+    EXPECT_EQ(ReadOut(command), 0);
+    EXPECT_EQ(getErrStatus(), kDcNoCapture);
+}
+
+TEST_F(Triggered, ACaptureLengthOutside1To32767IsRefusedUnsent) {
+    for (int samples : {0, -5, 32768, 0x10000}) {
+        SCOPED_TRACE(samples);
+        STrgCommand command = Capture(samples);
+        const std::uint64_t before = simulator->RequestsFor(1);
+        EXPECT_EQ(ReadOut(command), 0);
+        EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT);
+        EXPECT_EQ(simulator->RequestsFor(1), before);
+    }
+}
+
+} // namespace
+} // namespace tracetest

@@ -1,0 +1,234 @@
+#include "RealTimeAcquisition.h"
+
+#include "AreaBuffers.h"
+#include "Drivecall.h"
+#include "Log.h"
+#include "ReadoutGuard.h"
+#include "SharedCells.h"
+#include "TrgAcs.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace wavetap {
+namespace {
+
+constexpr int kReplyBytes = 1000;
+constexpr int kMaxCorruptedReads = 100;
+constexpr std::uint8_t kDriveError = 0xC0; // byte 0
+constexpr std::uint8_t kDataLost = 0x10;   // byte 0
+constexpr std::uint8_t kNoData = 0x20;     // byte 1
+
+void Fail(int status) {
+    g_nTrgStatus.fetch_or(static_cast<std::int16_t>(status), std::memory_order_acq_rel);
+}
+
+bool StopRequested() {
+    return TheTrgAcs().Acquisition().EndRequested() || g_nRealTraceState.load(std::memory_order_acquire) == 2;
+}
+
+void EndStopped(const SRealTimeRun& run) {
+    PublishIndex(run.target.area->State, WAVETAP_AREA_STOPPED);
+}
+
+// The distinct stations of the slots in use, in order of first appearance.
+std::vector<int> DistinctStations(const SStoreLayout& layout) {
+    std::vector<int> stations;
+    for (int i = 0; i < layout.SlotsInUse(); ++i) {
+        const int station = layout.drive[static_cast<std::size_t>(i)];
+        if (std::find(stations.begin(), stations.end(), station) == stations.end())
+            stations.push_back(station);
+    }
+    return stations;
+}
+
+// Stores one reply of `station` under the store mutex: the gap first when the
+// drive lost samples, then the block, then the room check for the next one.
+void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply, bool gap, bool lastOfRound) {
+    std::lock_guard lock(TheTrgAcs().StoreMutex());
+    const int slots = gap ? 2 * kBlockSlots : kBlockSlots;
+    if (!ShiftRingBuffer(run.target, run.layout, slots, &run.command->Full))
+        return; // a full single-shot area takes nothing more
+    if (gap)
+        StoreBlock(run.target, run.layout, station, nullptr, lastOfRound);
+    StoreBlock(run.target, run.layout, station, reply + 2, lastOfRound);
+    ShiftRingBuffer(run.target, run.layout, kBlockSlots, &run.command->Full);
+}
+
+} // namespace
+
+bool SlotCountsOk(const SStoreLayout& layout) {
+    return layout.analogCount >= 0 && layout.analogCount <= 4 && layout.digitalCount >= 0 &&
+           layout.digitalCount <= kSlots && layout.SlotsInUse() >= 1 && layout.SlotsInUse() <= kSlots;
+}
+
+void RealProc(const SRealTimeRun& run) {
+    (void)writeLog("TRGACS:RealProc", -12);
+    CTrgAcs& acs = TheTrgAcs();
+    const std::vector<int> stations = DistinctStations(run.layout);
+    const int driveCount = static_cast<int>(stations.size());
+    PublishIndex(run.command->DriveCount, driveCount);
+    std::array<std::uint8_t, kReplyBytes> reply{};
+    int i = 0;
+    int failures = 0;
+    for (;;) {
+        if (i >= driveCount)
+            i = 0;
+        PublishIndex(run.command->DriveIndex, i);
+        if (StopRequested() && (!run.layout.singleShot || acs.Acquisition().EndRequested()))
+            return EndStopped(run);
+        reply.fill(0);
+        const int station = stations[static_cast<std::size_t>(i)];
+        const short result = Onc_RealPlotDat_Rd(station, reply.data(), 0);
+        if (reply[0] & kDriveError) {
+            Fail(WAVETAP_STATUS_DRIVE_ERROR);
+            return;
+        }
+        if (result != kDcOk) {
+            (void)writeLog("TRGACS:Real_Trace1", result);
+            if (result == kDcNoReply) {
+                Fail(WAVETAP_STATUS_NO_REPLY);
+                return;
+            }
+            if (result == kDcRefused) {
+                Fail(WAVETAP_STATUS_REFUSED);
+                return;
+            }
+            if (result == kDcCorrupted) {
+                if (++failures >= kMaxCorruptedReads) {
+                    Fail(WAVETAP_STATUS_NO_REPLY);
+                    return;
+                }
+                continue;
+            }
+            if (reply[1] & kNoData)
+                continue;
+            Fail(WAVETAP_STATUS_READ_FAILED);
+            acs.SetError(result);
+            acs.Acquisition().WaitFor(1000ms);
+            return;
+        }
+        failures = 0;
+        if (reply[1] & kNoData)
+            continue;
+        const bool lost = reply[0] & kDataLost;
+        if (lost && driveCount > 1) {
+            // One drive behind the others would draw its curves out of step.
+            Fail(WAVETAP_STATUS_DRIVE_ERROR);
+            return;
+        }
+        StoreReply(run, station, reply.data(), lost, i + 1 == driveCount);
+        if (LoadFull(*run.command)) {
+            g_wTrgFlags.fetch_or(WAVETAP_FLAG_STOPPED, std::memory_order_acq_rel);
+            PublishIndex(run.target.area->State, WAVETAP_AREA_FULL);
+            return;
+        }
+        if (StopRequested())
+            return EndStopped(run);
+        ++i;
+    }
+}
+
+} // namespace wavetap
+
+using namespace wavetap;
+
+extern "C" {
+
+int TrgRealTimeTrace(STrgCommand* command, int arg2, int arg3, STraceArea* area, SDigitalArea* low,
+                     SDigitalArea* high, const void* arg7, int arg8, int arg9, int /*arg10*/, int* arg11,
+                     int /*arg12*/, int arg13, int16_t spanValue) {
+    LogEntry("TrgRealTimeTrace");
+    CTrgAcs& acs = TheTrgAcs();
+    // One capture at a time: the previous one ends before anything it writes changes.
+    acs.Acquisition().EndAndJoin();
+    if (!command || !area || g_nNetOpen.load(std::memory_order_acquire) == 0)
+        return 0;
+    acs.SpanValue = spanValue;
+    const SStoreLayout layout = SStoreLayout::From(*command);
+    const int bytes = command->BufferBytes;
+    const int id = AreaIdOfName(area->Name, 'R');
+    const bool stationsOk =
+        std::all_of(layout.drive.begin(), layout.drive.begin() + std::clamp(layout.SlotsInUse(), 0, kSlots),
+                    [](std::int32_t station) { return station >= 1 && station <= 255; });
+    if (!id || !SlotCountsOk(layout) || !stationsOk || bytes < kMinBufferBytes || bytes > kMaxBufferBytes) {
+        acs.SetError(WAVETAP_ERROR_BAD_ARGUMENT);
+        return 0;
+    }
+    acs.RealContext.AreaId = id;
+    acs.RealContext.Arg2 = arg2;
+    acs.RealContext.Arg3 = arg3;
+    acs.RealContext.Arg7 = arg7;
+    acs.RealContext.Arg8 = arg8;
+    acs.RealContext.Arg9 = arg9;
+    acs.RealContext.Arg11Value = arg11 ? *arg11 : 0;
+    acs.RealContext.Arg13 = arg13;
+
+    StopReadoutAndWait(area);
+    SRealTimeRun run;
+    run.command = command;
+    run.layout = layout;
+    {
+        std::lock_guard lock(acs.StoreMutex());
+        if (!ReplaceBankBuffer(bytes & ~1) || !ReplaceAreaBuffers(*area, bytes, true)) {
+            acs.SetError(WAVETAP_ERROR_OUT_OF_MEMORY);
+            return 0;
+        }
+        g_pRealArea[id - 1] = area;
+        area->Capacity = bytes / 4;
+        PublishIndex(area->Count, 0);
+        PublishIndex(area->Start, 0);
+        PublishIndex(area->Write, 0);
+        PublishIndex(area->State, WAVETAP_AREA_RUNNING);
+        PublishIndex(command->Full, 0);
+        run.target = SStoreTarget{area, g_pBankBuff, low, high, bytes};
+    }
+    SetTraceState(kKindRealTime, 1);
+    g_nTrgStatus.store(0, std::memory_order_release);
+    if (!acs.Acquisition().Start([run] { RealProc(run); })) {
+        acs.SetError(WAVETAP_ERROR_THREAD_START);
+        std::lock_guard lock(acs.StoreMutex());
+        CTrgAcs::FreeAreaBuffers(*area);
+        FreeBankBuffer();
+        return 0;
+    }
+    std::this_thread::sleep_for(100ms);
+    return 1;
+}
+
+int RealDataToMem(const uint8_t* reply, STrgCommand* command, int station, int id, int /*ignored*/,
+                  int* error) {
+    LogEntry("RealDataToMem");
+    int code = WAVETAP_ERROR_BAD_ARGUMENT;
+    if (reply && command && id >= 1 && id <= kAreaIds) {
+        const SStoreLayout layout = SStoreLayout::From(*command);
+        std::lock_guard lock(TheTrgAcs().StoreMutex());
+        STraceArea* area = g_pRealArea[id - 1];
+        const bool buffers = area && std::all_of(std::begin(area->Data), std::end(area->Data),
+                                                 [](const std::int32_t* data) { return data != nullptr; });
+        if (buffers && SlotCountsOk(layout)) {
+            const int capacity = area->Capacity;
+            // The bank buffer takes part only when it covers the area.
+            std::int16_t* bank = g_nBankEntries >= capacity ? g_pBankBuff : nullptr;
+            const SStoreTarget target{area, bank, nullptr, nullptr, capacity * 4};
+            const bool lastOfRound = LoadDriveIndex(*command) + 1 == LoadDriveCount(*command);
+            if (StoreBlock(target, layout, station, reply + 2, lastOfRound))
+                code = 0;
+        }
+    }
+    if (error)
+        *error = code;
+    return code == 0 ? 1 : 0;
+}
+
+void ResetOffRingBuffSts(void) {
+    g_wTrgFlags.fetch_and(static_cast<uint16_t>(~WAVETAP_FLAG_SHIFTED), std::memory_order_acq_rel);
+}
+
+} // extern "C"

@@ -1,0 +1,240 @@
+// Trace set-up on the drives: the parameter record, start and stop, the
+// multi-drive command block, and the values the library only keeps.
+#include "TraceCommands.h"
+
+#include "TraceParamFields.h"
+#include "TrgAcs.h"
+
+#include "Cindral.h"
+#include "Drivecall.h"
+#include "Log.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace wavetap {
+namespace {
+
+constexpr const char* kTraceIniName = "TRIG1.INI";
+constexpr std::size_t kReplyBytes = 256;
+using ReplyBuffer = std::array<u8, kReplyBytes>;
+
+// Drivecall sees the station as the one byte the drive protocol carries.
+int StationByte(int station) {
+    return static_cast<u8>(station);
+}
+
+// The station itself, or the current connection's for one below 0; false
+// when there is none.
+bool ResolveStation(int& station) {
+    if (station >= 0)
+        return true;
+    int current = 0;
+    if (getCurrentStation(&current) != 0)
+        return false;
+    station = current;
+    return true;
+}
+
+// Hands the drive's status word (sent high byte first) to the caller, with
+// 0x8000 for no reply and 0x4000 for a refusal.
+void ReportStatus(const ReplyBuffer& buffer, short result, int16_t* reply) {
+    if (!reply)
+        return;
+    auto word = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
+    if (result == kDcNoReply)
+        word |= 0x8000;
+    else if (result == kDcRefused)
+        word |= 0x4000;
+    *reply = static_cast<int16_t>(word);
+}
+
+// The record to send becomes the parameter copy, and its folder's TRIG1.INI
+// the file PutTrsData writes.
+void KeepParameters(const char* folder, const STraceParam& record) {
+    CTrgAcs& acs = TheTrgAcs();
+    acs.Param = record;
+    if (folder)
+        acs.IniPath = std::string(folder) + kTraceIniName;
+}
+
+// Sends the parameter copy; needs an open connection.
+int SendParameters(int station) {
+    if (g_nNetOpen.load(std::memory_order_acquire) == 0 || !ResolveStation(station))
+        return 0;
+    ReplyBuffer buffer{};
+    const STraceParam record = TheTrgAcs().Param;
+    return Onc_Ploter_Para_Wt(StationByte(station), record.bytes, sizeof record.bytes, buffer.data()) == kDcOk
+               ? 1
+               : 0;
+}
+
+int StopDrive(int station) {
+    if (!ResolveStation(station))
+        return 0;
+    ReplyBuffer buffer{};
+    return Onc_Ploter_Stop(station, buffer.data()) == kDcOk ? 1 : 0;
+}
+
+int StartOrStop(int station, bool start, int kind, int16_t* reply) {
+    const int target = StationByte(station);
+    ReplyBuffer buffer{};
+    if (start) {
+        // A new real-time capture: the thread of the last one must not carry
+        // on into it.
+        if (kind == kKindRealTime)
+            TheTrgAcs().Acquisition().EndAndJoin();
+        short result = Onc_Ploter_Type_Wt(target, kind == kKindRealTime ? 1 : 0, buffer.data());
+        ReportStatus(buffer, result, reply);
+        if (result != kDcOk)
+            return result;
+        buffer.fill(0);
+        result = Onc_Ploter_Start(target, buffer.data());
+        ReportStatus(buffer, result, reply);
+        if (result != kDcOk)
+            return result;
+        SetTraceState(kind, 0);
+        return 0;
+    }
+    if (kind != 0 && kind != kKindRealTime)
+        return 0;
+    SetTraceState(kind, 2);
+    const short result = Onc_Ploter_Stop(target, buffer.data());
+    ReportStatus(buffer, result, reply);
+    return result;
+}
+
+int SlotsInUse(const STrgCommand& command) {
+    return command.AnalogCount + command.DigitalCount;
+}
+
+} // namespace
+
+bool SlotsNameDrives(const STrgCommand& command) {
+    if (command.AnalogCount < 0 || command.AnalogCount > 4 || command.DigitalCount < 0 ||
+        command.DigitalCount > kSlots)
+        return false;
+    const int slots = SlotsInUse(command);
+    if (slots < 1 || slots > kSlots)
+        return false;
+    return std::all_of(command.Drive, command.Drive + slots,
+                       [](int32_t station) { return station >= 1 && station <= 255; });
+}
+
+std::vector<int> DistinctStations(const STrgCommand& command) {
+    std::vector<int> stations;
+    for (int slot = 0; slot < SlotsInUse(command); ++slot)
+        if (std::find(stations.begin(), stations.end(), command.Drive[slot]) == stations.end())
+            stations.push_back(command.Drive[slot]);
+    return stations;
+}
+
+} // namespace wavetap
+
+using namespace wavetap;
+
+extern "C" int WriteTraceParameter(int /*net*/, int station, int /*ignored*/, const char* folder,
+                                   STraceParam* param) {
+    LogEntry("WriteTraceParameter");
+    if (!param)
+        return 0;
+    KeepParameters(folder, *param);
+    return SendParameters(station);
+}
+
+extern "C" int TrgTraceCtrl(int /*net*/, int station, int start, int kind, int16_t* reply) {
+    LogEntry("TrgTraceCtrl");
+    return StartOrStop(station, start != 0, kind, reply);
+}
+
+extern "C" int TraceStop(int /*net*/, int station) {
+    LogEntry("TraceStop");
+    return StopDrive(station);
+}
+
+extern "C" int MultiInvTraceCommand(STrgCommand* command) {
+    if (!command)
+        return 0;
+    if (!SlotsNameDrives(*command)) {
+        TheTrgAcs().SetError(WAVETAP_ERROR_BAD_ARGUMENT);
+        return 0;
+    }
+    if (command->Type == 1 && !command->Param)
+        return 0;
+    if (command->Type == 1)
+        KeepParameters(command->Folder, *command->Param);
+    else if (command->Param)
+        TheTrgAcs().Param = *command->Param;
+    const int kind = static_cast<int16_t>(command->Kind);
+    for (const int station : DistinctStations(*command)) {
+        switch (command->Type) {
+        case 0:
+            LogEntry("TraceStop");
+            if (!StopDrive(station))
+                return 0;
+            break;
+        case 1:
+            LogEntry("WriteTraceParameter");
+            if (!SendParameters(station))
+                return 0;
+            break;
+        case 3:
+            LogEntry("TrgTraceCtrl(START)");
+            if (StartOrStop(station, true, kind, &command->Reply) != 0)
+                return 0;
+            break;
+        case 4:
+            LogEntry("TrgTraceCtrl(STOP)");
+            if (StartOrStop(station, false, kind, &command->Reply) != 0)
+                return 0;
+            break;
+        default:
+            return 1;
+        }
+    }
+    return 1;
+}
+
+extern "C" int WriteSourceInf(int16_t triggerChannel, int16_t rawFullScale, int16_t sign,
+                              int16_t levelPercent, float level, int16_t edge, int16_t preTriggerCount,
+                              int16_t postTriggerCount, int16_t digitalFlag, const int16_t* digitalFlags,
+                              const int16_t* digitalCodes) {
+    LogEntry("WriteSourceInf");
+    SSourceDescription& source = TheTrgAcs().Source;
+    source.TriggerChannel = triggerChannel;
+    source.RawFullScale = rawFullScale;
+    source.Sign = sign;
+    source.LevelPercent = levelPercent;
+    source.Level = level;
+    source.Edge = edge;
+    source.PreTriggerCount = preTriggerCount;
+    source.PostTriggerCount = postTriggerCount;
+    source.DigitalFlag = digitalFlag;
+    for (int k = 0; k < kSlots; ++k) {
+        source.DigitalFlags[k] = digitalFlags ? digitalFlags[k] : 0;
+        source.DigitalCodes[k] = digitalCodes ? digitalCodes[k] : 0;
+    }
+    source.TriggerPosition = preTriggerCount - 1;
+    g_nTrgChannel.store(0, std::memory_order_release);
+    g_wTrgFlags.store(0, std::memory_order_release);
+    g_nTrgPosition.store(0, std::memory_order_release);
+    return 0;
+}
+
+extern "C" int setTraceStopFlg(int16_t kind) {
+    SetTraceState(kind, 2);
+    return 2;
+}
+
+extern "C" int16_t setMonitorKind(int16_t kind) {
+    g_nMonitorKind.store(kind, std::memory_order_release);
+    return kind;
+}
+
+extern "C" void SetMonitor(int* selection, int16_t kind) {
+    LogEntry("SetMonitor");
+    SRealTimeContext& context = TheTrgAcs().RealContext;
+    context.MonitorSelection = selection ? *selection : 0;
+    context.MonitorKind = kind;
+}
