@@ -128,7 +128,9 @@ constexpr CodeText kTraceTexts[] = {
     {kPortLocked, "The communication port is in use by another trace.", "通信端口正被另一个跟踪使用。"},
     {kTraceLocked, "Another trace is running.", "另一个跟踪正在运行。"},
     // The trace library's own codes.
-    {101, "The trace settings cannot be used: a buffer size, channel count, slot, station or area name is out of range.",
+    {101,
+     "The trace settings cannot be used: a buffer size, channel count, slot, station or area name is out of "
+     "range.",
      "无法使用跟踪设置：缓冲区大小、通道数、槽位、站号或区域名称超出范围。"},
     {102, "There is not enough memory for the trace.", "内存不足，无法进行跟踪。"},
     {103, "The trace could not be started: its acquisition thread did not start.",
