@@ -10,6 +10,7 @@ constexpr int FileOpen = 57601;
 constexpr int FileClose = 57602;
 constexpr int FileSave = 57603;
 constexpr int FileSaveAs = 57604;
+constexpr int FilePageSetup = 57605;
 constexpr int FilePrintSetup = 57606;
 constexpr int FilePrint = 57607;
 constexpr int FilePrintDirect = 57608;

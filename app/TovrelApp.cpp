@@ -21,6 +21,7 @@
 #include "ProgramFolder.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
+#include "TitleMarker.h"
 #include "View.h"
 
 #include <QApplication>
@@ -388,12 +389,7 @@ QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {
     request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
                      extension + platform::resString(kAllFilesFilterId);
     request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
-    // A modified document's title ends in the marker "*"; a file name may
-    // hold "*" elsewhere, so only a trailing one goes.
-    QString title = document.GetTitle();
-    if (title.endsWith(QLatin1Char('*')))
-        title.chop(1);
-    request.fileName = title.left(259);
+    request.fileName = platform::WithoutTitleMarker(document.GetTitle()).left(259);
     const QString chosen = platform::showFileDialog(m_pMainWnd, request);
     if (chosen.isEmpty())
         return {};

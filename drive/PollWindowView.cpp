@@ -1,23 +1,19 @@
 #include "PollWindowView.h"
 
 #include "CommandIds.h"
+#include "PrintCommands.h"
 
 #include <QEvent>
-
-namespace {
-constexpr int kFilePageSetup = 57605;
-constexpr int kNotOffered[] = {cmd::FileSave,       cmd::FileSaveAs, kFilePageSetup,
-                               cmd::FilePrintSetup, cmd::FilePrint,  cmd::FilePrintPreview};
-} // namespace
 
 CPollWindowView::CPollWindowView(CUieDocument& document, QWidget* parent) : CUieView(document, parent) {}
 
 bool CPollWindowView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
-    for (const int notOffered : kNotOffered)
-        if (id == notOffered) {
-            ui.Enable(false);
-            return true;
-        }
+    if (DisablePrintCommand(id, ui))
+        return true;
+    if (id == cmd::FileSave || id == cmd::FileSaveAs) {
+        ui.Enable(false);
+        return true;
+    }
     return CUieView::OnUpdateCmdUI(id, ui);
 }
 

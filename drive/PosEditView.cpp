@@ -2,6 +2,7 @@
 
 #include "PosEditDlg.h"
 #include "PosEditDoc.h"
+#include "PrintCommands.h"
 #include "TovrelApp.h"
 
 #include <QPointer>
@@ -56,13 +57,9 @@ bool CPosEditView::OnCmdMsg(int id) {
 }
 
 bool CPosEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
-    switch (id) {
-    case kPageSetup:
-    case kPrintSetup:
-    case kFilePrint:
-    case kFilePrintPreview:
-        ui.Enable(false);
+    if (DisablePrintCommand(id, ui))
         return true;
+    switch (id) {
     case kFileSave:
     case kFileSaveAs:
         ui.Enable(true);

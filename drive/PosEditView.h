@@ -14,10 +14,6 @@ class CPosEditView : public CUieSheetView, public CPosEditHost {
 public:
     static constexpr int kFileSave = 57603;
     static constexpr int kFileSaveAs = 57604;
-    static constexpr int kPageSetup = 57605;
-    static constexpr int kPrintSetup = 57606;
-    static constexpr int kFilePrint = 57607;
-    static constexpr int kFilePrintPreview = 57609;
 
     explicit CPosEditView(CUieDocument& document, QWidget* parent = nullptr);
     ~CPosEditView() override;

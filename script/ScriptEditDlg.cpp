@@ -290,7 +290,7 @@ void CScriptEditDlg::OnTick() {
     m_lastModifiedSeen = modified;
     const QString title = m_view.GetDocTitle();
     m_settingTitle = true;
-    m_view.SetDocTitle(modified ? WithTitleMarker(title) : WithoutTitleMarker(title));
+    m_view.SetDocTitle(modified ? platform::WithTitleMarker(title) : platform::WithoutTitleMarker(title));
     m_settingTitle = false;
 }
 

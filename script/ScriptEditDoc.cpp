@@ -123,7 +123,7 @@ bool CScriptEditDoc::SaveModified() {
         return false;
     }
     if (view->IsScriptModified()) {
-        QString name = WithoutTitleMarker(GetTitle());
+        QString name = platform::WithoutTitleMarker(GetTitle());
         if (name.isEmpty())
             name = platform::resString(kUntitledId);
         platform::MessageBoxRequest request;

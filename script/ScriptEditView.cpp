@@ -2,19 +2,13 @@
 
 #include "LanguagePack.h"
 #include "MessageBox.h"
+#include "PrintCommands.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 
 #include <lua.h>
 
 #include <algorithm>
-
-namespace {
-constexpr int kPageSetup = 57605;
-constexpr int kPrintSetup = 57606;
-constexpr int kFilePrint = 57607;
-constexpr int kFilePrintPreview = 57609;
-} // namespace
 
 CScriptEditView::CScriptEditView(CUieDocument& document, QWidget* parent) : CUieSheetView(document, parent) {
     // The page first: the sheet is built around it.
@@ -89,18 +83,11 @@ bool CScriptEditView::OnCmdMsg(int id) {
 }
 
 bool CScriptEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
-    switch (id) {
-    case kPageSetup:
-    case kPrintSetup:
-    case kFilePrint:
-    case kFilePrintPreview:
-        ui.Enable(false);
+    if (DisablePrintCommand(id, ui))
         return true;
-    case kAbout:
+    if (id == kAbout) {
         ui.Enable(true);
         return true;
-    default:
-        break;
     }
     if (std::find(std::begin(kForwardedCommands), std::end(kForwardedCommands), id) !=
         std::end(kForwardedCommands)) {

@@ -89,7 +89,14 @@ bool CScriptPageTips::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::Enter: {
         auto* widget = static_cast<QWidget*>(watched);
-        const QPoint global = QCursor::pos();
+        const QPoint global = event->type() == QEvent::MouseMove
+                                  ? static_cast<QMouseEvent*>(event)->globalPosition().toPoint()
+                                  : QCursor::pos();
+        // Only a mouse that moved changes the tip: a window appearing under a
+        // resting mouse must not replace the tip of the keyboard's item.
+        if (global == m_lastMousePos)
+            break;
+        m_lastMousePos = global;
         if (watched == m_tree.viewport()) {
             const QPoint local = event->type() == QEvent::MouseMove
                                      ? static_cast<QMouseEvent*>(event)->position().toPoint()

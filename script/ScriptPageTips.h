@@ -65,4 +65,6 @@ private:
     QTimer* m_hideTimer;
     QString m_pendingHtml;
     QPoint m_pendingPos;
+    // Where the mouse was last seen; none yet.
+    QPoint m_lastMousePos{-1, -1};
 };

@@ -6,6 +6,7 @@
 #include "CheckedFormat.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
+#include "Cp936Codec.h"
 #include "EditEx.h"
 #include "EnglishPack.h"
 #include "FileDialog.h"
@@ -18,6 +19,7 @@
 #include "ScriptEditDlg.h"
 #include "ScriptEditView.h"
 #include "ScriptPageOutput.h"
+#include "ScriptPageTips.h"
 #include "SscFile.h"
 #include "TestEnvironment.h"
 #include "TitleMarker.h"
@@ -28,9 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -40,6 +45,8 @@
 
 #include <lua.h>
 
+#include <cstdlib>
+#include <map>
 #include <optional>
 
 using testsupport::MessageBoxRecorder;
@@ -458,6 +465,181 @@ TEST_F(ScriptPageTest, AnApiOfTheTreeGoesInAtTheCaretWithEnter) {
     QApplication::processEvents();
     EXPECT_EQ(EditorText(*view), list.groups[0].entries[0].callText);
     EXPECT_TRUE(Editor(*view)->hasFocus());
+}
+
+TEST_F(ScriptPageTest, ControlsFollowTheirAnchorsAtTwoSizes) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    CScriptEditDlg* page = view->Page();
+    // Which edges follow the width (x) and the height (y) change.
+    const struct {
+        int id;
+        int left, top, right, bottom;
+    } anchors[] = {
+        {3049, 0, 0, 1, 1}, {3060, 1, 0, 1, 1}, {3057, 0, 1, 1, 1}, {3064, 0, 1, 0, 1}, {3058, 0, 1, 0, 1},
+        {3061, 1, 1, 1, 1}, {3063, 1, 1, 1, 1}, {3069, 1, 1, 1, 1}, {3070, 1, 1, 1, 1}, {3065, 1, 1, 1, 1},
+        {3066, 1, 1, 1, 1}, {3067, 1, 1, 1, 1}, {3062, 1, 1, 1, 1}, {3093, 1, 1, 1, 1}, {3053, 0, 0, 0, 0},
+        {3056, 0, 0, 0, 0}, {3005, 0, 0, 0, 0}, {3071, 0, 0, 0, 0}, {3051, 0, 0, 0, 0}, {3052, 0, 0, 0, 0},
+    };
+    const QSize base = page->size();
+    std::map<int, QRect> before;
+    for (const auto& a : anchors) {
+        QWidget* control = scalable::FindControl(page, a.id);
+        ASSERT_TRUE(control) << a.id;
+        before[a.id] = control->geometry();
+    }
+    for (const QSize frameSize : {QSize(1100, 820), QSize(1600, 1100)}) {
+        view->Frame()->resize(frameSize);
+        QApplication::processEvents();
+        const int dx = page->width() - base.width();
+        const int dy = page->height() - base.height();
+        ASSERT_GT(dx, 0);
+        ASSERT_GT(dy, 0);
+        for (const auto& a : anchors) {
+            SCOPED_TRACE(a.id);
+            const QRect was = before[a.id];
+            EXPECT_EQ(scalable::FindControl(page, a.id)->geometry(),
+                      was.adjusted(a.left * dx, a.top * dy, a.right * dx, a.bottom * dy));
+        }
+    }
+}
+
+TEST_F(ScriptPageTest, TheScanCycleShowsOnlyWithItsDebugSetting) {
+    for (const int setting : {0, 1, 2}) {
+        SCOPED_TRACE(setting);
+        ASSERT_TRUE(WriteMainIniInt("Debug", "ScanCycle", setting));
+        CScriptEditView* view = OpenScriptWindow();
+        ASSERT_TRUE(view);
+        for (int id : {3062, 3093}) {
+            QWidget* control = scalable::FindControl(view->Page(), id);
+            ASSERT_TRUE(control) << id;
+            EXPECT_EQ(control->isVisible(), setting == 1) << id;
+        }
+        Document(*view)->OnCloseDocument();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(ScriptPageTest, TipsShowForAnApiAtRestAndForTheKeyboardsCurrentItem) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    CScriptPageTips* tips = view->Page()->Tips();
+    const SScriptApiList& list = Document(*view)->ApiList();
+    ASSERT_GE(list.groups.at(0).entries.size(), 2u);
+    auto* tree = view->Page()->findChild<QTreeWidget*>(QStringLiteral("c3060"));
+    QTreeWidgetItem* group = tree->topLevelItem(0)->child(0);
+    tree->expandItem(group);
+    QApplication::processEvents();
+    const auto tipHolds = [&](const QString& text) {
+        return QTest::qWaitFor([&] { return tips->ShownTip() && tips->ShownTip()->text().contains(text); },
+                               1000);
+    };
+
+    // The mouse comes to rest over an API, then over a button.
+    const QPoint first = tree->visualItemRect(group->child(0)).center();
+    QMouseEvent move(QEvent::MouseMove, first, tree->viewport()->mapToGlobal(first), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    EXPECT_TRUE(tipHolds(list.groups[0].entries[0].callText.toHtmlEscaped()));
+    EXPECT_TRUE(tipHolds(list.groups[0].entries[0].description.toHtmlEscaped()));
+    QWidget* start = scalable::FindControl(view->Page(), 3053);
+    QTest::mouseMove(start, start->rect().center());
+    EXPECT_TRUE(tipHolds(QStringLiteral("Start")));
+
+    // The keyboard makes the second API current: its tip shows beside it.
+    tree->setFocus();
+    tree->setCurrentItem(group->child(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), group->child(1));
+    EXPECT_TRUE(tipHolds(list.groups[0].entries[1].callText.toHtmlEscaped()));
+    const QRect second = tree->visualItemRect(group->child(1));
+    ASSERT_TRUE(tips->ShownTip());
+    EXPECT_GT(tips->ShownTip()->x(), tree->viewport()->mapToGlobal(second.topRight()).x());
+    EXPECT_LE(std::abs(tips->ShownTip()->y() - tree->viewport()->mapToGlobal(second.topLeft()).y()),
+              second.height());
+}
+
+TEST_F(ScriptPageTest, EveryButtonIsReachedAndPressedFromTheKeyboard) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    CScriptEditDlg* page = view->Page();
+    // The buttons in their Tab order, and the command each one runs.
+    const std::pair<int, int> buttons[] = {{3005, 3005},   {3053, 3053}, {3056, 3056}, {3051, 3051},
+                                           {3052, 3052},   {3071, 3071}, {3092, 3092}, {3105, 33038},
+                                           {33015, 33015}, {3072, 3072}, {3074, 3074}, {3073, 3073}};
+    std::map<int, int> runs;
+    for (const auto& [id, command] : buttons)
+        page->ConnectCommand(command, [&runs, command = command] { ++runs[command]; });
+    // F6 leads from the editor past the tree and the output pane to the row;
+    // Tab walks along it.
+    Editor(*view)->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    bool first = true;
+    for (const auto& [id, command] : buttons) {
+        SCOPED_TRACE(id);
+        if (!first)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        first = false;
+        QWidget* button = QApplication::focusWidget();
+        ASSERT_EQ(scalable::ControlId(button), id);
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        EXPECT_FALSE(button->accessibleName().startsWith(QLatin1String("D554")));
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(runs[command], 1);
+    }
+}
+
+// The program started with the tests' Chinese pack.
+struct ScriptPageChineseTest : ScriptPageTest {
+    void SetUp() override {
+        testsupport::UseChinesePack();
+        ScriptPageTest::SetUp();
+        testsupport::UseEnglishPack();
+    }
+};
+
+TEST_F(ScriptPageChineseTest, ThePageSpeaksChineseWithTheChinesePack) {
+    ASSERT_TRUE(platform::isChineseLanguage());
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    // The Chinese default script, in the editor as text.
+    const QByteArray stored = Document(*view)->Record().text;
+    EXPECT_EQ(stored.size(), 89);
+    EXPECT_EQ(EditorText(*view), platform::DecodeCp936Lenient(stored));
+    EXPECT_TRUE(EditorText(*view).contains(QString::fromUtf8("变量定义")));
+
+    auto* tree = view->Page()->findChild<QTreeWidget*>(QStringLiteral("c3060"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8("函数列表"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QString::fromUtf8("通用函数"));
+
+    CScriptPageTips* tips = view->Page()->Tips();
+    QWidget* start = scalable::FindControl(view->Page(), 3053);
+    EXPECT_EQ(tips->ButtonTipText(start), QString::fromUtf8("运行"));
+    EXPECT_EQ(tips->ButtonTipText(scalable::FindControl(view->Page(), 3005)), QString::fromUtf8("在线"));
+    QTest::mouseMove(start, start->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tips->ShownTip() && tips->ShownTip()->text() == QString::fromUtf8("运行"); }, 1000));
+
+    // An API's tip carries the Chinese file's texts.
+    const SScriptApiEntry& entry = Document(*view)->ApiList().groups.at(0).entries.at(0);
+    QTreeWidgetItem* group = tree->topLevelItem(0)->child(0);
+    tree->expandItem(group);
+    QApplication::processEvents();
+    const QPoint over = tree->visualItemRect(group->child(0)).center();
+    QMouseEvent move(QEvent::MouseMove, over, tree->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return tips->ShownTip() && tips->ShownTip()->text().contains(entry.description.toHtmlEscaped());
+        },
+        1000));
+    EXPECT_TRUE(entry.description.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
 }
 
 } // namespace

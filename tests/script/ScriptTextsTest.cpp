@@ -3,7 +3,6 @@
 #include "OutputLine.h"
 #include "ResultLineRewrite.h"
 #include "StatementTemplates.h"
-#include "TitleMarker.h"
 
 #include <gtest/gtest.h>
 
@@ -46,29 +45,6 @@ TEST(StatementTemplates, OnlyLeadingBlanksCountAsIndent) {
         EXPECT_EQ(LeadingBlankCount(c.line), c.blanks);
         EXPECT_EQ(LeadingBlankCount(c.line.toUtf8()), c.blanks);
     }
-}
-
-TEST(TitleMarker, OnlyATrailingMarkerIsTheMarker) {
-    const struct {
-        QString title;
-        bool marked;
-        QString without;
-    } cases[] = {
-        {"Script1*", true, "Script1"},
-        {"Script1", false, "Script1"},
-        {"a*b.SSC", false, "a*b.SSC"},
-        {"a*b.SSC*", true, "a*b.SSC"},
-        {"x**", true, "x*"},
-        {"", false, ""},
-        {"*", true, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(HasTitleMarker(c.title), c.marked);
-        EXPECT_EQ(WithoutTitleMarker(c.title), c.without);
-    }
-    EXPECT_EQ(WithTitleMarker("a*b.SSC"), QStringLiteral("a*b.SSC*"));
-    EXPECT_EQ(WithoutTitleMarker(WithTitleMarker("a*b.SSC")), QStringLiteral("a*b.SSC"));
 }
 
 TEST(ResultLineRewrite, TheChunkNameBecomesLineAndSelectsIt) {

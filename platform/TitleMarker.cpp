@@ -1,5 +1,7 @@
 #include "TitleMarker.h"
 
+namespace platform {
+
 QString WithTitleMarker(const QString& title) {
     return title + kTitleMarker;
 }
@@ -11,3 +13,5 @@ QString WithoutTitleMarker(const QString& title) {
 bool HasTitleMarker(const QString& title) {
     return title.endsWith(kTitleMarker);
 }
+
+} // namespace platform
