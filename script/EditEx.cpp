@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -638,6 +639,13 @@ void CEditEx::ReplaceAllMatches(const QString& text, const QString& replacement,
     FindState().replaceText = replacement;
     const QByteArray with = replacement.toUtf8();
     CUieWaitCursor wait;
+    // The component's own change notice counts the characters from the
+    // start of the text for assistive tools, on every change: thousands of
+    // replacements would take seconds. Only the insertion check is ours, so
+    // it alone stays on while the matches are replaced.
+    const intptr_t modEvents = m_ctrl->Send(Sci::SCI_GETMODEVENTMASK);
+    m_ctrl->Send(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_INSERTCHECK);
+    const auto restoreModEvents = qScopeGuard([&] { m_ctrl->Send(Sci::SCI_SETMODEVENTMASK, modEvents); });
     m_ctrl->SetSel(0, 0);
     m_ctrl->HideSelection(true);
     if (FindOnce(text, true, matchCase, wholeWord)) {
