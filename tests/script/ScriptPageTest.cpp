@@ -319,6 +319,43 @@ TEST_F(ScriptPageTest, F6CyclesEditorTreeOutputAndButtons) {
     EXPECT_TRUE(qobject_cast<QToolButton*>(QApplication::focusWidget()));
 }
 
+// Tab indents in the editor, so the walk starts in the tree: inside the page
+// the order is editor, tree, output, Clear Output, then the button row, and
+// only after the row does Tab leave the page for the window's own controls.
+TEST_F(ScriptPageTest, TabWalksThePageFromTheEditorToTheButtonRowBeforeLeavingIt) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    CScriptEditDlg* page = view->Page();
+    const int buttons[] = {3005, 3053, 3056, 3051, 3052, 3071, 3092, 33038, 33015, 3072, 3074, 3073};
+    for (int command : buttons)
+        page->ConnectCommand(command, [] {});
+    QWidget* tree = scalable::FindControl(page, 3060);
+    ASSERT_TRUE(tree);
+
+    tree->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(tree, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Editor(*view)) << "Shift+Tab from the tree";
+
+    tree->setFocus();
+    QApplication::processEvents();
+    const std::vector<int> expected = {3057, 3064, 3005, 3053,  3056, 3051, 3052,
+                                       3071, 3092, 3105, 33015, 3072, 3074, 3073};
+    std::vector<int> walked;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(scalable::ControlId(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(walked, expected);
+    // Past the row the window's own controls, then round to the editor.
+    for (int step = 0; step < 10 && QApplication::focusWidget() != Editor(*view); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == Editor(*view) || !page->isAncestorOf(now)) << scalable::ControlId(now);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Editor(*view));
+}
+
 TEST_F(ScriptPageTest, TheMenuKeyAndARightClickOpenTheContextMenu) {
     CScriptEditView* view = OpenScriptWindow();
     ASSERT_TRUE(view);
