@@ -9,7 +9,8 @@
 // - produced: the samples the drives took (the simulator's counters).
 // - delivered: the samples the library stored, checked one by one against the
 //   counter wave of each analog slot: a missing, repeated or misplaced sample
-//   is not delivered. A drive without an analog slot (digital slots only)
+//   is not delivered. The blocks of a round the stop cut short count when
+//   they stand behind Count carrying on the counter. A drive without an analog slot (digital slots only)
 //   has no counter to check: its delivered samples are the area's samples,
 //   stored round by round with those of the checked drives.
 // - lost: produced − delivered − what the drives still queue at the end.
@@ -25,12 +26,14 @@
 //   time_vs_limit as bench/LinkBench.cpp defines it (achieved time / wire
 //   bytes × 10 / baud);
 // - the store of one 50-slot block of four channels with format-11
-//   conversion (RealDataToMem, in memory);
+//   conversion (RealDataToMem, in memory), beside the entry log line that
+//   export writes and the acquisition thread's store does not;
 // - TrgDigitalMemSeparation of a full default area of 12,800 samples.
 #include "CommSetting.h"
 #include "DriveSimulator.h"
 #include "Drivecall.h"
 #include "Link.h"
+#include "Log.h"
 #include "Wavetap.h"
 
 #include <benchmark/benchmark.h>
@@ -172,6 +175,16 @@ std::uint64_t CounterSamplesDelivered(int channel) {
             ++delivered;
             expected = static_cast<std::uint16_t>(value + 1);
         }
+    }
+    // A stop between two drives of a round leaves the blocks read in that
+    // round stored behind Count, unpublished: stored all the same when they
+    // carry on the counter exactly.
+    for (int i = count; i < std::min(count + kBlockSamples, area.Capacity); ++i) {
+        const int at = (start + i) % area.Capacity;
+        if (static_cast<std::uint16_t>(wavetap::LoadSample(area.Data[channel], at)) != expected)
+            break;
+        ++delivered;
+        ++expected;
     }
     return delivered;
 }
@@ -478,6 +491,17 @@ void StoreBlock(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(stored));
 }
 
+// The entry log line every export writes (RealDataToMem's included), timed
+// by itself: the store's own time is the difference.
+void EntryLog(benchmark::State& state) {
+    for (auto _ : state)
+        if (writeLog("TRGACS:RealDataToMem", -12) != 0) {
+            state.SkipWithError("the log refused the line");
+            return;
+        }
+    cindral::FlushLog();
+}
+
 // The digital split of a full default area of 12,800 samples.
 void DigitalSplit(benchmark::State& state) {
     STraceArea& area = Area();
@@ -515,9 +539,16 @@ public:
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             const std::string name = run.benchmark_name();
             char text[256];
-            if (name.rfind("StoreBlock", 0) == 0)
-                std::snprintf(text, sizeof text, "trace_store_block us_per_block=%.2f target=\"under 20 us\"",
-                              seconds * 1e6);
+            if (name.rfind("StoreBlock", 0) == 0) {
+                m_storeUs = seconds * 1e6;
+                continue;
+            }
+            if (name.rfind("EntryLog", 0) == 0)
+                std::snprintf(
+                    text, sizeof text,
+                    "trace_store_block us_per_block=%.2f us_entry_log=%.2f us_store=%.2f target=\"under "
+                    "20 us\"",
+                    m_storeUs, seconds * 1e6, m_storeUs - seconds * 1e6);
             else if (name.rfind("DigitalSplit", 0) == 0)
                 std::snprintf(text, sizeof text,
                               "trace_digital_split_12800 ms_per_split=%.3f target=\"under 1 ms\"",
@@ -527,6 +558,9 @@ public:
             Lines().emplace_back(text);
         }
     }
+
+private:
+    double m_storeUs = 0;
 };
 
 } // namespace
@@ -557,6 +591,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StoreBlock", StoreBlock)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("EntryLog", EntryLog)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DigitalSplit", DigitalSplit)->Unit(benchmark::kMicrosecond);
 
     LineReporter reporter;
