@@ -54,11 +54,15 @@ void seedFromDefaults(const fs::path& userFolder, const fs::path& defaults) {
 } // namespace
 
 std::string executableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        return {};
-    return withSlash(exe.parent_path().string());
+    // The running executable does not move, and every log line asks for it.
+    static const std::string folder = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty())
+            return std::string();
+        return withSlash(exe.parent_path().string());
+    }();
+    return folder;
 }
 
 std::string programFolder() {
