@@ -589,6 +589,32 @@ TEST_F(ScriptPageTest, ControlsFollowTheirAnchorsAtTwoSizes) {
     }
 }
 
+// At start the online and run lamps are dark and the error lamp shows "no
+// error"; resetting the lamps shows the same pictures again.
+TEST_F(ScriptPageTest, TheLampsStartDarkWithTheErrorLampShowingNoError) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    const auto image = [](int bitmap) {
+        return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(bitmap)).toImage();
+    };
+    const auto shown = [&](int id) {
+        auto* lamp = view->Page()->findChild<QLabel*>(QStringLiteral("c%1").arg(id));
+        return lamp ? lamp->pixmap().toImage() : QImage();
+    };
+    const QImage dark = image(10384);
+    const QImage noError = image(10388);
+    ASSERT_FALSE(dark.isNull());
+    ASSERT_FALSE(noError.isNull());
+    ASSERT_NE(dark, noError);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "at start" : "after a reset");
+        EXPECT_EQ(shown(3065), dark);
+        EXPECT_EQ(shown(3066), dark);
+        EXPECT_EQ(shown(3067), noError);
+        view->Page()->ResetStatusLamps();
+    }
+}
+
 TEST_F(ScriptPageTest, TheScanCycleShowsOnlyWithItsDebugSetting) {
     for (const int setting : {0, 1, 2}) {
         SCOPED_TRACE(setting);
