@@ -14,6 +14,7 @@
 #include "ScriptPageMenu.h"
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
+#include "ScriptTextCodec.h"
 #include "StatementTemplates.h"
 #include "TitleMarker.h"
 #include "ui_D554.h"
@@ -316,15 +317,12 @@ bool CScriptEditDlg::StoreEditorText() {
         return true; // no editor: the document keeps its text
     const QString text = QString::fromUtf8(m_editor.GetText());
     QByteArray bytes;
-    platform::SCp936Failure where;
-    if (!platform::EncodeCp936(text, bytes, &where)) {
-        const qsizetype before = text.lastIndexOf(QLatin1Char('\n'), where.index - 1);
-        const qsizetype line = text.left(where.index).count(QLatin1Char('\n')) + 1;
-        const qsizetype column = where.index - before;
+    SScriptTextPosition where;
+    if (!EncodeScriptText(text, bytes, &where)) {
         AppendResultLine(platform::checkedFormat(
             platform::resString(kNotStorableId),
-            {platform::FormatArg::integer(line), platform::FormatArg::integer(column)}));
-        SelectEditorLine(static_cast<int>(line - 1));
+            {platform::FormatArg::integer(where.line), platform::FormatArg::integer(where.column)}));
+        SelectEditorLine(where.line - 1);
         return false;
     }
     m_document->Record().text = bytes;

@@ -47,7 +47,8 @@ void CScriptEditDoc::ReportToPage(unsigned id) const {
 }
 
 bool CScriptEditDoc::OnOpenDocument(const QString& path) {
-    SScriptRecord loaded;
+    // Tables an older file lacks keep what the document had.
+    SScriptRecord loaded = m_record;
     ESscLoadError result = ESscLoadError::None;
     {
         CUieWaitCursor wait;

@@ -383,5 +383,102 @@
     <message id="29060"><source>The script file could not be saved. The file on disk is unchanged.</source><translation>脚本文件保存失败，磁盘上的文件未改变。</translation></message>
     <message id="M10142.0"><source>&amp;Script</source><translation>脚本(&amp;S)</translation></message>
     <message id="D554.3064"><source>&amp;Clear Output</source><translation>清除输出(&amp;C)</translation></message>
+    <message id="29061"><source>The script file could not be opened.</source><translation>脚本文件无法打开。</translation></message>
+    <message id="29062"><source>The file is not a script file.</source><translation>该文件不是脚本文件。</translation></message>
+    <message id="29063"><source>The script file is damaged: its length does not match the length it records.</source><translation>脚本文件已损坏：文件长度与其记录的长度不符。</translation></message>
+    <message id="29064"><source>The script file is damaged, too large, or its script text is not in the GBK code page.</source><translation>脚本文件已损坏、过大，或脚本文本不是 GBK 编码。</translation></message>
+    <message id="29065"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>脚本中含有 GBK 编码无法保存的字符（第 %d 行，第 %d 列）。</translation></message>
+    <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>脚本文件 (*.SSC)|*.SSC|所有文件 (*.*)|*.*||</translation></message>
+    <message id="M569.0"><source>Script</source><translation>脚本</translation></message>
+    <message id="M569.0.1"><source>&amp;Templates</source><translation>语句模板(&amp;T)</translation></message>
+    <message id="M57643"><source>&amp;Undo</source><translation>撤销(&amp;U)</translation></message>
+    <message id="M57644"><source>&amp;Redo</source><translation>重做(&amp;R)</translation></message>
+    <message id="M57635"><source>Cu&amp;t</source><translation>剪切(&amp;T)</translation></message>
+    <message id="M57634"><source>&amp;Copy</source><translation>复制(&amp;C)</translation></message>
+    <message id="M57637"><source>&amp;Paste</source><translation>粘贴(&amp;P)</translation></message>
+    <message id="M33027"><source>Select &amp;All</source><translation>全选(&amp;A)</translation></message>
+    <message id="M57636"><source>&amp;Find...</source><translation>查找(&amp;F)...</translation></message>
+    <message id="M57641"><source>R&amp;eplace...</source><translation>替换(&amp;E)...</translation></message>
+    <message id="M32998"><source>Insert Line Co&amp;mment</source><translation>插入行注释(&amp;M)</translation></message>
+    <message id="M32997"><source>Insert &amp;Block Comment</source><translation>插入块注释(&amp;B)</translation></message>
+    <message id="M3072"><source>&amp;if</source><translation>&amp;if</translation></message>
+    <message id="M32992"><source>if - &amp;else</source><translation>if - &amp;else</translation></message>
+    <message id="M33000"><source>if - elseif - e&amp;lse</source><translation>if - elseif - e&amp;lse</translation></message>
+    <message id="M3074"><source>&amp;for</source><translation>&amp;for</translation></message>
+    <message id="M3073"><source>&amp;while</source><translation>&amp;while</translation></message>
+    <message id="M3075"><source>&amp;repeat</source><translation>&amp;repeat</translation></message>
+    <message id="M33015"><source>f&amp;unction</source><translation>f&amp;unction</translation></message>
+    <message id="M3071"><source>C&amp;ompile</source><translation>编译(&amp;O)</translation></message>
+    <message id="M3052"><source>&amp;Download to Drive</source><translation>下载到驱动器(&amp;D)</translation></message>
+    <message id="M3051"><source>&amp;Upload from Drive</source><translation>从驱动器上传(&amp;U)</translation></message>
+    <message id="M3053"><source>&amp;Start Script</source><translation>运行脚本(&amp;S)</translation></message>
+    <message id="M3056"><source>St&amp;op Script</source><translation>停止脚本(&amp;O)</translation></message>
+    <message id="M3054"><source>Run Command &amp;2</source><translation>运行命令 &amp;2</translation></message>
+    <message id="M3055"><source>Run Command &amp;3</source><translation>运行命令 &amp;3</translation></message>
+    <message id="M3005"><source>O&amp;nline Mode</source><translation>在线模式(&amp;N)</translation></message>
+    <message id="M3092"><source>&amp;Variable Monitor</source><translation>变量监视(&amp;V)</translation></message>
+    <message id="M33038"><source>&amp;Initial Variables...</source><translation>初始变量(&amp;I)...</translation></message>
+    <message id="M33021"><source>&amp;Erase Script in Drive</source><translation>擦除驱动器中的脚本(&amp;E)</translation></message>
+    <message id="M33023"><source>Set Script Pass&amp;word...</source><translation>设置脚本密码(&amp;W)...</translation></message>
+    <message id="M33025"><source>Clear Drive &amp;Variables...</source><translation>清除驱动器变量(&amp;V)...</translation></message>
+    <message id="M33033"><source>E&amp;xport Script...</source><translation>导出脚本(&amp;X)...</translation></message>
+    <message id="M3064"><source>Clear Output &amp;Pane</source><translation>清除输出窗格(&amp;P)</translation></message>
+    <message id="M33029"><source>&amp;About Script Editor...</source><translation>关于脚本编辑器(&amp;A)...</translation></message>
+    <message id="3051"><source>Upload the script from the drive
+Script upload</source><translation>从驱动器上传脚本
+上传脚本</translation></message>
+    <message id="33021"><source>Erase the script in the drive
+Erase script</source><translation>擦除驱动器中的脚本
+擦除脚本</translation></message>
+    <message id="33023"><source>Set the password of the drive script
+Script password</source><translation>设置驱动器脚本的密码
+脚本密码</translation></message>
+    <message id="33025"><source>Clear the drive script variables
+Clear variables</source><translation>清除驱动器脚本的变量
+清除变量</translation></message>
+    <message id="33038"><source>Open the table of initial variables
+Initial variables</source><translation>打开初始变量表
+初始变量</translation></message>
+    <message id="33029"><source>Show what the script editor is built on
+About Script Editor</source><translation>显示脚本编辑器所基于的组件
+关于脚本编辑器</translation></message>
+    <message id="D554"><source>Script</source><translation>脚本</translation></message>
+    <message id="D554.3005"><source>Online mode</source><translation>在线模式</translation></message>
+    <message id="D554.3053"><source>Start</source><translation>运行</translation></message>
+    <message id="D554.3056"><source>Stop</source><translation>停止</translation></message>
+    <message id="D554.3051"><source>Upload</source><translation>上传</translation></message>
+    <message id="D554.3052"><source>Download</source><translation>下载</translation></message>
+    <message id="D554.3071"><source>Compile</source><translation>编译</translation></message>
+    <message id="D554.3092"><source>Variable monitor</source><translation>变量监视</translation></message>
+    <message id="D554.3105"><source>Initial variables</source><translation>初始变量</translation></message>
+    <message id="D554.33015"><source>Block function</source><translation>function 语句块</translation></message>
+    <message id="D554.3072"><source>Block if</source><translation>if 语句块</translation></message>
+    <message id="D554.3074"><source>Block for</source><translation>for 语句块</translation></message>
+    <message id="D554.3073"><source>Block while</source><translation>while 语句块</translation></message>
+    <message id="D554.3060"><source>Script functions</source><translation>函数列表</translation></message>
+    <message id="D554.3058"><source>Out&amp;put:</source><translation>输出(&amp;P):</translation></message>
+    <message id="D554.3070"><source>Drive script</source><translation>驱动器脚本</translation></message>
+    <message id="D554.3061"><source>Online</source><translation>在线</translation></message>
+    <message id="D554.3063"><source>Running</source><translation>运行中</translation></message>
+    <message id="D554.3069"><source>Error</source><translation>错误</translation></message>
+    <message id="D554.3062"><source>Scan cycle:</source><translation>扫描周期:</translation></message>
+    <message id="D570"><source>Find</source><translation>查找</translation></message>
+    <message id="D570.65535"><source>Fi&amp;nd what:</source><translation>查找内容(&amp;N):</translation></message>
+    <message id="D570.1040"><source>Match &amp;whole word only</source><translation>全字匹配(&amp;W)</translation></message>
+    <message id="D570.1041"><source>Match &amp;case</source><translation>区分大小写(&amp;C)</translation></message>
+    <message id="D570.1072"><source>Direction</source><translation>方向</translation></message>
+    <message id="D570.1056"><source>&amp;Up</source><translation>向上(&amp;U)</translation></message>
+    <message id="D570.1057"><source>&amp;Down</source><translation>向下(&amp;D)</translation></message>
+    <message id="D570.1"><source>&amp;Find Next</source><translation>查找下一个(&amp;F)</translation></message>
+    <message id="D570.2"><source>Cance&amp;l</source><translation>取消(&amp;L)</translation></message>
+    <message id="D30731"><source>Replace</source><translation>替换</translation></message>
+    <message id="D30731.65535"><source>Fi&amp;nd what:</source><translation>查找内容(&amp;N):</translation></message>
+    <message id="D30731.65534"><source>Re&amp;place with:</source><translation>替换为(&amp;P):</translation></message>
+    <message id="D30731.1040"><source>Match &amp;whole word only</source><translation>全字匹配(&amp;W)</translation></message>
+    <message id="D30731.1041"><source>Match &amp;case</source><translation>区分大小写(&amp;C)</translation></message>
+    <message id="D30731.1"><source>&amp;Find Next</source><translation>查找下一个(&amp;F)</translation></message>
+    <message id="D30731.1024"><source>&amp;Replace</source><translation>替换(&amp;R)</translation></message>
+    <message id="D30731.1025"><source>Replace &amp;All</source><translation>全部替换(&amp;A)</translation></message>
+    <message id="D30731.2"><source>Cance&amp;l</source><translation>取消(&amp;L)</translation></message>
 </context>
 </TS>

@@ -323,4 +323,44 @@ TEST_F(FindReplace, AFoldedMatchIsUnfolded) {
     EXPECT_NE(Send(QsciScintillaBase::SCI_GETLINEVISIBLE, 1), 0);
 }
 
+// Replace All keeps the component from announcing each change (its own
+// notice counts the text from the start every time), and on every way out,
+// matches replaced or none found, the editor's notices come back whole:
+// the next change is announced, and Enter on an indented line still indents.
+TEST_F(FindReplace, ReplaceAllAnnouncesNoChangesAndLeavesTheNoticesAsTheyWere) {
+    struct SCase {
+        const char* find;
+        QByteArray after;
+    };
+    for (const SCase& c : {SCase{"a", "    bb b bb"}, SCase{"zz", "    a b a"}}) {
+        SCOPED_TRACE(c.find);
+        Load("    a b a");
+        const intptr_t maskBefore = Send(QsciScintillaBase::SCI_GETMODEVENTMASK);
+        Ctrl().SetSel(0, 0);
+        CScintillaFindReplaceDlg* dialog = Open(false);
+        testsupport::TypeInto(*Control<QLineEdit>(dialog, kFindTextId), QString::fromLatin1(c.find));
+        testsupport::TypeInto(*Control<QLineEdit>(dialog, kReplaceTextId), QStringLiteral("bb"));
+        int textChanges = 0;
+        const auto counter =
+            QObject::connect(Editor(), &QsciScintillaBase::SCN_MODIFIED, Editor(),
+                             [&textChanges](int, int type, const char*, int, int, int, int, int, int, int) {
+                                 if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT |
+                                              QsciScintillaBase::SC_MOD_DELETETEXT)) != 0)
+                                     ++textChanges;
+                             });
+        QTest::mouseClick(Control<QPushButton>(dialog, kReplaceAllId), Qt::LeftButton);
+        EXPECT_EQ(m_edit.GetText(), c.after);
+        EXPECT_EQ(textChanges, 0);
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETMODEVENTMASK), maskBefore);
+
+        dialog->close();
+        Editor()->setFocus();
+        Ctrl().GotoPos(Ctrl().GetLength());
+        Key(Qt::Key_Return);
+        QObject::disconnect(counter);
+        EXPECT_EQ(m_edit.GetText(), c.after + "\r\n    ");
+        EXPECT_GT(textChanges, 0);
+    }
+}
+
 } // namespace

@@ -11,10 +11,12 @@
 #include "EnglishPack.h"
 #include "FileDialog.h"
 #include "FileSizeLimit.h"
+#include "FindState.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "ScintillaCtrl.h"
 
+#include "ScintillaFindReplaceDlg.h"
 #include "ScriptDocTemplate.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditView.h"
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +50,8 @@
 #include <lua.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -299,6 +305,54 @@ TEST_F(ScriptPageTest, CtrlSSavesThroughTheViewOnce) {
     EXPECT_EQ(view->Page()->Editor().GetCtrl()->GetSelText(), QByteArray("x = 12\r\n"));
 }
 
+// A character code page 936 has no code for stops the save: the message
+// names its line and column, the file keeps its bytes and the script stays
+// modified.
+TEST_F(ScriptPageTest, ACharacterWithoutAGbkCodeStopsTheSaveAndIsNamed) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* name;
+        QString text;
+        int line;
+        int column;
+    } cases[] = {
+        {"first character", emoji + QStringLiteral(" = 1\r\nx = 2\r\n"), 1, 1},
+        {"third line", QStringLiteral("a = 1\r\nb = 2\r\nc = \"") + emoji + QStringLiteral("\"\r\n"), 3, 6},
+    };
+    const QString path = Path("kept.SSC");
+    WriteScript(path, "x = 1\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytesBefore = file.readAll();
+    file.close();
+    ASSERT_TRUE(theApp.OpenDocumentFile(path));
+    QApplication::processEvents();
+    auto* view = qobject_cast<CScriptEditView*>(frame->GetActiveView());
+    ASSERT_TRUE(view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Output(*view)->clear();
+        Editor(*view)->setFocus();
+        QTest::keyClick(Editor(*view), Qt::Key_A, Qt::ControlModifier);
+        QApplication::processEvents();
+        QInputMethodEvent typed;
+        typed.setCommitString(c.text);
+        QApplication::sendEvent(Editor(*view), &typed);
+        ASSERT_EQ(EditorText(*view), c.text);
+        QTest::keyClick(Editor(*view), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        const QString named =
+            platform::checkedFormat(platform::resString(29065u), {platform::FormatArg::integer(c.line),
+                                                                  platform::FormatArg::integer(c.column)});
+        EXPECT_TRUE(Output(*view)->toPlainText().contains(named))
+            << Output(*view)->toPlainText().toStdString();
+        EXPECT_TRUE(view->IsScriptModified());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytesBefore);
+        file.close();
+    }
+}
+
 TEST_F(ScriptPageTest, F6CyclesEditorTreeOutputAndButtons) {
     CScriptEditView* view = OpenScriptWindow();
     ASSERT_TRUE(view);
@@ -483,6 +537,37 @@ TEST_F(ScriptPageTest, OpeningIntoTheOpenScriptChangesNothingOnFailureAndReloads
     EXPECT_EQ(EditorText(*view), QStringLiteral("good = 1\r\n"));
 }
 
+// An older file without the global names and initial variables, opened into
+// the open script, takes its text and monitor table; the two tables it lacks
+// keep what the open script had.
+TEST_F(ScriptPageTest, AnOlderFileOpenedIntoTheOpenScriptKeepsTheTablesItLacks) {
+    SScriptRecord old = NewScriptRecord(false);
+    old.text = "old = 1\r\n";
+    old.monitor.entries[0].slot = 3;
+    QByteArray image = BuildSscImage(old).left(old.text.size() + 5647);
+    const auto length = static_cast<int32_t>(image.size());
+    std::memcpy(image.data() + 8, &length, sizeof length);
+    const QString path = Path("old.SSC");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(image), image.size());
+    }
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    CScriptEditDoc* doc = Document(*view);
+    doc->Record().varNames.values[7] = 4242;
+    doc->Record().initVars.rows[5].value = 5151;
+    const SScriptRecord before = doc->Record();
+
+    EXPECT_EQ(theApp.OpenDocumentFile(path), doc);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->Record().text, old.text);
+    EXPECT_EQ(doc->Record().monitor.entries[0].slot, 3);
+    EXPECT_EQ(std::memcmp(&doc->Record().varNames, &before.varNames, sizeof before.varNames), 0);
+    EXPECT_EQ(std::memcmp(&doc->Record().initVars, &before.initVars, sizeof before.initVars), 0);
+}
+
 TEST_F(ScriptPageTest, AnApiOfTheTreeGoesInAtTheCaretWithEnter) {
     CScriptEditView* view = OpenScriptWindow();
     ASSERT_TRUE(view);
@@ -538,6 +623,32 @@ TEST_F(ScriptPageTest, ControlsFollowTheirAnchorsAtTwoSizes) {
             EXPECT_EQ(scalable::FindControl(page, a.id)->geometry(),
                       was.adjusted(a.left * dx, a.top * dy, a.right * dx, a.bottom * dy));
         }
+    }
+}
+
+// At start the online and run lamps are dark and the error lamp shows "no
+// error"; resetting the lamps shows the same pictures again.
+TEST_F(ScriptPageTest, TheLampsStartDarkWithTheErrorLampShowingNoError) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    const auto image = [](int bitmap) {
+        return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(bitmap)).toImage();
+    };
+    const auto shown = [&](int id) {
+        auto* lamp = view->Page()->findChild<QLabel*>(QStringLiteral("c%1").arg(id));
+        return lamp ? lamp->pixmap().toImage() : QImage();
+    };
+    const QImage dark = image(10384);
+    const QImage noError = image(10388);
+    ASSERT_FALSE(dark.isNull());
+    ASSERT_FALSE(noError.isNull());
+    ASSERT_NE(dark, noError);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "at start" : "after a reset");
+        EXPECT_EQ(shown(3065), dark);
+        EXPECT_EQ(shown(3066), dark);
+        EXPECT_EQ(shown(3067), noError);
+        view->Page()->ResetStatusLamps();
     }
 }
 
@@ -677,6 +788,64 @@ TEST_F(ScriptPageChineseTest, ThePageSpeaksChineseWithTheChinesePack) {
         },
         1000));
     EXPECT_TRUE(entry.description.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+}
+
+// With the Chinese pack no text of the script window is left as its raw id
+// ("D554.3005", "M3071"): the page, its context menu, the main window's
+// Script menu and the find and replace dialogs.
+TEST_F(ScriptPageChineseTest, EveryTextOfTheWindowHasItsChineseEntry) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    const QRegularExpression rawId(QStringLiteral("^[DM]?\\d+(\\.\\d+)*$"));
+    QStringList rawTexts;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (rawId.match(text).hasMatch())
+            rawTexts << where + QStringLiteral(": ") + text;
+    };
+    const auto checkWidgets = [&](QWidget* top) {
+        check(top->objectName(), top->windowTitle());
+        for (QWidget* w : top->findChildren<QWidget*>()) {
+            check(w->objectName(), w->accessibleName());
+            check(w->objectName(), w->toolTip());
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                check(w->objectName(), button->text());
+            // 3093 shows the scan-cycle value, a number of its own.
+            if (auto* label = qobject_cast<QLabel*>(w); label && w->objectName() != QLatin1String("c3093"))
+                check(w->objectName(), label->text());
+            if (auto* box = qobject_cast<QGroupBox*>(w))
+                check(w->objectName(), box->title());
+        }
+    };
+    std::function<void(QMenu*)> checkMenu = [&](QMenu* menu) {
+        check(menu->objectName(), menu->title());
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            check(menu->objectName(), action->text());
+            if (action->menu())
+                checkMenu(action->menu());
+        }
+    };
+    checkWidgets(view->Page());
+    ASSERT_TRUE(view->Page()->ContextMenu());
+    checkMenu(view->Page()->ContextMenu());
+    auto* scriptMenu = frame->findChild<QMenu*>(QStringLiteral("M10142.0"));
+    ASSERT_TRUE(scriptMenu);
+    checkMenu(scriptMenu);
+    EXPECT_EQ(scriptMenu->title(), QString::fromUtf8("脚本(&S)"));
+
+    for (const Qt::Key key : {Qt::Key_F, Qt::Key_H}) {
+        Editor(*view)->setFocus();
+        QTest::keyClick(Editor(*view), key, Qt::ControlModifier);
+        QApplication::processEvents();
+        QPointer<CScintillaFindReplaceDlg> dialog = FindState().openDialog;
+        ASSERT_TRUE(dialog);
+        checkWidgets(dialog);
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FindState() = SFindState{};
+    EXPECT_TRUE(rawTexts.isEmpty()) << rawTexts.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
