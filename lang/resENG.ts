@@ -960,7 +960,7 @@ Access level</translation></message>
     <message id="29062"><source>The file is not a script file.</source><translation>The file is not a script file.</translation></message>
     <message id="29063"><source>The script file is damaged: its length does not match the length it records.</source><translation>The script file is damaged: its length does not match the length it records.</translation></message>
     <message id="29064"><source>The script file is damaged, too large, or its script text is not in the GBK code page.</source><translation>The script file is damaged, too large, or its script text is not in the GBK code page.</translation></message>
-    <message id="29065"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>The script holds a character that the GBK code page cannot store (line %d, column %d).</translation></message>
+    <message id="29070"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>The script holds a character that the GBK code page cannot store (line %d, column %d).</translation></message>
     <message id="46043"><source>Save the changes to %s?</source><translation>Save the changes to %s?</translation></message>
     <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</translation></message>
     <message id="M10142.0"><source>&amp;Script</source><translation>&amp;Script</translation></message>

@@ -45,7 +45,7 @@ public:
     static constexpr int kEditUndo = 57643;
     static constexpr int kEditRedo = 57644;
     // The string for a text code page 936 cannot hold, with line and column.
-    static constexpr unsigned kNotStorableId = 29065;
+    static constexpr unsigned kNotStorableId = 29070; // an id of our own: 29065 is the bytecode size message
 
     explicit CScriptEditDlg(CScriptEditView& view, QWidget* parent = nullptr);
     ~CScriptEditDlg() override;

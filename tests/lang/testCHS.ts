@@ -387,7 +387,7 @@
     <message id="29062"><source>The file is not a script file.</source><translation>该文件不是脚本文件。</translation></message>
     <message id="29063"><source>The script file is damaged: its length does not match the length it records.</source><translation>脚本文件已损坏：文件长度与其记录的长度不符。</translation></message>
     <message id="29064"><source>The script file is damaged, too large, or its script text is not in the GBK code page.</source><translation>脚本文件已损坏、过大，或脚本文本不是 GBK 编码。</translation></message>
-    <message id="29065"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>脚本中含有 GBK 编码无法保存的字符（第 %d 行，第 %d 列）。</translation></message>
+    <message id="29070"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>脚本中含有 GBK 编码无法保存的字符（第 %d 行，第 %d 列）。</translation></message>
     <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>脚本文件 (*.SSC)|*.SSC|所有文件 (*.*)|*.*||</translation></message>
     <message id="M569.0"><source>Script</source><translation>脚本</translation></message>
     <message id="M569.0.1"><source>&amp;Templates</source><translation>语句模板(&amp;T)</translation></message>

@@ -341,9 +341,9 @@ TEST_F(ScriptPageTest, ACharacterWithoutAGbkCodeStopsTheSaveAndIsNamed) {
         ASSERT_EQ(EditorText(*view), c.text);
         QTest::keyClick(Editor(*view), Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
-        const QString named =
-            platform::checkedFormat(platform::resString(29065u), {platform::FormatArg::integer(c.line),
-                                                                  platform::FormatArg::integer(c.column)});
+        const QString named = platform::checkedFormat(
+            platform::resString(CScriptEditDlg::kNotStorableId),
+            {platform::FormatArg::integer(c.line), platform::FormatArg::integer(c.column)});
         EXPECT_TRUE(Output(*view)->toPlainText().contains(named))
             << Output(*view)->toPlainText().toStdString();
         EXPECT_TRUE(view->IsScriptModified());
