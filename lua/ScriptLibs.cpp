@@ -28,39 +28,35 @@ bool IsKept(const char* name) {
 
 int OpenReducedBaseLib(lua_State* L) {
     // Lua's own base library is opened and then cut back, so the kept
-    // functions are exactly Lua's. Names the global table held before are
-    // not the base library's and stay.
+    // functions are exactly Lua's. Globals set before (a drive's own
+    // functions) are not the base library's: they keep their values.
     lua_pushglobaltable(L);
-    lua_newtable(L); // the names present before
+    lua_newtable(L); // name -> value before
     lua_pushnil(L);
     while (lua_next(L, -3) != 0) {
-        lua_pop(L, 1);
-        lua_pushvalue(L, -1);
-        lua_pushboolean(L, 1);
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
         lua_rawset(L, -4);
     }
     luaopen_base(L); // pushes the global table again
     lua_pop(L, 1);
 
-    lua_newtable(L); // the names to remove, collected first: a table must not change while traversed
-    int removeCount = 0;
+    // Collected first and changed afterwards: a table must not gain or lose
+    // keys while it is traversed.
+    lua_newtable(L);
+    int changeCount = 0;
     lua_pushnil(L);
     while (lua_next(L, -4) != 0) {
         lua_pop(L, 1);
-        bool remove = false;
         if (lua_type(L, -1) == LUA_TSTRING && !IsKept(lua_tostring(L, -1))) {
             lua_pushvalue(L, -1);
-            remove = lua_rawget(L, -4) == LUA_TNIL;
-            lua_pop(L, 1);
-        }
-        if (remove) {
-            lua_pushvalue(L, -1);
-            lua_rawseti(L, -3, ++removeCount);
+            lua_rawseti(L, -3, ++changeCount);
         }
     }
-    for (int i = 1; i <= removeCount; ++i) {
-        lua_rawgeti(L, -1, i);
-        lua_pushnil(L);
+    for (int i = 1; i <= changeCount; ++i) {
+        lua_rawgeti(L, -1, i); // the name
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -4); // its value before, nil when the base library brought it
         lua_rawset(L, -5);
     }
     lua_pop(L, 2);
