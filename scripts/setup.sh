@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core mbpoll poppler-utils xvfb xauth
   clang-format ccache
+  lua5.3 # the interpreter the bytecode differential test compares with, never linked
 )
 
 missing=()
