@@ -110,6 +110,25 @@ std::uint16_t DriveScript::Crc16(const std::uint8_t* data, std::size_t size) {
     return crc;
 }
 
+std::uint8_t DriveScript::StoredFlags(std::uint8_t endFrameFlags) {
+    // Bit 1 of the end frame marks bytecode; what the drive keeps is whether
+    // source text is held, the one thing an upload may return.
+    return static_cast<std::uint8_t>((endFrameFlags & 0x01) | ((endFrameFlags & 0x02) ? 0 : 0x02));
+}
+
+int DriveScript::FlashBlocks(std::size_t imageSize) {
+    // Blocks 0 .. n/4096: a pass of an image that fills its last block whole
+    // still writes the (empty) block after it.
+    return static_cast<int>(imageSize / kFlashBlock) + 1;
+}
+
+void DriveScript::RefuseSub(std::uint8_t sub, std::uint16_t status) {
+    if (status == 0)
+        m_refusedSubs.erase(sub);
+    else
+        m_refusedSubs[sub] = status;
+}
+
 bool DriveScript::Unlocked(Clock::time_point now) const {
     if (std::all_of(m_password.begin(), m_password.end(), [](std::uint8_t b) { return b == 0; }))
         return true;
@@ -122,6 +141,8 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         return StatusReply(kStatusUnknownCommand);
     if (write != IsWrite(sub))
         return StatusReply(kStatusUnknownCommand);
+    if (const auto refused = m_refusedSubs.find(sub); refused != m_refusedSubs.end())
+        return StatusReply(refused->second);
     const bool unlocked = Unlocked(now);
     if (!unlocked || now - m_lastRequest > kUnlockIdle)
         m_unlockedAt.reset();
@@ -154,7 +175,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         if (m_runState != 0)
             return StatusReply(kStatusWrongState);
         m_image.clear();
-        m_imageFlags = 0;
+        m_imageFlags = 0; // no source text held
         m_imageCrc = Crc16(nullptr, 0);
         m_incoming.clear();
         m_incomingEnd = 0;
@@ -342,7 +363,7 @@ std::uint16_t DriveScript::EndDownload(const Bytes& data) {
         return kStatusOutOfRange; // frames missing or damaged: the old script stays
     m_image.assign(m_incoming.begin(), m_incoming.begin() + static_cast<std::ptrdiff_t>(length));
     m_imageCrc = crc;
-    m_imageFlags = data[4];
+    m_imageFlags = StoredFlags(data[4]);
     m_incoming.clear();
     m_incomingEnd = 0;
     m_nextFlashBlock = 0;
@@ -359,7 +380,7 @@ std::uint16_t DriveScript::Flash(const Bytes& data) {
         return kStatusOutOfRange;
     if (m_image.empty())
         return kStatusWrongState;
-    const int blocks = std::max<int>(1, static_cast<int>((m_image.size() + kFlashBlock - 1) / kFlashBlock));
+    const int blocks = FlashBlocks(m_image.size());
     const std::uint16_t offset = GetU16BE(data, 0);
     if (offset == 0xFFFF) {
         // The end of a pass: every block of the image must have been written.
