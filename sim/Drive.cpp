@@ -188,7 +188,7 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
     case drivecall::kIdentity: {
         // st, kind, type, model code s32 LE, ROM (4), name (16, NUL-padded).
         Bytes reply = StatusReply(kStatusOk, 28);
-        reply[2] = static_cast<std::uint8_t>(m_model->kind);
+        reply[2] = static_cast<std::uint8_t>(s.Kind());
         reply[3] = static_cast<std::uint8_t>(m_model->type);
         PutS32LE(reply, 4, s.params.Value(3, 99, m_model->code));
         for (std::size_t i = 0; i < 4 && i < m_model->rom.size(); ++i)
@@ -298,6 +298,16 @@ void Drive::LockUpload(bool locked) {
 }
 void Drive::RefuseClear(bool refuse) {
     m_state->script.RefuseClear(refuse);
+}
+void Drive::RefuseScriptSub(int sub, std::uint16_t status) {
+    m_state->script.RefuseSub(static_cast<std::uint8_t>(sub), status);
+}
+void Drive::DamageScriptCrc() {
+    m_state->script.DamageStoredCrc();
+}
+void Drive::SetIdentity(int kind, std::int32_t code) {
+    m_state->kind = kind;
+    m_state->params.Set(3, 99, code);
 }
 void Drive::SetLacking(int group, int number, bool lacking) {
     m_state->params.SetLacking(group, number, lacking);

@@ -1,5 +1,6 @@
 #include "DriveScript.h"
 
+#include "Crc16.h"
 #include "DriveProtocol.h"
 
 #include <algorithm>
@@ -100,14 +101,26 @@ std::uint32_t ConvertGlobal(bool storedFloat, std::uint32_t bits, bool wantFloat
 } // namespace
 
 std::uint16_t DriveScript::Crc16(const std::uint8_t* data, std::size_t size) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                            : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
+    return drivecall::Crc16Modbus(data, size);
+}
+
+std::uint8_t DriveScript::StoredFlags(std::uint8_t endFrameFlags) {
+    // Bit 1 of the end frame marks bytecode; what the drive keeps is whether
+    // source text is held, the one thing an upload may return.
+    return static_cast<std::uint8_t>((endFrameFlags & 0x01) | ((endFrameFlags & 0x02) ? 0 : 0x02));
+}
+
+int DriveScript::FlashBlocks(std::size_t imageSize) {
+    // Blocks 0 .. n/4096: a pass of an image that fills its last block whole
+    // still writes the (empty) block after it.
+    return static_cast<int>(imageSize / kFlashBlock) + 1;
+}
+
+void DriveScript::RefuseSub(std::uint8_t sub, std::uint16_t status) {
+    if (status == 0)
+        m_refusedSubs.erase(sub);
+    else
+        m_refusedSubs[sub] = status;
 }
 
 bool DriveScript::Unlocked(Clock::time_point now) const {
@@ -122,6 +135,8 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         return StatusReply(kStatusUnknownCommand);
     if (write != IsWrite(sub))
         return StatusReply(kStatusUnknownCommand);
+    if (const auto refused = m_refusedSubs.find(sub); refused != m_refusedSubs.end())
+        return StatusReply(refused->second);
     const bool unlocked = Unlocked(now);
     if (!unlocked || now - m_lastRequest > kUnlockIdle)
         m_unlockedAt.reset();
@@ -154,7 +169,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         if (m_runState != 0)
             return StatusReply(kStatusWrongState);
         m_image.clear();
-        m_imageFlags = 0;
+        m_imageFlags = 0; // no source text held
         m_imageCrc = Crc16(nullptr, 0);
         m_incoming.clear();
         m_incomingEnd = 0;
@@ -342,7 +357,7 @@ std::uint16_t DriveScript::EndDownload(const Bytes& data) {
         return kStatusOutOfRange; // frames missing or damaged: the old script stays
     m_image.assign(m_incoming.begin(), m_incoming.begin() + static_cast<std::ptrdiff_t>(length));
     m_imageCrc = crc;
-    m_imageFlags = data[4];
+    m_imageFlags = StoredFlags(data[4]);
     m_incoming.clear();
     m_incomingEnd = 0;
     m_nextFlashBlock = 0;
@@ -359,7 +374,7 @@ std::uint16_t DriveScript::Flash(const Bytes& data) {
         return kStatusOutOfRange;
     if (m_image.empty())
         return kStatusWrongState;
-    const int blocks = std::max<int>(1, static_cast<int>((m_image.size() + kFlashBlock - 1) / kFlashBlock));
+    const int blocks = FlashBlocks(m_image.size());
     const std::uint16_t offset = GetU16BE(data, 0);
     if (offset == 0xFFFF) {
         // The end of a pass: every block of the image must have been written.

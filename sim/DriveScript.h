@@ -25,6 +25,12 @@ public:
 
     // CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
     static std::uint16_t Crc16(const std::uint8_t* data, std::size_t size);
+    // The stored flags after an end frame with `endFrameFlags`: bit 1 set
+    // when source text is held (the frame's bit 1, bytecode, clear), bit 0
+    // the frame's end flag.
+    static std::uint8_t StoredFlags(std::uint8_t endFrameFlags);
+    // Blocks in one flash pass of an image of `imageSize` bytes.
+    static int FlashBlocks(std::size_t imageSize);
 
     // Carries out one sub-command; `write` is access 0x51 (else 0x50). The
     // reply starts with the status word.
@@ -39,6 +45,10 @@ public:
     void EnqueuePrint(const std::string& text);
     void LockUpload(bool locked) { m_uploadLocked = locked; }
     void RefuseClear(bool refuse) { m_refuseClear = refuse; }
+    // Sub-command `sub` is answered with `status` and not carried out; 0 ends it.
+    void RefuseSub(std::uint8_t sub, std::uint16_t status);
+    // The stored CRC no longer matches the stored script.
+    void DamageStoredCrc() { m_imageCrc = static_cast<std::uint16_t>(~m_imageCrc); }
 
     bool Running() const { return m_runState == 1; }
 
@@ -77,6 +87,7 @@ private:
     Clock::time_point m_lastRequest{};
     bool m_uploadLocked = false;
     bool m_refuseClear = false;
+    std::map<std::uint8_t, std::uint16_t> m_refusedSubs;
 
     // Run state: run state 0 stopped, 1 running, 2 paused; state code 0
     // stopped, 2 running, 3 paused, above 10 stopped by an error.

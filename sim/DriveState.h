@@ -45,9 +45,10 @@ struct Drive::State {
     bool pcEnable = false;
     bool jogArmed = false;
     bool tuningPrepared = false;
-    int selectedPoint = 1;  // last point selected or run
-    int executingPoint = 0; // point being run, 0 none
-    int protocol = 1;       // protocol in use (P2.97 at the last protocol change)
+    int selectedPoint = 1;   // last point selected or run
+    int executingPoint = 0;  // point being run, 0 none
+    int protocol = 1;        // protocol in use (P2.97 at the last protocol change)
+    std::optional<int> kind; // the kind a test gave the drive, else the model's
 
     // Test hooks: refusals by trial code and by mailbox command (status
     // words), pinned monitor slots, a tuning status reply given as it stands.
@@ -72,6 +73,7 @@ struct Drive::State {
     DriveTerminals::Signals OutputSignals() const;
     AlarmSnapshot Snapshot() const;
     bool ScriptMode() const;
+    int Kind() const { return kind.value_or(model.kind); }
     // Whether point `point`'s block carries the status bit (being executed).
     bool PointExecuting(int point) const { return point == executingPoint || point == shownExecutingPoint; }
     DriveEthercat::Live EthercatLive() const;
