@@ -1,5 +1,6 @@
 #include "DriveScript.h"
 
+#include "Crc16.h"
 #include "DriveProtocol.h"
 
 #include <algorithm>
@@ -100,14 +101,7 @@ std::uint32_t ConvertGlobal(bool storedFloat, std::uint32_t bits, bool wantFloat
 } // namespace
 
 std::uint16_t DriveScript::Crc16(const std::uint8_t* data, std::size_t size) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                            : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
+    return drivecall::Crc16Modbus(data, size);
 }
 
 std::uint8_t DriveScript::StoredFlags(std::uint8_t endFrameFlags) {
