@@ -100,10 +100,6 @@ std::uint32_t ConvertGlobal(bool storedFloat, std::uint32_t bits, bool wantFloat
 
 } // namespace
 
-std::uint16_t DriveScript::Crc16(const std::uint8_t* data, std::size_t size) {
-    return drivecall::Crc16Modbus(data, size);
-}
-
 std::uint8_t DriveScript::StoredFlags(std::uint8_t endFrameFlags) {
     // Bit 1 of the end frame marks bytecode; what the drive keeps is whether
     // source text is held, the one thing an upload may return.
@@ -178,7 +174,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
             return StatusReply(kStatusWrongState);
         m_image.clear();
         m_imageFlags = 0; // no source text held
-        m_imageCrc = Crc16(nullptr, 0);
+        m_imageCrc = drivecall::Crc16Modbus(nullptr, 0);
         m_incoming.clear();
         m_incomingEnd = 0;
         m_globals.clear();
@@ -424,7 +420,8 @@ std::uint16_t DriveScript::EndDownload(const Bytes& data) {
         return kStatusOutOfRange;
     const std::size_t length = GetU16BE(data, 0);
     const std::uint16_t crc = GetU16BE(data, 2);
-    if (length > kMaxImage || length > m_incomingEnd || Crc16(m_incoming.data(), length) != crc)
+    if (length > kMaxImage || length > m_incomingEnd ||
+        drivecall::Crc16Modbus(m_incoming.data(), length) != crc)
         return kStatusOutOfRange; // frames missing or damaged: the old script stays
     m_image.assign(m_incoming.begin(), m_incoming.begin() + static_cast<std::ptrdiff_t>(length));
     m_imageCrc = crc;

@@ -39,8 +39,6 @@ public:
     // Runs the scan cycles due up to `t` (P4.02 = `scanCycleMs`).
     void AdvanceTo(Clock::time_point t, std::int32_t scanCycleMs);
 
-    // CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
-    static std::uint16_t Crc16(const std::uint8_t* data, std::size_t size);
     // The stored flags after an end frame with `endFrameFlags`: bit 1 set
     // when source text is held (the frame's bit 1, bytecode, clear), bit 0
     // the frame's end flag.

@@ -3,6 +3,7 @@
 // run state.
 #pragma once
 
+#include "Crc16.h"
 #include "DriveScript.h"
 #include "DriveTestFixture.h"
 
@@ -38,7 +39,7 @@ struct SimDriveScript : DriveFixture {
             if (image.size() < offset + 32)
                 break;
         }
-        const std::uint16_t crc = sim::DriveScript::Crc16(image.data(), image.size());
+        const std::uint16_t crc = drivecall::Crc16Modbus(image.data(), image.size());
         return Command(23,
                        {static_cast<std::uint8_t>(image.size() >> 8), static_cast<std::uint8_t>(image.size()),
                         static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc), flags});

@@ -7,15 +7,6 @@ using namespace simtest;
 
 namespace {
 
-TEST(SimDriveScriptCrc, IsCrc16Modbus) {
-    const auto crc = [](const char* text) {
-        return sim::DriveScript::Crc16(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
-    };
-    EXPECT_EQ(crc("abc"), 0x5749);
-    EXPECT_EQ(crc("123456789"), 0x4B37);
-    EXPECT_EQ(crc(""), 0xFFFF);
-}
-
 TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrc) {
     for (std::size_t size : {64u, 70u, 1u, 5000u}) {
         sim::Bytes image(size);
@@ -26,7 +17,7 @@ TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrc) {
         const sim::Bytes status = TransferStatus();
         EXPECT_EQ(status[4] << 8 | status[5], static_cast<int>(size));
         const std::uint16_t crc = static_cast<std::uint16_t>(status[6] << 8 | status[7]);
-        EXPECT_EQ(crc, sim::DriveScript::Crc16(image.data(), image.size()));
+        EXPECT_EQ(crc, drivecall::Crc16Modbus(image.data(), image.size()));
         const sim::Bytes back = Upload(size);
         EXPECT_EQ(back, image) << size;
     }
@@ -61,8 +52,8 @@ TEST_F(SimDriveScript, HooksRefuseASubCommandAndDamageTheCrc) {
     const sim::Bytes after = TransferStatus();
     const sim::Bytes image = Upload(40);
     EXPECT_EQ(image, sim::Bytes(40, 'h'));
-    EXPECT_EQ(before[6] << 8 | before[7], sim::DriveScript::Crc16(image.data(), image.size()));
-    EXPECT_NE(after[6] << 8 | after[7], sim::DriveScript::Crc16(image.data(), image.size()));
+    EXPECT_EQ(before[6] << 8 | before[7], drivecall::Crc16Modbus(image.data(), image.size()));
+    EXPECT_NE(after[6] << 8 | after[7], drivecall::Crc16Modbus(image.data(), image.size()));
 }
 
 TEST_F(SimDriveScript, IdentityHookGivesKindAndModelCode) {
