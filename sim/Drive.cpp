@@ -48,6 +48,7 @@ void Drive::State::AdvanceTo(Clock::time_point t) {
         trace.TakeSample(Signals());
     }
     AdvanceParts(t);
+    script.AdvanceTo(t, params.Value(4, 2, 10));
     if (restartAt && t >= *restartAt)
         FinishRestart();
 }
@@ -94,6 +95,7 @@ void Drive::State::AfterParamWrite(int index, std::int32_t value) {
         pcEnable = false;
         trace.Stop();
         script.Reset();
+        terminals.ResetScriptOutputs();
         damping.Abort();
         params.Set(1, kIndexDamping, 0);
         restartAt = *now + kRestartTime;
@@ -103,6 +105,20 @@ void Drive::State::AfterParamWrite(int index, std::int32_t value) {
         else if (!damping.Running())
             damping.Start(*now);
     }
+}
+
+int Drive::State::WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
+                              std::uint16_t& refusalStatus, int& refusedIndex) {
+    DriveParams::WriteGate gate;
+    gate.protectedByParam = params.Value(2, 74) != 0;
+    gate.editPermitOff = terminals.EditPermitOff(params);
+    const int result = params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
+    if (result != kAccessOk)
+        return result;
+    const int start = 99 * (group - 1) + firstNumber;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        AfterParamWrite(start + static_cast<int>(k), values[k]);
+    return kAccessOk;
 }
 
 // ---- Drive --------------------------------------------------------------
@@ -126,18 +142,8 @@ int Drive::ReadParams(Clock::time_point now, int group, int firstNumber, int cou
 int Drive::WriteParams(Clock::time_point now, int group, int firstNumber,
                        const std::vector<std::int32_t>& values, std::uint16_t& refusalStatus,
                        int& refusedIndex) {
-    State& s = *m_state;
-    s.AdvanceTo(now);
-    DriveParams::WriteGate gate;
-    gate.protectedByParam = s.params.Value(2, 74) != 0;
-    gate.editPermitOff = s.terminals.EditPermitOff(s.params);
-    const int result = s.params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
-    if (result != kAccessOk)
-        return result;
-    const int start = 99 * (group - 1) + firstNumber;
-    for (std::size_t k = 0; k < values.size(); ++k)
-        s.AfterParamWrite(start + static_cast<int>(k), values[k]);
-    return kAccessOk;
+    m_state->AdvanceTo(now);
+    return m_state->WriteParams(group, firstNumber, values, refusalStatus, refusedIndex);
 }
 
 bool Drive::HasParam(int group, int number) const {

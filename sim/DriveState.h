@@ -24,7 +24,9 @@
 namespace sim {
 
 struct Drive::State {
-    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {}
+    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {
+        script.SetHost(MakeScriptHost());
+    }
 
     const cindral::ModelDef& model;
     DriveParams params;
@@ -82,6 +84,11 @@ struct Drive::State {
     void RaiseAlarm(int code);
     void ServoOff();
     void AfterParamWrite(int index, std::int32_t value);
+    // A parameter write as the link makes it (Drive::WriteParams), the
+    // write gate and its consequences included.
+    int WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
+                    std::uint16_t& refusalStatus, int& refusedIndex);
+    std::unique_ptr<ScriptHost> MakeScriptHost();
 
     // Replies to the mailbox commands.
     Bytes TrialRun(const Bytes& args);

@@ -1,70 +1,11 @@
 // The script area (0xC0) of the simulated drive.
-#include "DriveScript.h"
-#include "DriveTestFixture.h"
+#include "DriveScriptFixture.h"
 
 #include <cstring>
 
 using namespace simtest;
 
 namespace {
-
-struct SimDriveScript : DriveFixture {
-    sim::Bytes Script(bool write, std::uint8_t sub, const sim::Bytes& data = {},
-                      std::uint8_t replyLength = 2) {
-        return ServoAccess(write ? 0x51 : 0x50, 0xC0, 0, 0, sub, replyLength, data);
-    }
-    std::uint16_t Command(std::uint8_t sub, const sim::Bytes& data = {}) {
-        return Status(Script(true, sub, data));
-    }
-    static sim::Bytes Password(const char* text) {
-        sim::Bytes b(8, 0);
-        std::memcpy(b.data(), text, std::strlen(text));
-        return b;
-    }
-    // Downloads `image` as the script page does: 32-byte frames, the last one
-    // zero-padded (an all-zero frame when the size is a multiple of 32), then
-    // the end frame. Returns the end frame's status.
-    std::uint16_t Download(const sim::Bytes& image, std::uint8_t flags) {
-        for (std::size_t offset = 0;; offset += 32) {
-            sim::Bytes frame{static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)};
-            for (std::size_t i = 0; i < 32; ++i)
-                frame.push_back(offset + i < image.size() ? image[offset + i] : 0);
-            EXPECT_EQ(Command(21, frame), 0) << offset;
-            if (image.size() < offset + 32)
-                break;
-        }
-        const std::uint16_t crc = sim::DriveScript::Crc16(image.data(), image.size());
-        return Command(23,
-                       {static_cast<std::uint8_t>(image.size() >> 8), static_cast<std::uint8_t>(image.size()),
-                        static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc), flags});
-    }
-    sim::Bytes Upload(std::size_t length) {
-        sim::Bytes out;
-        for (std::size_t offset = 0;; offset += 32) {
-            const sim::Bytes frame = Script(
-                false, 22, {static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)}, 34);
-            EXPECT_EQ(Status(frame), 0);
-            const std::size_t take = std::min<std::size_t>(32, length - offset);
-            out.insert(out.end(), frame.begin() + 2, frame.begin() + 2 + static_cast<std::ptrdiff_t>(take));
-            if (length < offset + 32)
-                return out;
-        }
-    }
-    sim::Bytes TransferStatus() { return Script(false, 24, {}, 8); }
-    std::pair<int, int> RunState() {
-        const sim::Bytes s = Script(false, 5, {}, 8);
-        return {s[2], s[4]};
-    }
-};
-
-TEST(SimDriveScriptCrc, IsCrc16Modbus) {
-    const auto crc = [](const char* text) {
-        return sim::DriveScript::Crc16(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
-    };
-    EXPECT_EQ(crc("abc"), 0x5749);
-    EXPECT_EQ(crc("123456789"), 0x4B37);
-    EXPECT_EQ(crc(""), 0xFFFF);
-}
 
 TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrc) {
     for (std::size_t size : {64u, 70u, 1u, 5000u}) {
@@ -76,7 +17,7 @@ TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrc) {
         const sim::Bytes status = TransferStatus();
         EXPECT_EQ(status[4] << 8 | status[5], static_cast<int>(size));
         const std::uint16_t crc = static_cast<std::uint16_t>(status[6] << 8 | status[7]);
-        EXPECT_EQ(crc, sim::DriveScript::Crc16(image.data(), image.size()));
+        EXPECT_EQ(crc, drivecall::Crc16Modbus(image.data(), image.size()));
         const sim::Bytes back = Upload(size);
         EXPECT_EQ(back, image) << size;
     }
@@ -111,8 +52,8 @@ TEST_F(SimDriveScript, HooksRefuseASubCommandAndDamageTheCrc) {
     const sim::Bytes after = TransferStatus();
     const sim::Bytes image = Upload(40);
     EXPECT_EQ(image, sim::Bytes(40, 'h'));
-    EXPECT_EQ(before[6] << 8 | before[7], sim::DriveScript::Crc16(image.data(), image.size()));
-    EXPECT_NE(after[6] << 8 | after[7], sim::DriveScript::Crc16(image.data(), image.size()));
+    EXPECT_EQ(before[6] << 8 | before[7], drivecall::Crc16Modbus(image.data(), image.size()));
+    EXPECT_NE(after[6] << 8 | after[7], drivecall::Crc16Modbus(image.data(), image.size()));
 }
 
 TEST_F(SimDriveScript, IdentityHookGivesKindAndModelCode) {
@@ -129,7 +70,9 @@ TEST_F(SimDriveScript, IdentityHookGivesKindAndModelCode) {
 }
 
 TEST_F(SimDriveScript, DamagedDownloadKeepsTheStoredScript) {
-    const sim::Bytes first(40, 'a');
+    const std::string text = "while true do TIM_Wait(100) end --  kept";
+    const sim::Bytes first(text.begin(), text.end());
+    ASSERT_EQ(first.size(), 40u);
     ASSERT_EQ(Download(first, 0x01), 0);
     ASSERT_EQ(TransferStatus()[3], 0x03);
     // Frames of a second script, then an end frame whose CRC does not match.
@@ -178,7 +121,7 @@ TEST_F(SimDriveScript, RunStateAndErrorRecord) {
     sim::Bytes record = Script(false, 6, {}, 210);
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 10), "[string \"SrvLua\"]:1: no script");
 
-    ASSERT_EQ(Download(sim::Bytes(100, 'y'), 0x02), 0);
+    ASSERT_EQ(DownloadText("while true do TIM_Wait(10) end"), 0);
     ASSERT_EQ(Command(1), 0);
     EXPECT_EQ(RunState(), (std::pair{1, 2}));
     ASSERT_EQ(Command(3), 0);
