@@ -1,0 +1,4 @@
+#include "ScriptImage.h"
+
+SScriptImage g_ScriptImage = {};
+SCompileError g_CompileError = {};
