@@ -144,7 +144,7 @@ void CScriptEditDlg::OnInitDialog() {
                 m_lastModifiedSeen = false;
         });
     SetDocModified(false);
-    UpdateButtonStates();
+    ConnectDriveCommands();
 
     m_tick = new QTimer(this);
     m_tick->setInterval(kTickMs);
@@ -178,6 +178,11 @@ void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
     else
         m_connected.erase(id);
     UpdateButtonStates();
+}
+
+void CScriptEditDlg::ConnectDriveCommands() {
+    ConnectCommand(kCompile, [this] { OnCompile(); });
+    ConnectCommand(kExport, [this] { OnExport(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {
