@@ -291,7 +291,7 @@ Transfer ModbusPort::CheckRawReply(int address, const std::uint8_t* reply, int l
     };
     if (length < 5 || length > MODBUS_MAX_ADU_LENGTH)
         return corrupted();
-    const std::uint16_t crc = ModbusCrc16(reply, static_cast<std::size_t>(length - 2));
+    const std::uint16_t crc = Crc16Modbus(reply, static_cast<std::size_t>(length - 2));
     if (reply[length - 2] != (crc & 0xFF) || reply[length - 1] != (crc >> 8) || reply[0] != address)
         return corrupted();
     if (reply[1] == (expect.function | 0x80) && length == 5) {

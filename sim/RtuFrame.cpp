@@ -1,6 +1,6 @@
 #include "RtuFrame.h"
 
-#include <array>
+#include "Crc16.h"
 
 namespace sim {
 namespace {
@@ -31,17 +31,6 @@ int RequestLength(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-std::array<std::uint16_t, 256> MakeCrcTable() {
-    std::array<std::uint16_t, 256> table{};
-    for (unsigned n = 0; n < 256; ++n) {
-        std::uint16_t value = static_cast<std::uint16_t>(n);
-        for (int bit = 0; bit < 8; ++bit)
-            value = static_cast<std::uint16_t>((value & 1) ? (value >> 1) ^ 0xA001 : value >> 1);
-        table[n] = value;
-    }
-    return table;
-}
-
 void PutU16(Frame& frame, int value) {
     frame.push_back(static_cast<std::uint8_t>(value >> 8));
     frame.push_back(static_cast<std::uint8_t>(value));
@@ -49,16 +38,8 @@ void PutU16(Frame& frame, int value) {
 
 } // namespace
 
-std::uint16_t RtuCrc(const std::uint8_t* data, std::size_t length) {
-    static const std::array<std::uint16_t, 256> table = MakeCrcTable();
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < length; ++i)
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ table[(crc ^ data[i]) & 0xFF]);
-    return crc;
-}
-
 void AppendCrc(Frame& frame) {
-    const std::uint16_t crc = RtuCrc(frame.data(), frame.size());
+    const std::uint16_t crc = drivecall::Crc16Modbus(frame.data(), frame.size());
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
 }
@@ -66,7 +47,7 @@ void AppendCrc(Frame& frame) {
 bool HasValidCrc(const Frame& frame) {
     if (frame.size() < 4)
         return false;
-    const std::uint16_t crc = RtuCrc(frame.data(), frame.size() - 2);
+    const std::uint16_t crc = drivecall::Crc16Modbus(frame.data(), frame.size() - 2);
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 

@@ -1,6 +1,6 @@
 // Modbus RTU framing on the simulator's side of the line, written apart from
-// the client library so that each checks the other: the check sum, the
-// request framer and the reply frames.
+// the client library so that each checks the other: the request framer and
+// the reply frames. The check sum is the program's one Crc16Modbus.
 #pragma once
 
 #include <chrono>
@@ -15,8 +15,6 @@ namespace sim {
 using Frame = std::vector<std::uint8_t>;
 using LineClock = std::chrono::steady_clock;
 
-// CRC-16/MODBUS of `length` bytes.
-std::uint16_t RtuCrc(const std::uint8_t* data, std::size_t length);
 // Appends the check sum, low byte first.
 void AppendCrc(Frame& frame);
 bool HasValidCrc(const Frame& frame);

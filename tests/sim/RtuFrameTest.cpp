@@ -1,11 +1,9 @@
-// The simulator's RTU framing: its check sum agrees with the client
-// library's, and the framer cuts the line into frames as a drive would.
+// The simulator's RTU framing: frames end in the program's check sum, and
+// the framer cuts the line into frames as a drive would.
 #include "RtuFrame.h"
 #include "Crc16.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -29,22 +27,12 @@ std::vector<Frame> Frames(sim::RequestFramer& framer) {
 
 TEST(RtuFrame, CheckSumOfKnownFrames) {
     const std::string check = "123456789";
-    EXPECT_EQ(sim::RtuCrc(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0x4B37);
+    EXPECT_EQ(drivecall::Crc16Modbus(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()),
+              0x4B37);
     // Read 10 registers from 0 of slave 1: the check sum goes low byte first.
     EXPECT_EQ(Request({0x01, 0x03, 0x00, 0x00, 0x00, 0x0A}),
               (Frame{0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD}));
-    EXPECT_EQ(sim::RtuCrc(nullptr, 0), 0xFFFF);
-}
-
-TEST(RtuFrame, CheckSumAgreesWithTheClientLibrary) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (std::size_t length = 1; length < 300; length += 7) {
-        std::vector<std::uint8_t> data(length);
-        for (auto& value : data)
-            value = static_cast<std::uint8_t>(byte(random));
-        EXPECT_EQ(sim::RtuCrc(data.data(), length), drivecall::ModbusCrc16(data.data(), length)) << length;
-    }
+    EXPECT_EQ(drivecall::Crc16Modbus(nullptr, 0), 0xFFFF);
 }
 
 TEST(RtuFrame, ReplyFrames) {

@@ -1,0 +1,46 @@
+// The variable operations the variable dialogs call. Each checks the drive
+// (kind unreadable: -1; kind not 1: -2), opens the station (-14), passes the
+// script-mode gate (false: -3, after the close) and closes the station again.
+#pragma once
+
+#include "ScriptProtocol.h"
+#include "ScriptTables.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace scriptdrive {
+
+// The M bits and D registers as last read from the drive.
+struct SScriptVarImage {
+    std::array<std::uint32_t, kScriptMWords> mWords{}; // Mn is bit n % 32 of word n / 32
+    std::array<std::int32_t, kScriptDRegisters> dRegisters{};
+};
+
+// The page's script-mode check, run with the station open.
+using ScriptModeGate = std::function<bool(std::uint8_t station)>;
+
+// The used rows of the initial-variable table (slot not -1).
+int CountUsedInitVarRows(const SScriptInitVarTable& table);
+
+// With the station open: every used row in row order, M bits with
+// sub-command 52, D registers with 51 (a type 3 row as its float's bits).
+// `advance` (may be empty) is called once per row written.
+short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
+                      const std::function<void()>& advance = {});
+
+// M words (readM) and the D registers of `list` (-1 entries skipped). The
+// first failure is the result, and `image` is then left as it was.
+short ReadVarImage(std::uint8_t station, bool readM, bool readD,
+                   const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
+                   const ScriptModeGate& gate);
+// One D register (count 1) or one M bit (value non-zero = 1).
+short WriteVar(std::uint8_t station, bool isD, std::uint8_t number, std::int32_t value,
+               const ScriptModeGate& gate);
+short WriteInitialVars(std::uint8_t station, const SScriptInitVarTable& table, const ScriptModeGate& gate);
+short WriteGlobalVar(std::uint8_t station, std::string_view name, std::uint8_t floatFlag, std::int32_t value,
+                     const ScriptModeGate& gate);
+
+} // namespace scriptdrive
