@@ -21,7 +21,7 @@ constexpr uint8_t kFinal[3] = {0xFF, 0xFF, 0x04};
 constexpr int kFlashPasses = 3;
 
 uint16_t Crc(const char* data, qsizetype size) {
-    return drivecall::ModbusCrc16(reinterpret_cast<const uint8_t*>(data), static_cast<std::size_t>(size));
+    return drivecall::Crc16Modbus(reinterpret_cast<const uint8_t*>(data), static_cast<std::size_t>(size));
 }
 
 // Appends a zeroed record that starts with `kind`; returns its first byte.
