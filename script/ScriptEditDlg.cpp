@@ -183,6 +183,13 @@ void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
 void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kCompile, [this] { OnCompile(); });
     ConnectCommand(kExport, [this] { OnExport(); });
+    for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
+        ConnectCommand(id, [this, id] { OnRunCommand(id); });
+    ConnectCommand(kDownload, [this] { OnDownload(); });
+    ConnectCommand(kUpload, [this] { OnUpload(); });
+    ConnectCommand(kErase, [this] { OnErase(); });
+    ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
+    ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {

@@ -12,6 +12,7 @@
 #include "ScalablePage.h"
 #include "ScriptRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,6 +118,9 @@ public:
     int ScriptStation() const;
     // Whether the drive takes scripts, with the box that says why not.
     bool CheckScriptDrive(int station);
+    // With the station open: whether the script mode is on; asks to switch
+    // it on otherwise (the command then ends, the person repeats it).
+    bool EnsureScriptMode(int station);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -134,6 +138,7 @@ private:
     QToolButton* Button(int id) const;
     void UpdateButtonStates();
     void ConnectDriveCommands();
+    bool RunOnScriptStation(const std::function<short(std::uint8_t)>& sequence, short& result);
     // The drive commands, one topic per file.
     void OnCompile();
     void OnRunCommand(int id);

@@ -30,6 +30,6 @@ void CScriptPasswordDlg::accept() {
         ShowMessageText(platform::resString(refusal), QMessageBox::Ok, QMessageBox::NoIcon);
         return;
     }
-    m_result = bytes;
+    m_result = password;
     QDialog::accept();
 }

@@ -3,8 +3,8 @@
 // 936; an empty password is allowed (it removes the drive's protection).
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -22,12 +22,12 @@ public:
     explicit CScriptPasswordDlg(QWidget* parent = nullptr);
     ~CScriptPasswordDlg() override;
 
-    // The accepted password in code page 936; empty until OK succeeded.
-    const QByteArray& Result() const { return m_result; }
+    // The accepted password; empty until OK succeeded.
+    const QString& Result() const { return m_result; }
 
     void accept() override;
 
 private:
     std::unique_ptr<Ui::D587> m_ui;
-    QByteArray m_result;
+    QString m_result;
 };
