@@ -43,6 +43,12 @@ void DescribeWrite(LoggedRequest& entry, const Frame& frame, std::size_t dataAt,
             entry.subArea = arg(2);
             entry.index = arg(3);
             entry.item = arg(4);
+            if (argumentLength >= 7) {
+                entry.replyLength = arg(5);
+                const std::size_t dataLength = std::min<std::size_t>(arg(6), argumentLength - 7);
+                for (std::size_t i = 0; i < dataLength; ++i)
+                    entry.servoData.push_back(arg(7 + i));
+            }
         }
         return;
     }
@@ -112,6 +118,15 @@ std::string FormatLoggedRequest(const LoggedRequest& entry, LineClock::time_poin
         std::snprintf(text, sizeof text, " access 0x%02X area 0x%02X sub %d index %d item 0x%02X",
                       entry.access, entry.area, entry.subArea, entry.index, entry.item);
         line += text;
+        if (entry.replyLength >= 0)
+            line += " reply " + std::to_string(entry.replyLength);
+        if (!entry.servoData.empty()) {
+            line += " data";
+            for (const std::uint8_t byte : entry.servoData) {
+                std::snprintf(text, sizeof text, " %02X", byte);
+                line += text;
+            }
+        }
     }
     if (entry.paramGroup > 0) {
         line +=

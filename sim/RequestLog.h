@@ -29,8 +29,11 @@ struct LoggedRequest {
     // Trial command (0x01).
     int trialCode = -1;
     std::int32_t trialValue = 0;
-    // Servo access (0x02); -1 when not one.
+    // Servo access (0x02); -1 when not one. With it, the reply length asked
+    // for and the request's data bytes as they came.
     int access = -1, area = -1, subArea = -1, index = -1, item = -1;
+    int replyLength = -1;
+    std::vector<std::uint8_t> servoData;
     // Parameter write: group and number of the first parameter written
     // (0 when not a parameter write) and the values written.
     int paramGroup = 0, paramNumber = 0;
