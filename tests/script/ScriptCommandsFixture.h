@@ -12,6 +12,7 @@
 #include "ConfigFiles.h"
 #include "FileDialog.h"
 #include "MainFrame.h"
+#include "ProgressDlg.h"
 #include "ScriptDocTemplate.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
@@ -38,7 +39,12 @@ struct ScriptCommandsFixture : ::testing::Test {
     std::vector<platform::FileDialogRequest> fileRequests;
     QStringList fileAnswers;
 
+    // The current connection's station; a derived fixture sets another one.
+    int initialStation = kScriptStation;
+
     void SetUp() override {
+        // The progress dialog polls and closes quickly, so tests do not wait.
+        CUieProgressDlg::SetTimingForTests({20, 20, 15000});
         sim::SimulatorOptions options;
         options.stations = {
             {kScriptStation, "QS700"}, {kNoScriptStation, "QE600"}, {kSilentStation, "QS700"}};
@@ -46,7 +52,7 @@ struct ScriptCommandsFixture : ::testing::Test {
         std::string error;
         ASSERT_TRUE(simulator->Start(&error)) << error;
         simulator->SetOffline(kSilentStation, true);
-        ASSERT_NO_FATAL_FAILURE(UseStation(kScriptStation));
+        ASSERT_NO_FATAL_FAILURE(UseStation(initialStation));
         CConnectedSetData().setnState();
         ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
 
@@ -71,6 +77,22 @@ struct ScriptCommandsFixture : ::testing::Test {
         theApp.ExitInstance();
         drivecall::ClosePort();
         simulator.reset();
+        CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);
+    }
+
+    // The script-area requests (area 0xC0) heard after `after`.
+    std::vector<sim::LoggedRequest> ScriptRequests(std::uint64_t after) const {
+        std::vector<sim::LoggedRequest> found;
+        for (const sim::LoggedRequest& request : simulator->RequestLogSince(after))
+            if (request.area == 0xC0)
+                found.push_back(request);
+        return found;
+    }
+    std::vector<int> SubCommands(std::uint64_t after) const {
+        std::vector<int> subs;
+        for (const sim::LoggedRequest& request : ScriptRequests(after))
+            subs.push_back(request.item);
+        return subs;
     }
 
     // Makes the entry of `station` the current connection.
@@ -104,13 +126,13 @@ struct ScriptCommandsFixture : ::testing::Test {
         if (!button->isEnabled())
             return ::testing::AssertionFailure() << "button " << id << " is disabled";
         QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
+        QTest::qWait(20); // the page carries out the command it posted
         return ::testing::AssertionSuccess();
     }
     // Runs menu command `id` and lets the page carry out what it posted.
     ::testing::AssertionResult RunMenuCommand(int id) {
         auto result = testsupport::RunCommand(*frame, id);
-        QApplication::processEvents();
+        QTest::qWait(20);
         return result;
     }
 
