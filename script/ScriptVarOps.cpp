@@ -51,8 +51,10 @@ short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
         if (row.typeCode == kTypeM) {
             result = WriteScriptMBit(station, address, row.value != 0);
         } else {
+            // The row is packed: copy the float out before taking its bits.
+            const float floatValue = row.floatValue;
             const std::int32_t value =
-                row.typeCode == kTypeFloat ? std::bit_cast<std::int32_t>(row.floatValue) : row.value;
+                row.typeCode == kTypeFloat ? std::bit_cast<std::int32_t>(floatValue) : row.value;
             result = WriteScriptDRegisters(station, address, 1, &value);
         }
         if (result != 0)

@@ -82,7 +82,7 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
     const auto unknownStation = [&](long long station) {
         return ConsoleResult{false, "station " + std::to_string(station) + " is not served", {}};
     };
-    long long a = 0, b = 0;
+    long long a = 0, b = 0, c = 0;
     bool on = false;
 
     if (name == "quit")
@@ -132,6 +132,30 @@ ConsoleResult RunConsoleCommand(DriveSimulator& simulator, const std::string& li
                           : name == "input" ? simulator.SetInputs(station, static_cast<std::uint32_t>(b))
                                             : simulator.RaiseScriptError(station, static_cast<int>(b));
         return done ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "refusescript") {
+        long long status = 0;
+        const bool off = words.size() == 3 && words[2] == "off";
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||
+            b > 0xFF || (!off && (!ParseNumber(words[2], status) || status < 0 || status > 0xFFFF)))
+            return error("refusescript S SUB STATUS|off");
+        return simulator.RefuseScriptSub(static_cast<int>(a), static_cast<int>(b),
+                                         static_cast<std::uint16_t>(status))
+                   ? ConsoleResult{}
+                   : unknownStation(a);
+    }
+    if (name == "damagecrc") {
+        if (words.size() != 1 || !ParseNumber(words[0], a))
+            return error("damagecrc S");
+        return simulator.DamageScriptCrc(static_cast<int>(a)) ? ConsoleResult{} : unknownStation(a);
+    }
+    if (name == "identity") {
+        if (words.size() != 3 || !ParseNumber(words[0], a) || !ParseNumber(words[1], b) || b < 0 ||
+            b > 0xFF || !ParseNumber(words[2], c) || c < 0 || c > 99999)
+            return error("identity S KIND CODE (kind 0..255, code 0..99999)");
+        return simulator.SetIdentity(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c))
+                   ? ConsoleResult{}
+                   : unknownStation(a);
     }
     if (name == "lack") {
         // lack S G.N on|off

@@ -48,6 +48,7 @@ void Drive::State::AdvanceTo(Clock::time_point t) {
         trace.TakeSample(Signals());
     }
     AdvanceParts(t);
+    script.AdvanceTo(t, params.Value(4, 2, 10));
     if (restartAt && t >= *restartAt)
         FinishRestart();
 }
@@ -94,6 +95,7 @@ void Drive::State::AfterParamWrite(int index, std::int32_t value) {
         pcEnable = false;
         trace.Stop();
         script.Reset();
+        terminals.ResetScriptOutputs();
         damping.Abort();
         params.Set(1, kIndexDamping, 0);
         restartAt = *now + kRestartTime;
@@ -103,6 +105,20 @@ void Drive::State::AfterParamWrite(int index, std::int32_t value) {
         else if (!damping.Running())
             damping.Start(*now);
     }
+}
+
+int Drive::State::WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
+                              std::uint16_t& refusalStatus, int& refusedIndex) {
+    DriveParams::WriteGate gate;
+    gate.protectedByParam = params.Value(2, 74) != 0;
+    gate.editPermitOff = terminals.EditPermitOff(params);
+    const int result = params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
+    if (result != kAccessOk)
+        return result;
+    const int start = 99 * (group - 1) + firstNumber;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        AfterParamWrite(start + static_cast<int>(k), values[k]);
+    return kAccessOk;
 }
 
 // ---- Drive --------------------------------------------------------------
@@ -126,18 +142,8 @@ int Drive::ReadParams(Clock::time_point now, int group, int firstNumber, int cou
 int Drive::WriteParams(Clock::time_point now, int group, int firstNumber,
                        const std::vector<std::int32_t>& values, std::uint16_t& refusalStatus,
                        int& refusedIndex) {
-    State& s = *m_state;
-    s.AdvanceTo(now);
-    DriveParams::WriteGate gate;
-    gate.protectedByParam = s.params.Value(2, 74) != 0;
-    gate.editPermitOff = s.terminals.EditPermitOff(s.params);
-    const int result = s.params.Write(group, firstNumber, values, gate, refusalStatus, refusedIndex);
-    if (result != kAccessOk)
-        return result;
-    const int start = 99 * (group - 1) + firstNumber;
-    for (std::size_t k = 0; k < values.size(); ++k)
-        s.AfterParamWrite(start + static_cast<int>(k), values[k]);
-    return kAccessOk;
+    m_state->AdvanceTo(now);
+    return m_state->WriteParams(group, firstNumber, values, refusalStatus, refusedIndex);
 }
 
 bool Drive::HasParam(int group, int number) const {
@@ -188,7 +194,7 @@ Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& a
     case drivecall::kIdentity: {
         // st, kind, type, model code s32 LE, ROM (4), name (16, NUL-padded).
         Bytes reply = StatusReply(kStatusOk, 28);
-        reply[2] = static_cast<std::uint8_t>(m_model->kind);
+        reply[2] = static_cast<std::uint8_t>(s.Kind());
         reply[3] = static_cast<std::uint8_t>(m_model->type);
         PutS32LE(reply, 4, s.params.Value(3, 99, m_model->code));
         for (std::size_t i = 0; i < 4 && i < m_model->rom.size(); ++i)
@@ -298,6 +304,16 @@ void Drive::LockUpload(bool locked) {
 }
 void Drive::RefuseClear(bool refuse) {
     m_state->script.RefuseClear(refuse);
+}
+void Drive::RefuseScriptSub(int sub, std::uint16_t status) {
+    m_state->script.RefuseSub(static_cast<std::uint8_t>(sub), status);
+}
+void Drive::DamageScriptCrc() {
+    m_state->script.DamageStoredCrc();
+}
+void Drive::SetIdentity(int kind, std::int32_t code) {
+    m_state->kind = kind;
+    m_state->params.Set(3, 99, code);
 }
 void Drive::SetLacking(int group, int number, bool lacking) {
     m_state->params.SetLacking(group, number, lacking);

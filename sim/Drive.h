@@ -88,6 +88,13 @@ public:
     void EnqueuePrint(const std::string& text);
     void LockUpload(bool locked);
     void RefuseClear(bool refuse);
+    // Script sub-command `sub` is answered with `status` and not carried
+    // out; status 0 ends the refusal.
+    void RefuseScriptSub(int sub, std::uint16_t status);
+    // The stored script's CRC no longer matches it (an upload fails its check).
+    void DamageScriptCrc();
+    // The drive reports kind `kind` and model code `code` (P3.99) from now on.
+    void SetIdentity(int kind, std::int32_t code);
     // The drive lacks P<group>.<number> on the link (DriveParams::SetLacking).
     void SetLacking(int group, int number, bool lacking);
     // Refusals chosen by a test: the trial command `code`, or the mailbox

@@ -1,5 +1,6 @@
 #include "DriveScript.h"
 
+#include "Crc16.h"
 #include "DriveProtocol.h"
 
 #include <algorithm>
@@ -100,14 +101,26 @@ std::uint32_t ConvertGlobal(bool storedFloat, std::uint32_t bits, bool wantFloat
 } // namespace
 
 std::uint16_t DriveScript::Crc16(const std::uint8_t* data, std::size_t size) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                            : static_cast<std::uint16_t>(crc >> 1);
-    }
-    return crc;
+    return drivecall::Crc16Modbus(data, size);
+}
+
+std::uint8_t DriveScript::StoredFlags(std::uint8_t endFrameFlags) {
+    // Bit 1 of the end frame marks bytecode; what the drive keeps is whether
+    // source text is held, the one thing an upload may return.
+    return static_cast<std::uint8_t>((endFrameFlags & 0x01) | ((endFrameFlags & 0x02) ? 0 : 0x02));
+}
+
+int DriveScript::FlashBlocks(std::size_t imageSize) {
+    // Blocks 0 .. n/4096: a pass of an image that fills its last block whole
+    // still writes the (empty) block after it.
+    return static_cast<int>(imageSize / kFlashBlock) + 1;
+}
+
+void DriveScript::RefuseSub(std::uint8_t sub, std::uint16_t status) {
+    if (status == 0)
+        m_refusedSubs.erase(sub);
+    else
+        m_refusedSubs[sub] = status;
 }
 
 bool DriveScript::Unlocked(Clock::time_point now) const {
@@ -122,6 +135,8 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         return StatusReply(kStatusUnknownCommand);
     if (write != IsWrite(sub))
         return StatusReply(kStatusUnknownCommand);
+    if (const auto refused = m_refusedSubs.find(sub); refused != m_refusedSubs.end())
+        return StatusReply(refused->second);
     const bool unlocked = Unlocked(now);
     if (!unlocked || now - m_lastRequest > kUnlockIdle)
         m_unlockedAt.reset();
@@ -131,8 +146,15 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
 
     switch (sub) {
     case kStart:
+        if (m_runState == 2) { // a paused script goes on
+            m_runState = 1;
+            m_stateCode = 2;
+        } else if (m_runState == 0) {
+            Start(now);
+        }
+        return StatusReply(kStatusOk);
     case kRun2: // run command 2: start again from the top
-        Start();
+        Start(now);
         return StatusReply(kStatusOk);
     case kRun3: // run command 3: pause
         if (m_runState != 1)
@@ -141,6 +163,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         m_stateCode = 3;
         return StatusReply(kStatusOk);
     case kStop:
+        DropEngine();
         m_runState = 0;
         m_stateCode = 0;
         return StatusReply(kStatusOk);
@@ -154,7 +177,7 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
         if (m_runState != 0)
             return StatusReply(kStatusWrongState);
         m_image.clear();
-        m_imageFlags = 0;
+        m_imageFlags = 0; // no source text held
         m_imageCrc = Crc16(nullptr, 0);
         m_incoming.clear();
         m_incomingEnd = 0;
@@ -246,25 +269,82 @@ Bytes DriveScript::Request(Clock::time_point now, bool write, std::uint8_t sub, 
     }
 }
 
-void DriveScript::Start() {
+DriveScript::DriveScript() = default;
+DriveScript::~DriveScript() = default;
+
+void DriveScript::Start(Clock::time_point now) {
+    DropEngine();
     if (m_image.empty()) {
-        Fail(kStateNoScript, 1, "no script");
+        Fail(kStateNoScript, 1, "[string \"SrvLua\"]:1: no script");
+        return;
+    }
+    m_engine = std::make_unique<DriveScriptEngine>(*m_host, ScriptVariables{m_mBits, m_dRegisters},
+                                                   [this](const std::string& text) { EnqueuePrint(text); });
+    DriveScriptEngine::Failure failure;
+    if (!m_engine->Load(m_image, m_globals, now, failure)) {
+        m_engine.reset();
+        Fail(kStateNoScript, failure.line, failure.message);
         return;
     }
     m_runState = 1;
     m_stateCode = 2;
+    m_nextSlice = now;
 }
 
-void DriveScript::Fail(int stateCode, int line, const std::string& text) {
+void DriveScript::DropEngine() {
+    if (!m_engine)
+        return;
+    for (const auto& [name, value] : m_engine->NumberGlobals())
+        if (ValidName(name))
+            m_globals[name] = value;
+    m_engine.reset();
+    m_nextSlice.reset();
+}
+
+void DriveScript::AdvanceTo(Clock::time_point t, std::int32_t scanCycleMs) {
+    const auto cycle = std::chrono::milliseconds(std::max(1, scanCycleMs));
+    for (int slices = 0; m_engine && m_nextSlice && *m_nextSlice <= t; ++slices) {
+        if (m_runState != 1) {
+            m_nextSlice = t + cycle; // paused: the script's time stands
+            return;
+        }
+        if (slices == kMaxCatchUpSlices) {
+            m_nextSlice = t + cycle;
+            return;
+        }
+        DriveScriptEngine::Failure failure;
+        m_inSlice = true;
+        const auto outcome = m_engine->Slice(*m_nextSlice, failure);
+        m_inSlice = false;
+        *m_nextSlice += cycle;
+        if (m_resetPending) {
+            m_resetPending = false;
+            Reset();
+            return;
+        }
+        if (outcome == DriveScriptEngine::Outcome::Ended) {
+            DropEngine();
+            m_runState = 0;
+            m_stateCode = 0;
+        } else if (outcome == DriveScriptEngine::Outcome::Failed) {
+            DropEngine();
+            Fail(kStateRuntimeError, failure.line, failure.message);
+        }
+    }
+}
+
+void DriveScript::Fail(int stateCode, int line, const std::string& message) {
     m_runState = 0;
     m_stateCode = stateCode;
     m_errorLine = static_cast<std::uint32_t>(line);
     ++m_errorCount;
-    m_errorText = "[string \"SrvLua\"]:" + std::to_string(line) + ": " + text;
+    m_errorText = message;
 }
 
 void DriveScript::RaiseError(int line) {
-    Fail(kStateRuntimeError, line, "attempt to perform arithmetic on a nil value");
+    DropEngine();
+    Fail(kStateRuntimeError, line,
+         "[string \"SrvLua\"]:" + std::to_string(line) + ": attempt to perform arithmetic on a nil value");
 }
 
 void DriveScript::EnqueuePrint(const std::string& text) {
@@ -279,6 +359,12 @@ void DriveScript::EnqueuePrint(const std::string& text) {
 }
 
 void DriveScript::Reset() {
+    if (m_inSlice) { // the script itself reset the drive: its state goes when its slice has ended
+        m_resetPending = true;
+        return;
+    }
+    m_engine.reset();
+    m_nextSlice.reset();
     m_runState = 0;
     m_stateCode = 0;
     m_print.clear();
@@ -342,7 +428,7 @@ std::uint16_t DriveScript::EndDownload(const Bytes& data) {
         return kStatusOutOfRange; // frames missing or damaged: the old script stays
     m_image.assign(m_incoming.begin(), m_incoming.begin() + static_cast<std::ptrdiff_t>(length));
     m_imageCrc = crc;
-    m_imageFlags = data[4];
+    m_imageFlags = StoredFlags(data[4]);
     m_incoming.clear();
     m_incomingEnd = 0;
     m_nextFlashBlock = 0;
@@ -359,7 +445,7 @@ std::uint16_t DriveScript::Flash(const Bytes& data) {
         return kStatusOutOfRange;
     if (m_image.empty())
         return kStatusWrongState;
-    const int blocks = std::max<int>(1, static_cast<int>((m_image.size() + kFlashBlock - 1) / kFlashBlock));
+    const int blocks = FlashBlocks(m_image.size());
     const std::uint16_t offset = GetU16BE(data, 0);
     if (offset == 0xFFFF) {
         // The end of a pass: every block of the image must have been written.
@@ -421,11 +507,18 @@ Bytes DriveScript::ReadGlobal(const Bytes& data) const {
     if (data.size() < 2 || data[0] < 1 || data[0] > 30 || data.size() < 2u + data[0] || data[1] > 1)
         return StatusReply(kStatusOutOfRange, 6);
     const std::string name(data.begin() + 2, data.begin() + 2 + data[0]);
-    const auto it = m_globals.find(name);
-    if (!ValidName(name) || it == m_globals.end())
+    if (!ValidName(name))
+        return StatusReply(kStatusNoSuchParam, 6);
+    std::optional<ScriptGlobal> value;
+    if (m_engine) {
+        value = m_engine->Global(name); // missing, or not a number: refused
+    } else if (const auto it = m_globals.find(name); it != m_globals.end()) {
+        value = it->second;
+    }
+    if (!value)
         return StatusReply(kStatusNoSuchParam, 6);
     Bytes reply = StatusReply(kStatusOk, 6);
-    PutU32LE(reply, 2, ConvertGlobal(it->second.isFloat, it->second.bits, data[1] == 1));
+    PutU32LE(reply, 2, ConvertGlobal(value->isFloat, value->bits, data[1] == 1));
     return reply;
 }
 
@@ -435,7 +528,11 @@ std::uint16_t DriveScript::WriteGlobal(const Bytes& data) {
     const std::string name(data.begin() + 6, data.begin() + 6 + data[4]);
     if (!ValidName(name))
         return kStatusOutOfRange;
-    m_globals[name] = Global{data[5] == 1, GetU32LE(data, 0)};
+    const ScriptGlobal value{data[5] == 1, GetU32LE(data, 0)};
+    if (m_engine)
+        m_engine->SetGlobal(name, value);
+    else
+        m_globals[name] = value;
     return kStatusOk;
 }
 

@@ -2,15 +2,18 @@
 // access): the stored script image with its length, CRC and flags, the
 // password, the run state and error record, the queue of printed text, the
 // M bits, D registers and named globals, clearing, flashing and the scan
-// cycle. The script itself is stored, not executed.
+// cycle. Start runs the stored script in the engine (DriveScriptEngine.h),
+// one slice per scan cycle of the drive's simulated time.
 #pragma once
 
 #include "Drive.h"
+#include "DriveScriptEngine.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,9 +25,28 @@ public:
     static constexpr int kFrame = 32;
     static constexpr int kFlashBlock = 4096;
     static constexpr int kPrintChars = 99;
+    // Scan cycles a request catches up at most after a quiet line; the
+    // script's time skips the rest.
+    static constexpr int kMaxCatchUpSlices = 8;
+
+    DriveScript();
+    ~DriveScript();
+    DriveScript(const DriveScript&) = delete;
+    DriveScript& operator=(const DriveScript&) = delete;
+
+    // What the script's drive functions reach; set once by the drive.
+    void SetHost(std::unique_ptr<ScriptHost> host) { m_host = std::move(host); }
+    // Runs the scan cycles due up to `t` (P4.02 = `scanCycleMs`).
+    void AdvanceTo(Clock::time_point t, std::int32_t scanCycleMs);
 
     // CRC-16/MODBUS: reflected polynomial 0xA001, initial value 0xFFFF.
     static std::uint16_t Crc16(const std::uint8_t* data, std::size_t size);
+    // The stored flags after an end frame with `endFrameFlags`: bit 1 set
+    // when source text is held (the frame's bit 1, bytecode, clear), bit 0
+    // the frame's end flag.
+    static std::uint8_t StoredFlags(std::uint8_t endFrameFlags);
+    // Blocks in one flash pass of an image of `imageSize` bytes.
+    static int FlashBlocks(std::size_t imageSize);
 
     // Carries out one sub-command; `write` is access 0x51 (else 0x50). The
     // reply starts with the status word.
@@ -39,18 +61,19 @@ public:
     void EnqueuePrint(const std::string& text);
     void LockUpload(bool locked) { m_uploadLocked = locked; }
     void RefuseClear(bool refuse) { m_refuseClear = refuse; }
+    // Sub-command `sub` is answered with `status` and not carried out; 0 ends it.
+    void RefuseSub(std::uint8_t sub, std::uint16_t status);
+    // The stored CRC no longer matches the stored script.
+    void DamageStoredCrc() { m_imageCrc = static_cast<std::uint16_t>(~m_imageCrc); }
 
     bool Running() const { return m_runState == 1; }
 
 private:
-    struct Global {
-        bool isFloat = false;
-        std::uint32_t bits = 0; // int32 or IEEE single
-    };
-
     bool Unlocked(Clock::time_point now) const;
-    void Start();
-    void Fail(int stateCode, int line, const std::string& text);
+    void Start(Clock::time_point now);
+    // Ends the running script, its number globals kept as the stored values.
+    void DropEngine();
+    void Fail(int stateCode, int line, const std::string& message);
     std::uint16_t Clear(int code);
     std::uint16_t Download(const Bytes& data);
     std::uint16_t EndDownload(const Bytes& data);
@@ -77,6 +100,7 @@ private:
     Clock::time_point m_lastRequest{};
     bool m_uploadLocked = false;
     bool m_refuseClear = false;
+    std::map<std::uint8_t, std::uint16_t> m_refusedSubs;
 
     // Run state: run state 0 stopped, 1 running, 2 paused; state code 0
     // stopped, 2 running, 3 paused, above 10 stopped by an error.
@@ -89,7 +113,13 @@ private:
 
     std::array<std::uint32_t, 4> m_mBits{};
     std::array<std::int32_t, 128> m_dRegisters{};
-    std::map<std::string, Global> m_globals;
+    std::map<std::string, ScriptGlobal> m_globals; // while no script runs
+
+    std::unique_ptr<ScriptHost> m_host;
+    std::unique_ptr<DriveScriptEngine> m_engine; // while a script runs or is paused
+    std::optional<Clock::time_point> m_nextSlice;
+    bool m_inSlice = false;
+    bool m_resetPending = false; // a reset from inside the script, done when its slice ends
 };
 
 } // namespace sim

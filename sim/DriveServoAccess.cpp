@@ -86,7 +86,7 @@ Bytes Drive::State::ServoAccess(const Bytes& args) {
             return fit(StatusReply(table.Write(point, data)));
     }
     if (area == kAreaScript && (access == kRead || access == kWrite)) {
-        if (model.kind != 1)
+        if (Kind() != 1)
             return fit(StatusReply(kStatusUnknownCommand)); // no script engine in this series
         if (!ScriptMode())
             return fit(StatusReply(kStatusWrongState));

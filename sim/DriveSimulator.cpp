@@ -312,6 +312,19 @@ bool DriveSimulator::LockUpload(int station, bool locked) {
 bool DriveSimulator::RefuseClear(int station, bool refuse) {
     return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseClear(refuse); });
 }
+bool DriveSimulator::RefuseScriptSub(int station, int sub, std::uint16_t status) {
+    if (sub < 0 || sub > 0xFF)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.RefuseScriptSub(sub, status); });
+}
+bool DriveSimulator::DamageScriptCrc(int station) {
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.DamageScriptCrc(); });
+}
+bool DriveSimulator::SetIdentity(int station, int kind, int code) {
+    if (kind < 0 || kind > 0xFF || code < 0 || code > 99999)
+        return false;
+    return WithDrive(station, [&](Drive& drive, Clock::time_point) { drive.SetIdentity(kind, code); });
+}
 bool DriveSimulator::LackParam(int station, int group, int number, bool lacking) {
     if (group < 1 || group > 4 || number < 1 || number > 99)
         return false;

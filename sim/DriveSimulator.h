@@ -88,6 +88,16 @@ public:
     bool EnqueuePrint(int station, const std::string& text);
     bool LockUpload(int station, bool locked);
     bool RefuseClear(int station, bool refuse);
+    // Station `station` answers script sub-command `sub` (0..255) with status
+    // word `status`, zero-filled to the reply length asked for, and carries
+    // nothing out; status 0 ends the refusal.
+    bool RefuseScriptSub(int station, int sub, std::uint16_t status);
+    // The CRC station `station` keeps for its stored script no longer
+    // matches the script, so an upload fails its check.
+    bool DamageScriptCrc(int station);
+    // Station `station` reports drive kind `kind` (0..255) and model code
+    // `code` (P3.99, 0..99999) from now on, whatever its model file says.
+    bool SetIdentity(int station, int kind, int code);
     // Station `station` lacks parameter P<group>.<number>: its registers
     // answer exception 0x02 to reads and writes while the station answers
     // everything else (false also for a group outside 1..4 or a number

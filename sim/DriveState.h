@@ -24,7 +24,9 @@
 namespace sim {
 
 struct Drive::State {
-    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {}
+    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {
+        script.SetHost(MakeScriptHost());
+    }
 
     const cindral::ModelDef& model;
     DriveParams params;
@@ -45,9 +47,10 @@ struct Drive::State {
     bool pcEnable = false;
     bool jogArmed = false;
     bool tuningPrepared = false;
-    int selectedPoint = 1;  // last point selected or run
-    int executingPoint = 0; // point being run, 0 none
-    int protocol = 1;       // protocol in use (P2.97 at the last protocol change)
+    int selectedPoint = 1;   // last point selected or run
+    int executingPoint = 0;  // point being run, 0 none
+    int protocol = 1;        // protocol in use (P2.97 at the last protocol change)
+    std::optional<int> kind; // the kind a test gave the drive, else the model's
 
     // Test hooks: refusals by trial code and by mailbox command (status
     // words), pinned monitor slots, a tuning status reply given as it stands.
@@ -72,6 +75,7 @@ struct Drive::State {
     DriveTerminals::Signals OutputSignals() const;
     AlarmSnapshot Snapshot() const;
     bool ScriptMode() const;
+    int Kind() const { return kind.value_or(model.kind); }
     // Whether point `point`'s block carries the status bit (being executed).
     bool PointExecuting(int point) const { return point == executingPoint || point == shownExecutingPoint; }
     DriveEthercat::Live EthercatLive() const;
@@ -80,6 +84,11 @@ struct Drive::State {
     void RaiseAlarm(int code);
     void ServoOff();
     void AfterParamWrite(int index, std::int32_t value);
+    // A parameter write as the link makes it (Drive::WriteParams), the
+    // write gate and its consequences included.
+    int WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
+                    std::uint16_t& refusalStatus, int& refusedIndex);
+    std::unique_ptr<ScriptHost> MakeScriptHost();
 
     // Replies to the mailbox commands.
     Bytes TrialRun(const Bytes& args);

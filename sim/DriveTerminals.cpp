@@ -31,6 +31,9 @@ std::uint32_t DriveTerminals::Outputs(const DriveParams& params, const Signals& 
         const int code = OutputFunction(params, i);
         bool on = false;
         switch (code % 100) {
+        case kOutNone: // an output without a function is the script's to switch
+            on = (m_scriptOutputs >> i) & 1u;
+            break;
         case kOutReady:
             on = s.ready;
             break;

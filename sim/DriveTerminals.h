@@ -48,6 +48,13 @@ public:
 
     explicit DriveTerminals(bool io16 = false) : m_io16(io16) {}
 
+    // The level the script gives output `i` (0-based) while no function is assigned to it.
+    void SetScriptOutput(int i, bool on) {
+        m_scriptOutputs = on ? (m_scriptOutputs | 1u << i) : (m_scriptOutputs & ~(1u << i));
+    }
+    void ResetScriptOutputs() { m_scriptOutputs = 0; }
+    int InputCount() const { return m_io16 ? kInputs16 : kInputs; }
+    int OutputCount() const { return m_io16 ? kOutputs16 : kOutputs; }
     std::uint32_t Inputs() const { return m_inputs; }
     void SetInputs(std::uint32_t levels) { m_inputs = levels & ((1u << kInputs) - 1); }
 
@@ -62,13 +69,12 @@ public:
     Bytes Reply(const DriveParams& params, const Signals& state) const;
 
 private:
-    int InputCount() const { return m_io16 ? kInputs16 : kInputs; }
-    int OutputCount() const { return m_io16 ? kOutputs16 : kOutputs; }
     // The assignment of input / output `i` (0-based).
     int InputFunction(const DriveParams& params, int i) const;
     int OutputFunction(const DriveParams& params, int i) const;
 
     bool m_io16;
+    std::uint32_t m_scriptOutputs = 0;
     std::uint32_t m_inputs = kDefaultInputs;
 };
 

@@ -1,61 +1,11 @@
 // The script area (0xC0) of the simulated drive.
-#include "DriveScript.h"
-#include "DriveTestFixture.h"
+#include "DriveScriptFixture.h"
 
 #include <cstring>
 
 using namespace simtest;
 
 namespace {
-
-struct SimDriveScript : DriveFixture {
-    sim::Bytes Script(bool write, std::uint8_t sub, const sim::Bytes& data = {},
-                      std::uint8_t replyLength = 2) {
-        return ServoAccess(write ? 0x51 : 0x50, 0xC0, 0, 0, sub, replyLength, data);
-    }
-    std::uint16_t Command(std::uint8_t sub, const sim::Bytes& data = {}) {
-        return Status(Script(true, sub, data));
-    }
-    static sim::Bytes Password(const char* text) {
-        sim::Bytes b(8, 0);
-        std::memcpy(b.data(), text, std::strlen(text));
-        return b;
-    }
-    // Downloads `image` as the script page does: 32-byte frames, the last one
-    // zero-padded (an all-zero frame when the size is a multiple of 32), then
-    // the end frame. Returns the end frame's status.
-    std::uint16_t Download(const sim::Bytes& image, std::uint8_t flags) {
-        for (std::size_t offset = 0;; offset += 32) {
-            sim::Bytes frame{static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)};
-            for (std::size_t i = 0; i < 32; ++i)
-                frame.push_back(offset + i < image.size() ? image[offset + i] : 0);
-            EXPECT_EQ(Command(21, frame), 0) << offset;
-            if (image.size() < offset + 32)
-                break;
-        }
-        const std::uint16_t crc = sim::DriveScript::Crc16(image.data(), image.size());
-        return Command(23,
-                       {static_cast<std::uint8_t>(image.size() >> 8), static_cast<std::uint8_t>(image.size()),
-                        static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc), flags});
-    }
-    sim::Bytes Upload(std::size_t length) {
-        sim::Bytes out;
-        for (std::size_t offset = 0;; offset += 32) {
-            const sim::Bytes frame = Script(
-                false, 22, {static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)}, 34);
-            EXPECT_EQ(Status(frame), 0);
-            const std::size_t take = std::min<std::size_t>(32, length - offset);
-            out.insert(out.end(), frame.begin() + 2, frame.begin() + 2 + static_cast<std::ptrdiff_t>(take));
-            if (length < offset + 32)
-                return out;
-        }
-    }
-    sim::Bytes TransferStatus() { return Script(false, 24, {}, 8); }
-    std::pair<int, int> RunState() {
-        const sim::Bytes s = Script(false, 5, {}, 8);
-        return {s[2], s[4]};
-    }
-};
 
 TEST(SimDriveScriptCrc, IsCrc16Modbus) {
     const auto crc = [](const char* text) {
@@ -66,15 +16,14 @@ TEST(SimDriveScriptCrc, IsCrc16Modbus) {
     EXPECT_EQ(crc(""), 0xFFFF);
 }
 
-TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrcAndFlags) {
+TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrc) {
     for (std::size_t size : {64u, 70u, 1u, 5000u}) {
         sim::Bytes image(size);
         for (std::size_t i = 0; i < size; ++i)
             image[i] = static_cast<std::uint8_t>(i * 7 + size);
         ASSERT_EQ(Command(4), 0);
-        ASSERT_EQ(Download(image, 0x02), 0) << size;
+        ASSERT_EQ(Download(image, 0x00), 0) << size;
         const sim::Bytes status = TransferStatus();
-        EXPECT_EQ(status[3], 0x02) << size;
         EXPECT_EQ(status[4] << 8 | status[5], static_cast<int>(size));
         const std::uint16_t crc = static_cast<std::uint16_t>(status[6] << 8 | status[7]);
         EXPECT_EQ(crc, sim::DriveScript::Crc16(image.data(), image.size()));
@@ -83,9 +32,58 @@ TEST_F(SimDriveScript, DownloadRoundTripsWithItsCrcAndFlags) {
     }
 }
 
+// Stored flags: bit 1 "source text held" (the end frame's bit 1, bytecode,
+// clear), bit 0 the end flag; an erase holds no source any more.
+TEST_F(SimDriveScript, StoredFlagsTellWhetherSourceIsHeld) {
+    struct Case {
+        std::uint8_t endFrame, stored;
+    };
+    for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}, Case{0x02, 0x00}, Case{0x03, 0x01}}) {
+        ASSERT_EQ(Download(sim::Bytes(40, 's'), c.endFrame), 0);
+        EXPECT_EQ(TransferStatus()[3], c.stored) << int(c.endFrame);
+        ASSERT_EQ(Command(20), 0);
+        EXPECT_EQ(TransferStatus()[3], 0) << int(c.endFrame);
+    }
+}
+
+TEST_F(SimDriveScript, HooksRefuseASubCommandAndDamageTheCrc) {
+    ASSERT_EQ(Download(sim::Bytes(40, 'h'), 0x00), 0);
+    drive.RefuseScriptSub(23, 0x8030);
+    EXPECT_EQ(Download(sim::Bytes(50, 'i'), 0x00), 0x8030);
+    EXPECT_EQ(TransferStatus()[5], 40); // not carried out
+    drive.RefuseScriptSub(24, 0x802C);
+    const sim::Bytes refusedRead = Script(false, 24, {}, 8);
+    EXPECT_EQ(refusedRead, (sim::Bytes{0x80, 0x2C, 0, 0, 0, 0, 0, 0})); // zero-filled to the length asked
+    drive.RefuseScriptSub(24, 0);
+    drive.RefuseScriptSub(23, 0);
+    const sim::Bytes before = TransferStatus();
+    drive.DamageScriptCrc();
+    const sim::Bytes after = TransferStatus();
+    const sim::Bytes image = Upload(40);
+    EXPECT_EQ(image, sim::Bytes(40, 'h'));
+    EXPECT_EQ(before[6] << 8 | before[7], sim::DriveScript::Crc16(image.data(), image.size()));
+    EXPECT_NE(after[6] << 8 | after[7], sim::DriveScript::Crc16(image.data(), image.size()));
+}
+
+TEST_F(SimDriveScript, IdentityHookGivesKindAndModelCode) {
+    drive.SetIdentity(0, 850);
+    EXPECT_EQ(Run(0x0D)[2], 0);
+    EXPECT_EQ(I32(Run(0x0D), 4), 850);
+    EXPECT_EQ(Param(3, 99), 850);
+    EXPECT_EQ(Status(Script(false, 24, {}, 8)), 0x802E); // kind 0 has no script engine
+    drive.SetIdentity(1, 1075);
+    EXPECT_EQ(Run(0x0D)[2], 1);
+    EXPECT_EQ(Param(3, 99), 1075);
+    ASSERT_EQ(Write(4, 29, {1}), sim::kAccessOk); // code above 13: P4.29 switches the script function
+    EXPECT_EQ(Status(Script(false, 24, {}, 8)), 0);
+}
+
 TEST_F(SimDriveScript, DamagedDownloadKeepsTheStoredScript) {
-    const sim::Bytes first(40, 'a');
+    const std::string text = "while true do TIM_Wait(100) end --  kept";
+    const sim::Bytes first(text.begin(), text.end());
+    ASSERT_EQ(first.size(), 40u);
     ASSERT_EQ(Download(first, 0x01), 0);
+    ASSERT_EQ(TransferStatus()[3], 0x03);
     // Frames of a second script, then an end frame whose CRC does not match.
     sim::Bytes frame(34, 'b');
     frame[0] = frame[1] = 0xFF;
@@ -96,7 +94,7 @@ TEST_F(SimDriveScript, DamagedDownloadKeepsTheStoredScript) {
     EXPECT_EQ(Command(23, {0, 64, 0x12, 0x34, 0x02}), 0x802B); // longer than what came
     const sim::Bytes status = TransferStatus();
     EXPECT_EQ(status[5], 40);
-    EXPECT_EQ(status[3], 0x01);
+    EXPECT_EQ(status[3], 0x03);
     EXPECT_EQ(Upload(40), first);
     // Not while the script runs.
     ASSERT_EQ(Command(1), 0);
@@ -132,7 +130,7 @@ TEST_F(SimDriveScript, RunStateAndErrorRecord) {
     sim::Bytes record = Script(false, 6, {}, 210);
     EXPECT_STREQ(reinterpret_cast<const char*>(record.data() + 10), "[string \"SrvLua\"]:1: no script");
 
-    ASSERT_EQ(Download(sim::Bytes(100, 'y'), 0x02), 0);
+    ASSERT_EQ(DownloadText("while true do TIM_Wait(10) end"), 0);
     ASSERT_EQ(Command(1), 0);
     EXPECT_EQ(RunState(), (std::pair{1, 2}));
     ASSERT_EQ(Command(3), 0);
@@ -238,17 +236,27 @@ TEST_F(SimDriveScript, GlobalsByName) {
     EXPECT_EQ(Status(read("", 0)), 0x802B);
 }
 
-TEST_F(SimDriveScript, FlashPassesFollowTheImageBlocks) {
+// Each pass writes blocks 0 .. n/4096, as the program sends them.
+TEST_F(SimDriveScript, FlashPassesTakeTheProgramsBlocks) {
     EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0x802D); // nothing stored
-    ASSERT_EQ(Download(sim::Bytes(5000, 'q'), 0x02), 0);
-    for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0);
-        EXPECT_EQ(Command(25, {0x10, 0, 0x10, 0}), 0);
-        EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0);
+    struct Case {
+        std::size_t size;
+        int blocks;
+    };
+    for (const Case c : {Case{100, 1}, Case{4095, 1}, Case{4096, 2}, Case{5000, 2}, Case{8192, 3}}) {
+        ASSERT_EQ(Download(sim::Bytes(c.size, 'q'), 0x02), 0);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int k = 0; k < c.blocks; ++k)
+                EXPECT_EQ(Command(25, {static_cast<std::uint8_t>(k * 0x10), 0, 0x10, 0}), 0)
+                    << c.size << " " << k;
+            EXPECT_EQ(Command(25, {static_cast<std::uint8_t>(c.blocks * 0x10), 0, 0x10, 0}), 0x802B)
+                << c.size;
+            EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0) << c.size;
+        }
     }
     EXPECT_EQ(Command(25, {0x10, 0, 0x10, 0}), 0x802B); // out of order
     EXPECT_EQ(Command(25, {0, 0, 0x10, 0}), 0);
-    EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0x802B); // block 0x1000 missing
+    EXPECT_EQ(Command(25, {0xFF, 0xFF, 0x10, 0}), 0x802B); // blocks missing
     EXPECT_EQ(Command(25, {0, 0, 0x08, 0}), 0x802B);
 }
 

@@ -81,6 +81,10 @@ TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
                                    "refuseclear 5 off",
                                    "refuse 1 0x14 0x8030",
                                    "refuse 1 0x14 off",
+                                   "refusescript 1 23 0x802B",
+                                   "refusescript 1 23 off",
+                                   "damagecrc 1",
+                                   "identity 1 0 850",
                                    "lose 5 10",
                                    "stats 1",
                                    "log 5",
@@ -94,6 +98,14 @@ TEST_F(ConsoleCommands, GoodCommandsAreCarriedOut) {
     EXPECT_EQ(Run("alarm 5 0"), "");
     simulator->WithDrive(5, [&](sim::Drive& drive, sim::Clock::time_point) { alarm = drive.CurrentAlarm(); });
     EXPECT_EQ(alarm, 0);
+
+    EXPECT_EQ(Run("identity 5 0 1075"), "");
+    sim::Bytes identity;
+    simulator->WithDrive(
+        5, [&](sim::Drive& drive, sim::Clock::time_point now) { identity = drive.Execute(now, 0x0D, {}); });
+    ASSERT_EQ(identity.size(), 28u);
+    EXPECT_EQ(identity[2], 0);
+    EXPECT_EQ(identity[4] | identity[5] << 8, 1075);
 }
 
 TEST_F(ConsoleCommands, BadCommandsSayWhyAndChangeNothing) {
@@ -118,6 +130,14 @@ TEST_F(ConsoleCommands, BadCommandsSayWhyAndChangeNothing) {
                                    "refuse 1 0x100 off",
                                    "refuse 1 0x14 on",
                                    "refuse 2 0x14 off",
+                                   "refusescript 1 256 0x802B",
+                                   "refusescript 1 23",
+                                   "refusescript 2 23 off",
+                                   "damagecrc",
+                                   "damagecrc 2",
+                                   "identity 1 0",
+                                   "identity 1 256 850",
+                                   "identity 1 1 100000",
                                    "lose 1",
                                    "lose 1 -3",
                                    "lose 2 5",
