@@ -17,9 +17,11 @@
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "ScriptPageMenu.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -128,6 +130,19 @@ struct ScriptCommandsFixture : ::testing::Test {
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::qWait(20); // the page carries out the command it posted
         return ::testing::AssertionSuccess();
+    }
+    // Runs command `id` from the page's context menu, as a person picks it.
+    ::testing::AssertionResult RunContextCommand(int id) {
+        for (QAction* action : Page().ContextMenu()->actions())
+            if (action->property("scriptCommand").toInt() == id) {
+                emit Page().ContextMenu()->aboutToShow();
+                if (!action->isEnabled())
+                    return ::testing::AssertionFailure() << "context command " << id << " is disabled";
+                action->trigger();
+                QTest::qWait(20);
+                return ::testing::AssertionSuccess();
+            }
+        return ::testing::AssertionFailure() << "no context command " << id;
     }
     // Runs menu command `id` and lets the page carry out what it posted.
     ::testing::AssertionResult RunMenuCommand(int id) {

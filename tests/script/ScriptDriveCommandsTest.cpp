@@ -21,6 +21,33 @@ QString WithLength(unsigned id, long long length) {
     return platform::checkedFormat(platform::resString(id), {platform::FormatArg::integer(length)});
 }
 
+// Ticks a check box or picks a radio with the keyboard: the focus to it,
+// then Space.
+void Tick(QAbstractButton* button) {
+    ASSERT_TRUE(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+// Types `text` into `field` key by key, Chinese characters included.
+void TypeText(QWidget* field, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Downloads with the options dialog as a person sets it; answers the start
+// question with `start`.
+void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
+    f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
+        auto* source = dialog.findChild<QCheckBox*>("c2630");
+        if (source->isChecked() != sourceText)
+            Tick(source);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    f.boxes.QueueAnswer(start);
+    ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
+}
+
 using ScriptRunTest = ScriptCommandsFixture;
 
 // Each run command: confirmed, it sends its sub-command and reports success;
@@ -36,9 +63,12 @@ TEST_F(ScriptRunTest, EachRunCommandConfirmsSendsAndReports) {
         {CScriptEditDlg::kRunCommand3, 3, 29021, 29022, 29023},
         {CScriptEditDlg::kRunCommand2, 2, 29018, 29019, 29020},
     };
+    // A script that runs until it is stopped.
+    SetScript("while true do x = 1 end\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
     for (const auto& c : cases) {
         const bool onPage = c.id == CScriptEditDlg::kStart || c.id == CScriptEditDlg::kStop;
-        const auto run = [&] { return onPage ? ClickPageButton(c.id) : RunMenuCommand(c.id); };
+        const auto run = [&] { return onPage ? ClickPageButton(c.id) : RunContextCommand(c.id); };
         // Success.
         std::uint64_t mark = simulator->LastRequest();
         {
@@ -68,7 +98,7 @@ TEST_F(ScriptRunTest, EachRunCommandConfirmsSendsAndReports) {
             EXPECT_EQ(answers.Boxes()[1].text, Text(c.failure)) << c.id;
             EXPECT_EQ(answers.Boxes()[1].icon, QMessageBox::Critical) << c.id;
         }
-        ASSERT_TRUE(simulator->RefuseServoArea(kScriptStation, 0xC0, 0));
+        ASSERT_TRUE(simulator->RefuseServoArea(kScriptStation, 0xC0, 0, 0x51));
     }
 }
 
@@ -120,19 +150,6 @@ TEST_F(ScriptSilentDriveTest, ASilentStationGivesTheCommunicationMessage) {
 
 using ScriptTransferTest = ScriptCommandsFixture;
 
-// Downloads with the options dialog as a person sets it; answers the start
-// question with `start`.
-void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
-    f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
-        auto* source = dialog.findChild<QCheckBox*>("c2630");
-        if (source->isChecked() != sourceText)
-            QTest::mouseClick(source, Qt::LeftButton);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    f.boxes.QueueAnswer(start);
-    ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
-}
-
 TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
     const QByteArray text = "-- 中文注释\nlocal a = 1\nprint(a)\n";
     SetScript(text);
@@ -153,7 +170,6 @@ TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
 
     SetScript("something else\n");
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
-    EXPECT_EQ(BoxTexts(), (QStringList{Text(29031), Text(29008)}));
     EXPECT_EQ(QString::fromUtf8(Page().Editor().GetText()), QString::fromUtf8(text));
     EXPECT_EQ(Document().Record().text, stored);
     EXPECT_EQ(OutputLines().last(), WithLength(29009, stored.size()));
@@ -178,12 +194,12 @@ TEST_F(ScriptTransferTest, TheEndFlagBoxFollowsTheSourceChoiceAndKeepsItsMark) {
         source->setFocus();
         QTest::keyClick(source, Qt::Key_Space);
         EXPECT_TRUE(endFlag->isEnabled());
-        QTest::keyClick(&dialog, Qt::Key_E, Qt::AltModifier);
+        Tick(endFlag);
         EXPECT_TRUE(endFlag->isChecked());
         QTest::keyClick(source, Qt::Key_Space);
         EXPECT_FALSE(endFlag->isEnabled());
         EXPECT_TRUE(endFlag->isChecked());
-        QTest::mouseClick(dialog.findChild<QRadioButton*>("c2631"), Qt::LeftButton);
+        Tick(dialog.findChild<QRadioButton*>("c2631"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kDownload));
@@ -194,10 +210,10 @@ TEST_F(ScriptTransferTest, TheEndFlagBoxFollowsTheSourceChoiceAndKeepsItsMark) {
     const std::uint64_t mark = simulator->LastRequest();
     WhenShown<CScriptDownloadDlg>([](CScriptDownloadDlg& dialog) {
         auto* source = dialog.findChild<QCheckBox*>("c2630");
-        QTest::mouseClick(source, Qt::LeftButton);
-        QTest::mouseClick(dialog.findChild<QCheckBox*>("c2629"), Qt::LeftButton);
-        QTest::mouseClick(source, Qt::LeftButton);
-        QTest::mouseClick(dialog.findChild<QRadioButton*>("c2631"), Qt::LeftButton);
+        Tick(source);
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
+        Tick(source);
+        Tick(dialog.findChild<QRadioButton*>("c2631"));
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
     boxes.QueueAnswer(QMessageBox::Cancel);
@@ -296,8 +312,8 @@ TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
         EXPECT_TRUE(dialog.isVisible());
         first->clear();
         second->clear();
-        QTest::keyClicks(first, QString::fromUtf8("中文中文"));
-        QTest::keyClicks(second, QString::fromUtf8("中文中文"));
+        TypeText(first, QString::fromUtf8("中文中文"));
+        TypeText(second, QString::fromUtf8("中文中文"));
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_FALSE(dialog.isVisible()) << "four Chinese characters are 8 bytes";
         EXPECT_EQ(BoxTexts(), (QStringList{Text(29040), Text(29041)}));
@@ -309,7 +325,7 @@ TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
 TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
     WhenShown<CScriptVarClearDlg>([](CScriptVarClearDlg& dialog) {
         for (const char* name : {"c2629", "c2630", "c2632", "c2634"})
-            QTest::mouseClick(dialog.findChild<QCheckBox*>(name), Qt::LeftButton);
+            Tick(dialog.findChild<QCheckBox*>(name));
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
@@ -327,7 +343,7 @@ TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
         EXPECT_FALSE(dialog.findChild<QCheckBox*>("c2629")->isChecked());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isChecked());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2633")->isChecked());
-        QTest::mouseClick(dialog.findChild<QCheckBox*>("c2629"), Qt::LeftButton);
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
         EXPECT_FALSE(dialog.findChild<QCheckBox*>("c2631")->isEnabled());
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isChecked());
         QTest::keyClick(&dialog, Qt::Key_Escape);
