@@ -382,6 +382,11 @@
     <message id="46043"><source>Save the changes to %s?</source><translation>是否保存对 %s 的修改？</translation></message>
     <message id="29060"><source>The script file could not be saved. The file on disk is unchanged.</source><translation>脚本文件保存失败，磁盘上的文件未改变。</translation></message>
     <message id="M10142.0"><source>&amp;Script</source><translation>脚本(&amp;S)</translation></message>
+    <message id="23031"><source>The operation was cancelled.</source><translation>操作已取消。</translation></message>
+    <message id="29005"><source>Script downloaded: %d bytes.</source><translation>脚本下载完成：%d 字节。</translation></message>
+    <message id="29009"><source>Script uploaded: %d bytes.</source><translation>脚本上载完成：%d 字节。</translation></message>
+    <message id="D583"><source>Script Download</source><translation>脚本下载</translation></message>
+    <message id="D601"><source>Script Export</source><translation>脚本导出</translation></message>
     <message id="D554.3064"><source>&amp;Clear Output</source><translation>清除输出(&amp;C)</translation></message>
 </context>
 </TS>
