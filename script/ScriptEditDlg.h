@@ -17,6 +17,10 @@
 #include <map>
 #include <memory>
 
+namespace scriptdrive {
+class CScriptStation;
+}
+
 class CScriptApiTree;
 class CScriptEditDoc;
 class CScriptEditView;
@@ -138,6 +142,7 @@ private:
     QToolButton* Button(int id) const;
     void UpdateButtonStates();
     void ConnectDriveCommands();
+    std::shared_ptr<const scriptdrive::CScriptStation> OpenScriptStation();
     bool RunOnScriptStation(const std::function<short(std::uint8_t)>& sequence, short& result);
     // The drive commands, one topic per file.
     void OnCompile();

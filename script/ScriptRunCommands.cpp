@@ -108,21 +108,28 @@ bool CScriptEditDlg::EnsureScriptMode(int station) {
     return false;
 }
 
-// The steps every short command shares: the drive check, the open and the
-// script mode, then `sequence` with the station open. Returns false when a
-// step before the sequence ended the command (its box shown).
-bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8)>& sequence, short& result) {
+// The steps every drive command takes before its requests: the drive check,
+// the open and the script mode. Null when one of them ended the command (its
+// box shown); the station closes when the last owner lets it go.
+std::shared_ptr<const CScriptStation> CScriptEditDlg::OpenScriptStation() {
     const int station = ScriptStation();
     if (!CheckScriptDrive(station))
-        return false;
-    CScriptStation open(static_cast<u8>(station));
-    if (!open.IsOpen()) {
+        return nullptr;
+    auto open = std::make_shared<const CScriptStation>(static_cast<u8>(station));
+    if (!open->IsOpen()) {
         Box(kNoDriveId, QMessageBox::Critical);
-        return false;
+        return nullptr;
     }
     if (!EnsureScriptMode(station))
+        return nullptr;
+    return open;
+}
+
+bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8)>& sequence, short& result) {
+    const auto station = OpenScriptStation();
+    if (!station)
         return false;
-    result = sequence(open.Station());
+    result = sequence(station->Station());
     return true;
 }
 

@@ -76,15 +76,8 @@ void CScriptEditDlg::OnDownload() {
         Box(kNotSentId, QMessageBox::NoIcon);
         return;
     }
-    const int stationNumber = ScriptStation();
-    if (!CheckScriptDrive(stationNumber))
-        return;
-    auto station = std::make_shared<const CScriptStation>(static_cast<u8>(stationNumber));
-    if (!station->IsOpen()) {
-        Box(kNoDriveId, QMessageBox::Critical);
-        return;
-    }
-    if (!EnsureScriptMode(stationNumber))
+    auto station = OpenScriptStation();
+    if (!station)
         return;
     if (PrepareScriptDownload(station->Station(), kPasswordPrompt) != 0) {
         Box(kNoDriveId, QMessageBox::NoIcon);
@@ -139,15 +132,8 @@ void CScriptEditDlg::OnUpload() {
     if (ShowMessageText(platform::resString(kUploadQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Question) != QMessageBox::Ok)
         return;
-    const int stationNumber = ScriptStation();
-    if (!CheckScriptDrive(stationNumber))
-        return;
-    auto station = std::make_shared<const CScriptStation>(static_cast<u8>(stationNumber));
-    if (!station->IsOpen()) {
-        Box(kNoDriveId, QMessageBox::Critical);
-        return;
-    }
-    if (!EnsureScriptMode(stationNumber))
+    auto station = OpenScriptStation();
+    if (!station)
         return;
     SScriptTransferStatus status;
     int result = PrepareScriptUpload(station->Station(), kPasswordPrompt, status);
