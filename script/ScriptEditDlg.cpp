@@ -145,7 +145,7 @@ void CScriptEditDlg::OnInitDialog() {
                 m_lastModifiedSeen = false;
         });
     SetDocModified(false);
-    UpdateButtonStates();
+    ConnectDriveCommands();
 
     m_tick = new QTimer(this);
     m_tick->setInterval(kTickMs);
@@ -179,6 +179,18 @@ void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
     else
         m_connected.erase(id);
     UpdateButtonStates();
+}
+
+void CScriptEditDlg::ConnectDriveCommands() {
+    ConnectCommand(kCompile, [this] { OnCompile(); });
+    ConnectCommand(kExport, [this] { OnExport(); });
+    for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
+        ConnectCommand(id, [this, id] { OnRunCommand(id); });
+    ConnectCommand(kDownload, [this] { OnDownload(); });
+    ConnectCommand(kUpload, [this] { OnUpload(); });
+    ConnectCommand(kErase, [this] { OnErase(); });
+    ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
+    ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {

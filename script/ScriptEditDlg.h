@@ -10,10 +10,16 @@
 #include "CommandTarget.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
+#include "ScriptRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+
+namespace scriptdrive {
+class CScriptStation;
+}
 
 class CScriptApiTree;
 class CScriptEditDoc;
@@ -25,6 +31,9 @@ class QMenu;
 class QTimer;
 class QToolButton;
 struct SScriptRecord;
+
+// The six clear choices: all D, D100-D127, D0-D99, all M, M96-M127, M0-M95.
+inline constexpr int kScriptClearOptionCount = 6;
 
 namespace Ui {
 class D554;
@@ -45,7 +54,19 @@ public:
     static constexpr int kEditUndo = 57643;
     static constexpr int kEditRedo = 57644;
     // The string for a text code page 936 cannot hold, with line and column.
-    static constexpr unsigned kNotStorableId = 29070; // an id of our own: 29065 is the bytecode size message
+    static constexpr unsigned kNotStorableId = 29066;
+    // The drive commands.
+    static constexpr int kCompile = 3071;
+    static constexpr int kUpload = 3051;
+    static constexpr int kDownload = 3052;
+    static constexpr int kStart = 3053;
+    static constexpr int kRunCommand2 = 3054;
+    static constexpr int kRunCommand3 = 3055;
+    static constexpr int kStop = 3056;
+    static constexpr int kErase = 33021;
+    static constexpr int kSetPassword = 33023;
+    static constexpr int kClearVariables = 33025;
+    static constexpr int kExport = 33033;
 
     explicit CScriptEditDlg(CScriptEditView& view, QWidget* parent = nullptr);
     ~CScriptEditDlg() override;
@@ -83,6 +104,27 @@ public:
     bool IsOnline() const { return m_online; }
     // The five options as the page holds them.
     const bool* Options() const { return m_options; }
+    bool& Option(EScriptOption which) { return m_options[which]; }
+    // The export's options: the page's only, never the document's.
+    bool& ExportBytecodeOption() { return m_exportBytecode; }
+    bool& ExportEndFlagOption() { return m_exportEndFlag; }
+    // Clear choice `index` (0..5, see kScriptClearOptionCount).
+    bool& ClearOption(int index) { return m_clearOptions[index]; }
+    // A transfer job runs; the online poll waits meanwhile.
+    bool IsDownloadBusy() const { return m_downloadBusy; }
+    bool IsUploadBusy() const { return m_uploadBusy; }
+
+    // Compiles the editor's text into the program's script image: 0, -2 for
+    // an empty text, -1 when the text cannot be stored or neither text nor
+    // bytecode fits, or the compiler's status.
+    int CompileScript();
+    // The drive's station: the low byte of the connection's station number.
+    int ScriptStation() const;
+    // Whether the drive takes scripts, with the box that says why not.
+    bool CheckScriptDrive(int station);
+    // With the station open: whether the script mode is on; asks to switch
+    // it on otherwise (the command then ends, the person repeats it).
+    bool EnsureScriptMode(int station);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +141,20 @@ private:
     void LoadEditorFromDocument();
     QToolButton* Button(int id) const;
     void UpdateButtonStates();
+    void ConnectDriveCommands();
+    std::shared_ptr<const scriptdrive::CScriptStation> OpenScriptStation();
+    bool RunOnScriptStation(const std::function<short(std::uint8_t)>& sequence, short& result);
+    // The drive commands, one topic per file.
+    void OnCompile();
+    void OnRunCommand(int id);
+    void OnDownload();
+    void OnUpload();
+    void OnErase();
+    void OnSetPassword();
+    void OnClearVariables();
+    void ClearVariables();
+    void OnExport();
+    void ExportSef();
 
     CScriptEditView& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -117,4 +173,9 @@ private:
     bool m_lastModifiedSeen = false;
     bool m_settingTitle = false;
     bool m_options[5] = {};
+    bool m_exportBytecode = true;
+    bool m_exportEndFlag = false;
+    bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
+    bool m_downloadBusy = false;
+    bool m_uploadBusy = false;
 };

@@ -143,7 +143,8 @@ TEST_F(ScriptPageTest, TheScriptMenuForwardsItsCommandsToThePageOnceConnected) {
     CScriptEditView* view = OpenScriptWindow();
     ASSERT_TRUE(view);
     for (int id : CScriptEditView::kForwardedCommands) {
-        // Not connected yet: greyed, as a feature still to come.
+        // Not connected: greyed, as a feature still to come.
+        view->Page()->ConnectCommand(id, {});
         EXPECT_FALSE(testsupport::RunCommand(*frame, id)) << id;
         int runs = 0;
         view->Page()->ConnectCommand(id, [&runs] { ++runs; });

@@ -1,0 +1,181 @@
+// The page's download (3052) and upload (3051): the checks and the steps
+// before and after on the GUI thread, the transfer itself as a job under the
+// progress dialog, which returns only once the worker has ended.
+#include "ScriptEditDlg.h"
+
+#include "CheckedFormat.h"
+#include "Cp936Codec.h"
+#include "LanguagePack.h"
+#include "MessageHelpers.h"
+#include "PasswordDlg.h"
+#include "ScriptCompileLimits.h"
+#include "ScriptDownloadDlg.h"
+#include "ScriptEditDoc.h"
+#include "ScriptImage.h"
+#include "ScriptTransferJobs.h"
+#include "WaitCursor.h"
+
+using namespace scriptdrive;
+
+namespace {
+constexpr unsigned kNoDriveId = 29000;
+constexpr unsigned kCancelledId = 23031;
+constexpr unsigned kDownloadedId = 29005; // (length)
+constexpr unsigned kDownloadFailedId = 29006;
+constexpr unsigned kNotSentId = 29007;
+constexpr unsigned kUploadQuestionId = 29008;
+constexpr unsigned kUploadedId = 29009; // (length)
+constexpr unsigned kUploadFailedId = 29010;
+constexpr unsigned kNotUploadableId = 29011;
+constexpr unsigned kStartedId = 29013;
+constexpr unsigned kStartQuestionId = 29031;
+constexpr unsigned kUploadLockedId = 29036;
+constexpr unsigned kPasswordRefusedId = 29037;
+
+int Box(unsigned id, QMessageBox::Icon icon) {
+    return ShowMessageText(platform::resString(id), QMessageBox::Ok, icon);
+}
+
+QString WithLength(unsigned id, qsizetype length) {
+    return platform::checkedFormat(platform::resString(id), {platform::FormatArg::integer(length)});
+}
+
+const PasswordPrompt kPasswordPrompt = [] { return PromptPassword(); };
+
+// Runs `job` under the progress dialog with the direction's animation.
+int RunTransferJob(const std::shared_ptr<CUieProgressJob>& job, CUieProgressDlg::Animation animation) {
+    CUieProgressDlg dialog(job, nullptr);
+    dialog.SetAnimation(animation);
+    dialog.DoModal();
+    return job->Result();
+}
+
+} // namespace
+
+void CScriptEditDlg::OnDownload() {
+    CScriptDownloadDlg options(*this);
+    if (options.exec() != QDialog::Accepted)
+        return;
+    SScriptRecord& record = m_document->Record();
+    record.options[kOptionEndFlag] = m_options[kOptionEndFlag] ? 1 : 0;
+    record.options[kOptionFlash] = m_options[kOptionFlash] ? 1 : 0;
+
+    if (CompileScript() != 0) {
+        Box(kNotSentId, QMessageBox::NoIcon);
+        return;
+    }
+    const bool bytecode = m_options[kOptionBytecode];
+    SScriptDownloadData data;
+    data.bytes = bytecode ? QByteArray(reinterpret_cast<const char*>(g_ScriptImage.bytes),
+                                       static_cast<qsizetype>(g_ScriptImage.length))
+                          : record.text;
+    if (static_cast<uint32_t>(data.bytes.size()) >= kScriptSizeLimit) {
+        AppendResultLine(FormatCompileSizeMessage(bytecode ? kBytecodeTooLongId : kTextTooLongId,
+                                                  g_ScriptImage.length,
+                                                  static_cast<uint32_t>(record.text.size())));
+        Box(kNotSentId, QMessageBox::NoIcon);
+        return;
+    }
+    auto station = OpenScriptStation();
+    if (!station)
+        return;
+    if (PrepareScriptDownload(station->Station(), kPasswordPrompt) != 0) {
+        Box(kNoDriveId, QMessageBox::NoIcon);
+        return;
+    }
+
+    data.station = station;
+    data.bytecode = bytecode;
+    data.endFlag = m_options[kOptionEndFlag];
+    data.flash = m_options[kOptionFlash];
+    data.clear = m_options[kOptionClear];
+    data.initVars = m_options[kOptionInitVar];
+    data.initVarTable = record.initVars;
+    const qsizetype length = data.bytes.size();
+    m_downloadBusy = true;
+    int result = RunTransferJob(std::make_shared<CScriptDownloadJob>(std::move(data)),
+                                CUieProgressDlg::Animation::PcToDrive);
+    m_downloadBusy = false;
+
+    if (result == 0) {
+        AppendResultLine(WithLength(kDownloadedId, length));
+        if (ShowMessageText(platform::resString(kStartQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Question) == QMessageBox::Ok) {
+            {
+                CUieWaitCursor wait;
+                result = SendScriptCommand(station->Station(), kSubStart);
+            }
+            if (result == 0)
+                AppendMessageLine(kStartedId);
+        }
+    }
+    station.reset();
+    switch (result) {
+    case 0:
+        break;
+    case kScriptStationNotOpen:
+        Box(kNoDriveId, QMessageBox::Critical);
+        break;
+    case kScriptCancelled:
+    case kScriptPasswordCancelled:
+        Box(kCancelledId, QMessageBox::NoIcon);
+        break;
+    case kScriptPasswordRefused:
+        Box(kPasswordRefusedId, QMessageBox::Information);
+        break;
+    default:
+        Box(kDownloadFailedId, QMessageBox::Critical);
+    }
+}
+
+void CScriptEditDlg::OnUpload() {
+    if (ShowMessageText(platform::resString(kUploadQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Question) != QMessageBox::Ok)
+        return;
+    auto station = OpenScriptStation();
+    if (!station)
+        return;
+    SScriptTransferStatus status;
+    int result = PrepareScriptUpload(station->Station(), kPasswordPrompt, status);
+    QByteArray uploaded;
+    if (result == 0) {
+        auto job = std::make_shared<CScriptUploadJob>(station, status);
+        m_uploadBusy = true;
+        result = RunTransferJob(job, CUieProgressDlg::Animation::DriveToPc);
+        m_uploadBusy = false;
+        if (result == 0)
+            uploaded = job->Text();
+    }
+    station.reset();
+
+    QString text;
+    // Data that are not script text in code page 936 are not uploadable: the
+    // editor and the document keep theirs.
+    if (result == 0 && !platform::DecodeCp936(uploaded, text))
+        result = kScriptNotUploadable;
+    switch (result) {
+    case 0:
+        m_editor.SetText(text.toUtf8(), false);
+        m_document->Record().text = uploaded;
+        AppendResultLine(WithLength(kUploadedId, uploaded.size()));
+        break;
+    case kScriptCancelled:
+    case kScriptPasswordCancelled:
+        Box(kCancelledId, QMessageBox::NoIcon);
+        break;
+    case kScriptPasswordRefused:
+        Box(kPasswordRefusedId, QMessageBox::Information);
+        break;
+    case kScriptUploadLocked:
+        Box(kUploadLockedId, QMessageBox::Information);
+        break;
+    case kScriptStationNotOpen:
+        Box(kNoDriveId, QMessageBox::Critical);
+        break;
+    case kScriptNotUploadable:
+        Box(kNotUploadableId, QMessageBox::Information);
+        break;
+    default:
+        Box(kUploadFailedId, QMessageBox::Critical);
+    }
+}

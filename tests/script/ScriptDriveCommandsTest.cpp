@@ -1,0 +1,356 @@
+// The page's drive commands as a person runs them against the simulator:
+// the run commands with their questions and outcomes, the drive checks, the
+// download with its options dialog and the progress dialog, the upload with
+// the password prompt, erase, a new password and clearing the variables.
+#include "ScriptCommandsFixture.h"
+
+#include "CheckedFormat.h"
+#include "Cp936Codec.h"
+#include "PasswordDlg.h"
+#include "ScriptDownloadDlg.h"
+#include "ScriptPasswordDlg.h"
+#include "ScriptVarClearDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+QString WithLength(unsigned id, long long length) {
+    return platform::checkedFormat(platform::resString(id), {platform::FormatArg::integer(length)});
+}
+
+// Ticks a check box or picks a radio with the keyboard: the focus to it,
+// then Space.
+void Tick(QAbstractButton* button) {
+    ASSERT_TRUE(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+// Types `text` into `field` key by key, Chinese characters included.
+void TypeText(QWidget* field, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Downloads with the options dialog as a person sets it; answers the start
+// question with `start`.
+void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
+    f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
+        auto* source = dialog.findChild<QCheckBox*>("c2630");
+        if (source->isChecked() != sourceText)
+            Tick(source);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    f.boxes.QueueAnswer(start);
+    ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
+}
+
+using ScriptRunTest = ScriptCommandsFixture;
+
+// Each run command: confirmed, it sends its sub-command and reports success;
+// refused by the drive, its failure; cancelled, nothing is sent.
+TEST_F(ScriptRunTest, EachRunCommandConfirmsSendsAndReports) {
+    const struct {
+        int id;
+        int sub;
+        unsigned confirm, success, failure;
+    } cases[] = {
+        {CScriptEditDlg::kStop, 4, 29015, 29016, 29017},
+        {CScriptEditDlg::kStart, 1, 29012, 29013, 29014},
+        {CScriptEditDlg::kRunCommand3, 3, 29021, 29022, 29023},
+        {CScriptEditDlg::kRunCommand2, 2, 29018, 29019, 29020},
+    };
+    // A script that runs until it is stopped.
+    SetScript("while true do x = 1 end\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
+    for (const auto& c : cases) {
+        const bool onPage = c.id == CScriptEditDlg::kStart || c.id == CScriptEditDlg::kStop;
+        const auto run = [&] { return onPage ? ClickPageButton(c.id) : RunContextCommand(c.id); };
+        // Success.
+        std::uint64_t mark = simulator->LastRequest();
+        {
+            testsupport::MessageBoxRecorder answers;
+            ASSERT_TRUE(run()) << c.id;
+            QStringList texts;
+            for (const auto& box : answers.Boxes())
+                texts << box.text;
+            EXPECT_EQ(texts, (QStringList{Text(c.confirm), Text(c.success)})) << c.id;
+            EXPECT_EQ(SubCommands(mark), std::vector<int>{c.sub}) << c.id;
+        }
+        // Cancelled at the question: nothing is sent.
+        mark = simulator->LastRequest();
+        {
+            testsupport::MessageBoxRecorder answers;
+            answers.QueueAnswer(QMessageBox::Cancel);
+            ASSERT_TRUE(run()) << c.id;
+            EXPECT_EQ(answers.Boxes().size(), 1u) << c.id;
+            EXPECT_TRUE(simulator->RequestLogSince(mark).empty()) << c.id;
+        }
+        // Refused by the drive.
+        ASSERT_TRUE(simulator->RefuseServoArea(kScriptStation, 0xC0, 0x8001, 0x51));
+        {
+            testsupport::MessageBoxRecorder answers;
+            ASSERT_TRUE(run()) << c.id;
+            ASSERT_EQ(answers.Boxes().size(), 2u) << c.id;
+            EXPECT_EQ(answers.Boxes()[1].text, Text(c.failure)) << c.id;
+            EXPECT_EQ(answers.Boxes()[1].icon, QMessageBox::Critical) << c.id;
+        }
+        ASSERT_TRUE(simulator->RefuseServoArea(kScriptStation, 0xC0, 0, 0x51));
+    }
+}
+
+TEST_F(ScriptRunTest, ScriptModeOffAsksAndSwitchesItOnOnlyWhenTold) {
+    ASSERT_TRUE(simulator->ForceParam(kScriptStation, 4, 29, 0));
+    ASSERT_TRUE(simulator->ForceParam(kScriptStation, 4, 3, 0));
+    boxes.QueueAnswer(QMessageBox::Ok);     // stop?
+    boxes.QueueAnswer(QMessageBox::Cancel); // switch on?
+    std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStop));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29015), Text(29027), Text(29028)}));
+    EXPECT_TRUE(SubCommands(mark).empty());
+
+    mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStop)); // both questions OK
+    EXPECT_EQ(BoxTexts().mid(3), (QStringList{Text(29015), Text(29027), Text(29045)}));
+    EXPECT_TRUE(SubCommands(mark).empty()) << "the command ends once the mode was switched";
+    bool wroteP429 = false;
+    for (const auto& request : simulator->RequestLogSince(mark))
+        if (request.paramGroup == 4 && request.paramNumber == 29 && !request.paramValues.empty())
+            wroteP429 = (request.paramValues[0] & 1) != 0;
+    EXPECT_TRUE(wroteP429) << "a model code above 13 takes P4-29";
+
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStop)); // now it runs
+    EXPECT_EQ(BoxTexts().mid(6), (QStringList{Text(29015), Text(29016)}));
+}
+
+struct ScriptNoScriptDriveTest : ScriptCommandsFixture {
+    ScriptNoScriptDriveTest() { initialStation = kNoScriptStation; }
+};
+
+TEST_F(ScriptNoScriptDriveTest, ADriveThatTakesNoScriptsIsRefusedBeforeAnyScriptRequest) {
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStart));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29030)}));
+    EXPECT_TRUE(SubCommands(mark).empty());
+}
+
+struct ScriptSilentDriveTest : ScriptCommandsFixture {
+    ScriptSilentDriveTest() { initialStation = kSilentStation; }
+};
+
+TEST_F(ScriptSilentDriveTest, ASilentStationGivesTheCommunicationMessage) {
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStart));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29000)}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].icon, QMessageBox::Critical);
+}
+
+using ScriptTransferTest = ScriptCommandsFixture;
+
+TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
+    const QByteArray text = "-- 中文注释\nlocal a = 1\nprint(a)\n";
+    SetScript(text);
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Ok));
+    QByteArray stored;
+    ASSERT_TRUE(platform::EncodeCp936(QString::fromUtf8(text), stored));
+    const QStringList lines = OutputLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], WithLength(29005, stored.size()));
+    EXPECT_EQ(lines.last(), Text(29013));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(29031)});
+    const std::vector<int> subs = SubCommands(mark);
+    ASSERT_FALSE(subs.empty());
+    EXPECT_EQ(subs.back(), 1) << "started last";
+    EXPECT_EQ(Document().Record().options[kOptionBytecode], 1) << "the bytecode option stays in the page";
+    EXPECT_FALSE(Page().Option(kOptionBytecode));
+
+    SetScript("something else\n");
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    EXPECT_EQ(QString::fromUtf8(Page().Editor().GetText()), QString::fromUtf8(text));
+    EXPECT_EQ(Document().Record().text, stored);
+    EXPECT_EQ(OutputLines().last(), WithLength(29009, stored.size()));
+}
+
+TEST_F(ScriptTransferTest, BytecodeIsNotUploadedAsText) {
+    SetScript("print(1)\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
+    const QByteArray before = Page().Editor().GetText();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    EXPECT_EQ(BoxTexts().last(), Text(29011));
+    EXPECT_EQ(Page().Editor().GetText(), before);
+}
+
+TEST_F(ScriptTransferTest, TheEndFlagBoxFollowsTheSourceChoiceAndKeepsItsMark) {
+    WhenShown<CScriptDownloadDlg>([](CScriptDownloadDlg& dialog) {
+        auto* source = dialog.findChild<QCheckBox*>("c2630");
+        auto* endFlag = dialog.findChild<QCheckBox*>("c2629");
+        EXPECT_FALSE(source->isChecked()) << "a new document sends bytecode";
+        EXPECT_FALSE(endFlag->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("c2632")->isChecked()) << "and writes flash";
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_Space);
+        EXPECT_TRUE(endFlag->isEnabled());
+        Tick(endFlag);
+        EXPECT_TRUE(endFlag->isChecked());
+        QTest::keyClick(source, Qt::Key_Space);
+        EXPECT_FALSE(endFlag->isEnabled());
+        EXPECT_TRUE(endFlag->isChecked());
+        Tick(dialog.findChild<QRadioButton*>("c2631"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kDownload));
+    EXPECT_FALSE(Page().Option(kOptionEndFlag)) << "Esc keeps the options";
+    EXPECT_TRUE(Page().Option(kOptionFlash));
+
+    SetScript("print(1)\n");
+    const std::uint64_t mark = simulator->LastRequest();
+    WhenShown<CScriptDownloadDlg>([](CScriptDownloadDlg& dialog) {
+        auto* source = dialog.findChild<QCheckBox*>("c2630");
+        Tick(source);
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
+        Tick(source);
+        Tick(dialog.findChild<QRadioButton*>("c2631"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kDownload));
+    EXPECT_EQ(Document().Record().options[kOptionEndFlag], 1);
+    EXPECT_EQ(Document().Record().options[kOptionFlash], 0);
+    int endFlags = -1;
+    bool flashed = false;
+    for (const auto& request : ScriptRequests(mark)) {
+        if (request.item == 23 && request.servoData.size() == 5)
+            endFlags = request.servoData[4];
+        flashed = flashed || request.item == 25;
+    }
+    EXPECT_EQ(endFlags, 0x03) << "a greyed end flag is still sent";
+    EXPECT_FALSE(flashed);
+}
+
+TEST_F(ScriptTransferTest, CancelInTheProgressDialogStopsTheDownload) {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "x = " + QByteArray::number(i) + "\n";
+    SetScript(text);
+    WhenShown<CUieProgressDlg>([](CUieProgressDlg& dialog) {
+        QTimer::singleShot(100, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    });
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Ok));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(23031)});
+    for (const QString& line : OutputLines())
+        EXPECT_FALSE(line.startsWith(WithLength(29005, 0).left(10))) << line.toStdString();
+}
+
+TEST_F(ScriptTransferTest, ASourceTooLongIsRefusedBeforeTheDrive) {
+    SetScript("-- " + QByteArray(70000, 'x') + "\nprint(1)\n");
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(29007)});
+    EXPECT_TRUE(simulator->RequestLogSince(mark).empty());
+    // The same script as bytecode fits.
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
+    EXPECT_EQ(BoxTexts().last(), Text(29031));
+}
+
+TEST_F(ScriptTransferTest, APasswordGuardsTheUploadAndEraseEndsIt) {
+    SetScript("print(1)\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+
+    // A new password, typed twice.
+    WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+    EXPECT_EQ(BoxTexts().last(), Text(29038));
+
+    const auto uploadWith = [this](std::optional<const char*> password) {
+        WhenShown<CUiePasswordDlg>([password](CUiePasswordDlg& dialog) {
+            if (!password) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("c11904"), *password);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    };
+    ASSERT_NO_FATAL_FAILURE(uploadWith("wrong"));
+    EXPECT_EQ(BoxTexts().last(), Text(29037));
+    ASSERT_NO_FATAL_FAILURE(uploadWith(std::nullopt));
+    EXPECT_EQ(BoxTexts().last(), Text(23031));
+    SetScript("changed\n");
+    ASSERT_NO_FATAL_FAILURE(uploadWith("abc"));
+    EXPECT_EQ(Page().Editor().GetText(), QByteArray("print(1)\n"));
+
+    // Erase, with the password once more; then nothing is left to upload.
+    WhenShown<CUiePasswordDlg>([](CUiePasswordDlg& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c11904"), "abc");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kErase));
+    EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29033), Text(29034)}));
+    ASSERT_NO_FATAL_FAILURE(uploadWith("abc"));
+    EXPECT_EQ(BoxTexts().last(), Text(29011));
+}
+
+TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
+    WhenShown<CScriptPasswordDlg>([this](CScriptPasswordDlg& dialog) {
+        auto* first = dialog.findChild<QLineEdit*>("c3082");
+        auto* second = dialog.findChild<QLineEdit*>("c3083");
+        QTest::keyClicks(first, "123456789");
+        QTest::keyClicks(second, "12345678");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClicks(second, "9");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        first->clear();
+        second->clear();
+        TypeText(first, QString::fromUtf8("中文中文"));
+        TypeText(second, QString::fromUtf8("中文中文"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << "four Chinese characters are 8 bytes";
+        EXPECT_EQ(BoxTexts(), (QStringList{Text(29040), Text(29041)}));
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+    EXPECT_EQ(BoxTexts().last(), Text(29038));
+}
+
+TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
+    WhenShown<CScriptVarClearDlg>([](CScriptVarClearDlg& dialog) {
+        for (const char* name : {"c2629", "c2630", "c2632", "c2634"})
+            Tick(dialog.findChild<QCheckBox*>(name));
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29042), Text(29043)}));
+    const auto requests = ScriptRequests(mark);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().item, 29);
+    EXPECT_EQ(requests.back().servoData, std::vector<std::uint8_t>{23});
+
+    // The choice stays with the page; with "all D" the ranges grey out but
+    // keep their marks.
+    WhenShown<CScriptVarClearDlg>([](CScriptVarClearDlg& dialog) {
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("c2629")->isChecked());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isChecked());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2633")->isChecked());
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("c2631")->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("c2631")->isChecked());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
+    EXPECT_FALSE(Page().ClearOption(0)) << "Esc keeps the choice";
+    EXPECT_EQ(BoxTexts().size(), 2) << "no question after Esc";
+}
+
+} // namespace
