@@ -2,7 +2,7 @@
 // PutTrsData on real files.
 #include "IniFile.h"
 #include "Log.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "TraceParamFields.h"
 #include "UnprivilegedUser.h"
 #include "Wavetap.h"
