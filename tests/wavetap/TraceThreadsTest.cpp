@@ -4,10 +4,10 @@
 // checker's build runs these too.
 #include "TraceLine.h"
 
-#include <QProcess>
-#include <QString>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -131,17 +131,21 @@ struct EndOfLifeCase {
 class EndOfLife : public ::testing::TestWithParam<EndOfLifeCase> {};
 
 TEST_P(EndOfLife, EndsTheCaptureCleanly) {
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::SeparateChannels);
-    probe.start(QStringLiteral(QUILLMARK_WAVETAP_UNLOAD_PROBE), {QString::fromLatin1(GetParam().mode)});
-    ASSERT_TRUE(probe.waitForFinished(60000)) << "the probe hangs";
-    const std::string out = probe.readAllStandardOutput().toStdString();
-    const std::string err = probe.readAllStandardError().toStdString();
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << err;
-    EXPECT_EQ(probe.exitCode(), 0) << out << err;
-    EXPECT_NE(out.find("capture running"), std::string::npos) << out << err;
-    EXPECT_NE(out.find(GetParam().lastStep), std::string::npos) << out << err;
-    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    // popen starts the probe without a fork of this threaded process, which
+    // the thread checker cannot follow.
+    const std::string command = std::string(QUILLMARK_WAVETAP_UNLOAD_PROBE) + " " + GetParam().mode + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
+        out.append(chunk, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("capture running"), std::string::npos) << out;
+    EXPECT_NE(out.find(GetParam().lastStep), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndOfLife,
