@@ -172,7 +172,10 @@ TEST_F(Triggered, FreeingTheAreaStopsTheReadOutFirst) {
     std::future<int> result = std::async(std::launch::async, [&] { return ReadOut(command); });
     ASSERT_TRUE(WaitFor([&] { return LoadState(area) == WAVETAP_AREA_RUNNING && area.Data[0] != nullptr; }));
     EXPECT_EQ(DeleteIDTraceArea(1, 0), 1); // returns once the read-out has left
-    EXPECT_EQ(result.wait_for(0s), std::future_status::ready);
+    // The read-out's last act, before it leaves: the future itself becomes
+    // ready a moment after the call has returned.
+    EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(result.get(), 1);
     EXPECT_EQ(area.Data[0], nullptr);
 }
