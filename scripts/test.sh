@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds Quillmark under AddressSanitizer
-# and UndefinedBehaviorSanitizer, runs every test, and checks that the
+# and UndefinedBehaviorSanitizer, runs every test, runs the trace library's
+# tests under ThreadSanitizer, and checks that the
 # program builds as scripts/run.sh builds it. The format check comes first,
 # so a format slip fails in seconds rather than after the build.
 set -euo pipefail
@@ -10,6 +11,12 @@ bash scripts/check-format.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# The trace library's threads under ThreadSanitizer: only the GUI-free
+# libraries, the simulator and their thread tests, so it stays within the CI
+# budget. Any report fails the run.
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan -j "$(nproc)"
 # The optimised build of the program, as scripts/run.sh makes it: some
 # warnings (and so -Werror failures) appear only with optimisation on.
 cmake --preset default

@@ -7,6 +7,9 @@
 
 namespace wavetap {
 
+// The largest channel or bank buffer the library allocates.
+inline constexpr int kMaxBufferBytes = 64 * 1024 * 1024;
+
 // Gives the area four new channel buffers of `bytes` each, freeing its old
 // ones. On out of memory nothing of this call survives and the area's Data is
 // null.

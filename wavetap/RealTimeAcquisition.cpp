@@ -37,17 +37,6 @@ void EndStopped(const SRealTimeRun& run) {
     PublishIndex(run.target.area->State, WAVETAP_AREA_STOPPED);
 }
 
-// The distinct stations of the slots in use, in order of first appearance.
-std::vector<int> DistinctStations(const SStoreLayout& layout) {
-    std::vector<int> stations;
-    for (int i = 0; i < layout.SlotsInUse(); ++i) {
-        const int station = layout.drive[static_cast<std::size_t>(i)];
-        if (std::find(stations.begin(), stations.end(), station) == stations.end())
-            stations.push_back(station);
-    }
-    return stations;
-}
-
 // Stores one reply of `station` under the store mutex: the gap first when the
 // drive lost samples, then the block, then the room check for the next one.
 void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply, bool gap, bool lastOfRound) {
@@ -63,15 +52,10 @@ void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply,
 
 } // namespace
 
-bool SlotCountsOk(const SStoreLayout& layout) {
-    return layout.analogCount >= 0 && layout.analogCount <= 4 && layout.digitalCount >= 0 &&
-           layout.digitalCount <= kSlots && layout.SlotsInUse() >= 1 && layout.SlotsInUse() <= kSlots;
-}
-
 void RealProc(const SRealTimeRun& run) {
     (void)writeLog("TRGACS:RealProc", -12);
     CTrgAcs& acs = TheTrgAcs();
-    const std::vector<int> stations = DistinctStations(run.layout);
+    const std::vector<int> stations = run.layout.DistinctStations();
     const int driveCount = static_cast<int>(stations.size());
     PublishIndex(run.command->DriveCount, driveCount);
     std::array<std::uint8_t, kReplyBytes> reply{};
@@ -154,10 +138,7 @@ int TrgRealTimeTrace(STrgCommand* command, int arg2, int arg3, STraceArea* area,
     const SStoreLayout layout = SStoreLayout::From(*command);
     const int bytes = command->BufferBytes;
     const int id = AreaIdOfName(area->Name, 'R');
-    const bool stationsOk =
-        std::all_of(layout.drive.begin(), layout.drive.begin() + std::clamp(layout.SlotsInUse(), 0, kSlots),
-                    [](std::int32_t station) { return station >= 1 && station <= 255; });
-    if (!id || !SlotCountsOk(layout) || !stationsOk || bytes < kMinBufferBytes || bytes > kMaxBufferBytes) {
+    if (!id || !layout.SlotsNameDrives() || bytes < kMinBufferBytes || bytes > kMaxBufferBytes) {
         acs.SetError(WAVETAP_ERROR_BAD_ARGUMENT);
         return 0;
     }
@@ -212,7 +193,7 @@ int RealDataToMem(const uint8_t* reply, STrgCommand* command, int station, int i
         STraceArea* area = g_pRealArea[id - 1];
         const bool buffers = area && std::all_of(std::begin(area->Data), std::end(area->Data),
                                                  [](const std::int32_t* data) { return data != nullptr; });
-        if (buffers && SlotCountsOk(layout)) {
+        if (buffers && layout.SlotCountsOk()) {
             const int capacity = area->Capacity;
             // The bank buffer takes part only when it covers the area.
             std::int16_t* bank = g_nBankEntries >= capacity ? g_pBankBuff : nullptr;

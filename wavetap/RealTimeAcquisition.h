@@ -4,15 +4,12 @@
 // stop, a full single-shot area or an error ends it.
 #pragma once
 
+#include "AreaBuffers.h"
 #include "RealTimeStore.h"
 
 namespace wavetap {
 
 inline constexpr int kMinBufferBytes = 800; // 200 samples: a shift leaves room for a gap and its block
-inline constexpr int kMaxBufferBytes = 64 * 1024 * 1024;
-
-// Counts the library can take: 0..4 analog and 0..8 digital slots, 1..8 in all.
-bool SlotCountsOk(const SStoreLayout& layout);
 
 // What the thread works from, fixed when the capture starts.
 struct SRealTimeRun {

@@ -94,6 +94,26 @@ SStoreLayout SStoreLayout::From(const STrgCommand& command) {
     return layout;
 }
 
+bool SStoreLayout::SlotCountsOk() const {
+    return analogCount >= 0 && analogCount <= 4 && digitalCount >= 0 && digitalCount <= 8 &&
+           SlotsInUse() >= 1 && SlotsInUse() <= static_cast<int>(drive.size());
+}
+
+bool SStoreLayout::SlotsNameDrives() const {
+    return SlotCountsOk() && std::all_of(drive.begin(), drive.begin() + SlotsInUse(),
+                                         [](std::int32_t station) { return station >= 1 && station <= 255; });
+}
+
+std::vector<int> SStoreLayout::DistinctStations() const {
+    std::vector<int> stations;
+    for (int slot = 0; slot < SlotsInUse(); ++slot) {
+        const int station = drive[static_cast<std::size_t>(slot)];
+        if (std::find(stations.begin(), stations.end(), station) == stations.end())
+            stations.push_back(station);
+    }
+    return stations;
+}
+
 std::int32_t StoredSample(std::int16_t format, std::uint16_t raw, bool digitalWord) {
     const auto value = static_cast<std::int16_t>(raw);
     if (format != kTraceFormat || digitalWord)

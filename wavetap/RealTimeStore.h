@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace wavetap {
 
@@ -25,6 +26,16 @@ struct SStoreLayout {
 
     static SStoreLayout From(const STrgCommand& command);
     int SlotsInUse() const { return analogCount + digitalCount; }
+    // Counts the library can take: 0..4 analog and 0..8 digital slots, 1..8
+    // in all.
+    bool SlotCountsOk() const;
+    // Besides, each slot in use names one drive, station 1..255. Station 0
+    // and 256 are the broadcast address on the link: a slot without a drive
+    // would reach every drive.
+    bool SlotsNameDrives() const;
+    // The distinct stations of the slots in use, in slot order. Only for a
+    // layout whose slot counts are right.
+    std::vector<int> DistinctStations() const;
     // The channel slot that carries the digital word, when there is one.
     bool IsDigitalWord(int channel) const { return channel == 3 && digitalCount > 0; }
 };

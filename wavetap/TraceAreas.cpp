@@ -12,8 +12,6 @@ using namespace wavetap;
 
 namespace {
 
-constexpr int kMaxBufferBytes = 64 * 1024 * 1024;
-
 bool BufferBytesOk(int bytes) {
     return bytes > 0 && bytes <= kMaxBufferBytes;
 }

@@ -1,7 +1,6 @@
 // Trace set-up on the drives: the parameter record, start and stop, the
 // multi-drive command block, and the values the library only keeps.
-#include "TraceCommands.h"
-
+#include "RealTimeStore.h"
 #include "TraceParamFields.h"
 #include "TrgAcs.h"
 
@@ -105,31 +104,7 @@ int StartOrStop(int station, bool start, int kind, int16_t* reply) {
     return result;
 }
 
-int SlotsInUse(const STrgCommand& command) {
-    return command.AnalogCount + command.DigitalCount;
-}
-
 } // namespace
-
-bool SlotsNameDrives(const STrgCommand& command) {
-    if (command.AnalogCount < 0 || command.AnalogCount > 4 || command.DigitalCount < 0 ||
-        command.DigitalCount > kSlots)
-        return false;
-    const int slots = SlotsInUse(command);
-    if (slots < 1 || slots > kSlots)
-        return false;
-    return std::all_of(command.Drive, command.Drive + slots,
-                       [](int32_t station) { return station >= 1 && station <= 255; });
-}
-
-std::vector<int> DistinctStations(const STrgCommand& command) {
-    std::vector<int> stations;
-    for (int slot = 0; slot < SlotsInUse(command); ++slot)
-        if (std::find(stations.begin(), stations.end(), command.Drive[slot]) == stations.end())
-            stations.push_back(command.Drive[slot]);
-    return stations;
-}
-
 } // namespace wavetap
 
 using namespace wavetap;
@@ -156,7 +131,8 @@ extern "C" int TraceStop(int /*net*/, int station) {
 extern "C" int MultiInvTraceCommand(STrgCommand* command) {
     if (!command)
         return 0;
-    if (!SlotsNameDrives(*command)) {
+    const SStoreLayout layout = SStoreLayout::From(*command);
+    if (!layout.SlotsNameDrives()) {
         TheTrgAcs().SetError(WAVETAP_ERROR_BAD_ARGUMENT);
         return 0;
     }
@@ -167,7 +143,7 @@ extern "C" int MultiInvTraceCommand(STrgCommand* command) {
     else if (command->Param)
         TheTrgAcs().Param = *command->Param;
     const int kind = static_cast<int16_t>(command->Kind);
-    for (const int station : DistinctStations(*command)) {
+    for (const int station : layout.DistinctStations()) {
         switch (command->Type) {
         case 0:
             LogEntry("TraceStop");

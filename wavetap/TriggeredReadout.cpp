@@ -4,7 +4,6 @@
 #include "Drivecall.h"
 #include "Log.h"
 #include "ReadoutGuard.h"
-#include "RealTimeAcquisition.h"
 #include "RingBookkeeping.h"
 #include "SharedCells.h"
 #include "TrgAcs.h"
@@ -221,7 +220,7 @@ int TrgHistoricalTrace(STrgCommand* command, int arg2, STraceArea* area, SDigita
     const SStoreLayout layout = SStoreLayout::From(*command);
     const int samples = static_cast<std::int16_t>(command->TriggerSamples & 0xFFFF);
     const int slot = command->TriggerSlot;
-    if (!id || samples < 1 || !SlotCountsOk(layout) || slot < 0 || slot >= layout.SlotsInUse()) {
+    if (!id || samples < 1 || !layout.SlotCountsOk() || slot < 0 || slot >= layout.SlotsInUse()) {
         acs.SetError(WAVETAP_ERROR_BAD_ARGUMENT);
         return 0;
     }

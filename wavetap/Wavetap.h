@@ -24,11 +24,12 @@
      TrgHistoricalTrace, GetTraceDataArea, GetHstTraceDataArea and
      DeleteIDTraceArea; a digital area's Bits after TrgDigitalMemSeparation.
    - A stop (TrgTraceCtrl with start 0, setTraceStopFlg) only asks: it returns
-     at once. TrgRealTimeTrace, a real-time start through TrgTraceCtrl or
-     MultiInvTraceCommand, DeleteIDTraceArea, GetTraceDataArea,
-     GetBnkStsArea, DeleteBnkStsArea and TrgNetClose end the acquisition
-     thread and wait for it first; the freeing exports also stop a triggered
-     read-out storing into the area they free and wait until it has left. */
+     at once. TrgRealTimeTrace, TrgHistoricalTrace, a real-time start
+     through TrgTraceCtrl or MultiInvTraceCommand, DeleteIDTraceArea,
+     GetTraceDataArea, GetHstTraceDataArea, GetBnkStsArea, DeleteBnkStsArea
+     and TrgNetClose end the acquisition thread and wait for it first; those
+     that replace or free an area also stop a triggered read-out storing
+     into it and wait until it has left. */
 #ifndef WAVETAP_WAVETAP_H
 #define WAVETAP_WAVETAP_H
 

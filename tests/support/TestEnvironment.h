@@ -1,13 +1,11 @@
-// Helpers shared by the tests: message boxes answered without a user, and a
-// temporary program folder.
+// Helpers shared by the tests: message boxes answered without a user, and
+// (TestFolder.h) a temporary program folder.
 #pragma once
 
 #include "MessageBox.h"
-
-#include <QTemporaryDir>
+#include "TestFolder.h"
 
 #include <deque>
-#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -29,28 +27,5 @@ private:
     std::deque<QMessageBox::StandardButton> m_answers;
     platform::MessageBoxAnswerer m_previous;
 };
-
-// A fresh program folder for one test, optionally holding copies of the
-// shipped configuration files and drive models; the program folder returns to its own rule,
-// and the language pack folder to the build's, when it goes.
-class TempProgramFolder {
-public:
-    explicit TempProgramFolder(bool withShippedFiles = true);
-    ~TempProgramFolder();
-
-    std::string Path() const; // ends in '/'
-    std::string FilePath(const std::string& name) const { return Path() + name; }
-    void WriteFile(const std::string& name, const std::string& content) const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-std::string ReadFile(const std::string& path);
-
-// Points the language-pack search at the build's English pack or at the
-// tests' Chinese pack.
-void UseEnglishPack();
-void UseChinesePack();
 
 } // namespace testsupport

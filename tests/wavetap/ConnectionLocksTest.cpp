@@ -5,7 +5,7 @@
 #include "Locks.h"
 #include "Log.h"
 #include "SimulatedDrives.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "Wavetap.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The real-time acquisition end to end: the library's own thread reads the
 // simulated drives over the pseudo-terminal into a caller's area.
 #include "Log.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "TraceLine.h"
 
 #include <QString>

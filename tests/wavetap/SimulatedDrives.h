@@ -7,7 +7,7 @@
 #include "DriveSimulator.h"
 #include "DriveStates.h"
 #include "Link.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ConnectedSetData.h"
 #include "LinkFixture.h"
 #include "Log.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "TraceParamFields.h"
 #include "Wavetap.h"
 

@@ -2,7 +2,7 @@
 // PutTrsData on real files.
 #include "IniFile.h"
 #include "Log.h"
-#include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "TraceParamFields.h"
 #include "UnprivilegedUser.h"
 #include "Wavetap.h"
@@ -22,6 +22,11 @@ using namespace wavetap;
 using testsupport::ReadFile;
 
 namespace {
+
+// Bytes 3-6 of a record: the digital trigger's level and edge masks and patterns.
+std::array<int, 4> DigitalTriggerBytes(const STraceParam& record) {
+    return {record.bytes[3], record.bytes[4], record.bytes[5], record.bytes[6]};
+}
 
 // ErrorCode is never reset by the library: give it a known value that is not
 // the file's code, through a command block without slots (101).
@@ -154,10 +159,7 @@ TEST_F(TraceIniFile, ReadValuesAreCutToTheirFields) {
     EXPECT_EQ(GetField(record, chsel(3)), 255u);
     EXPECT_EQ(PostTriggerSamples(record), 70000 & 0xFFFF);
     EXPECT_EQ(AnalogTriggerLevel(record), -100);
-    EXPECT_EQ(record.bytes[3], 0x08);
-    EXPECT_EQ(record.bytes[4], 0x80);
-    EXPECT_EQ(record.bytes[5], 0x01);
-    EXPECT_EQ(record.bytes[6], 0x20);
+    EXPECT_EQ(DigitalTriggerBytes(record), (std::array{0x08, 0x80, 0x01, 0x20}));
 }
 
 // The digital keys come from the modes, not from bytes 3-6; an unknown mode
@@ -178,10 +180,7 @@ TEST_F(TraceIniFile, DigitalKeysFollowTheModes) {
     }
     // Read back, the modes land in bytes 3-6.
     const STraceParam back = Read();
-    EXPECT_EQ(back.bytes[3], 0x70);
-    EXPECT_EQ(back.bytes[4], 0x60);
-    EXPECT_EQ(back.bytes[5], 0x0E);
-    EXPECT_EQ(back.bytes[6], 0x06);
+    EXPECT_EQ(DigitalTriggerBytes(back), (std::array{0x70, 0x60, 0x0E, 0x06}));
 }
 
 // A new file holds the sections and keys in the table's order; trgandor is

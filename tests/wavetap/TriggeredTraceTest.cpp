@@ -64,6 +64,76 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CaptureLength,
                                            LengthCase{600, 500}),
                          [](const auto& param) { return "N" + std::to_string(param.param.samples); });
 
+// The trigger report after a read-out: what kind of trigger the record set,
+// the channel WriteSourceInf named, and the position it gave, which is the
+// sample the drive triggered on (498 - post-trigger count).
+struct ReportCase {
+    const char* name;
+    bool digital;
+    int samples;
+    int postTrigger;
+    std::uint16_t flags;
+    std::int16_t channel;
+    int position;
+};
+
+class TriggerReport : public Triggered, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(TriggerReport, GivesTheKindChannelAndPositionOfTheDrivesTrigger) {
+    const ReportCase& c = GetParam();
+    STraceParam record = CounterRecord(c.digital);
+    record.bytes[23] = static_cast<std::uint8_t>(c.postTrigger);
+    constexpr int kLevel = 700; // the counter wave's sample 700
+    if (c.digital) {
+        record.bytes[2] = 0x02;  // digital trigger
+        record.bytes[5] = 0x01;  // on an edge of bit 0
+        record.bytes[6] = 0x01;  // rising
+        record.bytes[15] = 0x10; // bit 0: input 0
+        ASSERT_TRUE(simulator->SetInputs(1, 0));
+    } else {
+        record.bytes[2] = 0x11; // analog trigger on channel 1, rising
+        record.bytes[25] = kLevel >> 8;
+        record.bytes[26] = kLevel & 0xFF;
+    }
+    // The view sends the record through the library, which keeps it for the report.
+    ASSERT_EQ(WriteTraceParameter(net, 1, 0, nullptr, &record), 1);
+    StartDrives({1}, record, 0);
+    if (c.digital) {
+        sim::TraceCounters counters;
+        ASSERT_TRUE(WaitFor([&] { return simulator->TraceCountersOf(1, counters) && counters.taken > 600; }));
+        ASSERT_TRUE(simulator->SetInputs(1, 1));
+    }
+    const std::int16_t pre = static_cast<std::int16_t>(499 - c.postTrigger);
+    ASSERT_EQ(WriteSourceInf(1, 0, 0, 0, 0.0f, 1, pre, static_cast<std::int16_t>(c.postTrigger), 0, nullptr,
+                             nullptr),
+              0);
+    STrgCommand command = Capture(c.samples);
+    ASSERT_EQ(ReadOut(command), 1);
+
+    std::int16_t channel = -1, position = -1;
+    EXPECT_EQ(getTrgStatus(&channel, &position), c.flags);
+    EXPECT_EQ(channel, c.channel);
+    EXPECT_EQ(position, c.position);
+    ASSERT_LT(position, LoadCount(area));
+    const int trigger = 498 - c.postTrigger;
+    if (trigger >= c.samples)
+        return; // the trigger sample lies past the read-out: the position is the newest sample
+    if (c.digital) {
+        EXPECT_EQ(wavetap::LoadSample(area.Data[3], position) & 1, 1);
+        EXPECT_EQ(wavetap::LoadSample(area.Data[3], position - 1) & 1, 0);
+    } else {
+        EXPECT_EQ(Counter(wavetap::LoadSample(area.Data[0], position)), kLevel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TriggerReport,
+                         ::testing::Values(ReportCase{"Analog", false, 500, 99, 0x0003, 1, 399},
+                                           ReportCase{"Digital", true, 500, 99, 0x8003, 0, 399},
+                                           // Position 300 would point past the last of 300 samples.
+                                           ReportCase{"PositionClampedToTheNewest", false, 300, 198, 0x0003,
+                                                      1, 299}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(Triggered, AnAlarmDuringTheCaptureIsRecordedAndTheReadOutGoesOn) {
     Arm();
     ASSERT_TRUE(simulator->RaiseAlarm(1, 5));
@@ -102,7 +172,10 @@ TEST_F(Triggered, FreeingTheAreaStopsTheReadOutFirst) {
     std::future<int> result = std::async(std::launch::async, [&] { return ReadOut(command); });
     ASSERT_TRUE(WaitFor([&] { return LoadState(area) == WAVETAP_AREA_RUNNING && area.Data[0] != nullptr; }));
     EXPECT_EQ(DeleteIDTraceArea(1, 0), 1); // returns once the read-out has left
-    EXPECT_EQ(result.wait_for(0s), std::future_status::ready);
+    // The read-out's last act, before it leaves: the future itself becomes
+    // ready a moment after the call has returned.
+    EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(result.get(), 1);
     EXPECT_EQ(area.Data[0], nullptr);
 }

@@ -1,0 +1,34 @@
+// GUI-free helpers of the tests: a temporary program folder, whole files,
+// and the language pack the tests use.
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh program folder for one test, optionally holding copies of the
+// shipped configuration files and drive models; the program folder returns to its own rule,
+// and the language pack folder to the build's, when it goes.
+class TempProgramFolder {
+public:
+    explicit TempProgramFolder(bool withShippedFiles = true);
+    ~TempProgramFolder();
+
+    std::string Path() const; // ends in '/'
+    std::string FilePath(const std::string& name) const { return Path() + name; }
+    void WriteFile(const std::string& name, const std::string& content) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::string ReadFile(const std::string& path);
+
+// Points the language-pack search at the build's English pack or at the
+// tests' Chinese pack.
+void UseEnglishPack();
+void UseChinesePack();
+
+} // namespace testsupport
