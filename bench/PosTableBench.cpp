@@ -15,18 +15,13 @@
 // status word and the block, or 2: the status word); P2-42 and P2-01 are one
 // 0x03 read or 0x10 write each (they are 41 parameters apart, so one request
 // over both would move more bytes than two).
-#include "CommSetting.h"
-#include "DriveSimulator.h"
-#include "Link.h"
 #include "LinkWireTime.h"
+#include "PacedDrive.h"
 #include "PosTableBlock.h"
 #include "PosTableData.h"
 #include "PosTableTransfer.h"
-#include "ProgramFolder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -37,8 +32,6 @@
 namespace {
 
 constexpr int kBauds[] = {115200, 1000000};
-constexpr int kStation = 1;
-constexpr int kResponseTimeoutMs = 200; // the shortest the settings offer
 constexpr double kTargetWireRatio = 1.3;
 constexpr double kTargetReadMs = 200.0; // a whole read at 115200 baud
 constexpr int kChangedPoints = 2;
@@ -75,39 +68,11 @@ constexpr Minimum WriteMinimum(int points) {
             points * MailboxBytes(kServoAccessArgs + kBlockBytes, kPointWriteReply) + 2 * kParamWriteBytes};
 }
 
-// A program folder of its own (the stored settings), and the simulator's
-// drive at station 1 paced at `baud`, with the link on its line at that
-// rate. The stored settings know only the program's baud rates, so the
-// link's rate is set after them.
-struct PacedDrive {
-    QTemporaryDir folder;
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    bool ready = false;
+using benchdrive::kStation;
 
-    explicit PacedDrive(int baud) {
-        platform::setProgramFolder(folder.path().toStdString() + "/");
-        sim::SimulatorOptions options;
-        options.stations = {{kStation, "QA100"}};
-        options.baud = baud;
-        options.modelFolder = QUILLMARK_BENCH_DATA "models/";
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        if (!folder.isValid() || !simulator->Start())
-            return;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = kResponseTimeoutMs;
-        if (setCommSetting(&setting) != 0)
-            return;
-        drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.baud = baud;
-        drivecall::SetLinkSettings(link);
-        ready = true;
-    }
-    ~PacedDrive() {
-        drivecall::ClosePort();
-        simulator.reset();
-        platform::resetProgramFolder();
-    }
+// The drive of the benchmark: the program's default kind.
+struct PacedDrive : benchdrive::PacedDrive {
+    explicit PacedDrive(int baud) : benchdrive::PacedDrive(baud, "QA100", QUILLMARK_BENCH_DATA "models/") {}
 };
 
 // A table unlike the drive's defaults in every point; `variant` changes
