@@ -86,7 +86,9 @@ short SendFrames(std::uint8_t station, const QByteArray& bytes, IScriptTransferP
     }
 }
 
-short FlashPasses(std::uint8_t station, int n, IScriptTransferProgress& progress) {
+// `before` is what clearing and the initial variables counted, so that the
+// last pass ends the count at the total.
+short FlashPasses(std::uint8_t station, int n, int before, IScriptTransferProgress& progress) {
     for (int pass = 1; pass <= kFlashPasses; ++pass) {
         if (progress.CancelRequested())
             return kScriptCancelled;
@@ -96,7 +98,7 @@ short FlashPasses(std::uint8_t station, int n, IScriptTransferProgress& progress
                 result != 0)
                 return result;
             if (n < kScriptFlashBlock * (k + 1)) {
-                progress.SetDone((pass + 1) * n);
+                progress.SetDone(before + (pass + 1) * n);
                 break;
             }
             progress.Advance(kScriptFlashBlock);
@@ -185,7 +187,7 @@ short RunScriptDownload(const SScriptDownloadData& data, IScriptTransferProgress
     if (const short result = EndScriptDownload(station, static_cast<std::uint16_t>(n), crc, flags);
         result != 0)
         return result;
-    return data.flash ? FlashPasses(station, n, progress) : kScriptOk;
+    return data.flash ? FlashPasses(station, n, ScriptDownloadTotal(data) - 4 * n, progress) : kScriptOk;
 }
 
 short RunScriptUpload(std::shared_ptr<const CScriptStation> open, const SScriptTransferStatus& status,

@@ -42,6 +42,24 @@ QString WithLength(unsigned id, qsizetype length) {
 
 const PasswordPrompt kPasswordPrompt = [] { return PromptPassword(); };
 
+// The messages download and upload share: no drive, cancelled, a refused
+// password. False for a result the command reports itself.
+bool ShowSharedTransferMessage(int result) {
+    switch (result) {
+    case kScriptStationNotOpen:
+        Box(kNoDriveId, QMessageBox::Critical);
+        return true;
+    case kScriptCancelled:
+    case kScriptPasswordCancelled:
+        Box(kCancelledId, QMessageBox::NoIcon);
+        return true;
+    case kScriptPasswordRefused:
+        Box(kPasswordRefusedId, QMessageBox::Information);
+        return true;
+    }
+    return false;
+}
+
 // Runs `job` under the progress dialog with the direction's animation.
 int RunTransferJob(const std::shared_ptr<CUieProgressJob>& job, CUieProgressDlg::Animation animation) {
     CUieProgressDlg dialog(job, nullptr);
@@ -110,22 +128,8 @@ void CScriptEditDlg::OnDownload() {
         }
     }
     station.reset();
-    switch (result) {
-    case 0:
-        break;
-    case kScriptStationNotOpen:
-        Box(kNoDriveId, QMessageBox::Critical);
-        break;
-    case kScriptCancelled:
-    case kScriptPasswordCancelled:
-        Box(kCancelledId, QMessageBox::NoIcon);
-        break;
-    case kScriptPasswordRefused:
-        Box(kPasswordRefusedId, QMessageBox::Information);
-        break;
-    default:
+    if (result != 0 && !ShowSharedTransferMessage(result))
         Box(kDownloadFailedId, QMessageBox::Critical);
-    }
 }
 
 void CScriptEditDlg::OnUpload() {
@@ -159,23 +163,14 @@ void CScriptEditDlg::OnUpload() {
         m_document->Record().text = uploaded;
         AppendResultLine(WithLength(kUploadedId, uploaded.size()));
         break;
-    case kScriptCancelled:
-    case kScriptPasswordCancelled:
-        Box(kCancelledId, QMessageBox::NoIcon);
-        break;
-    case kScriptPasswordRefused:
-        Box(kPasswordRefusedId, QMessageBox::Information);
-        break;
     case kScriptUploadLocked:
         Box(kUploadLockedId, QMessageBox::Information);
-        break;
-    case kScriptStationNotOpen:
-        Box(kNoDriveId, QMessageBox::Critical);
         break;
     case kScriptNotUploadable:
         Box(kNotUploadableId, QMessageBox::Information);
         break;
     default:
-        Box(kUploadFailedId, QMessageBox::Critical);
+        if (!ShowSharedTransferMessage(result))
+            Box(kUploadFailedId, QMessageBox::Critical);
     }
 }

@@ -244,7 +244,12 @@ void Drive::SetCurrentAlarm(Clock::time_point now, int code) {
 }
 
 void Drive::RefuseServoArea(int area, int access, std::uint16_t status) {
-    if (status == 0)
+    if (status == 0 && access == -1)
+        // Ending the refusal of any access ends those of single accesses too,
+        // so no refusal outlives a test that meant to end them all.
+        std::erase_if(m_state->refusedServoAreas,
+                      [area](const auto& refusal) { return refusal.first.first == area; });
+    else if (status == 0)
         m_state->refusedServoAreas.erase({area, access});
     else
         m_state->refusedServoAreas[{area, access}] = status;

@@ -123,7 +123,8 @@ public:
     // `area` (0..255) with status word `status`, zero-filled to the reply
     // length asked for: only accesses with code `access` (0x50 read, 0x51
     // write, 0x52 terminal read; 0..255), or any access with -1, which a
-    // refusal of the access itself overrides; status 0 ends the refusal.
+    // refusal of the access itself overrides; status 0 ends the refusal of
+    // `access`, and with -1 every refusal of the area.
     bool RefuseServoArea(int station, int area, std::uint16_t status, int access = -1);
     // P<group>.<number> of station `station` holds `value` as it stands,
     // outside the range a parameter write allows too, until the next write

@@ -12,15 +12,13 @@
 #include "LanguagePack.h"
 #include "Link.h"
 #include "TestEnvironment.h"
+#include "WhenShown.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -60,7 +58,7 @@ inline void UseSimulatorPort(const sim::DriveSimulator& simulator) {
     ASSERT_EQ(setCommSetting(&setting), 0);
 }
 
-struct ConnectionsFixture : ::testing::Test {
+struct ConnectionsFixture : ::testing::Test, testsupport::ModalActionQueue {
     void SetUp() override {
         sim::SimulatorOptions options;
         options.stations = {{1, ""}, {2, ""}, {7, ""}};
@@ -86,23 +84,7 @@ struct ConnectionsFixture : ::testing::Test {
         EXPECT_EQ(list.getInformation(entry, &record), 0);
         return record;
     }
-    // Runs `action` on the next modal dialog of class Dialog once it shows.
-    template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
-        auto* timer = new QTimer(&m_timers);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
-
     EnglishPack pack;
     testsupport::TempProgramFolder folder{false};
     std::unique_ptr<sim::DriveSimulator> simulator;
-
-private:
-    QObject m_timers;
 };

@@ -20,6 +20,7 @@
 #include "ScriptPageMenu.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WhenShown.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -27,7 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 
-struct ScriptCommandsFixture : ::testing::Test {
+struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue {
     static constexpr int kScriptStation = 1;
     static constexpr int kNoScriptStation = 2;
     static constexpr int kSilentStation = 3;
@@ -151,20 +152,6 @@ struct ScriptCommandsFixture : ::testing::Test {
         return result;
     }
 
-    // Runs `action` on the next modal dialog of class Dialog once it shows.
-    template <class Dialog> void WhenShown(std::function<void(Dialog&)> action) {
-        auto* timer = new QTimer(&m_timers);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                action(*dialog);
-            }
-        });
-        timer->start();
-    }
-
     // The texts of the boxes shown so far.
     QStringList BoxTexts() const {
         QStringList texts;
@@ -173,7 +160,4 @@ struct ScriptCommandsFixture : ::testing::Test {
         return texts;
     }
     static QString Text(unsigned id) { return platform::resString(id); }
-
-private:
-    QObject m_timers;
 };

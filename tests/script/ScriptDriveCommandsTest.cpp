@@ -9,9 +9,12 @@
 #include "PasswordDlg.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptPasswordDlg.h"
+#include "ScriptProtocol.h"
+#include "ScriptStation.h"
 #include "ScriptVarClearDlg.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -36,7 +39,7 @@ void TypeText(QWidget* field, const QString& text) {
 }
 
 // Downloads with the options dialog as a person sets it; answers the start
-// question with `start`.
+// question with `start` (NoButton: a download that fails asks none).
 void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
     f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
         auto* source = dialog.findChild<QCheckBox*>("c2630");
@@ -44,8 +47,37 @@ void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardBu
             Tick(source);
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
-    f.boxes.QueueAnswer(start);
+    if (start != QMessageBox::NoButton)
+        f.boxes.QueueAnswer(start);
     ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
+}
+
+// A script of `lines` assignments: long enough that its transfer is still
+// running when the progress dialog shows.
+QByteArray ManyLines(int lines) {
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += "x" + QByteArray::number(i % 50) + " = " + QByteArray::number(i) + "\n";
+    return text;
+}
+
+// What the drive holds, read over the link: stored length and CRC.
+std::pair<int, int> StoredScript() {
+    const scriptdrive::CScriptStation open(ScriptCommandsFixture::kScriptStation);
+    scriptdrive::SScriptTransferStatus status;
+    EXPECT_EQ(scriptdrive::ReadScriptTransferStatus(ScriptCommandsFixture::kScriptStation, status), 0);
+    return {status.storedLength, status.storedChecksum};
+}
+
+// The output lines that report a transfer as done (29005 or 29009, whatever
+// the length).
+QStringList SuccessLines(const QStringList& lines) {
+    QStringList found;
+    for (const QString& line : lines)
+        for (unsigned id : {29005u, 29009u})
+            if (line.startsWith(WithLength(id, 0).section(QLatin1Char(' '), 0, 1)))
+                found << line;
+    return found;
 }
 
 using ScriptRunTest = ScriptCommandsFixture;
@@ -173,6 +205,101 @@ TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
     EXPECT_EQ(QString::fromUtf8(Page().Editor().GetText()), QString::fromUtf8(text));
     EXPECT_EQ(Document().Record().text, stored);
     EXPECT_EQ(OutputLines().last(), WithLength(29009, stored.size()));
+}
+
+// A text whose length is a multiple of 32: the upload still asks for the
+// frame at its length, and the text comes back whole.
+TEST_F(ScriptTransferTest, ATextOfSixtyFourBytesUploadsWhole) {
+    const QByteArray text = "local a = 1\nlocal b = 2\nprint(a + b, 'sixty-four bytes')\n-- end\n";
+    ASSERT_EQ(text.size(), 64);
+    SetScript(text);
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    ASSERT_EQ(StoredScript().first, 64);
+    SetScript("changed\n");
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    EXPECT_EQ(Page().Editor().GetText(), text);
+    EXPECT_EQ(Document().Record().text, text);
+    EXPECT_EQ(OutputLines().last(), WithLength(29009, 64));
+    int frames = 0;
+    for (const auto& request : ScriptRequests(mark))
+        frames += request.item == 22 ? 1 : 0;
+    EXPECT_EQ(frames, 3) << "frames at 0, 32 and 64";
+}
+
+// Faults during a download: each ends with 29006 and never reports the
+// script as downloaded; the drive keeps the old script unless the end frame
+// had passed (a fault in a flash pass).
+TEST_F(ScriptTransferTest, FaultsDuringADownloadEndWithItsFailureMessage) {
+    const QByteArray old = "print('old')\n";
+    const QByteArray script = ManyLines(1200);
+
+    // A good download of the script, to count its requests up to the
+    // second flash block.
+    SetScript(script);
+    const std::uint64_t dryMark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
+    ASSERT_EQ(BoxTexts().last(), Text(29031));
+    const std::pair<int, int> downloaded = StoredScript();
+    int untilFlash = -1;
+    for (const auto& request : simulator->RequestLogSince(dryMark))
+        if (request.item == 25 && untilFlash < 0)
+            untilFlash = static_cast<int>(request.sequence - dryMark);
+    ASSERT_GT(untilFlash, 0);
+    ASSERT_GT(downloaded.first, 4096) << "two blocks a pass";
+
+    const struct {
+        const char* what;
+        std::function<void()> before;    // as the command starts
+        std::function<void()> whenShown; // once the progress dialog shows
+        bool endFramePassed;
+    } faults[] = {
+        {"silent mid-download", {}, [this] { simulator->SetOffline(kScriptStation, true); }, false},
+        {"corrupted replies", {}, [this] { simulator->CorruptReplies(10); }, false},
+        {"garbled replies", {}, [this] { simulator->GarbleReplies(10); }, false},
+        {"end frame refused", [this] { simulator->RefuseScriptSub(kScriptStation, 23, 0x8030); }, {}, false},
+        {"silent in a flash pass", [&] { simulator->SilenceAfter(kScriptStation, untilFlash); }, {}, true},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        SetScript(old);
+        ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+        const std::pair<int, int> before = StoredScript();
+        SetScript(script);
+        const int boxCount = static_cast<int>(BoxTexts().size());
+        const int lineCount = static_cast<int>(OutputLines().size());
+        if (fault.before)
+            fault.before();
+        if (fault.whenShown)
+            WhenShown<CUieProgressDlg>([&fault](CUieProgressDlg&) { fault.whenShown(); });
+        ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::NoButton));
+        simulator->SetOffline(kScriptStation, false);
+        simulator->CorruptReplies(0);
+        simulator->GarbleReplies(0);
+        simulator->RefuseScriptSub(kScriptStation, 23, 0);
+
+        EXPECT_EQ(BoxTexts().mid(boxCount), QStringList{Text(29006)});
+        EXPECT_TRUE(SuccessLines(OutputLines().mid(lineCount)).isEmpty());
+        EXPECT_EQ(StoredScript(), fault.endFramePassed ? downloaded : before);
+    }
+}
+
+// The drive going silent mid-upload: 29010, and the editor and the document
+// keep their text.
+TEST_F(ScriptTransferTest, ADriveSilentMidUploadLeavesTheEditorAndDocumentAlone) {
+    SetScript(ManyLines(1200));
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    SetScript("changed\n");
+    const QByteArray editor = Page().Editor().GetText();
+    const QByteArray document = Document().Record().text;
+    const int boxCount = static_cast<int>(BoxTexts().size());
+    const int lineCount = static_cast<int>(OutputLines().size());
+    WhenShown<CUieProgressDlg>([this](CUieProgressDlg&) { simulator->SetOffline(kScriptStation, true); });
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    EXPECT_EQ(BoxTexts().mid(boxCount), (QStringList{Text(29008), Text(29010)}));
+    EXPECT_TRUE(SuccessLines(OutputLines().mid(lineCount)).isEmpty());
+    EXPECT_EQ(Page().Editor().GetText(), editor);
+    EXPECT_EQ(Document().Record().text, document);
 }
 
 TEST_F(ScriptTransferTest, BytecodeIsNotUploadedAsText) {
@@ -351,6 +478,44 @@ TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
     ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
     EXPECT_FALSE(Page().ClearOption(0)) << "Esc keeps the choice";
     EXPECT_EQ(BoxTexts().size(), 2) << "no question after Esc";
+}
+
+// The program started with the tests' Chinese pack: the progress dialog
+// shows the workers' Chinese status texts.
+struct ScriptTransferChineseTest : ScriptCommandsFixture {
+    void SetUp() override {
+        testsupport::UseChinesePack();
+        ScriptCommandsFixture::SetUp();
+        testsupport::UseEnglishPack();
+    }
+    // The status texts the progress dialog shows during the next transfer.
+    void RecordStatusTexts() {
+        shown.clear();
+        WhenShown<CUieProgressDlg>([this](CUieProgressDlg& dialog) {
+            auto* status = dialog.findChild<QLabel*>(QStringLiteral("c11010"));
+            auto* poll = new QTimer(&dialog);
+            QObject::connect(poll, &QTimer::timeout, poll, [this, status] {
+                if (!shown.contains(status->text()))
+                    shown << status->text();
+            });
+            poll->start(2);
+        });
+    }
+    QStringList shown;
+};
+
+TEST_F(ScriptTransferChineseTest, TheProgressDialogSpeaksChinese) {
+    ASSERT_TRUE(platform::isChineseLanguage());
+    SetScript(ManyLines(1200));
+    RecordStatusTexts();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("脚本文件写入中..."))) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Script writing...")));
+
+    RecordStatusTexts();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("脚本上载中..."))) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Script uploading...")));
 }
 
 } // namespace

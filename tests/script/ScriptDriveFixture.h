@@ -109,6 +109,7 @@ struct ProgressRecorder : scriptdrive::IScriptTransferProgress {
     int total = -1;
     int done = 0;
     int advances = 0;
+    bool neverBack = true; // no SetDone below the count reached
     std::vector<QString> statuses;
     int cancelAt = -1; // cancel once this many Advance calls were made
     std::function<void(int advances)> onAdvance;
@@ -120,7 +121,10 @@ struct ProgressRecorder : scriptdrive::IScriptTransferProgress {
         if (onAdvance)
             onAdvance(advances);
     }
-    void SetDone(int value) override { done = value; }
+    void SetDone(int value) override {
+        neverBack = neverBack && value >= done;
+        done = value;
+    }
     void SetStatus(const QString& text) override { statuses.push_back(text); }
     bool CancelRequested() const override { return cancelAt >= 0 && advances >= cancelAt; }
 };

@@ -93,9 +93,8 @@ TEST_F(ScriptTransfers, DownloadOverSizesAndOptions) {
         ASSERT_EQ(RunScriptDownload(data, progress), 0);
         const int rows = c.initVars ? 2 : 0;
         EXPECT_EQ(progress.total, (c.clear ? 10 : 0) + rows + (c.flash ? 4 * c.n : c.n));
-        if (!c.clear && !c.initVars) {
-            EXPECT_EQ(progress.done, progress.total);
-        }
+        EXPECT_EQ(progress.done, progress.total);
+        EXPECT_TRUE(progress.neverBack) << "the count never goes back";
 
         std::vector<HeardRequest> heard = ScriptRequestsSince(mark);
         std::size_t at = 0;

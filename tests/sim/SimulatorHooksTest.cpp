@@ -209,9 +209,8 @@ TEST_F(SimulatorLink, PositionTableReadsAndWritesAreRefusedApart) {
     Console("refusearea 1 7 0 0x50");
     EXPECT_EQ(readPoint3(), 0x802D) << "ending the read refusal leaves the refusal of any access";
     Console("refusearea 1 7 0");
-    Console("refusearea 1 7 0 0x51");
     EXPECT_EQ(readPoint3(), 0);
-    EXPECT_EQ(writePoint3(), 0);
+    EXPECT_EQ(writePoint3(), 0) << "ending the refusal of any access ends the write refusal too";
     ASSERT_EQ(readPoint3(), 0);
     EXPECT_EQ(reply[2 + 10], 0x99);
     EXPECT_NE(sim::RunConsoleCommand(simulator, "refusearea 1 7 0x8031 256").error, "");
