@@ -22,6 +22,7 @@ class CScriptStation;
 }
 
 class CScriptApiTree;
+class CScriptMonitorDlg;
 class CScriptEditDoc;
 class CScriptEditView;
 class CScriptPageKeys;
@@ -114,6 +115,17 @@ public:
     bool IsDownloadBusy() const { return m_downloadBusy; }
     bool IsUploadBusy() const { return m_uploadBusy; }
 
+    // The variable monitor window (command 3092): its open and watching flags.
+    static constexpr int kMonitorCommand = 3092;
+    static constexpr int kOnlineCommand = 3005;
+    CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
+    bool IsMonitorOpen() const { return m_monitorOpen; }
+    bool IsMonitorWatching() const { return m_monitorWatching; }
+    void SetMonitorWatching(bool watching) { m_monitorWatching = watching; }
+    // Closing the window ends the watching with it.
+    void SetMonitorClosed() { m_monitorOpen = m_monitorWatching = false; }
+    SScriptRecord* MonitorRecord();
+
     // Compiles the editor's text into the program's script image: 0, -2 for
     // an empty text, -1 when the text cannot be stored or neither text nor
     // bytecode fits, or the compiler's status.
@@ -155,6 +167,7 @@ private:
     void ClearVariables();
     void OnExport();
     void ExportSef();
+    void OnOpenMonitor();
 
     CScriptEditView& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -178,4 +191,8 @@ private:
     bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
+    // The variable monitor; last, so it goes before what it uses.
+    bool m_monitorOpen = false;
+    bool m_monitorWatching = false;
+    std::unique_ptr<CScriptMonitorDlg> m_monitorDlg;
 };

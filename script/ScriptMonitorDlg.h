@@ -7,6 +7,7 @@
 // keeps the user's change. A double-click on a value opens the write dialog.
 #pragma once
 
+#include "ScriptMonitorPoll.h"
 #include "ScriptVarOps.h"
 
 #include <QDialog>
@@ -17,9 +18,6 @@
 class CScriptEditDlg;
 class CScriptVarList;
 class QMenu;
-// The poll's snapshot and per-entry results (ScriptMonitorPoll.h).
-struct SMonitorWatch;
-struct SMonitorValue;
 
 namespace Ui {
 class D589;
@@ -53,6 +51,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    SScriptMonitorTable& Table() const;
+    SScriptVarNameTable& Names() const;
+    QString NameOf(int row) const;
+    // Whether the address cell names a variable of type `code`.
+    bool HoldsValidCell(int row, int code) const;
+    void TakeVariable(int row);
     void OnMonitoring();
     void FillRow(int row);
     void ShowValues();
