@@ -1029,6 +1029,16 @@ Access level</translation></message>
     <message id="D599.2632"><source>A&amp;ll M bits (M0-M127)</source><translation>A&amp;ll M bits (M0-M127)</translation></message>
     <message id="D599.2633"><source>M&amp;96-M127</source><translation>M&amp;96-M127</translation></message>
     <message id="D599.2634"><source>M0-M&amp;95</source><translation>M0-M&amp;95</translation></message>
+    <message id="D589"><source>Variable Monitor</source><translation>Variable Monitor</translation></message>
+    <message id="D589.2965"><source>&amp;Monitoring ON</source><translation>&amp;Monitoring ON</translation></message>
+    <message id="D592"><source>Write Variable</source><translation>Write Variable</translation></message>
+    <message id="D592.l11030"><source>&amp;Type:</source><translation>&amp;Type:</translation></message>
+    <message id="D592.l3096"><source>&amp;Address/Name:</source><translation>&amp;Address/Name:</translation></message>
+    <message id="D592.l11025"><source>&amp;Value:</source><translation>&amp;Value:</translation></message>
+    <message id="D592.2631"><source>O&amp;N</source><translation>O&amp;N</translation></message>
+    <message id="D592.2632"><source>O&amp;FF</source><translation>O&amp;FF</translation></message>
+    <message id="D592.3005"><source>&amp;Write</source><translation>&amp;Write</translation></message>
+    <message id="D592.2"><source>&amp;Close</source><translation>&amp;Close</translation></message>
     <message id="29026"><source>Script functions</source><translation>Script functions</translation></message>
     <message id="29060"><source>The script file could not be saved. The file on disk is unchanged.</source><translation>The script file could not be saved. The file on disk is unchanged.</translation></message>
     <message id="29061"><source>The script file could not be opened.</source><translation>The script file could not be opened.</translation></message>
