@@ -10,6 +10,7 @@
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "ScriptIniVarDlg.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
 #include "ScriptPageOutput.h"
@@ -191,6 +192,7 @@ void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kErase, [this] { OnErase(); });
     ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
     ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
+    ConnectCommand(kInitVariables, [this] { OnInitVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {
