@@ -1049,6 +1049,12 @@ Access level</translation></message>
     <message id="46043"><source>Save the changes to %s?</source><translation>Save the changes to %s?</translation></message>
     <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</translation></message>
     <message id="M10142.0"><source>&amp;Script</source><translation>&amp;Script</translation></message>
+    <message id="D30733"><source>Initial Variables</source><translation>Initial Variables</translation></message>
+    <message id="D30733.3005"><source>&amp;Read</source><translation>&amp;Read</translation></message>
+    <message id="D30733.3006"><source>&amp;Write</source><translation>&amp;Write</translation></message>
+    <message id="M597.0"><source>Variables</source><translation>Variables</translation></message>
+    <message id="M33041"><source>&amp;Clear Selected</source><translation>&amp;Clear Selected</translation></message>
+    <message id="M33042"><source>Clear &amp;All</source><translation>Clear &amp;All</translation></message>
     <message id="M569.0"><source>Script</source><translation>Script</translation></message>
     <message id="M569.0.1"><source>&amp;Templates</source><translation>&amp;Templates</translation></message>
     <message id="M57643"><source>&amp;Undo</source><translation>&amp;Undo</translation></message>

@@ -10,6 +10,7 @@
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "ScriptIniVarDlg.h"
 #include "ScriptMonitorDlg.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
@@ -193,6 +194,7 @@ void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
     ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
     ConnectCommand(kMonitorCommand, [this] { OnOpenMonitor(); });
+    ConnectCommand(kInitVariables, [this] { OnInitVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {

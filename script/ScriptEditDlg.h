@@ -23,6 +23,7 @@ class CScriptStation;
 
 class CScriptApiTree;
 class CScriptMonitorDlg;
+class CScriptIniVarDlg;
 class CScriptEditDoc;
 class CScriptEditView;
 class CScriptPageKeys;
@@ -130,6 +131,14 @@ public:
     // an empty text, -1 when the text cannot be stored or neither text nor
     // bytecode fits, or the compiler's status.
     int CompileScript();
+
+    // The initial-variable window (33038, also button 3105): opened over the
+    // editor's centre, only activated while open; Close hides it.
+    static constexpr int kInitVariables = 33038;
+    CScriptIniVarDlg* InitVarDialog() const { return m_initVarDlg.get(); }
+    bool IsInitVarOpen() const { return m_initVarOpen; }
+    void SetInitVarOpen(bool open) { m_initVarOpen = open; }
+
     // The drive's station: the low byte of the connection's station number.
     int ScriptStation() const;
     // Whether the drive takes scripts, with the box that says why not.
@@ -168,6 +177,7 @@ private:
     void OnExport();
     void ExportSef();
     void OnOpenMonitor();
+    void OnInitVariables();
 
     CScriptEditView& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -195,4 +205,7 @@ private:
     bool m_monitorOpen = false;
     bool m_monitorWatching = false;
     std::unique_ptr<CScriptMonitorDlg> m_monitorDlg;
+    // The initial-variable window and whether it is open (not just hidden).
+    std::unique_ptr<CScriptIniVarDlg> m_initVarDlg;
+    bool m_initVarOpen = false;
 };

@@ -7,6 +7,7 @@
 #include "ScriptMonitorDataWriteDlg.h"
 #include "ScriptRecord.h"
 #include "ScriptVarList.h"
+#include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
 #include "ui_D589.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr unsigned kWatchingOffBitmap = 10384;
 constexpr unsigned kWatchingOnBitmap = 10386;
-constexpr int kContextMenuId = 597;
 // The list's place below the Monitoring button, and its margins.
 constexpr int kListLeft = 20;
 constexpr int kListTop = 55;
@@ -88,18 +88,12 @@ CScriptMonitorDlg::CScriptMonitorDlg(CScriptEditDlg& page)
     m_list->GuardDialogKeys(*this);
     setTabOrder(m_ui->c2965, m_list);
 
-    m_contextMenu = new QMenu(this);
-    m_contextMenu->setObjectName(QStringLiteral("M%1").arg(kContextMenuId));
-    for (int id : {kClearSelected, kClearAll}) {
-        QAction* action = m_contextMenu->addAction(platform::resString(QStringLiteral("M%1").arg(id)));
-        action->setProperty("scriptCommand", id);
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (id == kClearSelected)
-                EmptyRows(m_list->SelectedRows());
-            else
-                OnClearAll();
-        });
-    }
+    m_contextMenu = BuildVarListMenu(this, [this](int id) {
+        if (id == kVarListClearSelected)
+            EmptyRows(m_list->SelectedRows());
+        else if (id == kVarListClearAll)
+            OnClearAll();
+    });
     connect(m_list, &CScriptVarList::contextMenuRequested, this,
             [this](QPoint at) { m_contextMenu->exec(at); });
     connect(m_list, &CScriptVarList::deleteRequested, this, [this] { EmptyRows(m_list->SelectedRows()); });

@@ -29,8 +29,6 @@ public:
     static constexpr int kTemplateId = 589;
     static constexpr int kOpenCommand = 3092;
     static constexpr int kMonitoringButton = 2965;
-    static constexpr int kClearSelected = 33041;
-    static constexpr int kClearAll = 33042;
 
     explicit CScriptMonitorDlg(CScriptEditDlg& page);
     ~CScriptMonitorDlg() override;
