@@ -1045,6 +1045,14 @@ Access level</translation></message>
     <message id="29062"><source>The file is not a script file.</source><translation>The file is not a script file.</translation></message>
     <message id="29063"><source>The script file is damaged: its length does not match the length it records.</source><translation>The script file is damaged: its length does not match the length it records.</translation></message>
     <message id="29064"><source>The script file is damaged, too large, or its script text is not in the GBK code page.</source><translation>The script file is damaged, too large, or its script text is not in the GBK code page.</translation></message>
+    <message id="29001"><source>The drive does not answer: the script page is offline.</source><translation>The drive does not answer: the script page is offline.</translation></message>
+    <message id="29053"><source>Read the variables of the list from the drive?</source><translation>Read the variables of the list from the drive?</translation></message>
+    <message id="29054"><source>Write the variables of the list into the drive?</source><translation>Write the variables of the list into the drive?</translation></message>
+    <message id="29055"><source>The variables were read from the drive.</source><translation>The variables were read from the drive.</translation></message>
+    <message id="29056"><source>The variables could not be read from the drive.</source><translation>The variables could not be read from the drive.</translation></message>
+    <message id="29057"><source>The variables were written into the drive.</source><translation>The variables were written into the drive.</translation></message>
+    <message id="29058"><source>The variables could not be written into the drive.</source><translation>The variables could not be written into the drive.</translation></message>
+    <message id="29059"><source>No variable is set in the list.</source><translation>No variable is set in the list.</translation></message>
     <message id="29066"><source>The script holds a character that the GBK code page cannot store (line %d, column %d).</source><translation>The script holds a character that the GBK code page cannot store (line %d, column %d).</translation></message>
     <message id="46043"><source>Save the changes to %s?</source><translation>Save the changes to %s?</translation></message>
     <message id="10809"><source>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</source><translation>Script files (*.SSC)|*.SSC|All files (*.*)|*.*||</translation></message>

@@ -12,6 +12,8 @@
 #include "ScalablePage.h"
 #include "ScriptRecord.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +22,10 @@
 namespace scriptdrive {
 class CScriptStation;
 }
+
+class CUiePollCycle;
+class IScriptPollMonitor;
+struct SScriptPollResult;
 
 class CScriptApiTree;
 class CScriptMonitorDlg;
@@ -30,9 +36,20 @@ class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
 class QMenu;
+class QPixmap;
 class QTimer;
 class QToolButton;
 struct SScriptRecord;
+
+// The page's pictures: a lamp lit, dark, showing an error or none.
+inline constexpr int kScriptLampLit = 10386;
+inline constexpr int kScriptLampDark = 10384;
+inline constexpr int kScriptLampError = 10387;
+inline constexpr int kScriptLampNoError = 10388;
+inline constexpr int kScriptOnlineBitmap = 574;
+inline constexpr int kScriptOfflineBitmap = 561;
+// Bitmap `id` of the page's or the program's images.
+QPixmap ScriptPageBitmap(int id);
 
 // The six clear choices: all D, D100-D127, D0-D99, all M, M96-M127, M0-M95.
 inline constexpr int kScriptClearOptionCount = 6;
@@ -58,6 +75,7 @@ public:
     // The string for a text code page 936 cannot hold, with line and column.
     static constexpr unsigned kNotStorableId = 29066;
     // The drive commands.
+    static constexpr int kOnline = 3005;
     static constexpr int kCompile = 3071;
     static constexpr int kUpload = 3051;
     static constexpr int kDownload = 3052;
@@ -98,7 +116,19 @@ public:
     void AppendDriveText(const QByteArray& cp936);
     void SelectEditorLine(int line);
     void ResetStatusLamps();
+    // Stops the online poll and shows the page offline; the page's timer
+    // keeps running. A poll under way is told to stop and its result dropped.
     void StopPollThread();
+    // The online toggle (command 3005) and what the monitor's Monitoring
+    // button uses: the pictures of the state, no drive request.
+    void SetOnline(bool online);
+    // The monitor window while it exists (null: the poll reads no variables).
+    void SetPollMonitor(IScriptPollMonitor* monitor);
+    // The deferred close: false while a poll runs; `closeAgain` then runs
+    // once it has ended. Until ReleasePollHold no poll starts.
+    bool CanClosePoll(std::function<void()> closeAgain);
+    void ReleasePollHold();
+    bool IsPollBusy() const;
 
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
@@ -118,7 +148,6 @@ public:
 
     // The variable monitor window (command 3092): its open and watching flags.
     static constexpr int kMonitorCommand = 3092;
-    static constexpr int kOnlineCommand = 3005;
     CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
     bool IsMonitorOpen() const { return m_monitorOpen; }
     bool IsMonitorWatching() const { return m_monitorWatching; }
@@ -155,6 +184,14 @@ private:
     void OnInitDialog();
     void OnPageRefresh();
     void OnTick();
+    // The online poll (ScriptOnlinePoll.cpp).
+    void CreatePollCycle();
+    void OnOnline();
+    void OnPollTick();
+    void StartPollThread();
+    void EvaluatePoll(const SScriptPollResult& poll);
+    void ShowScriptStatus(const SScriptPollResult& poll);
+    void ShowOnlineLamp(bool lit);
     void InsertTemplate(int id);
     void InsertApi();
     void ShowContextMenu(QPoint globalPos);
@@ -201,6 +238,17 @@ private:
     bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
+    // The online poll.
+    CUiePollCycle* m_pollCycle = nullptr;
+    IScriptPollMonitor* m_pollMonitor = nullptr;
+    bool m_pollWanted = false;
+    bool m_pollHeld = false;
+    int m_blinkCounter = 0;
+    int m_pollCounter = 0;
+    int m_pollFailures = 0;
+    bool m_onlineLampLit = false;
+    int m_lastStateCode = 0;
+    QByteArray m_lastErrorWritten;
     // The variable monitor; last, so it goes before what it uses.
     bool m_monitorOpen = false;
     bool m_monitorWatching = false;

@@ -15,8 +15,10 @@ void CScriptEditDlg::OnOpenMonitor() {
     }
     if (!m_document)
         return;
+    SetPollMonitor(nullptr);
     m_monitorDlg.reset(); // a hidden old window goes first
     m_monitorDlg = std::make_unique<CScriptMonitorDlg>(*this);
+    SetPollMonitor(m_monitorDlg.get());
     // Its top-left corner at the centre of the editor, its size kept.
     if (QWidget* editor = m_editor.Widget())
         m_monitorDlg->move(editor->mapToGlobal(editor->rect().center()));

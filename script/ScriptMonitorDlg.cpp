@@ -224,7 +224,7 @@ void CScriptMonitorDlg::OnMonitoring() {
     }
     // Watching needs the poll: the page goes online as its own button does.
     if (!m_page.IsOnline())
-        m_page.OnCmdMsg(CScriptEditDlg::kOnlineCommand);
+        m_page.SetOnline(true);
     m_page.SetMonitorWatching(true);
     m_ui->c2965->setText(platform::langText("Monitoring OFF", "监控关"));
     m_ui->c3065->setPixmap(Bitmap(kWatchingOnBitmap));

@@ -23,7 +23,7 @@ namespace Ui {
 class D589;
 }
 
-class CScriptMonitorDlg : public QDialog {
+class CScriptMonitorDlg : public QDialog, public IScriptPollMonitor {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 589;
@@ -34,10 +34,10 @@ public:
     ~CScriptMonitorDlg() override;
 
     // Called by the page on the GUI thread.
-    bool IsWatching() const;
-    std::vector<SMonitorWatch> WatchedEntries() const;
-    void ShowMonitorValues(const std::vector<SMonitorValue>& values);
-    void ShowMonitoringOff();
+    bool IsWatching() const override;
+    std::vector<SMonitorWatch> WatchedEntries() const override;
+    void ShowMonitorValues(const std::vector<SMonitorValue>& values) override;
+    void ShowMonitoringOff() override;
 
     CScriptVarList& List() const { return *m_list; }
     const scriptdrive::SScriptVarImage& Image() const { return m_image; }

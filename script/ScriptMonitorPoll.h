@@ -42,9 +42,18 @@ struct SMonitorValue {
 std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::vector<SMonitorWatch>& watches,
                                              const std::atomic<bool>& stop);
 
-// The page hands values to the monitor and asks it for its snapshot through
-// these members of CScriptMonitorDlg, all on the GUI thread:
-//   bool IsWatching() const;
-//   std::vector<SMonitorWatch> WatchedEntries() const;
-//   void ShowMonitorValues(const std::vector<SMonitorValue>& values);
-//   void ShowMonitoringOff();
+// The monitor as the page's poll sees it, all on the GUI thread. The monitor
+// window registers itself with the page (CScriptEditDlg::SetPollMonitor) while
+// it exists; without one the poll reads no variables.
+class IScriptPollMonitor {
+public:
+    virtual ~IScriptPollMonitor() = default;
+    // Open and watching.
+    virtual bool IsWatching() const = 0;
+    // The snapshot a poll takes at its start.
+    virtual std::vector<SMonitorWatch> WatchedEntries() const = 0;
+    // After a good poll that read the monitor.
+    virtual void ShowMonitorValues(const std::vector<SMonitorValue>& values) = 0;
+    // When the page goes offline.
+    virtual void ShowMonitoringOff() = 0;
+};
