@@ -301,6 +301,25 @@ TEST_F(ScriptMonitorTest, MonitoringOnSetsThePageOnlineAndClosingEndsWatching) {
     EXPECT_EQ(Cell(0, CScriptVarList::kColData), "");
 }
 
+// The page's own poll, once watching is on, shows what a running drive holds.
+TEST_F(ScriptMonitorTest, ThePagesPollShowsTheValuesWhileWatching) {
+    {
+        const CScriptStation open(kScriptStation);
+        const std::int32_t d3 = 4321;
+        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 3, 1, &d3), 0);
+        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "level", false, -8), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "3"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarGD, "level"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(2, kScriptVarGD, "missing"));
+    QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(2, CScriptVarList::kColData).isEmpty(); }, 10000));
+    EXPECT_EQ(Cell(0, CScriptVarList::kColData), "4321");
+    EXPECT_EQ(Cell(1, CScriptVarList::kColData), "-8");
+    EXPECT_EQ(Cell(2, CScriptVarList::kColData), "error!") << "the drive has no such global";
+}
+
 TEST_F(ScriptMonitorTest, TheDataColumnOpensTheWriteDialogPrefilled) {
     {
         const CScriptStation open(kScriptStation);
