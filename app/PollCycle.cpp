@@ -109,6 +109,11 @@ void CUiePollCycle::Stop() {
     m_closeWait.reset();
 }
 
+void CUiePollCycle::CancelRunning() {
+    if (IsBusy())
+        m_stop = true;
+}
+
 bool CUiePollCycle::CanClose(std::function<void()> closeAgain) {
     if (!IsBusy())
         return true;

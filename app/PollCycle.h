@@ -45,6 +45,9 @@ public:
     // link call returns within one transaction time-out). No Apply runs
     // afterwards, and the cycle stays stopped until the next Start.
     void Stop();
+    // Asks a running worker to stop at its next check, without waiting; its
+    // result still arrives. The cycle goes on.
+    void CancelRunning();
     // The deferred close: true when no worker runs. Otherwise the first
     // refusal shows the wait cursor and asks the worker to stop at its next
     // check, and `closeAgain` runs on the GUI thread once the worker's end

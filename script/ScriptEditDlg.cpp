@@ -5,11 +5,14 @@
 #include "Cp936Codec.h"
 #include "FixedPitchFont.h"
 #include "LanguagePack.h"
+#include "PollCycle.h"
 #include "ResultLineRewrite.h"
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "ScriptIniVarDlg.h"
+#include "ScriptMonitorDlg.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
 #include "ScriptPageOutput.h"
@@ -29,8 +32,6 @@
 #include <algorithm>
 
 namespace {
-constexpr unsigned kNoErrorLamp = 10388;
-constexpr unsigned kDarkLamp = 10384;
 
 // The buttons and the bitmaps they show (3005 its offline one).
 const std::pair<int, int> kButtonBitmaps[] = {{3005, 561},  {3053, 560}, {3056, 562}, {3051, 563},
@@ -63,7 +64,7 @@ constexpr int kInitVarButton = 3105;
 constexpr int kInitVarCommand = 33038;
 
 QPixmap Bitmap(int id) {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+    return ScriptPageBitmap(id);
 }
 
 QFont OutputFont() {
@@ -77,6 +78,10 @@ QFont OutputFont() {
 }
 } // namespace
 
+QPixmap ScriptPageBitmap(int id) {
+    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
+}
+
 CScriptEditDlg::CScriptEditDlg(CScriptEditView& view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_view(view), m_ui(std::make_unique<Ui::D554>()) {
     SetupTemplate(*m_ui);
@@ -86,6 +91,9 @@ CScriptEditDlg::CScriptEditDlg(CScriptEditView& view, QWidget* parent)
 CScriptEditDlg::~CScriptEditDlg() {
     if (m_tick)
         m_tick->stop();
+    // Joins a poll still under way before the members it reports to go.
+    if (m_pollCycle)
+        m_pollCycle->Stop();
 }
 
 void CScriptEditDlg::OnInitDialog() {
@@ -118,6 +126,7 @@ void CScriptEditDlg::OnInitDialog() {
         *m_ui->c3060, buttons, [this](const QTreeWidgetItem* item) { return m_apiTree->EntryOf(item); },
         [this] { return m_online; });
 
+    CreatePollCycle();
     ResetStatusLamps();
     m_output = std::make_unique<CScriptPageOutput>(*m_ui->c3057);
     m_ui->c3057->setFont(OutputFont());
@@ -148,6 +157,7 @@ void CScriptEditDlg::OnInitDialog() {
     ConnectDriveCommands();
 
     m_tick = new QTimer(this);
+    m_tick->setObjectName(QStringLiteral("scriptTick"));
     m_tick->setInterval(kTickMs);
     connect(m_tick, &QTimer::timeout, this, &CScriptEditDlg::OnTick);
     m_tick->start();
@@ -186,11 +196,14 @@ void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kExport, [this] { OnExport(); });
     for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
         ConnectCommand(id, [this, id] { OnRunCommand(id); });
+    ConnectCommand(kOnline, [this] { OnOnline(); });
     ConnectCommand(kDownload, [this] { OnDownload(); });
     ConnectCommand(kUpload, [this] { OnUpload(); });
     ConnectCommand(kErase, [this] { OnErase(); });
     ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
     ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
+    ConnectCommand(kMonitorCommand, [this] { OnOpenMonitor(); });
+    ConnectCommand(kInitVariables, [this] { OnInitVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {
@@ -298,13 +311,14 @@ void CScriptEditDlg::OnPageRefresh() {
 
 void CScriptEditDlg::OnTick() {
     const bool modified = m_view.IsScriptModified();
-    if (modified == m_lastModifiedSeen)
-        return;
-    m_lastModifiedSeen = modified;
-    const QString title = m_view.GetDocTitle();
-    m_settingTitle = true;
-    m_view.SetDocTitle(modified ? platform::WithTitleMarker(title) : platform::WithoutTitleMarker(title));
-    m_settingTitle = false;
+    if (modified != m_lastModifiedSeen) {
+        m_lastModifiedSeen = modified;
+        const QString title = m_view.GetDocTitle();
+        m_settingTitle = true;
+        m_view.SetDocTitle(modified ? platform::WithTitleMarker(title) : platform::WithoutTitleMarker(title));
+        m_settingTitle = false;
+    }
+    OnPollTick();
 }
 
 void CScriptEditDlg::SetDocModified(bool modified) {
@@ -367,17 +381,11 @@ void CScriptEditDlg::SelectEditorLine(int line) {
 
 void CScriptEditDlg::ResetStatusLamps() {
     m_online = false;
-    m_ui->c3065->setPixmap(Bitmap(kDarkLamp));
-    m_ui->c3066->setPixmap(Bitmap(kDarkLamp));
-    m_ui->c3067->setPixmap(Bitmap(kNoErrorLamp));
+    ShowOnlineLamp(false);
+    m_ui->c3066->setPixmap(Bitmap(kScriptLampDark));
+    m_ui->c3067->setPixmap(Bitmap(kScriptLampNoError));
     if (QToolButton* online = Button(3005))
-        online->setIcon(QIcon(Bitmap(561)));
-}
-
-void CScriptEditDlg::StopPollThread() {
-    // No poll runs yet: leaving online mode is all there is.
-    if (m_online)
-        ResetStatusLamps();
+        online->setIcon(QIcon(Bitmap(kScriptOfflineBitmap)));
 }
 
 void CScriptEditDlg::InsertTemplate(int id) {

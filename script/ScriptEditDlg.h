@@ -12,6 +12,8 @@
 #include "ScalablePage.h"
 #include "ScriptRecord.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,16 +23,33 @@ namespace scriptdrive {
 class CScriptStation;
 }
 
+class CUiePollCycle;
+class IScriptPollMonitor;
+struct SScriptPollResult;
+
 class CScriptApiTree;
+class CScriptMonitorDlg;
+class CScriptIniVarDlg;
 class CScriptEditDoc;
 class CScriptEditView;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
 class QMenu;
+class QPixmap;
 class QTimer;
 class QToolButton;
 struct SScriptRecord;
+
+// The page's pictures: a lamp lit, dark, showing an error or none.
+inline constexpr int kScriptLampLit = 10386;
+inline constexpr int kScriptLampDark = 10384;
+inline constexpr int kScriptLampError = 10387;
+inline constexpr int kScriptLampNoError = 10388;
+inline constexpr int kScriptOnlineBitmap = 574;
+inline constexpr int kScriptOfflineBitmap = 561;
+// Bitmap `id` of the page's or the program's images.
+QPixmap ScriptPageBitmap(int id);
 
 // The six clear choices: all D, D100-D127, D0-D99, all M, M96-M127, M0-M95.
 inline constexpr int kScriptClearOptionCount = 6;
@@ -56,6 +75,7 @@ public:
     // The string for a text code page 936 cannot hold, with line and column.
     static constexpr unsigned kNotStorableId = 29066;
     // The drive commands.
+    static constexpr int kOnline = 3005;
     static constexpr int kCompile = 3071;
     static constexpr int kUpload = 3051;
     static constexpr int kDownload = 3052;
@@ -96,7 +116,19 @@ public:
     void AppendDriveText(const QByteArray& cp936);
     void SelectEditorLine(int line);
     void ResetStatusLamps();
+    // Stops the online poll and shows the page offline; the page's timer
+    // keeps running. A poll under way is told to stop and its result dropped.
     void StopPollThread();
+    // The online toggle (command 3005) and what the monitor's Monitoring
+    // button uses: the pictures of the state, no drive request.
+    void SetOnline(bool online);
+    // The monitor window while it exists (null: the poll reads no variables).
+    void SetPollMonitor(IScriptPollMonitor* monitor);
+    // The deferred close: false while a poll runs; `closeAgain` then runs
+    // once it has ended. Until ReleasePollHold no poll starts.
+    bool CanClosePoll(std::function<void()> closeAgain);
+    void ReleasePollHold();
+    bool IsPollBusy() const;
 
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
@@ -114,10 +146,28 @@ public:
     bool IsDownloadBusy() const { return m_downloadBusy; }
     bool IsUploadBusy() const { return m_uploadBusy; }
 
+    // The variable monitor window (command 3092): its open and watching flags.
+    static constexpr int kMonitorCommand = 3092;
+    CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
+    bool IsMonitorOpen() const { return m_monitorOpen; }
+    bool IsMonitorWatching() const { return m_monitorWatching; }
+    void SetMonitorWatching(bool watching) { m_monitorWatching = watching; }
+    // Closing the window ends the watching with it.
+    void SetMonitorClosed() { m_monitorOpen = m_monitorWatching = false; }
+    SScriptRecord* MonitorRecord();
+
     // Compiles the editor's text into the program's script image: 0, -2 for
     // an empty text, -1 when the text cannot be stored or neither text nor
     // bytecode fits, or the compiler's status.
     int CompileScript();
+
+    // The initial-variable window (33038, also button 3105): opened over the
+    // editor's centre, only activated while open; Close hides it.
+    static constexpr int kInitVariables = 33038;
+    CScriptIniVarDlg* InitVarDialog() const { return m_initVarDlg.get(); }
+    bool IsInitVarOpen() const { return m_initVarOpen; }
+    void SetInitVarOpen(bool open) { m_initVarOpen = open; }
+
     // The drive's station: the low byte of the connection's station number.
     int ScriptStation() const;
     // Whether the drive takes scripts, with the box that says why not.
@@ -134,6 +184,14 @@ private:
     void OnInitDialog();
     void OnPageRefresh();
     void OnTick();
+    // The online poll (ScriptOnlinePoll.cpp).
+    void CreatePollCycle();
+    void OnOnline();
+    void OnPollTick();
+    void StartPollThread();
+    void EvaluatePoll(const SScriptPollResult& poll);
+    void ShowScriptStatus(const SScriptPollResult& poll);
+    void ShowOnlineLamp(bool lit);
     void InsertTemplate(int id);
     void InsertApi();
     void ShowContextMenu(QPoint globalPos);
@@ -155,6 +213,8 @@ private:
     void ClearVariables();
     void OnExport();
     void ExportSef();
+    void OnOpenMonitor();
+    void OnInitVariables();
 
     CScriptEditView& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -178,4 +238,22 @@ private:
     bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
+    // The online poll.
+    CUiePollCycle* m_pollCycle = nullptr;
+    IScriptPollMonitor* m_pollMonitor = nullptr;
+    bool m_pollWanted = false;
+    bool m_pollHeld = false;
+    int m_blinkCounter = 0;
+    int m_pollCounter = 0;
+    int m_pollFailures = 0;
+    bool m_onlineLampLit = false;
+    int m_lastStateCode = 0;
+    QByteArray m_lastErrorWritten;
+    // The variable monitor; last, so it goes before what it uses.
+    bool m_monitorOpen = false;
+    bool m_monitorWatching = false;
+    std::unique_ptr<CScriptMonitorDlg> m_monitorDlg;
+    // The initial-variable window and whether it is open (not just hidden).
+    std::unique_ptr<CScriptIniVarDlg> m_initVarDlg;
+    bool m_initVarOpen = false;
 };

@@ -4,6 +4,7 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
+#include "ScriptEditDlg.h"
 #include "ScriptEditView.h"
 #include "SscFile.h"
 #include "TitleMarker.h"
@@ -11,6 +12,7 @@
 #include "WaitCursor.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 constexpr unsigned kSaveFailedId = 29060;
@@ -115,6 +117,23 @@ bool CScriptEditDoc::OnCmdMsg(int id) {
     default:
         return CUieDocument::OnCmdMsg(id);
     }
+}
+
+bool CScriptEditDoc::CanCloseFrame(CUieView* view) {
+    auto* scriptView = qobject_cast<CScriptEditView*>(view);
+    CScriptEditDlg* page = scriptView ? scriptView->Page() : nullptr;
+    if (page) {
+        QPointer<QWidget> frame = view->Frame();
+        if (!page->CanClosePoll([frame] {
+                if (frame)
+                    frame->close();
+            }))
+            return false;
+    }
+    const bool canClose = CUieDocument::CanCloseFrame(view);
+    if (page && !canClose)
+        page->ReleasePollHold();
+    return canClose;
 }
 
 bool CScriptEditDoc::SaveModified() {

@@ -38,6 +38,9 @@ public:
     // Asks before closing; false when the user cancels or the save asked for
     // did not happen, so no work is lost.
     bool SaveModified() override;
+    // A window whose page polls a silent drive closes once the poll has
+    // ended (the wait cursor shows meanwhile); the question comes then.
+    bool CanCloseFrame(CUieView* view) override;
 
     bool OnCmdMsg(int id) override;
 

@@ -218,7 +218,10 @@ short WriteScriptMBit(u8 station, u8 bit, bool value) {
     return WriteOnly(station, kSubWriteMBit, request, sizeof request);
 }
 
-short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int32_t& value) {
+short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int32_t& value,
+                       bool* callFailed) {
+    if (callFailed)
+        *callFailed = false;
     if (!ValidNameLength(name))
         return kScriptBadNameLength;
     u8 request[kGlobalRequestBytes] = {};
@@ -226,8 +229,11 @@ short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int
     request[1] = isFloat ? 1 : 0;
     std::memcpy(request + 2, name.data(), name.size());
     u8 reply[6] = {};
-    const short result = ScriptRequest(station, false, kSubReadGlobal, request,
-                                       static_cast<u8>(2 + name.size()), reply, sizeof reply);
+    const short call = ScriptRequest(station, false, kSubReadGlobal, request,
+                                     static_cast<u8>(2 + name.size()), reply, sizeof reply, false);
+    if (call != kScriptOk && callFailed)
+        *callFailed = true;
+    const short result = call != kScriptOk ? call : checkReply(reply);
     if (result == kScriptOk)
         value = static_cast<std::int32_t>(U32LE(reply + 2));
     return result;

@@ -116,7 +116,9 @@ short ReadScriptDRegister(u8 station, u8 number, std::int32_t& value);
 short WriteScriptDRegisters(u8 station, u8 first, u8 count, const std::int32_t* values);
 short WriteScriptMBit(u8 station, u8 bit, bool value);
 // Names of 1..30 bytes; any other length is kScriptBadNameLength, nothing sent.
-short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int32_t& value);
+// `callFailed` (may be null) tells a failed exchange from a refusal.
+short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int32_t& value,
+                       bool* callFailed = nullptr);
 short WriteScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int32_t value);
 
 } // namespace scriptdrive

@@ -65,27 +65,45 @@ short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
     return kScriptOk;
 }
 
+short ReadVarImageInSession(std::uint8_t station, bool readM, bool readD,
+                            const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
+                            int* registersRead) {
+    if (registersRead)
+        *registersRead = 0;
+    if (readM)
+        if (const short result = ReadScriptMBits(station, image.mWords); result != 0)
+            return result;
+    if (readD)
+        for (const int number : list) {
+            if (number < 0 || number >= kScriptDRegisters)
+                continue;
+            if (const short result = ReadScriptDRegister(station, static_cast<std::uint8_t>(number),
+                                                         image.dRegisters[static_cast<std::size_t>(number)]);
+                result != 0)
+                return result;
+            if (registersRead)
+                ++*registersRead;
+        }
+    return kScriptOk;
+}
+
+short ReadGlobalVar(std::uint8_t station, std::string_view name, std::uint8_t floatFlag,
+                    std::int32_t& value) {
+    bool callFailed = false;
+    const short result = ReadScriptGlobal(station, name, floatFlag != 0, value, &callFailed);
+    return callFailed ? kScriptGlobalReadFailed : result;
+}
+
 short ReadVarImage(std::uint8_t station, bool readM, bool readD,
                    const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
                    const ScriptModeGate& gate) {
     return WithScriptDrive(station, gate, [&]() -> short {
         // Filled apart and handed over only whole, so a failed read applies nothing.
         SScriptVarImage read = image;
-        if (readM)
-            if (const short result = ReadScriptMBits(station, read.mWords); result != 0)
-                return result;
-        if (readD)
-            for (const int number : list) {
-                if (number < 0 || number >= kScriptDRegisters)
-                    continue;
-                if (const short result =
-                        ReadScriptDRegister(station, static_cast<std::uint8_t>(number),
-                                            read.dRegisters[static_cast<std::size_t>(number)]);
-                    result != 0)
-                    return result;
-            }
-        image = read;
-        return kScriptOk;
+        const short result = ReadVarImageInSession(station, readM, readD, list, read);
+        if (result == kScriptOk)
+            image = read;
+        return result;
     });
 }
 

@@ -36,6 +36,18 @@ short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
 short ReadVarImage(std::uint8_t station, bool readM, bool readD,
                    const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
                    const ScriptModeGate& gate);
+// With the poll's station open and no checks: the M words (readM), then the
+// D registers of `list` in list order (-1 entries skipped), each straight
+// into `image`, stopping at the first failure; a failed M read leaves the M
+// words and reads no register. `registersRead` (may be null) counts the list
+// entries read.
+short ReadVarImageInSession(std::uint8_t station, bool readM, bool readD,
+                            const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
+                            int* registersRead = nullptr);
+// With the poll's station open: global `name` by sub-command 53; -1 for a
+// name of 0 or more than 30 bytes (nothing sent), -2 when the exchange
+// fails, else the reply's status code; `value` only on 0.
+short ReadGlobalVar(std::uint8_t station, std::string_view name, std::uint8_t floatFlag, std::int32_t& value);
 // One D register (count 1) or one M bit (value non-zero = 1).
 short WriteVar(std::uint8_t station, bool isD, std::uint8_t number, std::int32_t value,
                const ScriptModeGate& gate);

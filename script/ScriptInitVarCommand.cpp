@@ -1,0 +1,27 @@
+// The page's initial-variable command (33038).
+#include "ScriptEditDlg.h"
+
+#include "ScriptEditDoc.h"
+#include "ScriptIniVarDlg.h"
+
+void CScriptEditDlg::OnInitVariables() {
+    if (m_initVarOpen) {
+        if (m_initVarDlg) {
+            m_initVarDlg->show();
+            m_initVarDlg->raise();
+            m_initVarDlg->activateWindow();
+        } else {
+            m_initVarOpen = false;
+        }
+        return;
+    }
+    if (!m_document)
+        return;
+    // A closed window is only hidden; it goes before a new one comes.
+    m_initVarDlg.reset();
+    m_initVarDlg = std::make_unique<CScriptIniVarDlg>(*this, m_document->Record().initVars);
+    if (QWidget* editor = m_editor.Widget())
+        m_initVarDlg->move(editor->mapToGlobal(editor->rect().center()));
+    m_initVarDlg->show();
+    m_initVarOpen = true;
+}

@@ -1,0 +1,31 @@
+// The page's command 3092: the variable monitor window.
+#include "ScriptEditDlg.h"
+#include "ScriptEditDoc.h"
+#include "ScriptMonitorDlg.h"
+
+void CScriptEditDlg::OnOpenMonitor() {
+    if (m_monitorOpen) {
+        if (m_monitorDlg) {
+            m_monitorDlg->raise();
+            m_monitorDlg->activateWindow();
+        } else {
+            m_monitorOpen = false;
+        }
+        return;
+    }
+    if (!m_document)
+        return;
+    SetPollMonitor(nullptr);
+    m_monitorDlg.reset(); // a hidden old window goes first
+    m_monitorDlg = std::make_unique<CScriptMonitorDlg>(*this);
+    SetPollMonitor(m_monitorDlg.get());
+    // Its top-left corner at the centre of the editor, its size kept.
+    if (QWidget* editor = m_editor.Widget())
+        m_monitorDlg->move(editor->mapToGlobal(editor->rect().center()));
+    m_monitorDlg->show();
+    m_monitorOpen = true;
+}
+
+SScriptRecord* CScriptEditDlg::MonitorRecord() {
+    return m_document ? &m_document->Record() : nullptr;
+}
