@@ -449,6 +449,46 @@ TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
     EXPECT_EQ(BoxTexts().last(), Text(29038));
 }
 
+TEST_F(ScriptTransferTest, AnEmptyPasswordIsTakenAndAnUnstorableOneIsTooLong) {
+    WhenShown<CScriptPasswordDlg>([this](CScriptPasswordDlg& dialog) {
+        auto* first = dialog.findChild<QLineEdit*>("c3082");
+        auto* second = dialog.findChild<QLineEdit*>("c3083");
+        EXPECT_EQ(first->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(first->text().isEmpty() && second->text().isEmpty());
+        TypeText(first, QString(QChar(0x16A0)));
+        TypeText(second, QString(QChar(0x16A0)));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(BoxTexts(), QStringList{Text(29041)});
+        first->clear();
+        second->clear();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << "an empty password removes the protection";
+        EXPECT_EQ(dialog.Result(), QString());
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+    EXPECT_EQ(BoxTexts().last(), Text(29038));
+}
+
+TEST_F(ScriptTransferTest, OkStoresTheMarksOfGreyedRangesAndTheyStartGreyed) {
+    WhenShown<CScriptVarClearDlg>([](CScriptVarClearDlg& dialog) {
+        for (const char* name : {"c2630", "c2631", "c2633", "c2634"}) {
+            EXPECT_FALSE(dialog.findChild<QCheckBox*>(name)->isEnabled()) << name;
+            EXPECT_TRUE(dialog.findChild<QCheckBox*>(name)->isChecked()) << name;
+        }
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
+        Tick(dialog.findChild<QCheckBox*>("c2631"));
+        Tick(dialog.findChild<QCheckBox*>("c2629"));
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("c2631")->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    boxes.QueueAnswer(QMessageBox::Cancel); // the clear's own question
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
+    const bool expected[kScriptClearOptionCount] = {true, true, false, true, true, true};
+    for (int i = 0; i < kScriptClearOptionCount; ++i)
+        EXPECT_EQ(Page().ClearOption(i), expected[i]) << i;
+}
+
 TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
     WhenShown<CScriptVarClearDlg>([](CScriptVarClearDlg& dialog) {
         for (const char* name : {"c2629", "c2630", "c2632", "c2634"})
