@@ -137,6 +137,36 @@ TEST_F(ScriptOnlinePollTest, TheScanCycleIsNeverAskedForWithoutTheDebugKey) {
     EXPECT_FALSE(Label(3093).isVisibleTo(&Page()));
 }
 
+TEST_F(ScriptOnlinePollTest, ARefusedOpenLeavesThePageTimerAndTheOnlineModeWorking) {
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(WaitForPolls(1));
+    folder.WriteFile("bad.SSC", "CFX not a script at all, but long enough for a header.......");
+    const QString bad = QString::fromStdString(folder.FilePath("bad.SSC"));
+    fileAnswers << bad;
+    ASSERT_TRUE(RunMenuCommand(cmd::FileOpen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOutput(Text(29062)) == 1; }, 5000));
+    // Offline, and showing it.
+    EXPECT_FALSE(Page().IsOnline());
+    EXPECT_TRUE(ButtonShows(kScriptOfflineBitmap));
+    EXPECT_TRUE(Shows(3065, kScriptLampDark));
+    EXPECT_TRUE(Tick().isActive());
+
+    // The title marker follows an edit.
+    QWidget* editor = Page().Editor().Widget();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Document().GetTitle().endsWith(QLatin1Char('*')); }, 5000))
+        << Document().GetTitle().toStdString();
+
+    // And the page goes online and polls again.
+    const std::uint64_t before = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(3005));
+    EXPECT_TRUE(ButtonShows(kScriptOnlineBitmap));
+    ASSERT_TRUE(WaitForPolls(1));
+    const std::vector<int> subs = SubCommands(before);
+    EXPECT_NE(std::find(subs.begin(), subs.end(), 5), subs.end());
+}
+
 struct ScriptScanCyclePollTest : ScriptOnlinePollTest {
     void SetUp() override {
         ASSERT_TRUE(WriteMainIniInt("Debug", "ScanCycle", 1));
