@@ -1,0 +1,118 @@
+// The monitor's read step on the poll's open station, against the simulator.
+#include "ScriptDriveFixture.h"
+
+#include "ScriptMonitorPoll.h"
+#include "ScriptProtocol.h"
+#include "ScriptStation.h"
+#include "ScriptVarRules.h"
+
+#include <bit>
+
+using namespace scriptdrive;
+using scripttest::ScriptDriveLine;
+using scripttest::HeardRequest;
+
+namespace {
+
+const std::atomic<bool> kGoOn{false};
+
+const SMonitorValue* Row(const std::vector<SMonitorValue>& values, int row) {
+    for (const SMonitorValue& value : values)
+        if (value.row == row)
+            return &value;
+    return nullptr;
+}
+
+TEST_F(ScriptDriveLine, TheMonitorReadsGlobalsThenMBitsThenEachRegisterOnce) {
+    const CScriptStation open(1);
+    const std::int32_t d5 = -1;
+    const std::int32_t d9 = std::bit_cast<std::int32_t>(2.5f);
+    ASSERT_EQ(WriteScriptDRegisters(1, 5, 1, &d5), 0);
+    ASSERT_EQ(WriteScriptDRegisters(1, 9, 1, &d9), 0);
+    ASSERT_EQ(WriteScriptMBit(1, 70, true), 0);
+    ASSERT_EQ(WriteScriptGlobal(1, "speed", false, 1234), 0);
+    ASSERT_EQ(WriteScriptGlobal(1, "gain", true, std::bit_cast<std::int32_t>(0.5f)), 0);
+
+    const std::vector<SMonitorWatch> watches = {
+        {0, kScriptVarDD, 5, {}},     {1, kScriptVarDH, 5, {}},       {2, kScriptVarDF, 9, {}},
+        {3, kScriptVarM, 70, {}},     {4, kScriptVarM, 71, {}},       {5, kScriptVarGD, 0, "speed"},
+        {6, kScriptVarGF, 0, "gain"}, {7, kScriptVarGH, 0, "nobody"}, {8, kScriptVarGD, 0, ""},
+        {9, kScriptVarDD, 200, {}},
+    };
+    const std::uint64_t mark = Mark();
+    const std::vector<SMonitorValue> values = ReadMonitorValues(1, watches, kGoOn);
+    // Globals by name first (the empty name sends nothing), then the M
+    // bits once, then registers 5 and 9 once each; address 200 never.
+    EXPECT_EQ(SubsSince(mark), (std::vector<int>{53, 53, 53, 48, 50, 50}));
+    const std::vector<HeardRequest> heard = ScriptRequestsSince(mark);
+    ASSERT_EQ(heard.size(), 6u);
+    EXPECT_EQ(heard[1].data[1], 1) << "the float flag of GF";
+    EXPECT_EQ(heard[4].data[0], 5);
+    EXPECT_EQ(heard[5].data[0], 9);
+
+    const struct {
+        int row;
+        std::int32_t raw;
+        bool good;
+    } expected[] = {{0, -1, true},
+                    {1, -1, true},
+                    {2, d9, true},
+                    {3, 1, true},
+                    {4, 0, true},
+                    {5, 1234, true},
+                    {6, std::bit_cast<std::int32_t>(0.5f), true},
+                    {7, 0, false},
+                    {8, 0, false}};
+    for (const auto& e : expected) {
+        const SMonitorValue* value = Row(values, e.row);
+        ASSERT_NE(value, nullptr) << "row " << e.row;
+        EXPECT_EQ(value->result == 0, e.good) << "row " << e.row << " result " << value->result;
+        if (e.good) {
+            EXPECT_EQ(value->raw, e.raw) << "row " << e.row;
+        }
+    }
+    EXPECT_EQ(Row(values, 8)->result, -1) << "a name of length 0 is refused without a request";
+    EXPECT_EQ(Row(values, 9), nullptr);
+    EXPECT_EQ(ScriptGlobalValueText(kScriptVarGH, Row(values, 7)->raw, Row(values, 7)->result),
+              QStringLiteral("error!"));
+}
+
+TEST_F(ScriptDriveLine, ARefusedGlobalIsItsOwnAndTheOthersAreStillRead) {
+    const CScriptStation open(1);
+    ASSERT_EQ(WriteScriptGlobal(1, "speed", false, 99), 0);
+    ASSERT_TRUE(simulator->RefuseScriptSub(1, kSubReadGlobal, 0x8011));
+    const std::int32_t d3 = 33;
+    ASSERT_EQ(WriteScriptDRegisters(1, 3, 1, &d3), 0);
+    const std::vector<SMonitorValue> values =
+        ReadMonitorValues(1, {{0, kScriptVarGD, 0, "speed"}, {1, kScriptVarDD, 3, {}}}, kGoOn);
+    EXPECT_EQ(Row(values, 0)->result, -0x11);
+    EXPECT_EQ(Row(values, 1)->result, 0);
+    EXPECT_EQ(Row(values, 1)->raw, 33);
+}
+
+TEST_F(ScriptDriveLine, AFailedRegisterReadStopsTheRegisterReads) {
+    ShortTimeout();
+    const CScriptStation open(1);
+    const std::vector<SMonitorWatch> watches = {
+        {0, kScriptVarDD, 1, {}}, {1, kScriptVarDD, 2, {}}, {2, kScriptVarDD, 3, {}}};
+    const std::uint64_t mark = Mark();
+    simulator->DropReplies(2); // the first register's read and its one repeat
+    const std::vector<SMonitorValue> values = ReadMonitorValues(1, watches, kGoOn);
+    for (const SMonitorValue& value : values)
+        EXPECT_NE(value.result, 0) << "row " << value.row;
+    for (const HeardRequest& request : ScriptRequestsSince(mark))
+        EXPECT_EQ(request.data[0], 1) << "register " << int(request.data[0]) << " asked after the failure";
+}
+
+TEST_F(ScriptDriveLine, TheMonitorStopsBetweenRequestsWhenAsked) {
+    const CScriptStation open(1);
+    const std::atomic<bool> stop{true};
+    const std::uint64_t mark = Mark();
+    const std::vector<SMonitorValue> values =
+        ReadMonitorValues(1, {{0, kScriptVarGD, 0, "a"}, {1, kScriptVarDD, 1, {}}}, stop);
+    EXPECT_TRUE(SubsSince(mark).empty());
+    for (const SMonitorValue& value : values)
+        EXPECT_NE(value.result, 0);
+}
+
+} // namespace
