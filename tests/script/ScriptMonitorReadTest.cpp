@@ -9,8 +9,8 @@
 #include <bit>
 
 using namespace scriptdrive;
-using scripttest::ScriptDriveLine;
 using scripttest::HeardRequest;
+using scripttest::ScriptDriveLine;
 
 namespace {
 
