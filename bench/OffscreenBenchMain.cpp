@@ -1,5 +1,8 @@
 // Entry point of the benchmarks that draw widgets: a QApplication on the
-// offscreen platform, so they run without a display.
+// offscreen platform, so they run without a display. The cases' result lines
+// follow Google Benchmark's table.
+#include "ResultLines.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,5 +15,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchlines::PrintLines();
     return 0;
 }

@@ -29,6 +29,8 @@
 #include "Link.h"
 #include "LinkWireTime.h"
 #include "PacedDrive.h"
+#include "RequestSides.h"
+#include "ResultLines.h"
 #include "ScriptCompiler.h"
 #include "ScriptProtocol.h"
 #include "ScriptStation.h"
@@ -61,22 +63,7 @@ constexpr int kUploadBytes = 65534;
 constexpr double kTargetCompileMs = 20.0;
 constexpr double kTargetSefMs = 5.0;
 
-// Result lines, printed after Google Benchmark's table in the order run.
-std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-// Keeps the line of case `name`: the last run's, when Google Benchmark ran
-// the case more than once to size its iterations.
-void Report(const std::string& name, const std::string& line) {
-    for (std::string& kept : Lines())
-        if (kept.compare(0, name.size() + 1, name + " ") == 0) {
-            kept = line;
-            return;
-        }
-    Lines().push_back(line);
-}
+using benchlines::Report;
 
 // A script of exactly kScriptLines lines (LF) and about kScriptBytes bytes
 // whose bytecode still fits the drive's 64 KB image. With its line
@@ -174,27 +161,6 @@ int Frames(int n) {
     return n / scriptdrive::kScriptFrameBytes + 1;
 }
 
-// Where a transaction's time went, as the simulator saw it (mean µs): the
-// drive's side from a request's first byte heard to its reply's last byte
-// sent (request, turnaround, reply), and the program's side from there to
-// the next request's first byte (the reply's read, the pause, the next send).
-std::pair<double, double> SidesOf(const std::vector<sim::LoggedRequest>& log) {
-    double drive = 0, program = 0;
-    int driveCount = 0, programCount = 0;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (!log[i].replied)
-            continue;
-        drive += std::chrono::duration<double, std::micro>(*log[i].replied - log[i].arrival).count();
-        ++driveCount;
-        if (i + 1 < log.size()) {
-            program +=
-                std::chrono::duration<double, std::micro>(log[i + 1].arrival - *log[i].replied).count();
-            ++programCount;
-        }
-    }
-    return {drive / std::max(1, driveCount), program / std::max(1, programCount)};
-}
-
 // What a 1 ms pause takes on this machine just now (mean µs of 200): on a
 // loaded machine the overshoot of each wake-up is the machine's, not the
 // code's, and a transaction has four (the drive hearing the request, its
@@ -232,7 +198,7 @@ void MeasureTransfer(benchmark::State& state, const sim::DriveSimulator& simulat
         // before its reply (in wireMs) and the rest (excessTurnaroundMs).
         const double boundMs = wireMs + excessTurnaroundMs + Frames(payload) * kFramePauseMs;
         const double ms = 1000.0 * elapsed.count();
-        const auto [driveUs, programUs] = SidesOf(simulator.RequestLogSince(mark));
+        const auto [driveUs, programUs] = benchwire::SidesOf(simulator.RequestLogSince(mark));
         char line[640];
         std::snprintf(line, sizeof line,
                       "%s bytes=%d transactions=%.0f (minimum %d) wire_bytes=%.0f wire_efficiency=%.3f "
@@ -369,7 +335,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const std::string& line : Lines())
-        std::printf("%s\n", line.c_str());
+    benchlines::PrintLines();
     return 0;
 }

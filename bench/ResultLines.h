@@ -1,0 +1,32 @@
+// One result line per case, printed after Google Benchmark's table in the
+// order the cases ran.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace benchlines {
+
+inline std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Keeps the line of case `name`: the last run's, when Google Benchmark ran
+// the case more than once to size its iterations.
+inline void Report(const std::string& name, const std::string& line) {
+    for (std::string& kept : Lines())
+        if (kept.compare(0, name.size() + 1, name + " ") == 0) {
+            kept = line;
+            return;
+        }
+    Lines().push_back(line);
+}
+
+inline void PrintLines() {
+    for (const std::string& line : Lines())
+        std::printf("%s\n", line.c_str());
+}
+
+} // namespace benchlines
