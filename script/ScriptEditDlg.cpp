@@ -23,6 +23,7 @@
 #include "ui_D554.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -429,4 +430,18 @@ void CScriptEditDlg::CycleFocus(bool forward) {
             at = i;
     const std::size_t next = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
     stops[next]->setFocus(Qt::OtherFocusReason);
+}
+
+void CScriptEditDlg::PlaceAtEditorCentre(QWidget& window) const {
+    QWidget* editor = m_editor.Widget();
+    if (!editor)
+        return;
+    QPoint topLeft = editor->mapToGlobal(editor->rect().center());
+    if (const QScreen* screen = editor->screen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = window.frameGeometry().size();
+        topLeft.setX(std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - size.width())));
+        topLeft.setY(std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - size.height())));
+    }
+    window.move(topLeft);
 }

@@ -215,6 +215,9 @@ private:
     void ExportSef();
     void OnOpenMonitor();
     void OnInitVariables();
+    // Puts a variable window's top-left corner at the centre of the editor,
+    // pulled back as far as needed to keep the window on the screen.
+    void PlaceAtEditorCentre(QWidget& window) const;
 
     CScriptEditView& m_view;
     CScriptEditDoc* m_document = nullptr;

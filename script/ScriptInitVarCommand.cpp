@@ -20,8 +20,7 @@ void CScriptEditDlg::OnInitVariables() {
     // A closed window is only hidden; it goes before a new one comes.
     m_initVarDlg.reset();
     m_initVarDlg = std::make_unique<CScriptIniVarDlg>(*this, m_document->Record().initVars);
-    if (QWidget* editor = m_editor.Widget())
-        m_initVarDlg->move(editor->mapToGlobal(editor->rect().center()));
-    m_initVarDlg->show();
+    m_initVarDlg->show(); // placed once shown, at its final size
+    PlaceAtEditorCentre(*m_initVarDlg);
     m_initVarOpen = true;
 }

@@ -19,10 +19,8 @@ void CScriptEditDlg::OnOpenMonitor() {
     m_monitorDlg.reset(); // a hidden old window goes first
     m_monitorDlg = std::make_unique<CScriptMonitorDlg>(*this);
     SetPollMonitor(m_monitorDlg.get());
-    // Its top-left corner at the centre of the editor, its size kept.
-    if (QWidget* editor = m_editor.Widget())
-        m_monitorDlg->move(editor->mapToGlobal(editor->rect().center()));
-    m_monitorDlg->show();
+    m_monitorDlg->show(); // placed once shown, at its final size
+    PlaceAtEditorCentre(*m_monitorDlg);
     m_monitorOpen = true;
 }
 

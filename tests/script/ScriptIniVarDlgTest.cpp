@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstring>
 
@@ -90,8 +91,17 @@ TEST_F(ScriptIniVarTest, TheCommandOpensOverTheEditorOnlyActivatesWhileOpenAndMa
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isWindow());
     EXPECT_EQ(first->parentWidget(), nullptr);
+    // Its top-left corner at the editor's centre, pulled back only as far as
+    // keeps the whole window on the screen (the test screen is small).
     QWidget* editor = Page().Editor().Widget();
-    EXPECT_EQ(first->pos(), editor->mapToGlobal(editor->rect().center()));
+    const QPoint centre = editor->mapToGlobal(editor->rect().center());
+    const QRect room = editor->screen()->availableGeometry();
+    const QRect placed = first->frameGeometry();
+    EXPECT_TRUE(room.contains(placed)) << "off the screen";
+    EXPECT_TRUE(placed.left() == centre.x() || placed.right() == room.right());
+    EXPECT_TRUE(placed.top() == centre.y() || placed.bottom() == room.bottom());
+    EXPECT_LE(placed.left(), centre.x());
+    EXPECT_LE(placed.top(), centre.y());
     EXPECT_EQ(first->List().rowCount(), CScriptIniVarDlg::kShownRows);
     EXPECT_EQ(first->List().CellText(99, Col::kColNumber), "100");
 
