@@ -558,7 +558,6 @@ Access level</translation></message>
     <message id="M32922"><source>&amp;Find...</source><translation>&amp;Find...</translation></message>
     <message id="M32968"><source>Access &amp;Level...</source><translation>Access &amp;Level...</translation></message>
     <message id="14103"><source>There is not enough memory to prepare the printout of the compare.</source><translation>There is not enough memory to prepare the printout of the compare.</translation></message>
-    <message id="14186"><source>Choose what to compare with.</source><translation>Choose what to compare with.</translation></message>
     <message id="14188"><source>The file is not a parameter file (*.FPD).</source><translation>The file is not a parameter file (*.FPD).</translation></message>
     <message id="14189"><source>The file does not exist.</source><translation>The file does not exist.</translation></message>
     <message id="14208"><source>(unnamed set)</source><translation>(unnamed set)</translation></message>
@@ -955,12 +954,12 @@ Access level</translation></message>
     <message id="D30731.1025"><source>Replace &amp;All</source><translation>Replace &amp;All</translation></message>
     <message id="D30731.2"><source>Cance&amp;l</source><translation>Cance&amp;l</translation></message>
     <message id="23031"><source>The operation was cancelled.</source><translation>The operation was cancelled.</translation></message>
-    <message id="29000"><source>Communication with the drive failed. Check the connection and the drive, then try again.</source><translation>Communication with the drive failed. Check the connection and the drive, then try again.</translation></message>
+    <message id="29000"><source>The drive did not answer or did not accept the script request (a wrong or missing password included). Check the connection and the drive, then try again.</source><translation>The drive did not answer or did not accept the script request (a wrong or missing password included). Check the connection and the drive, then try again.</translation></message>
     <message id="29002"><source>Compiled: %d bytes of bytecode from %d bytes of text.</source><translation>Compiled: %d bytes of bytecode from %d bytes of text.</translation></message>
     <message id="29003"><source>The script could not be compiled.</source><translation>The script could not be compiled.</translation></message>
     <message id="29005"><source>Script downloaded: %d bytes.</source><translation>Script downloaded: %d bytes.</translation></message>
     <message id="29006"><source>The script download, or the start after it, failed.</source><translation>The script download, or the start after it, failed.</translation></message>
-    <message id="29007"><source>The script cannot be sent. The output pane says why.</source><translation>The script cannot be sent. The output pane says why.</translation></message>
+    <message id="29007"><source>The script cannot be sent to a drive or exported. The output pane says why.</source><translation>The script cannot be sent to a drive or exported. The output pane says why.</translation></message>
     <message id="29008"><source>Upload the script from the drive? It replaces the text in the editor.</source><translation>Upload the script from the drive? It replaces the text in the editor.</translation></message>
     <message id="29009"><source>Script uploaded: %d bytes.</source><translation>Script uploaded: %d bytes.</translation></message>
     <message id="29010"><source>The script upload failed.</source><translation>The script upload failed.</translation></message>
@@ -990,7 +989,7 @@ Access level</translation></message>
     <message id="29037"><source>The script password was refused.</source><translation>The script password was refused.</translation></message>
     <message id="29038"><source>The new script password was set.</source><translation>The new script password was set.</translation></message>
     <message id="29040"><source>The two entries differ.</source><translation>The two entries differ.</translation></message>
-    <message id="29041"><source>The password is longer than 8 bytes (a Chinese character counts two).</source><translation>The password is longer than 8 bytes (a Chinese character counts two).</translation></message>
+    <message id="29041"><source>The password must be at most 8 bytes of the drive's character set: a Chinese character counts two, and a character outside the set cannot be used.</source><translation>The password must be at most 8 bytes of the drive's character set: a Chinese character counts two, and a character outside the set cannot be used.</translation></message>
     <message id="29042"><source>Clear the chosen script variables in the drive?</source><translation>Clear the chosen script variables in the drive?</translation></message>
     <message id="29043"><source>The variables were cleared.</source><translation>The variables were cleared.</translation></message>
     <message id="29044"><source>The variables could not be cleared.</source><translation>The variables could not be cleared.</translation></message>
