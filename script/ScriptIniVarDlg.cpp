@@ -255,10 +255,7 @@ void CScriptIniVarDlg::ClearRows(const std::vector<int>& rows) {
 }
 
 void CScriptIniVarDlg::ClearAll() {
-    const QString question =
-        platform::langText("Do you want to clear all variables?", "是否要清空所有变量？");
-    if (ShowMessageText(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
-        QMessageBox::Ok)
+    if (!AskClearAllVariables())
         return;
     std::vector<int> rows(kShownRows);
     for (int row = 0; row < kShownRows; ++row)
