@@ -26,14 +26,6 @@ constexpr unsigned kWrittenId = 29057;
 constexpr unsigned kNotWrittenId = 29058;
 constexpr unsigned kNothingSetId = 29059;
 
-// A row takes part in Read, Write and the value display only while its slot
-// is set and its code and address are ones the drive knows; a damaged file
-// may hold anything else.
-bool TakesPart(const SScriptInitVarRow& row) {
-    return row.slot != -1 && IsScriptAddressType(row.typeCode) && row.address >= 0 &&
-           row.address < kScriptVarAddressCount;
-}
-
 std::int32_t StoredValue(const SScriptInitVarRow& row) {
     const float floatValue = row.floatValue; // the row is packed
     return row.typeCode == kScriptVarDF ? std::bit_cast<std::int32_t>(floatValue) : row.value;
@@ -263,10 +255,7 @@ void CScriptIniVarDlg::ClearRows(const std::vector<int>& rows) {
 }
 
 void CScriptIniVarDlg::ClearAll() {
-    const QString question =
-        platform::langText("Do you want to clear all variables?", "是否要清空所有变量？");
-    if (ShowMessageText(question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) !=
-        QMessageBox::Ok)
+    if (!AskClearAllVariables())
         return;
     std::vector<int> rows(kShownRows);
     for (int row = 0; row < kShownRows; ++row)
@@ -280,7 +269,7 @@ CScriptIniVarDlg::DRequestList(const SScriptInitVarTable& table, bool& wantM, bo
     wantD = false;
     bool wanted[scriptdrive::kScriptDRegisters] = {};
     for (const SScriptInitVarRow& row : table.rows) {
-        if (!TakesPart(row))
+        if (!scriptdrive::InitVarRowTakesPart(row))
             continue;
         if (row.typeCode == kScriptVarM) {
             wantM = true;
@@ -322,7 +311,7 @@ void CScriptIniVarDlg::OnRead() {
     // The read changes what the document holds but does not mark it modified.
     for (int row = 0; row < kScriptInitVarRows; ++row) {
         SScriptInitVarRow& stored = m_table.rows[row];
-        if (!TakesPart(stored))
+        if (!scriptdrive::InitVarRowTakesPart(stored))
             continue;
         if (stored.typeCode == kScriptVarM) {
             const auto bit = static_cast<unsigned>(stored.address);
@@ -339,13 +328,7 @@ void CScriptIniVarDlg::OnRead() {
 }
 
 void CScriptIniVarDlg::OnWrite() {
-    // Rows a damaged file left without a code or address the drive knows
-    // are not sent, whatever their slot says.
-    SScriptInitVarTable sent = m_table;
-    for (SScriptInitVarRow& row : sent.rows)
-        if (!TakesPart(row))
-            row.slot = -1;
-    if (scriptdrive::CountUsedInitVarRows(sent) == 0) {
+    if (scriptdrive::CountUsedInitVarRows(m_table) == 0) {
         ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::Information);
         return;
     }
@@ -355,7 +338,7 @@ void CScriptIniVarDlg::OnWrite() {
     {
         CUieWaitCursor wait;
         result = scriptdrive::WriteInitialVars(
-            static_cast<std::uint8_t>(m_page.ScriptStation()), sent,
+            static_cast<std::uint8_t>(m_page.ScriptStation()), m_table,
             [this](std::uint8_t station) { return m_page.EnsureScriptMode(station); });
     }
     if (result == 0)

@@ -329,8 +329,7 @@ void CScriptMonitorDlg::EmptyRows(const std::vector<int>& rows) {
 }
 
 void CScriptMonitorDlg::OnClearAll() {
-    if (ShowMessageText(platform::langText("Do you want to clear all variables?", "是否要清空所有变量？"),
-                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) != QMessageBox::Ok)
+    if (!AskClearAllVariables())
         return;
     std::vector<int> rows(kScriptMonitorEntries);
     for (int row = 0; row < kScriptMonitorEntries; ++row)

@@ -1,6 +1,7 @@
 #include "ScriptVarListMenu.h"
 
 #include "LanguagePack.h"
+#include "MessageHelpers.h"
 
 #include <QMenu>
 
@@ -13,4 +14,9 @@ QMenu* BuildVarListMenu(QWidget* owner, const std::function<void(int id)>& run) 
         QObject::connect(action, &QAction::triggered, menu, [run, id] { run(id); });
     }
     return menu;
+}
+
+bool AskClearAllVariables() {
+    return ShowMessageText(platform::langText("Do you want to clear all variables?", "是否要清空所有变量？"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) == QMessageBox::Ok;
 }

@@ -3,6 +3,7 @@
 #include "ScriptDriveChecks.h"
 #include "ScriptResults.h"
 #include "ScriptStation.h"
+#include "ScriptVarRules.h"
 
 #include <bit>
 
@@ -28,23 +29,24 @@ template <class Body> short WithScriptDrive(std::uint8_t station, const ScriptMo
     return body();
 }
 
-bool IsUsed(const SScriptInitVarRow& row) {
-    return row.slot != -1;
-}
-
 } // namespace
+
+bool InitVarRowTakesPart(const SScriptInitVarRow& row) {
+    return row.slot != -1 && IsScriptAddressType(row.typeCode) && row.address >= 0 &&
+           row.address < kScriptVarAddressCount;
+}
 
 int CountUsedInitVarRows(const SScriptInitVarTable& table) {
     int used = 0;
     for (const SScriptInitVarRow& row : table.rows)
-        used += IsUsed(row) ? 1 : 0;
+        used += InitVarRowTakesPart(row) ? 1 : 0;
     return used;
 }
 
 short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
                       const std::function<void()>& advance) {
     for (const SScriptInitVarRow& row : table.rows) {
-        if (!IsUsed(row))
+        if (!InitVarRowTakesPart(row))
             continue;
         const auto address = static_cast<std::uint8_t>(row.address);
         short result;

@@ -22,10 +22,14 @@ struct SScriptVarImage {
 // The page's script-mode check, run with the station open.
 using ScriptModeGate = std::function<bool(std::uint8_t station)>;
 
-// The used rows of the initial-variable table (slot not -1).
+// A row takes part in reads, writes, the download and the value display
+// only while its slot is set and its code (0-3) and address (0-127) are ones
+// the drive knows; a damaged file may hold anything else.
+bool InitVarRowTakesPart(const SScriptInitVarRow& row);
+// The rows of the initial-variable table that take part.
 int CountUsedInitVarRows(const SScriptInitVarTable& table);
 
-// With the station open: every used row in row order, M bits with
+// With the station open: every row that takes part, in row order, M bits with
 // sub-command 52, D registers with 51 (a type 3 row as its float's bits).
 // `advance` (may be empty) is called once per row written.
 short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,

@@ -358,6 +358,38 @@ TEST_F(ScriptTransferTest, TheEndFlagBoxFollowsTheSourceChoiceAndKeepsItsMark) {
     EXPECT_FALSE(flashed);
 }
 
+TEST_F(ScriptTransferTest, NoPollRunsWhileADownloadRuns) {
+    SetScript(ManyLines(300));
+    ASSERT_TRUE(ClickPageButton(3005));
+    const auto polls = [&](std::uint64_t after) {
+        const std::vector<int> subs = SubCommands(after);
+        return std::count(subs.begin(), subs.end(), scriptdrive::kSubStatus);
+    };
+    const std::uint64_t online = simulator->LastRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls(online) >= 1; }, 5000));
+    // Slow replies stretch the download over several poll cycles.
+    simulator->SetExtraDelay(std::chrono::milliseconds(10));
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
+    simulator->SetExtraDelay(std::chrono::milliseconds(0));
+
+    const std::vector<sim::LoggedRequest> heard = ScriptRequests(mark);
+    const auto first = std::find_if(heard.begin(), heard.end(), [](const sim::LoggedRequest& r) {
+        return r.item == scriptdrive::kSubDownloadFrame;
+    });
+    const auto end = std::find_if(first, heard.end(), [](const sim::LoggedRequest& r) {
+        return r.item == scriptdrive::kSubEndDownload;
+    });
+    ASSERT_NE(end, heard.end());
+    EXPECT_GT(end->arrival - first->arrival, std::chrono::seconds(1));
+    EXPECT_EQ(std::count_if(first, end,
+                            [](const sim::LoggedRequest& r) { return r.item == scriptdrive::kSubStatus; }),
+              0);
+    // And the polling goes on once the download is done.
+    const std::uint64_t after = simulator->LastRequest();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polls(after) >= 1; }, 5000));
+}
+
 TEST_F(ScriptTransferTest, CancelInTheProgressDialogStopsTheDownload) {
     QByteArray text;
     for (int i = 0; i < 3000; ++i)

@@ -2,14 +2,18 @@
 // the poll's requests and what each result changes on the page.
 #include "ScriptCommandsFixture.h"
 
+#include "CommSetting.h"
 #include "PollCycle.h"
 #include "ScintillaCtrl.h"
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -31,6 +35,12 @@ struct ScriptOnlinePollTest : ScriptCommandsFixture {
         if (!QTest::qWaitFor([&] { return applied.count() >= count; }, timeoutMs))
             return ::testing::AssertionFailure() << "only " << applied.count() << " of " << count << " polls";
         return ::testing::AssertionSuccess();
+    }
+    // The transaction time-out in effect: how long one request may wait.
+    static int ResponseTimeoutMs() {
+        SCommSetting setting;
+        EXPECT_EQ(getCommSetting(&setting), 0);
+        return setting.responseTimeoutMs;
     }
     int CountOutput(const QString& text) const { return static_cast<int>(OutputLines().count(text)); }
     int CountOutputContaining(const QString& text) const {
@@ -167,6 +177,20 @@ TEST_F(ScriptOnlinePollTest, ARefusedOpenLeavesThePageTimerAndTheOnlineModeWorki
     EXPECT_NE(std::find(subs.begin(), subs.end(), 5), subs.end());
 }
 
+TEST_F(ScriptOnlinePollTest, ASlowDriveCountsEachFailedPollOnce) {
+    // Every reply comes after the time-out, so each poll fails and takes
+    // longer than a poll cycle: the page must still make six polls before
+    // it goes offline, not count one slow poll on several cycles.
+    simulator->SetExtraDelay(std::chrono::milliseconds(2 * ResponseTimeoutMs()));
+    const QString offline = Text(29001);
+    const std::uint64_t before = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsOnline(); }, 30000));
+    const std::vector<int> subs = SubCommands(before);
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), 5), 6);
+    EXPECT_EQ(CountOutput(offline), 1);
+}
+
 struct ScriptScanCyclePollTest : ScriptOnlinePollTest {
     void SetUp() override {
         ASSERT_TRUE(WriteMainIniInt("Debug", "ScanCycle", 1));
@@ -219,6 +243,28 @@ TEST_F(ScriptSilentPollTest, AGoodPollResetsTheCount) {
     ASSERT_TRUE(WaitForPolls(1));
     EXPECT_FALSE(Page().IsOnline());
     EXPECT_EQ(CountOutput(offline), 1);
+}
+
+TEST_F(ScriptSilentPollTest, TheEventLoopStaysResponsiveWhileAPollWaits) {
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
+    // A 10 ms timer of our own: a GUI thread that waited on the silent
+    // station would leave a gap of a whole time-out between its events.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    probe.start();
+    ASSERT_TRUE(WaitForPolls(2));
+    probe.stop();
+    EXPECT_LT(longest, ResponseTimeoutMs());
 }
 
 TEST_F(ScriptSilentPollTest, ClosingTheWindowDuringAPollWaitsForItsEnd) {

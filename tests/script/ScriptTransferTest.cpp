@@ -183,6 +183,28 @@ TEST_F(ScriptTransfers, EmptyInitialTableSendsAndCountsNothing) {
     EXPECT_EQ(SubsSince(mark), (std::vector<int>{kSubDownloadFrame, kSubEndDownload}));
 }
 
+TEST_F(ScriptTransfers, DamagedInitialRowsTakePartInNothing) {
+    // Rows a damaged file left with a slot set but a code or address the
+    // drive does not know: none is sent or counted, whatever its slot says.
+    SScriptDownloadData data = Data(Pattern(10, false), false, false);
+    data.initVars = true;
+    data.initVarTable.rows[1] = {1, 0, -1, 1, 0.0f, {}};
+    data.initVarTable.rows[2] = {2, 1, 128, 5, 0.0f, {}};
+    data.initVarTable.rows[3] = {3, 4, 7, 5, 0.0f, {}};
+    data.initVarTable.rows[4] = {4, -1, 7, 5, 0.0f, {}};
+    data.initVarTable.rows[5] = {5, 2, -200, 5, 0.0f, {}};
+    data.initVarTable.rows[120] = {120, 1, 9, 33, 0.0f, {}};
+    ProgressRecorder progress;
+    const std::uint64_t mark = Mark();
+    ASSERT_EQ(RunScriptDownload(data, progress), 0);
+    EXPECT_EQ(progress.total, 10 + 1);
+    const std::vector<HeardRequest> heard = ScriptRequestsSince(mark);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].sub, kSubWriteD);
+    EXPECT_EQ(heard[0].data, (Bytes{9, 1, 33, 0, 0, 0}));
+    EXPECT_EQ(heard[1].sub, kSubDownloadFrame);
+}
+
 TEST_F(ScriptTransfers, StatusTextsInBothLanguages) {
     EXPECT_EQ(ScriptTransferText(EScriptTransferText::kWriting, false), "Script writing...");
     EXPECT_EQ(ScriptTransferText(EScriptTransferText::kUploading, true), QStringLiteral(u"脚本上载中..."));
