@@ -121,7 +121,8 @@ SScriptVarNameTable& CScriptMonitorDlg::Names() const {
 }
 
 QString CScriptMonitorDlg::NameOf(int row) const {
-    return QString::fromLatin1(FieldBytes(Names().names[row], kScriptVarNameSize));
+    // A valid name is ASCII; a damaged one is shown as code page 936.
+    return platform::DecodeCp936Lenient(FieldBytes(Names().names[row], kScriptVarNameSize));
 }
 
 void CScriptMonitorDlg::FillRow(int row) {
@@ -129,7 +130,10 @@ void CScriptMonitorDlg::FillRow(int row) {
     m_list->ClearRowCells(row);
     if (entry.slot == -1)
         return;
-    m_list->SetCellText(row, CScriptVarList::kColType, ScriptVarAreaName(entry.typeCode));
+    // A code outside 0-6 (a damaged file) shows no type.
+    const bool knownType = IsScriptAddressType(entry.typeCode) || IsScriptGlobalType(entry.typeCode);
+    m_list->SetCellText(row, CScriptVarList::kColType,
+                        knownType ? ScriptVarAreaName(entry.typeCode) : QString());
     m_list->SetCellText(row, CScriptVarList::kColAddress,
                         IsScriptGlobalType(entry.typeCode) ? NameOf(row) : QString::number(entry.address));
     m_list->SetCellText(row, CScriptVarList::kColComment,

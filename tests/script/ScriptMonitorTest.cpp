@@ -101,6 +101,25 @@ TEST_F(ScriptMonitorTest, TheButtonOpensOneTopLevelWindowAndOnlyActivatesItWhile
     EXPECT_EQ(Page().MonitorDlg(), first) << "an open monitor is only activated";
 }
 
+TEST_F(ScriptMonitorTest, ADamagedFilesEntriesShowNoStrayTypeAndTheirNamesInCodePage936) {
+    // A code outside 0-6 has no type to show; a name holding double-byte
+    // characters (never a valid name) is shown decoded, not byte by byte.
+    Entry(0) = SScriptMonitorEntry{};
+    Entry(0).slot = 0;
+    Entry(0).typeCode = 7;
+    Entry(0).address = 3;
+    Entry(1) = SScriptMonitorEntry{};
+    Entry(1).slot = 1;
+    Entry(1).typeCode = kScriptVarGD;
+    Entry(1).address = 0;
+    std::memset(Names().names[1], 0, sizeof Names().names[1]);
+    std::memcpy(Names().names[1], "\xB1\xE4\xC1\xBF", 4);
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    EXPECT_EQ(Cell(0, CScriptVarList::kColType), QString());
+    EXPECT_EQ(Cell(1, CScriptVarList::kColAddress), QString::fromUtf8("\u53D8\u91CF"));
+    EXPECT_STREQ(Names().names[1], "\xB1\xE4\xC1\xBF") << "an untouched name keeps its bytes";
+}
+
 TEST_F(ScriptMonitorTest, EditsWriteTheTableAndMarkTheDocumentModified) {
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     Page().SetDocModified(false);
