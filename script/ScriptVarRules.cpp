@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -161,7 +162,12 @@ float ParseScriptVarFloat(QStringView text) {
     // that does not fit, 0 for no number, whatever the user's locale.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     const QByteArray bytes = text.toUtf8();
-    return static_cast<float>(strtod_l(bytes.constData(), nullptr, cLocale));
+    const double value = strtod_l(bytes.constData(), nullptr, cLocale);
+    // Beyond the float range the conversion is undefined: say infinity, as
+    // the drive's float would.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value > 0 ? 1 : -1));
+    return static_cast<float>(value);
 }
 
 std::int32_t ScriptVarValueFromText(int code, QStringView text) {

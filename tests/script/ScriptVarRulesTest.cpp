@@ -119,6 +119,7 @@ TEST(ScriptVarRules, TextToValuePerCode) {
         {kScriptVarGF, "12abc", std::bit_cast<std::int32_t>(12.0f)},
         {kScriptVarDF, "0xFFFFFFFF", std::bit_cast<std::int32_t>(4294967295.0f)},
         {kScriptVarDF, "1e100", std::bit_cast<std::int32_t>(std::numeric_limits<float>::infinity())},
+        {kScriptVarDF, "-1e39", std::bit_cast<std::int32_t>(-std::numeric_limits<float>::infinity())},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScriptVarValueFromText(c.code, QString::fromLatin1(c.text)), c.value)
