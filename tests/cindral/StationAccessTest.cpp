@@ -8,6 +8,7 @@
 #include "DriveStates.h"
 #include "ErrorTexts.h"
 #include "Link.h"
+#include "SimulatedLine.h"
 #include "TestEnvironment.h"
 
 #include "MbpollRun.h"
@@ -31,22 +32,9 @@ struct StationAccess : ::testing::Test {
     std::unique_ptr<sim::DriveSimulator> simulator;
 
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{1, "QS700"}, {2, "QE600"}, {3, "QA100"}};
-        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 1000; // generous for a sanitised build
-        ASSERT_EQ(setCommSetting(&setting), kOk);
+        testsupport::StartSimulatedLine({{1, "QS700"}, {2, "QE600"}, {3, "QA100"}}, simulator);
     }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-        DriveStates::Clear();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
 
     // Silence costs the whole time-out: keep it short where a test waits for it.
     static constexpr int kShortTimeoutMs = 150;

@@ -11,6 +11,7 @@
 #include "Link.h"
 #include "ScriptProtocol.h"
 #include "ScriptTransfer.h"
+#include "SimulatedLine.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +44,9 @@ struct ScriptDriveLine : ::testing::Test {
     std::unique_ptr<sim::DriveSimulator> simulator;
 
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{1, "QS700"}, {2, "QE600"}, {3, "QA100"}};
-        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 1000; // generous for a sanitised build
-        ASSERT_EQ(setCommSetting(&setting), 0);
+        testsupport::StartSimulatedLine({{1, "QS700"}, {2, "QE600"}, {3, "QA100"}}, simulator);
     }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-        cindral::DriveStates::Clear();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
 
     // Silence costs the whole time-out: keep it short where a test meets it.
     static void ShortTimeout() {

@@ -7,6 +7,7 @@
 #include "DriveSimulator.h"
 #include "DriveStates.h"
 #include "Link.h"
+#include "SimulatedLine.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,10 @@ namespace wavetaptest {
 class SimulatedDrives : public ::testing::Test {
 protected:
     void SetUp() override { StartSimulator({{1, "QS700"}, {2, "QS700"}}); }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-        cindral::DriveStates::Clear();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
 
     void StartSimulator(std::vector<sim::StationSpec> stations) {
-        sim::SimulatorOptions options;
-        options.stations = std::move(stations);
-        options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 1000; // generous for a sanitised build
-        ASSERT_EQ(setCommSetting(&setting), cindral::kOk);
+        testsupport::StartSimulatedLine(std::move(stations), simulator);
     }
 
     testsupport::TempProgramFolder folder;
