@@ -5,6 +5,7 @@
 #include "ScriptCommandsFixture.h"
 
 #include "Cp936Codec.h"
+#include "EnglishPack.h"
 #include "ScriptIniVarDlg.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarOps.h"
@@ -413,6 +414,26 @@ TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts().mid(2), (QStringList{Text(29054), Text(29058)}));
     ASSERT_TRUE(simulator->RefuseScriptSub(kScriptStation, 51, 0));
+}
+
+TEST_F(ScriptIniVarTest, ChineseCaptionsMenuAndMessagesWithTheChinesePack) {
+    testsupport::LanguagePackScope chinese(true);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初始变量"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>("c3005")->text(), QStringLiteral("读取(&R)"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>("c3006")->text(), QStringLiteral("写入(&W)"));
+    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("地址"),
+                                  QStringLiteral("数值"), QStringLiteral("备注")};
+    for (int column = 0; column < Col::kColumnCount; ++column)
+        EXPECT_EQ(dialog->List().horizontalHeaderItem(column)->text(), captions[column]);
+    QStringList commands;
+    for (const QAction* action : dialog->ContextMenu()->actions())
+        commands << action->text();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("清除选中行(&C)"), QStringLiteral("全部清除(&A)")}));
+
+    dialog->findChild<QPushButton*>("c3005")->click();
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("列表中没有设置变量。")});
 }
 
 } // namespace
