@@ -61,7 +61,7 @@ CScriptIniVarDlg::CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& ta
     list.SetCommentFieldBytes(kScriptInitVarCommentSize);
     list.SetCommitHandler([this](const CScriptVarList::SCommit& commit) { OnCommit(commit); });
     list.GuardDialogKeys(*this);
-    FillRows();
+    ShowTable();
 
     m_menu = BuildVarListMenu(this, [this](int id) {
         if (id == kVarListClearSelected)
@@ -105,10 +105,13 @@ void CScriptIniVarDlg::Layout() {
     m_ui->c3005->move(client.right() + 1 - 2 * button.width() - 40, y);
 }
 
-void CScriptIniVarDlg::FillRows() {
-    for (int row = 0; row < kShownRows; ++row)
+void CScriptIniVarDlg::ShowTable() {
+    for (int row = 0; row < kShownRows; ++row) {
         if (m_table.rows[row].slot != -1)
             ShowRow(row);
+        else
+            List().ClearRowCells(row);
+    }
 }
 
 void CScriptIniVarDlg::ShowRow(int row, bool longHex) {

@@ -9,6 +9,8 @@
 #include "ScriptIniVarDlg.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarOps.h"
+#include "ScriptVarRules.h"
+#include "SscFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -414,6 +416,54 @@ TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts().mid(2), (QStringList{Text(29054), Text(29058)}));
     ASSERT_TRUE(simulator->RefuseScriptSub(kScriptStation, 51, 0));
+}
+
+TEST_F(ScriptIniVarTest, AFileOpenedIntoTheDocumentShowsItsRowsAndItsHiddenRowGoesToTheDrive) {
+    SeedRow(0, 2, 40, 0x10);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->List().CellText(0, Col::kColType), "DH");
+
+    // A file whose table holds rows 3 and 120.
+    SScriptRecord record = Document().Record();
+    for (SScriptInitVarRow& row : record.initVars.rows)
+        row = MakeEmptyInitVarRow();
+    SScriptInitVarRow& shown = record.initVars.rows[3];
+    shown.slot = 3;
+    shown.typeCode = kScriptVarDD;
+    shown.address = 8;
+    shown.value = 42;
+    std::memcpy(shown.comment, "speed", 6);
+    SScriptInitVarRow& hidden = record.initVars.rows[120];
+    hidden.slot = 120;
+    hidden.typeCode = kScriptVarDD;
+    hidden.address = 9;
+    hidden.value = 77;
+    const QString path = QString::fromStdString(folder.FilePath("vars.SSC"));
+    ASSERT_TRUE(SaveSscFile(path, record));
+    ASSERT_TRUE(theApp.OpenDocumentFile(path));
+    QApplication::processEvents();
+
+    CScriptVarList& list = dialog->List();
+    EXPECT_EQ(list.CellText(0, Col::kColType), "") << "the old file's row is gone";
+    EXPECT_EQ(list.CellText(0, Col::kColAddress), "");
+    EXPECT_EQ(list.CellText(3, Col::kColType), "DD");
+    EXPECT_EQ(list.CellText(3, Col::kColAddress), "8");
+    EXPECT_EQ(list.CellText(3, Col::kColData), "42");
+    EXPECT_EQ(list.CellText(3, Col::kColComment), "speed");
+
+    // The row never shown is written with the shown one.
+    boxes.QueueAnswer(QMessageBox::Ok);
+    dialog->findChild<QPushButton*>("c3006")->click();
+    EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29054), Text(29057)}));
+    std::array<int, scriptdrive::kScriptDRegisters> wanted;
+    wanted.fill(-1);
+    wanted[0] = 8;
+    wanted[1] = 9;
+    scriptdrive::SScriptVarImage image;
+    ASSERT_EQ(scriptdrive::ReadVarImage(Station(), false, true, wanted, image, {}), 0);
+    EXPECT_EQ(image.dRegisters[8], 42);
+    EXPECT_EQ(image.dRegisters[9], 77);
 }
 
 TEST_F(ScriptIniVarTest, ChineseCaptionsMenuAndMessagesWithTheChinesePack) {
