@@ -43,6 +43,11 @@ bool Asked(unsigned id) {
                            QMessageBox::Information) == QMessageBox::Ok;
 }
 
+// A plain OK box: nothing was asked of the drive.
+void ShowNothingSet() {
+    ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::NoIcon);
+}
+
 } // namespace
 
 CScriptIniVarDlg::CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& table)
@@ -295,7 +300,7 @@ void CScriptIniVarDlg::OnRead() {
     bool wantD = false;
     const auto list = DRequestList(m_table, wantM, wantD);
     if (!wantM && !wantD) {
-        ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::Information);
+        ShowNothingSet();
         return;
     }
     if (!Asked(kReadQuestionId))
@@ -332,7 +337,7 @@ void CScriptIniVarDlg::OnRead() {
 
 void CScriptIniVarDlg::OnWrite() {
     if (scriptdrive::CountUsedInitVarRows(m_table) == 0) {
-        ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::Information);
+        ShowNothingSet();
         return;
     }
     if (!Asked(kWriteQuestionId))

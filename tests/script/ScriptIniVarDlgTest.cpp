@@ -211,6 +211,7 @@ TEST_F(ScriptIniVarTest, ATypeChangeWithoutAValidAddressEmptiesTheCellAndLeavesT
     // A row out of range takes part in nothing.
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts(), QStringList{Text(29059)});
+    EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::NoIcon);
 
     ASSERT_NO_FATAL_FAILURE(ChooseType(list, 5, 2));
     EXPECT_EQ(Row(5).slot, -1);
@@ -320,6 +321,7 @@ TEST_F(ScriptIniVarTest, ReadTakesTheDrivesValuesIntoShownAndHiddenRows) {
     auto* read = dialog->findChild<QPushButton*>("c3005");
     read->click();
     EXPECT_EQ(BoxTexts(), QStringList{Text(29059)}) << "nothing set";
+    EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::NoIcon) << "a plain OK box";
     dialog->close();
 
     SeedRow(0, 0, 70);
