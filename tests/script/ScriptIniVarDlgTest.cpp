@@ -380,6 +380,48 @@ TEST_F(ScriptIniVarTest, ReadTakesTheDrivesValuesIntoShownAndHiddenRows) {
     EXPECT_EQ(dialog->List().CellText(2, Col::kColData), "0x1234");
 }
 
+TEST_F(ScriptIniVarTest, AnUnansweredMReadAppliesNothing) {
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), false, 70, 1, {}), 0);
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), true, 7, 5, {}), 0);
+    SeedRow(0, 0, 70);
+    SeedRow(1, 1, 7);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    auto* read = dialog->findChild<QPushButton*>("c3005");
+
+    // A good read, to learn how many requests come before the M read.
+    std::uint64_t mark = simulator->LastRequest();
+    boxes.QueueAnswer(QMessageBox::Ok);
+    read->click();
+    ASSERT_EQ(BoxTexts().back(), Text(29055));
+    int before = 0;
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark)) {
+        if (request.area == 0xC0 && request.item == 48)
+            break;
+        ++before;
+    }
+    ASSERT_EQ(Row(0).value, 1);
+    ASSERT_EQ(Row(1).value, 5);
+
+    // The drive changes, then falls silent just as the M bits are asked for.
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), false, 70, 0, {}), 0);
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), true, 7, 6, {}), 0);
+    ASSERT_TRUE(simulator->SilenceAfter(kScriptStation, before));
+    mark = simulator->LastRequest();
+    boxes.QueueAnswer(QMessageBox::Ok);
+    read->click();
+    simulator->SetOffline(kScriptStation, false);
+    EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29053), Text(29056)}));
+    const std::vector<int> subs = SubCommands(mark);
+    EXPECT_FALSE(subs.empty());
+    for (int sub : subs)
+        EXPECT_EQ(sub, 48) << "only the unanswered M read (and its repeat), no register read after it";
+    EXPECT_EQ(Row(0).value, 1);
+    EXPECT_EQ(Row(1).value, 5);
+    EXPECT_EQ(dialog->List().CellText(0, Col::kColData), "ON");
+    EXPECT_EQ(dialog->List().CellText(1, Col::kColData), "5");
+}
+
 TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     CScriptIniVarDlg* dialog = Open();
     ASSERT_TRUE(dialog);
