@@ -121,6 +121,23 @@ TEST_F(ScriptIniVarTest, TheCommandOpensOverTheEditorOnlyActivatesWhileOpenAndMa
     EXPECT_TRUE(Page().IsInitVarOpen());
 }
 
+TEST_F(ScriptIniVarTest, AResizeKeepsTheListAndButtonsAtTheirMargins) {
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    auto* read = dialog->findChild<QPushButton*>("c3005");
+    auto* write = dialog->findChild<QPushButton*>("c3006");
+    const QSize button = write->size();
+    dialog->resize(820, 540);
+    QApplication::processEvents();
+    const QSize client = dialog->size();
+    EXPECT_EQ(dialog->List().geometry(), QRect(20, 15, client.width() - 40, client.height() - 65));
+    EXPECT_EQ(write->geometry(),
+              QRect(QPoint(client.width() - button.width() - 20, client.height() - 35), button));
+    EXPECT_EQ(read->geometry(),
+              QRect(QPoint(client.width() - 2 * button.width() - 40, client.height() - 35), button));
+    EXPECT_EQ(dialog->List().columnWidth(Col::kColComment), dialog->List().width() - 296);
+}
+
 TEST_F(ScriptIniVarTest, TypesAddressesRangesValuesAndCommentsGoIntoTheDocument) {
     CScriptIniVarDlg* dialog = Open();
     ASSERT_TRUE(dialog);
