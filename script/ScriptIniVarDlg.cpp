@@ -43,6 +43,11 @@ bool Asked(unsigned id) {
                            QMessageBox::Information) == QMessageBox::Ok;
 }
 
+// A plain OK box: nothing was asked of the drive.
+void ShowNothingSet() {
+    ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::NoIcon);
+}
+
 } // namespace
 
 CScriptIniVarDlg::CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& table)
@@ -61,7 +66,7 @@ CScriptIniVarDlg::CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& ta
     list.SetCommentFieldBytes(kScriptInitVarCommentSize);
     list.SetCommitHandler([this](const CScriptVarList::SCommit& commit) { OnCommit(commit); });
     list.GuardDialogKeys(*this);
-    FillRows();
+    ShowTable();
 
     m_menu = BuildVarListMenu(this, [this](int id) {
         if (id == kVarListClearSelected)
@@ -105,10 +110,13 @@ void CScriptIniVarDlg::Layout() {
     m_ui->c3005->move(client.right() + 1 - 2 * button.width() - 40, y);
 }
 
-void CScriptIniVarDlg::FillRows() {
-    for (int row = 0; row < kShownRows; ++row)
+void CScriptIniVarDlg::ShowTable() {
+    for (int row = 0; row < kShownRows; ++row) {
         if (m_table.rows[row].slot != -1)
             ShowRow(row);
+        else
+            List().ClearRowCells(row);
+    }
 }
 
 void CScriptIniVarDlg::ShowRow(int row, bool longHex) {
@@ -292,7 +300,7 @@ void CScriptIniVarDlg::OnRead() {
     bool wantD = false;
     const auto list = DRequestList(m_table, wantM, wantD);
     if (!wantM && !wantD) {
-        ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::Information);
+        ShowNothingSet();
         return;
     }
     if (!Asked(kReadQuestionId))
@@ -329,7 +337,7 @@ void CScriptIniVarDlg::OnRead() {
 
 void CScriptIniVarDlg::OnWrite() {
     if (scriptdrive::CountUsedInitVarRows(m_table) == 0) {
-        ShowMessageText(platform::resString(kNothingSetId), QMessageBox::Ok, QMessageBox::Information);
+        ShowNothingSet();
         return;
     }
     if (!Asked(kWriteQuestionId))

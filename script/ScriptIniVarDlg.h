@@ -40,13 +40,16 @@ public:
     static std::array<int, scriptdrive::kScriptDRegisters> DRequestList(const SScriptInitVarTable& table,
                                                                         bool& wantM, bool& wantD);
 
+    // Shows table rows 0-99 anew, as after another file was loaded into the
+    // document.
+    void ShowTable();
+
     void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FillRows();
     void ShowRow(int row, bool longHex = false);
     void ShowValue(int row, bool longHex = false);
     void OnCommit(const CScriptVarList::SCommit& commit);

@@ -485,5 +485,19 @@ About Script Editor</source><translation>显示脚本编辑器所基于的组件
     <message id="D30731.1024"><source>&amp;Replace</source><translation>替换(&amp;R)</translation></message>
     <message id="D30731.1025"><source>Replace &amp;All</source><translation>全部替换(&amp;A)</translation></message>
     <message id="D30731.2"><source>Cance&amp;l</source><translation>取消(&amp;L)</translation></message>
+    <!-- Initial variables -->
+    <message id="D30733"><source>Initial Variables</source><translation>初始变量</translation></message>
+    <message id="D30733.3005"><source>&amp;Read</source><translation>读取(&amp;R)</translation></message>
+    <message id="D30733.3006"><source>&amp;Write</source><translation>写入(&amp;W)</translation></message>
+    <message id="M597.0"><source>Variables</source><translation>变量</translation></message>
+    <message id="M33041"><source>&amp;Clear Selected</source><translation>清除选中行(&amp;C)</translation></message>
+    <message id="M33042"><source>Clear &amp;All</source><translation>全部清除(&amp;A)</translation></message>
+    <message id="29053"><source>Read the variables of the list from the drive?</source><translation>是否从驱动器读取列表中的变量？</translation></message>
+    <message id="29054"><source>Write the variables of the list into the drive?</source><translation>是否将列表中的变量写入驱动器？</translation></message>
+    <message id="29055"><source>The variables were read from the drive.</source><translation>已从驱动器读取变量。</translation></message>
+    <message id="29056"><source>The variables could not be read from the drive.</source><translation>无法从驱动器读取变量。</translation></message>
+    <message id="29057"><source>The variables were written into the drive.</source><translation>变量已写入驱动器。</translation></message>
+    <message id="29058"><source>The variables could not be written into the drive.</source><translation>无法将变量写入驱动器。</translation></message>
+    <message id="29059"><source>No variable is set in the list.</source><translation>列表中没有设置变量。</translation></message>
 </context>
 </TS>

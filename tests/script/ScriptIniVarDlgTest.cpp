@@ -5,9 +5,12 @@
 #include "ScriptCommandsFixture.h"
 
 #include "Cp936Codec.h"
+#include "EnglishPack.h"
 #include "ScriptIniVarDlg.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarOps.h"
+#include "ScriptVarRules.h"
+#include "SscFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,6 +121,23 @@ TEST_F(ScriptIniVarTest, TheCommandOpensOverTheEditorOnlyActivatesWhileOpenAndMa
     EXPECT_TRUE(Page().IsInitVarOpen());
 }
 
+TEST_F(ScriptIniVarTest, AResizeKeepsTheListAndButtonsAtTheirMargins) {
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    auto* read = dialog->findChild<QPushButton*>("c3005");
+    auto* write = dialog->findChild<QPushButton*>("c3006");
+    const QSize button = write->size();
+    dialog->resize(820, 540);
+    QApplication::processEvents();
+    const QSize client = dialog->size();
+    EXPECT_EQ(dialog->List().geometry(), QRect(20, 15, client.width() - 40, client.height() - 65));
+    EXPECT_EQ(write->geometry(),
+              QRect(QPoint(client.width() - button.width() - 20, client.height() - 35), button));
+    EXPECT_EQ(read->geometry(),
+              QRect(QPoint(client.width() - 2 * button.width() - 40, client.height() - 35), button));
+    EXPECT_EQ(dialog->List().columnWidth(Col::kColComment), dialog->List().width() - 296);
+}
+
 TEST_F(ScriptIniVarTest, TypesAddressesRangesValuesAndCommentsGoIntoTheDocument) {
     CScriptIniVarDlg* dialog = Open();
     ASSERT_TRUE(dialog);
@@ -208,6 +228,7 @@ TEST_F(ScriptIniVarTest, ATypeChangeWithoutAValidAddressEmptiesTheCellAndLeavesT
     // A row out of range takes part in nothing.
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts(), QStringList{Text(29059)});
+    EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::NoIcon);
 
     ASSERT_NO_FATAL_FAILURE(ChooseType(list, 5, 2));
     EXPECT_EQ(Row(5).slot, -1);
@@ -317,6 +338,7 @@ TEST_F(ScriptIniVarTest, ReadTakesTheDrivesValuesIntoShownAndHiddenRows) {
     auto* read = dialog->findChild<QPushButton*>("c3005");
     read->click();
     EXPECT_EQ(BoxTexts(), QStringList{Text(29059)}) << "nothing set";
+    EXPECT_EQ(boxes.Boxes().back().icon, QMessageBox::NoIcon) << "a plain OK box";
     dialog->close();
 
     SeedRow(0, 0, 70);
@@ -375,6 +397,48 @@ TEST_F(ScriptIniVarTest, ReadTakesTheDrivesValuesIntoShownAndHiddenRows) {
     EXPECT_EQ(dialog->List().CellText(2, Col::kColData), "0x1234");
 }
 
+TEST_F(ScriptIniVarTest, AnUnansweredMReadAppliesNothing) {
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), false, 70, 1, {}), 0);
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), true, 7, 5, {}), 0);
+    SeedRow(0, 0, 70);
+    SeedRow(1, 1, 7);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    auto* read = dialog->findChild<QPushButton*>("c3005");
+
+    // A good read, to learn how many requests come before the M read.
+    std::uint64_t mark = simulator->LastRequest();
+    boxes.QueueAnswer(QMessageBox::Ok);
+    read->click();
+    ASSERT_EQ(BoxTexts().back(), Text(29055));
+    int before = 0;
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark)) {
+        if (request.area == 0xC0 && request.item == 48)
+            break;
+        ++before;
+    }
+    ASSERT_EQ(Row(0).value, 1);
+    ASSERT_EQ(Row(1).value, 5);
+
+    // The drive changes, then falls silent just as the M bits are asked for.
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), false, 70, 0, {}), 0);
+    ASSERT_EQ(scriptdrive::WriteVar(Station(), true, 7, 6, {}), 0);
+    ASSERT_TRUE(simulator->SilenceAfter(kScriptStation, before));
+    mark = simulator->LastRequest();
+    boxes.QueueAnswer(QMessageBox::Ok);
+    read->click();
+    simulator->SetOffline(kScriptStation, false);
+    EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29053), Text(29056)}));
+    const std::vector<int> subs = SubCommands(mark);
+    EXPECT_FALSE(subs.empty());
+    for (int sub : subs)
+        EXPECT_EQ(sub, 48) << "only the unanswered M read (and its repeat), no register read after it";
+    EXPECT_EQ(Row(0).value, 1);
+    EXPECT_EQ(Row(1).value, 5);
+    EXPECT_EQ(dialog->List().CellText(0, Col::kColData), "ON");
+    EXPECT_EQ(dialog->List().CellText(1, Col::kColData), "5");
+}
+
 TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     CScriptIniVarDlg* dialog = Open();
     ASSERT_TRUE(dialog);
@@ -413,6 +477,74 @@ TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts().mid(2), (QStringList{Text(29054), Text(29058)}));
     ASSERT_TRUE(simulator->RefuseScriptSub(kScriptStation, 51, 0));
+}
+
+TEST_F(ScriptIniVarTest, AFileOpenedIntoTheDocumentShowsItsRowsAndItsHiddenRowGoesToTheDrive) {
+    SeedRow(0, 2, 40, 0x10);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->List().CellText(0, Col::kColType), "DH");
+
+    // A file whose table holds rows 3 and 120.
+    SScriptRecord record = Document().Record();
+    for (SScriptInitVarRow& row : record.initVars.rows)
+        row = MakeEmptyInitVarRow();
+    SScriptInitVarRow& shown = record.initVars.rows[3];
+    shown.slot = 3;
+    shown.typeCode = kScriptVarDD;
+    shown.address = 8;
+    shown.value = 42;
+    std::memcpy(shown.comment, "speed", 6);
+    SScriptInitVarRow& hidden = record.initVars.rows[120];
+    hidden.slot = 120;
+    hidden.typeCode = kScriptVarDD;
+    hidden.address = 9;
+    hidden.value = 77;
+    const QString path = QString::fromStdString(folder.FilePath("vars.SSC"));
+    ASSERT_TRUE(SaveSscFile(path, record));
+    ASSERT_TRUE(theApp.OpenDocumentFile(path));
+    QApplication::processEvents();
+
+    CScriptVarList& list = dialog->List();
+    EXPECT_EQ(list.CellText(0, Col::kColType), "") << "the old file's row is gone";
+    EXPECT_EQ(list.CellText(0, Col::kColAddress), "");
+    EXPECT_EQ(list.CellText(3, Col::kColType), "DD");
+    EXPECT_EQ(list.CellText(3, Col::kColAddress), "8");
+    EXPECT_EQ(list.CellText(3, Col::kColData), "42");
+    EXPECT_EQ(list.CellText(3, Col::kColComment), "speed");
+
+    // The row never shown is written with the shown one.
+    boxes.QueueAnswer(QMessageBox::Ok);
+    dialog->findChild<QPushButton*>("c3006")->click();
+    EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29054), Text(29057)}));
+    std::array<int, scriptdrive::kScriptDRegisters> wanted;
+    wanted.fill(-1);
+    wanted[0] = 8;
+    wanted[1] = 9;
+    scriptdrive::SScriptVarImage image;
+    ASSERT_EQ(scriptdrive::ReadVarImage(Station(), false, true, wanted, image, {}), 0);
+    EXPECT_EQ(image.dRegisters[8], 42);
+    EXPECT_EQ(image.dRegisters[9], 77);
+}
+
+TEST_F(ScriptIniVarTest, ChineseCaptionsMenuAndMessagesWithTheChinesePack) {
+    testsupport::LanguagePackScope chinese(true);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初始变量"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>("c3005")->text(), QStringLiteral("读取(&R)"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>("c3006")->text(), QStringLiteral("写入(&W)"));
+    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("地址"),
+                                  QStringLiteral("数值"), QStringLiteral("备注")};
+    for (int column = 0; column < Col::kColumnCount; ++column)
+        EXPECT_EQ(dialog->List().horizontalHeaderItem(column)->text(), captions[column]);
+    QStringList commands;
+    for (const QAction* action : dialog->ContextMenu()->actions())
+        commands << action->text();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("清除选中行(&C)"), QStringLiteral("全部清除(&A)")}));
+
+    dialog->findChild<QPushButton*>("c3005")->click();
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("列表中没有设置变量。")});
 }
 
 } // namespace
