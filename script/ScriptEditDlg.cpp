@@ -306,6 +306,9 @@ void CScriptEditDlg::OnPageRefresh() {
         for (int i = 0; i < 2; ++i)
             m_options[i] = m_document->Record().options[i] != 0;
     SetDocModified(false);
+    // The document may hold another file's tables now.
+    if (m_monitorDlg)
+        m_monitorDlg->ShowDocumentTable();
     if (m_tick)
         m_tick->start();
 }

@@ -485,5 +485,10 @@ About Script Editor</source><translation>显示脚本编辑器所基于的组件
     <message id="D30731.1024"><source>&amp;Replace</source><translation>替换(&amp;R)</translation></message>
     <message id="D30731.1025"><source>Replace &amp;All</source><translation>全部替换(&amp;A)</translation></message>
     <message id="D30731.2"><source>Cance&amp;l</source><translation>取消(&amp;L)</translation></message>
+    <!-- Variable monitor and the variable lists' menu -->
+    <message id="D589"><source>Variable Monitor</source><translation>变量监控</translation></message>
+    <message id="D589.2965"><source>&amp;Monitoring ON</source><translation>监控开(&amp;M)</translation></message>
+    <message id="M33041"><source>&amp;Clear Selected</source><translation>清除所选(&amp;C)</translation></message>
+    <message id="M33042"><source>Clear &amp;All</source><translation>全部清除(&amp;A)</translation></message>
 </context>
 </TS>
