@@ -247,10 +247,12 @@ bool CScriptMonitorDlg::HoldsValidCell(int row, int code) const {
 }
 
 // The entry holds the variable its cells name: its slot, and an address or
-// a name that agrees with the address cell.
+// a name that agrees with the address cell. The value shown was another
+// variable's: none is shown until the next poll.
 void CScriptMonitorDlg::TakeVariable(int row) {
     SScriptMonitorEntry& entry = Table().entries[row];
     const QString cell = m_list->CellText(row, CScriptVarList::kColAddress);
+    m_list->SetCellText(row, CScriptVarList::kColData, QString());
     entry.slot = row;
     if (IsScriptGlobalType(entry.typeCode)) {
         entry.address = 0;

@@ -289,6 +289,30 @@ TEST_F(ScriptMonitorTest, AnEntryEditedDuringAPollKeepsThePersonsChange) {
     EXPECT_EQ(Names().results[1], -1);
 }
 
+// An entry given another variable shows no value until the next poll reads
+// it, rather than the old variable's value under the new name.
+TEST_F(ScriptMonitorTest, AnEntryGivenAnotherVariableDropsTheOldValue) {
+    {
+        const CScriptStation open(kScriptStation);
+        const std::int32_t d5 = 555;
+        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
+        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarDD, "5"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(2, kScriptVarGD, "alpha"));
+    ASSERT_NO_FATAL_FAILURE(PollOnce());
+    ASSERT_EQ(Cell(0, CScriptVarList::kColData), "555");
+    ASSERT_EQ(Cell(2, CScriptVarList::kColData), "77");
+
+    TypeInto(0, CScriptVarList::kColAddress, "6");
+    TypeInto(1, CScriptVarList::kColAddress, "20-21");
+    TypeInto(2, CScriptVarList::kColAddress, "beta");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(Cell(row, CScriptVarList::kColData), "") << row;
+}
+
 TEST_F(ScriptMonitorTest, MonitoringOnSetsThePageOnlineAndClosingEndsWatching) {
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     ASSERT_FALSE(Page().IsOnline());
