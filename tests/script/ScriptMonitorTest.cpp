@@ -86,6 +86,13 @@ struct ScriptMonitorTest : ScriptCommandsFixture {
             between();
         monitor->ShowMonitorValues(values);
     }
+    // D5 = 555 and the global alpha = 77 in the drive.
+    void StoreD5AndAlpha() {
+        const CScriptStation open(kScriptStation);
+        const std::int32_t d5 = 555;
+        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
+        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
+    }
     QPushButton* MonitoringButton() const { return monitor->findChild<QPushButton*>("c2965"); }
 };
 
@@ -268,12 +275,7 @@ TEST_F(ScriptMonitorTest, ShowsTheDrivesValuesAndErrorForARefusedGlobalKeepingIt
 // A value read for the variable an entry held when the poll started is not
 // shown under the variable the person gave it meanwhile.
 TEST_F(ScriptMonitorTest, AnEntryEditedDuringAPollKeepsThePersonsChange) {
-    {
-        const CScriptStation open(kScriptStation);
-        const std::int32_t d5 = 555;
-        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
-        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreD5AndAlpha());
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
     ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarGD, "alpha"));
@@ -292,12 +294,7 @@ TEST_F(ScriptMonitorTest, AnEntryEditedDuringAPollKeepsThePersonsChange) {
 // An entry given another variable shows no value until the next poll reads
 // it, rather than the old variable's value under the new name.
 TEST_F(ScriptMonitorTest, AnEntryGivenAnotherVariableDropsTheOldValue) {
-    {
-        const CScriptStation open(kScriptStation);
-        const std::int32_t d5 = 555;
-        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
-        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreD5AndAlpha());
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
     ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarDD, "5"));
