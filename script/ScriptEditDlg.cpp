@@ -305,9 +305,12 @@ void CScriptEditDlg::OnPageRefresh() {
     if (m_document)
         for (int i = 0; i < 2; ++i)
             m_options[i] = m_document->Record().options[i] != 0;
-    if (m_initVarDlg)
-        m_initVarDlg->ShowTable(); // the document may hold another file's table now
     SetDocModified(false);
+    // The document may hold another file's tables now.
+    if (m_initVarDlg)
+        m_initVarDlg->ShowTable();
+    if (m_monitorDlg)
+        m_monitorDlg->ShowDocumentTable();
     if (m_tick)
         m_tick->start();
 }

@@ -103,8 +103,7 @@ CScriptMonitorDlg::CScriptMonitorDlg(CScriptEditDlg& page)
     });
     connect(m_ui->c2965, &QPushButton::clicked, this, &CScriptMonitorDlg::OnMonitoring);
 
-    for (int row = 0; row < kScriptMonitorEntries; ++row)
-        FillRow(row);
+    ShowDocumentTable();
     m_ui->c3065->setPixmap(Bitmap(kWatchingOffBitmap));
     m_started = true;
     Layout();
@@ -138,6 +137,11 @@ void CScriptMonitorDlg::FillRow(int row) {
                         IsScriptGlobalType(entry.typeCode) ? NameOf(row) : QString::number(entry.address));
     m_list->SetCellText(row, CScriptVarList::kColComment,
                         platform::DecodeCp936Lenient(FieldBytes(entry.comment, kScriptMonitorCommentSize)));
+}
+
+void CScriptMonitorDlg::ShowDocumentTable() {
+    for (int row = 0; row < kScriptMonitorEntries; ++row)
+        FillRow(row);
 }
 
 bool CScriptMonitorDlg::IsWatching() const {
@@ -215,9 +219,10 @@ void CScriptMonitorDlg::ShowValues() {
     }
 }
 
+// Both texts keep the template's Alt key.
 void CScriptMonitorDlg::ShowMonitoringOff() {
     m_page.SetMonitorWatching(false);
-    m_ui->c2965->setText(platform::langText("Monitoring ON", "监控开"));
+    m_ui->c2965->setText(platform::langText("&Monitoring ON", "监控开(&M)"));
     m_ui->c3065->setPixmap(Bitmap(kWatchingOffBitmap));
 }
 
@@ -230,7 +235,7 @@ void CScriptMonitorDlg::OnMonitoring() {
     if (!m_page.IsOnline())
         m_page.SetOnline(true);
     m_page.SetMonitorWatching(true);
-    m_ui->c2965->setText(platform::langText("Monitoring OFF", "监控关"));
+    m_ui->c2965->setText(platform::langText("&Monitoring OFF", "监控关(&M)"));
     m_ui->c3065->setPixmap(Bitmap(kWatchingOnBitmap));
 }
 
@@ -242,10 +247,12 @@ bool CScriptMonitorDlg::HoldsValidCell(int row, int code) const {
 }
 
 // The entry holds the variable its cells name: its slot, and an address or
-// a name that agrees with the address cell.
+// a name that agrees with the address cell. The value shown was another
+// variable's: none is shown until the next poll.
 void CScriptMonitorDlg::TakeVariable(int row) {
     SScriptMonitorEntry& entry = Table().entries[row];
     const QString cell = m_list->CellText(row, CScriptVarList::kColAddress);
+    m_list->SetCellText(row, CScriptVarList::kColData, QString());
     entry.slot = row;
     if (IsScriptGlobalType(entry.typeCode)) {
         entry.address = 0;

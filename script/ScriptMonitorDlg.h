@@ -38,6 +38,9 @@ public:
     std::vector<SMonitorWatch> WatchedEntries() const override;
     void ShowMonitorValues(const std::vector<SMonitorValue>& values) override;
     void ShowMonitoringOff() override;
+    // Shows the document's monitor table anew, as after another file was
+    // loaded into the document: its rows, and no values until the next poll.
+    void ShowDocumentTable();
 
     CScriptVarList& List() const { return *m_list; }
     const scriptdrive::SScriptVarImage& Image() const { return m_image; }

@@ -46,9 +46,10 @@ std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::ve
     short mResult = kScriptOk;
     if (readM)
         mResult = ReadVarImageInSession(station, true, false, list, image);
+    // A failed M read costs only the M bits: the registers are read all the same.
     int registersRead = 0;
-    short dResult = mResult;
-    if (mResult == kScriptOk && registers > 0 && !stop)
+    short dResult = kScriptCancelled;
+    if (registers > 0 && !stop)
         dResult = ReadVarImageInSession(station, false, true, list, image, &registersRead);
     for (SMonitorValue& value : values) {
         if (value.code == kScriptVarM) {

@@ -499,5 +499,8 @@ About Script Editor</source><translation>显示脚本编辑器所基于的组件
     <message id="29057"><source>The variables were written into the drive.</source><translation>变量已写入驱动器。</translation></message>
     <message id="29058"><source>The variables could not be written into the drive.</source><translation>无法将变量写入驱动器。</translation></message>
     <message id="29059"><source>No variable is set in the list.</source><translation>列表中没有设置变量。</translation></message>
+    <!-- Variable monitor and the variable lists' menu -->
+    <message id="D589"><source>Variable Monitor</source><translation>变量监控</translation></message>
+    <message id="D589.2965"><source>&amp;Monitoring ON</source><translation>监控开(&amp;M)</translation></message>
 </context>
 </TS>

@@ -104,6 +104,24 @@ TEST_F(ScriptDriveLine, AFailedRegisterReadStopsTheRegisterReads) {
         EXPECT_EQ(request.data[0], 1) << "register " << int(request.data[0]) << " asked after the failure";
 }
 
+// A failed M read keeps the M bits as they were; the registers are still read.
+TEST_F(ScriptDriveLine, AFailedMReadLeavesTheRegisterReadsToGoOn) {
+    ShortTimeout();
+    const CScriptStation open(1);
+    const std::int32_t d3 = 33;
+    ASSERT_EQ(WriteScriptDRegisters(1, 3, 1, &d3), 0);
+    const std::uint64_t mark = Mark();
+    simulator->DropReplies(2); // the M read and its one repeat
+    const std::vector<SMonitorValue> values =
+        ReadMonitorValues(1, {{0, kScriptVarM, 5, {}}, {1, kScriptVarDD, 3, {}}}, kGoOn);
+    EXPECT_NE(Row(values, 0)->result, 0);
+    EXPECT_EQ(Row(values, 1)->result, 0);
+    EXPECT_EQ(Row(values, 1)->raw, 33);
+    const std::vector<int> subs = SubsSince(mark);
+    ASSERT_FALSE(subs.empty());
+    EXPECT_EQ(subs.back(), 50);
+}
+
 TEST_F(ScriptDriveLine, TheMonitorStopsBetweenRequestsWhenAsked) {
     const CScriptStation open(1);
     const std::atomic<bool> stop{true};

@@ -11,6 +11,7 @@
 #include "ScriptVarList.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
+#include "SscFile.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -84,6 +85,13 @@ struct ScriptMonitorTest : ScriptCommandsFixture {
         if (between)
             between();
         monitor->ShowMonitorValues(values);
+    }
+    // D5 = 555 and the global alpha = 77 in the drive.
+    void StoreD5AndAlpha() {
+        const CScriptStation open(kScriptStation);
+        const std::int32_t d5 = 555;
+        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
+        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
     }
     QPushButton* MonitoringButton() const { return monitor->findChild<QPushButton*>("c2965"); }
 };
@@ -267,12 +275,7 @@ TEST_F(ScriptMonitorTest, ShowsTheDrivesValuesAndErrorForARefusedGlobalKeepingIt
 // A value read for the variable an entry held when the poll started is not
 // shown under the variable the person gave it meanwhile.
 TEST_F(ScriptMonitorTest, AnEntryEditedDuringAPollKeepsThePersonsChange) {
-    {
-        const CScriptStation open(kScriptStation);
-        const std::int32_t d5 = 555;
-        ASSERT_EQ(WriteScriptDRegisters(kScriptStation, 5, 1, &d5), 0);
-        ASSERT_EQ(WriteScriptGlobal(kScriptStation, "alpha", false, 77), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreD5AndAlpha());
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
     ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarGD, "alpha"));
@@ -288,6 +291,25 @@ TEST_F(ScriptMonitorTest, AnEntryEditedDuringAPollKeepsThePersonsChange) {
     EXPECT_EQ(Names().results[1], -1);
 }
 
+// An entry given another variable shows no value until the next poll reads
+// it, rather than the old variable's value under the new name.
+TEST_F(ScriptMonitorTest, AnEntryGivenAnotherVariableDropsTheOldValue) {
+    ASSERT_NO_FATAL_FAILURE(StoreD5AndAlpha());
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarDD, "5"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(2, kScriptVarGD, "alpha"));
+    ASSERT_NO_FATAL_FAILURE(PollOnce());
+    ASSERT_EQ(Cell(0, CScriptVarList::kColData), "555");
+    ASSERT_EQ(Cell(2, CScriptVarList::kColData), "77");
+
+    TypeInto(0, CScriptVarList::kColAddress, "6");
+    TypeInto(1, CScriptVarList::kColAddress, "20-21");
+    TypeInto(2, CScriptVarList::kColAddress, "beta");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(Cell(row, CScriptVarList::kColData), "") << row;
+}
+
 TEST_F(ScriptMonitorTest, MonitoringOnSetsThePageOnlineAndClosingEndsWatching) {
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
     ASSERT_FALSE(Page().IsOnline());
@@ -295,14 +317,14 @@ TEST_F(ScriptMonitorTest, MonitoringOnSetsThePageOnlineAndClosingEndsWatching) {
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
     EXPECT_TRUE(Page().IsOnline());
     EXPECT_TRUE(monitor->IsWatching());
-    EXPECT_EQ(MonitoringButton()->text(), "Monitoring OFF");
+    EXPECT_EQ(MonitoringButton()->text(), "&Monitoring OFF");
     const QImage on = QPixmap(":/bitmaps/10386.png").toImage();
     EXPECT_EQ(monitor->findChild<QLabel*>("c3065")->pixmap().toImage(), on);
 
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
     EXPECT_FALSE(monitor->IsWatching());
     EXPECT_TRUE(Page().IsOnline()) << "watching off leaves the page online";
-    EXPECT_EQ(MonitoringButton()->text(), "Monitoring ON");
+    EXPECT_EQ(MonitoringButton()->text(), "&Monitoring ON");
 
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "1"));
@@ -376,12 +398,98 @@ TEST_F(ScriptMonitorTest, TheDataColumnOpensTheWriteDialogPrefilled) {
 TEST_F(ScriptMonitorTest, ChineseCaptionsAndMonitoringTexts) {
     testsupport::LanguagePackScope chinese(true);
     ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    EXPECT_EQ(monitor->windowTitle(), QStringLiteral("变量监控"));
+    EXPECT_EQ(MonitoringButton()->text(), QStringLiteral("监控开(&M)"));
+    QMenu* menu = monitor->findChild<QMenu*>("M597");
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("清除选中行(&C)"), QStringLiteral("全部清除(&A)")}));
     EXPECT_EQ(List().horizontalHeaderItem(CScriptVarList::kColAddress)->text(),
               QStringLiteral("地址/变量名"));
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
-    EXPECT_EQ(MonitoringButton()->text(), QStringLiteral("监控关"));
+    EXPECT_EQ(MonitoringButton()->text(), QStringLiteral("监控关(&M)"));
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
-    EXPECT_EQ(MonitoringButton()->text(), QStringLiteral("监控开"));
+    EXPECT_EQ(MonitoringButton()->text(), QStringLiteral("监控开(&M)"));
+}
+
+// A person reaches the Monitoring button by its Alt key whichever action it
+// names, in either language.
+TEST_F(ScriptMonitorTest, AltMTogglesWatchingWhateverTheButtonReads) {
+    for (const bool chinese : {false, true}) {
+        testsupport::LanguagePackScope pack(chinese);
+        ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+        monitor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(monitor));
+        for (const bool watching : {true, false, true}) {
+            const std::string before = MonitoringButton()->text().toStdString();
+            QTest::keyClick(monitor, Qt::Key_M, Qt::AltModifier);
+            // The mnemonic clicks the button as a short animated press.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return monitor->IsWatching() == watching; }, 2000))
+                << (chinese ? "Chinese" : "English") << ", the button read before: " << before;
+        }
+        monitor->close();
+    }
+}
+
+// Another file opened into the open script brings its own monitor table: the
+// open monitor shows that table, with no values until the next poll, and its
+// edits go to the rows it shows.
+TEST_F(ScriptMonitorTest, AFileOpenedIntoTheOpenScriptShowsItsMonitorTable) {
+    SScriptRecord other = NewScriptRecord(false);
+    other.text = "x = 1\r\n";
+    other.monitor.entries[0].slot = 0;
+    other.monitor.entries[0].typeCode = kScriptVarDH;
+    other.monitor.entries[0].address = 42;
+    std::strcpy(other.monitor.entries[0].comment, "from the file");
+    other.monitor.entries[3].slot = 3;
+    other.monitor.entries[3].typeCode = kScriptVarGD;
+    other.monitor.entries[3].address = 0;
+    std::strcpy(other.varNames.names[3], "level");
+    const QString path = QString::fromStdString(folder.FilePath("other.SSC"));
+    ASSERT_TRUE(SaveSscFile(path, other));
+
+    ASSERT_NO_FATAL_FAILURE(OpenMonitor());
+    ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarM, "9"));
+    QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(1, CScriptVarList::kColData).isEmpty(); }, 10000));
+
+    boxes.QueueAnswer(QMessageBox::No); // the edited script is not saved
+    fileAnswers << path;
+    ASSERT_TRUE(RunMenuCommand(cmd::FileOpen));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document().Record().text == "x = 1\r\n"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Cell(0, CScriptVarList::kColType) == "DH"; }, 2000))
+        << "row 1 still shows " << Cell(0, CScriptVarList::kColType).toStdString();
+    const struct {
+        int row;
+        const char* type;
+        const char* address;
+        const char* comment;
+    } rows[] = {
+        {0, "DH", "42", "from the file"},
+        {1, "", "", ""},
+        {3, "GD", "level", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(Cell(r.row, CScriptVarList::kColType), r.type) << r.row;
+        EXPECT_EQ(Cell(r.row, CScriptVarList::kColAddress), r.address) << r.row;
+        EXPECT_EQ(Cell(r.row, CScriptVarList::kColComment), r.comment) << r.row;
+        EXPECT_EQ(Cell(r.row, CScriptVarList::kColData), "") << r.row;
+    }
+    EXPECT_FALSE(monitor->IsWatching()) << "loading left the page offline";
+    EXPECT_EQ(MonitoringButton()->text(), "&Monitoring ON");
+
+    // The second row is empty in the file: an address typed there, with no
+    // type, changes nothing.
+    Page().SetDocModified(false);
+    TypeInto(1, CScriptVarList::kColAddress, "7");
+    EXPECT_EQ(Document().Record().monitor.entries[1].slot, -1);
+    EXPECT_FALSE(Document().IsModified());
+    TypeInto(0, CScriptVarList::kColAddress, "43");
+    EXPECT_EQ(Entry(0).typeCode, kScriptVarDH);
+    EXPECT_EQ(Entry(0).address, 43);
 }
 
 // The write dialog.
