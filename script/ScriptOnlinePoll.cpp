@@ -61,6 +61,10 @@ void CScriptEditDlg::SetOnline(bool online) {
         return;
     if (online) {
         m_online = true;
+        // A new online session knows nothing of the drive yet: an error it
+        // still holds is written, and its line selected, once more.
+        m_lastStateCode = 0;
+        m_lastErrorWritten.clear();
         if (QToolButton* button = Button(kOnline))
             button->setIcon(QIcon(ScriptPageBitmap(kScriptOnlineBitmap)));
         ShowOnlineLamp(true);
