@@ -109,6 +109,25 @@ TEST_F(ScriptOnlinePollTest, ThreeWaitingPrintRecordsAppearInOnePoll) {
     EXPECT_TRUE(output.contains(QStringLiteral("third")));
 }
 
+// The drive hands its printed text over once: a poll that ends after the
+// page went offline still writes what it read, though the rest of its result
+// is dropped.
+TEST_F(ScriptOnlinePollTest, TextReadByAPollThatEndsOfflineIsNotLost) {
+    simulator->SetExtraDelay(std::chrono::milliseconds(ResponseTimeoutMs() / 2));
+    ASSERT_TRUE(simulator->EnqueuePrint(kScriptStation, "late words"));
+    const std::uint64_t before = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(Page().IsPollBusy()) << "the poll ended before the page went offline";
+    ASSERT_TRUE(WaitForPolls(1));
+    const std::vector<int> subs = SubCommands(before);
+    ASSERT_EQ(std::count(subs.begin(), subs.end(), 7), 1);
+    EXPECT_EQ(CountOutputContaining(QStringLiteral("late words")), 1);
+    EXPECT_FALSE(Page().IsOnline());
+    EXPECT_TRUE(Shows(3067, kScriptLampNoError));
+}
+
 TEST_F(ScriptOnlinePollTest, AScriptErrorIsWrittenAndItsLineSelectedOnce) {
     SetScript("a = 1\nb = 2\nc = nil + 1\nd = 4\n");
     ASSERT_TRUE(simulator->RaiseScriptError(kScriptStation, 3));
