@@ -35,6 +35,12 @@ std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::ve
             continue;
         if (stop)
             return values;
+        // Only a damaged file holds a name no edit can give: it is not sent,
+        // and the entry gets the result of a name the drive cannot take.
+        if (!IsValidScriptVarName(QString::fromLatin1(value.name))) {
+            value.result = kScriptBadNameLength;
+            continue;
+        }
         value.result = ReadGlobalVar(
             station, std::string_view(value.name.constData(), static_cast<std::size_t>(value.name.size())),
             value.code == kScriptVarGF ? 1 : 0, value.raw);

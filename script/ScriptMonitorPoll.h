@@ -37,8 +37,10 @@ struct SMonitorValue {
 // The monitor's read step (on the poll's worker, the station open): globals
 // one by one by name (the float flag for code 6), then the M bits when an M
 // entry is watched, then each watched D register once (whether or not the M
-// read failed), stopping at the first failure. Entries with an address outside 0..127 (codes 0..3) are
-// skipped. `stop` is checked between requests; entries not reached keep result -1.
+// read failed), stopping at the first failure. Entries with an address outside
+// 0..127 (codes 0..3) are skipped; a global whose name is not a valid name is
+// not asked for (result -1). `stop` is checked between requests; entries not
+// reached keep result -1.
 std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::vector<SMonitorWatch>& watches,
                                              const std::atomic<bool>& stop);
 

@@ -61,6 +61,10 @@ void CScriptEditDlg::SetOnline(bool online) {
         return;
     if (online) {
         m_online = true;
+        // A new online session knows nothing of the drive yet: an error it
+        // still holds is written, and its line selected, once more.
+        m_lastStateCode = 0;
+        m_lastErrorWritten.clear();
         if (QToolButton* button = Button(kOnline))
             button->setIcon(QIcon(ScriptPageBitmap(kScriptOnlineBitmap)));
         ShowOnlineLamp(true);
@@ -129,11 +133,13 @@ void CScriptEditDlg::ReleasePollHold() {
 }
 
 void CScriptEditDlg::EvaluatePoll(const SScriptPollResult& poll) {
-    // A result that arrives after the page went offline is dropped.
-    if (!m_online)
-        return;
+    // The drive hands its printed text over once, so it is written even
+    // when the rest of a result that arrives after the page went offline
+    // is dropped.
     for (const QByteArray& text : poll.printed)
         AppendDriveText(text);
+    if (!m_online)
+        return;
     if (poll.result != 0) {
         if (++m_pollFailures > kFailuresTolerated) {
             m_pollFailures = 0;

@@ -14,6 +14,7 @@
 #include "MainFrame.h"
 #include "ProgressDlg.h"
 #include "ScriptDocTemplate.h"
+#include "ScriptDownloadDlg.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
@@ -22,6 +23,7 @@
 #include "UserActions.h"
 #include "WhenShown.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -161,3 +163,25 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue {
     }
     static QString Text(unsigned id) { return platform::resString(id); }
 };
+
+// Ticks a check box or picks a radio with the keyboard: the focus to it,
+// then Space.
+inline void Tick(QAbstractButton* button) {
+    ASSERT_TRUE(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
+// Downloads with the options dialog as a person sets it; answers the start
+// question with `start` (NoButton: a download that fails asks none).
+inline void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
+    f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
+        auto* source = dialog.findChild<QCheckBox*>("c2630");
+        if (source->isChecked() != sourceText)
+            Tick(source);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    if (start != QMessageBox::NoButton)
+        f.boxes.QueueAnswer(start);
+    ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
+}

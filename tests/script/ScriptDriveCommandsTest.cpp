@@ -24,32 +24,10 @@ QString WithLength(unsigned id, long long length) {
     return platform::checkedFormat(platform::resString(id), {platform::FormatArg::integer(length)});
 }
 
-// Ticks a check box or picks a radio with the keyboard: the focus to it,
-// then Space.
-void Tick(QAbstractButton* button) {
-    ASSERT_TRUE(button);
-    button->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(button, Qt::Key_Space);
-}
-
 // Types `text` into `field` key by key, Chinese characters included.
 void TypeText(QWidget* field, const QString& text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Downloads with the options dialog as a person sets it; answers the start
-// question with `start` (NoButton: a download that fails asks none).
-void Download(ScriptCommandsFixture& f, bool sourceText, QMessageBox::StandardButton start) {
-    f.WhenShown<CScriptDownloadDlg>([sourceText](CScriptDownloadDlg& dialog) {
-        auto* source = dialog.findChild<QCheckBox*>("c2630");
-        if (source->isChecked() != sourceText)
-            Tick(source);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    if (start != QMessageBox::NoButton)
-        f.boxes.QueueAnswer(start);
-    ASSERT_TRUE(f.ClickPageButton(CScriptEditDlg::kDownload));
 }
 
 // A script of `lines` assignments: long enough that its transfer is still

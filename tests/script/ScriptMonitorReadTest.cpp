@@ -77,6 +77,36 @@ TEST_F(ScriptDriveLine, TheMonitorReadsGlobalsThenMBitsThenEachRegisterOnce) {
               QStringLiteral("error!"));
 }
 
+// A name no edit can give (only a damaged file holds one) is never sent to
+// the drive: its entry gets the result of a name the drive cannot take and
+// shows "error!", and the valid names are still read.
+TEST_F(ScriptDriveLine, AGlobalWhoseNameIsInvalidIsNotAskedFor) {
+    const CScriptStation open(1);
+    ASSERT_EQ(WriteScriptGlobal(1, "speed", false, 7), 0);
+    const QByteArray invalid[] = {
+        "", QByteArray(31, 'a'), QByteArray(50, 'b'), "a-b", "1x", "a b", "x\xD6\xD0", "_\x7F"};
+    std::vector<SMonitorWatch> watches;
+    for (const QByteArray& name : invalid)
+        watches.push_back({static_cast<int>(watches.size()), kScriptVarGD, 0, name});
+    const int good = static_cast<int>(watches.size());
+    watches.push_back({good, kScriptVarGD, 0, "speed"});
+
+    const std::uint64_t mark = Mark();
+    const std::vector<SMonitorValue> values = ReadMonitorValues(1, watches, kGoOn);
+    const std::vector<HeardRequest> heard = ScriptRequestsSince(mark);
+    ASSERT_EQ(heard.size(), 1u) << "only the valid name is asked for";
+    EXPECT_EQ(heard[0].sub, kSubReadGlobal);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(heard[0].data.data()) + 2, heard[0].data[0]), "speed");
+    for (int row = 0; row < good; ++row) {
+        const SMonitorValue* value = Row(values, row);
+        ASSERT_NE(value, nullptr) << "row " << row;
+        EXPECT_EQ(value->result, kScriptBadNameLength) << "row " << row;
+        EXPECT_EQ(ScriptGlobalValueText(kScriptVarGD, value->raw, value->result), QStringLiteral("error!"));
+    }
+    EXPECT_EQ(Row(values, good)->result, 0);
+    EXPECT_EQ(Row(values, good)->raw, 7);
+}
+
 TEST_F(ScriptDriveLine, ARefusedGlobalIsItsOwnAndTheOthersAreStillRead) {
     const CScriptStation open(1);
     ASSERT_EQ(WriteScriptGlobal(1, "speed", false, 99), 0);

@@ -109,6 +109,25 @@ TEST_F(ScriptOnlinePollTest, ThreeWaitingPrintRecordsAppearInOnePoll) {
     EXPECT_TRUE(output.contains(QStringLiteral("third")));
 }
 
+// The drive hands its printed text over once: a poll that ends after the
+// page went offline still writes what it read, though the rest of its result
+// is dropped.
+TEST_F(ScriptOnlinePollTest, TextReadByAPollThatEndsOfflineIsNotLost) {
+    simulator->SetExtraDelay(std::chrono::milliseconds(ResponseTimeoutMs() / 2));
+    ASSERT_TRUE(simulator->EnqueuePrint(kScriptStation, "late words"));
+    const std::uint64_t before = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(Page().IsPollBusy()) << "the poll ended before the page went offline";
+    ASSERT_TRUE(WaitForPolls(1));
+    const std::vector<int> subs = SubCommands(before);
+    ASSERT_EQ(std::count(subs.begin(), subs.end(), 7), 1);
+    EXPECT_EQ(CountOutputContaining(QStringLiteral("late words")), 1);
+    EXPECT_FALSE(Page().IsOnline());
+    EXPECT_TRUE(Shows(3067, kScriptLampNoError));
+}
+
 TEST_F(ScriptOnlinePollTest, AScriptErrorIsWrittenAndItsLineSelectedOnce) {
     SetScript("a = 1\nb = 2\nc = nil + 1\nd = 4\n");
     ASSERT_TRUE(simulator->RaiseScriptError(kScriptStation, 3));
@@ -135,6 +154,40 @@ TEST_F(ScriptOnlinePollTest, AScriptErrorIsWrittenAndItsLineSelectedOnce) {
     EXPECT_EQ(selectionStart(), selectionEnd());
     EXPECT_EQ(CountOutputContaining(QStringLiteral("Line 3:")), 1);
     EXPECT_TRUE(Shows(3067, kScriptLampError));
+}
+
+// Going offline and online again is a new look at the drive: a script that
+// still stands on its error has it written, and its line selected, once more,
+// and then once only again.
+TEST_F(ScriptOnlinePollTest, AnErrorStillHeldIsWrittenOnceMoreAfterOfflineAndOnline) {
+    SetScript("a = 1\nb = 2\nc = nil + 1\nd = 4\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Ok));
+    const auto errorLines = [&] { return CountOutputContaining(QStringLiteral("Line 3:")); };
+    CScintillaCtrl& ctrl = *Page().Editor().GetCtrl();
+    const auto selectedLine = [&] {
+        const intptr_t start = ctrl.Send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        if (start == ctrl.Send(QsciScintillaBase::SCI_GETSELECTIONEND))
+            return intptr_t{-1};
+        return ctrl.Send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<uintptr_t>(start));
+    };
+
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 1; }, 10000)) << errorLines();
+    EXPECT_EQ(selectedLine(), 2);
+    ctrl.Send(QsciScintillaBase::SCI_GOTOPOS, 0); // the person moves on
+    ASSERT_TRUE(WaitForPolls(2));
+    EXPECT_EQ(errorLines(), 1);
+
+    ASSERT_TRUE(ClickPageButton(3005));
+    EXPECT_TRUE(Shows(3067, kScriptLampNoError));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(ClickPageButton(3005));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 2; }, 10000))
+        << "the error the drive still holds is not written again: " << errorLines() << " lines";
+    EXPECT_EQ(selectedLine(), 2);
+    EXPECT_TRUE(Shows(3067, kScriptLampError));
+    ASSERT_TRUE(WaitForPolls(2));
+    EXPECT_EQ(errorLines(), 2);
 }
 
 TEST_F(ScriptOnlinePollTest, TheScanCycleIsNeverAskedForWithoutTheDebugKey) {
