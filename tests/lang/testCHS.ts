@@ -398,6 +398,8 @@
     <message id="D587"><source>Script Password</source><translation>脚本密码</translation></message>
     <message id="D587.65535"><source>&amp;New password (at most 8 bytes):</source><translation>新密码(最多 8 字节)(&amp;N):</translation></message>
     <message id="D587.65534"><source>&amp;Confirm the new password:</source><translation>确认新密码(&amp;C):</translation></message>
+    <message id="29040"><source>The two entries differ.</source><translation>两次输入的密码不一致。</translation></message>
+    <message id="29041"><source>The password must be at most 8 bytes of the drive's character set: a Chinese character counts two, and a character outside the set cannot be used.</source><translation>密码最多 8 个字节（一个汉字占两个字节），且不能含有字符集以外的字符。</translation></message>
     <message id="D599"><source>Clear Variables</source><translation>清除变量</translation></message>
     <message id="D599.g1"><source>D registers</source><translation>D 寄存器</translation></message>
     <message id="D599.2629"><source>&amp;All D registers (D0-D127)</source><translation>全部 D 寄存器 (D0-D127)(&amp;A)</translation></message>

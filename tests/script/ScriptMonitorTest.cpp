@@ -427,6 +427,13 @@ TEST_F(ScriptWriteDlgTest, OnAndOffPrefillAndTheRadiosSetTheValueOnlyForM) {
     EXPECT_TRUE(Radio("c2631")->isChecked());
     QTest::mouseClick(Radio("c2632"), Qt::LeftButton);
     EXPECT_EQ(Value()->text(), "-3") << "the radios change nothing for a register";
+
+    // The arrow keys move between the radios as a click does.
+    Open(kScriptVarM, 5, "5", "1");
+    Radio("c2631")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Radio("c2631"), Qt::Key_Right);
+    EXPECT_TRUE(Radio("c2632")->isChecked());
+    EXPECT_EQ(Value()->text(), "0");
 }
 
 TEST_F(ScriptWriteDlgTest, AnAddressOrNameThatDoesNotFitIsRestored) {

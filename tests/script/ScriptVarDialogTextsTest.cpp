@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <map>
 
@@ -87,8 +88,15 @@ TEST_P(ScriptVarDialogTextsTest, TheWriteDialogsCaptionsComeFromThePack) {
 
 TEST_P(ScriptVarDialogTextsTest, ThePasswordAndClearDialogsCaptionsComeFromThePack) {
     bool seen = false;
-    WhenShown<CScriptPasswordDlg>([&](CScriptPasswordDlg& dialog) {
+    WhenShown<CScriptPasswordDlg>([&, this](CScriptPasswordDlg& dialog) {
         ExpectPackCaptions(dialog, 587, GetParam());
+        // Differing entries are refused in the pack's language.
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("c3082")), "a");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("c3083")), "b");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        ASSERT_EQ(BoxTexts().size(), 1);
+        EXPECT_FALSE(BoxTexts().front().isEmpty());
+        EXPECT_EQ(HasChinese(BoxTexts().front()), GetParam()) << BoxTexts().front().toStdString();
         seen = true;
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
