@@ -1027,7 +1027,7 @@ Access level</translation></message>
     <message id="D599.g2"><source>M bits</source><translation>M bits</translation></message>
     <message id="D599.2632"><source>A&amp;ll M bits (M0-M127)</source><translation>A&amp;ll M bits (M0-M127)</translation></message>
     <message id="D599.2633"><source>M&amp;96-M127</source><translation>M&amp;96-M127</translation></message>
-    <message id="D599.2634"><source>M0-M&amp;95</source><translation>M0-M&amp;95</translation></message>
+    <message id="D599.2634"><source>M0-M9&amp;5</source><translation>M0-M9&amp;5</translation></message>
     <message id="D589"><source>Variable Monitor</source><translation>Variable Monitor</translation></message>
     <message id="D589.2965"><source>&amp;Monitoring ON</source><translation>&amp;Monitoring ON</translation></message>
     <message id="D592"><source>Write Variable</source><translation>Write Variable</translation></message>

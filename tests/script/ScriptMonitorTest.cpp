@@ -535,6 +535,13 @@ TEST_F(ScriptWriteDlgTest, OnAndOffPrefillAndTheRadiosSetTheValueOnlyForM) {
     EXPECT_TRUE(Radio("c2631")->isChecked());
     QTest::mouseClick(Radio("c2632"), Qt::LeftButton);
     EXPECT_EQ(Value()->text(), "-3") << "the radios change nothing for a register";
+
+    // The arrow keys move between the radios as a click does.
+    Open(kScriptVarM, 5, "5", "1");
+    Radio("c2631")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Radio("c2631"), Qt::Key_Right);
+    EXPECT_TRUE(Radio("c2632")->isChecked());
+    EXPECT_EQ(Value()->text(), "0");
 }
 
 TEST_F(ScriptWriteDlgTest, AnAddressOrNameThatDoesNotFitIsRestored) {
@@ -602,6 +609,42 @@ TEST_F(ScriptWriteDlgTest, EachTypeIsWrittenIntoTheDrive) {
         EXPECT_EQ(read, c.expected) << c.text;
     }
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Tab goes type, address, value, the checked radio, Write, Close; Enter
+// presses the focused button, and Write from the fields.
+TEST_F(ScriptWriteDlgTest, TheKeyboardWalksTheControlsInOrderAndEnterPressesTheFocusedButton) {
+    Open(kScriptVarDD, 5, "5", "0");
+    dialog->activateWindow();
+    QApplication::processEvents();
+    const QStringList order{"c11030", "c3096", "c11025", "c2631", "c3005", "c2", "c11030"};
+    for (const QString& name : order) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    // Alt+V to the value, typed, Enter: written.
+    QTest::keyClick(dialog.get(), Qt::Key_V, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), Value());
+    Value()->selectAll();
+    QTest::keyClicks(Value(), "42");
+    QTest::keyClick(Value(), Qt::Key_Return);
+    std::int32_t read = 0;
+    {
+        const CScriptStation open(kScriptStation);
+        ASSERT_EQ(ReadScriptDRegister(kScriptStation, 5, read), 0);
+    }
+    EXPECT_EQ(read, 42);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Enter on Close closes, and writes nothing.
+    auto* close = dialog->findChild<QPushButton*>("c2");
+    close->setFocus(Qt::TabFocusReason);
+    const std::uint64_t mark = simulator->LastRequest();
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(SubCommands(mark).empty()) << "Enter on Close wrote to the drive";
 }
 
 struct ScriptWriteSilentTest : ScriptWriteDlgTest {
