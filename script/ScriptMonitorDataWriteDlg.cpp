@@ -6,7 +6,7 @@
 #include "ScriptVarRules.h"
 #include "ui_D592.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 
 namespace {
 
@@ -46,7 +46,10 @@ int CScriptMonitorDataWriteDlg::ChosenCode() const {
 }
 
 bool CScriptMonitorDataWriteDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui->c3096 && event->type() == QEvent::FocusOut)
+    // A popup (the field's own menu, opened to paste) takes the focus only for
+    // a moment: committing then would reset a half-typed text.
+    if (watched == m_ui->c3096 && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         CommitAddressOrName();
     return QDialog::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -554,6 +555,27 @@ TEST_F(ScriptWriteDlgTest, AnAddressOrNameThatDoesNotFitIsRestored) {
     Open(kScriptVarGD, -1, "speed", "0");
     Retype(Address(), "9lives");
     EXPECT_EQ(Address()->text(), "speed");
+}
+
+// Right-clicking the field to paste opens its menu, which takes the focus for
+// a moment: a half-typed address must survive that.
+TEST_F(ScriptWriteDlgTest, AMenuOpenedOverTheFieldKeepsItsHalfTypedText) {
+    Open(kScriptVarDD, 5, "5", "0");
+    Address()->setFocus();
+    Address()->selectAll();
+    QTest::keyClicks(Address(), "1x");
+    QMenu menu(Address());
+    menu.addAction(QStringLiteral("Paste"));
+    menu.popup(Address()->mapToGlobal(QPoint(2, 2)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    EXPECT_EQ(Address()->text(), "1x");
+    menu.close();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    Address()->setFocus();
+    QTest::keyClick(Address(), Qt::Key_Backspace);
+    QTest::keyClicks(Address(), "7");
+    QTest::keyClick(Address(), Qt::Key_Tab);
+    EXPECT_EQ(dialog->StoredAddress(), 17);
 }
 
 TEST_F(ScriptWriteDlgTest, WriteIsDisabledWithoutAValidAddressOrNameForTheChosenType) {
