@@ -1,0 +1,51 @@
+# Dialog templates (.ui forms), compiled by AUTOUIC into ui_<name>.h. With
+# Ninja, AUTOUIC regenerates that header only after the build has decided
+# what to compile, so a changed form reached the code including it one build
+# late. Each source that includes a form's header therefore depends on the
+# form itself, found among the target's sources or in its AUTOUIC search
+# paths. The scan runs when the directory's CMakeLists.txt is done, so sources
+# and search paths set later are seen too.
+function(quillmark_forms target)
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+  # A deferred call expands its arguments when it runs: pass the name now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL quillmark_form_depends [[${target}]])")
+endfunction()
+
+function(quillmark_form_depends target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(search_paths ${target} AUTOUIC_SEARCH_PATHS)
+  if(NOT search_paths)
+    set(search_paths)
+  endif()
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.ui$")
+      get_filename_component(name ${source} NAME_WE)
+      get_filename_component(form_${name} ${source} ABSOLUTE BASE_DIR ${dir})
+    endif()
+  endforeach()
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|h)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    file(STRINGS ${path} includes REGEX "^#include [\"<]ui_[A-Za-z0-9_]+\\.h[\">]")
+    set(forms)
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE ".*ui_([A-Za-z0-9_]+)\\.h.*" "\\1" name "${line}")
+      if(DEFINED form_${name})
+        list(APPEND forms ${form_${name}})
+        continue()
+      endif()
+      foreach(search IN LISTS search_paths)
+        if(EXISTS ${search}/${name}.ui)
+          list(APPEND forms ${search}/${name}.ui)
+          break()
+        endif()
+      endforeach()
+    endforeach()
+    if(forms)
+      set_property(SOURCE ${path} APPEND PROPERTY OBJECT_DEPENDS ${forms})
+    endif()
+  endforeach()
+endfunction()
