@@ -10,6 +10,7 @@
 #include "LanguagePack.h"
 #include "Link.h"
 #include "MainFrame.h"
+#include "ProgramFixture.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -26,34 +27,19 @@
 #include <utility>
 
 using testsupport::MessageBoxRecorder;
-using testsupport::TempProgramFolder;
 
 namespace {
 
-struct ConnectionCheckTest : ::testing::Test {
+struct ConnectionCheckTest : ProgramFixture {
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{1, ""}, {2, ""}, {7, ""}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{1, ""}, {2, ""}, {7, ""}}, simulator, 300));
 
         // Entries 3 and 7 in use: stations 1 and 2 (2 is silent); entry 5 is the broadcast.
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=1\n"
                                           "C_CheckInterval=60000\n");
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}}, 3));
         simulator->SetOffline(2, true);
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
-
-        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
-        theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-    }
-    void TearDown() override {
-        theApp.ExitInstance();
-        drivecall::ClosePort();
-        simulator.reset();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeTestTemplate(doc::Monitor), MakeTestTemplate(doc::Trial)));
     }
     // One tick of the check, and its result.
     bool CheckOnce() {
@@ -74,10 +60,6 @@ struct ConnectionCheckTest : ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_GT(simulator->RequestsFor(2), before) << "the silent drive was never asked";
     }
-
-    TempProgramFolder folder{false};
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace
@@ -241,10 +223,7 @@ TEST_F(ConnectionCheckTest, TheProgramEndsCleanlyWhileACheckRuns) {
         frame->ConnectionCheck().TickCheck();
         ASSERT_TRUE(frame->ConnectionCheck().WorkerRunning());
         theApp.ExitInstance();
-        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
-        theApp.AddDocTemplate(MakeTestTemplate(doc::Trial));
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeTestTemplate(doc::Monitor), MakeTestTemplate(doc::Trial)));
     }
 }
 
@@ -262,9 +241,7 @@ namespace {
 struct ConnectionCheckSettingTest : ConnectionCheckTest {
     void SetUp() override {
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[Connect]\nConnectionCheck=0\n");
-        theApp.AddDocTemplate(MakeTestTemplate(doc::Monitor));
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeTestTemplate(doc::Monitor)));
     }
     void TearDown() override { theApp.ExitInstance(); }
     bool CheckShownOn() const { return frame->QueryCommandState(cmd::ConnectionCheck).IsChecked(); }

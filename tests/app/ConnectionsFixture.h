@@ -11,6 +11,7 @@
 #include "EnglishPack.h"
 #include "LanguagePack.h"
 #include "Link.h"
+#include "SimulatedLine.h"
 #include "TestEnvironment.h"
 #include "WhenShown.h"
 
@@ -50,32 +51,23 @@ inline void WriteConnectionTable(std::initializer_list<TableEntry> entries, int 
     ASSERT_EQ(list.writeData(), 0);
 }
 
-// Puts the simulator's line in effect, with a short response time-out.
-inline void UseSimulatorPort(const sim::DriveSimulator& simulator) {
-    SCommSetting setting;
-    setting.port = simulator.PortPath();
-    setting.responseTimeoutMs = 300;
-    ASSERT_EQ(setCommSetting(&setting), 0);
+using testsupport::UseSimulatorPort;
+
+// Simulated drives at stations 1, 2 (silent) and 7 as the program's line, and
+// the table that lists them: entry 3 station 1 "Axis X", entry 7 station 2
+// "Axis Y", entry 9 station 7 "Axis Z"; entry `current` current. No drive
+// states are left over from another test.
+inline void StartThreeAxes(std::unique_ptr<sim::DriveSimulator>& simulator, int current) {
+    ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{1, ""}, {2, ""}, {7, ""}}, simulator, 300));
+    simulator->SetOffline(2, true);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
+    CConnectedSetData().setnState();
 }
 
 struct ConnectionsFixture : ::testing::Test, testsupport::ModalActionQueue {
-    void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{1, ""}, {2, ""}, {7, ""}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        simulator->SetOffline(2, true);
-
-        ASSERT_NO_FATAL_FAILURE(
-            WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7));
-        CConnectedSetData().setnState(); // no states left over from another test
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
-    }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartThreeAxes(simulator, 7)); }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
     // The entry as the list file holds it now.
     static stConnectedSet StoredEntry(int entry) {
         CConnectedSetData list;

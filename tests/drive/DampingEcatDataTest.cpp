@@ -24,18 +24,11 @@ constexpr int kQE600 = 2; // an EtherCAT drive (family 1)
 
 struct HolderFixture : ::testing::Test {
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{kQA100, "QA100"}, {kQE600, "QE600"}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartSimulatedLine({{kQA100, "QA100"}, {kQE600, "QE600"}}, simulator, 300));
         mark = simulator->LastRequest();
     }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
     // The requests since the last look: "ecat" for an EtherCAT monitor
     // exchange, "damping", "write P<g>.<n>=<v>", "read" for a parameter read.
     std::vector<std::string> Sent() {

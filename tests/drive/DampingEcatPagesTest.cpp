@@ -19,6 +19,7 @@
 #include "Mnt2DocTemplate.h"
 #include "Monitor2View.h"
 #include "PollCycle.h"
+#include "ProgramFixture.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
@@ -51,14 +52,12 @@ constexpr int kEcatStation = 1;
 constexpr int kOtherStation = 2;
 constexpr int kP177Register = 0x409A; // docs/link-protocol.md 4.1
 
-struct MonitorPagesTest : ::testing::Test {
+struct MonitorPagesTest : ProgramFixture {
+    MonitorPagesTest() : ProgramFixture(true) {}
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(false)); }
     void Begin(bool chinese) {
-        sim::SimulatorOptions options;
-        options.stations = {{kEcatStation, "QE600"}, {kOtherStation, "QA100"}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine(
+            {{kEcatStation, "QE600"}, {kOtherStation, "QA100"}}, simulator, 300));
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[ServoType]\nNumOfServo=1\n"
                                           "[INIFILE]\nIniFile0_ENG=Servo0.ini\nIniFile0=Servo0.ini\n");
         std::string names = "[DampingMonitorItem]\nNumOfLearningStep=7\n";
@@ -68,18 +67,9 @@ struct MonitorPagesTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(
             WriteConnectionTable({{3, kEcatStation, "Axis E"}, {4, kOtherStation, "Axis A"}}, 3));
         CConnectedSetData().setnState();
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
         if (chinese)
             testsupport::UseChinesePack();
-        theApp.AddDocTemplate(MakeMnt2DocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-    }
-    void TearDown() override {
-        theApp.ExitInstance();
-        testsupport::UseEnglishPack();
-        drivecall::ClosePort();
-        simulator.reset();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeMnt2DocTemplate()));
     }
 
     // Opens the monitor with its command, clicks the page's tab and waits
@@ -96,15 +86,6 @@ struct MonitorPagesTest : ::testing::Test {
         EXPECT_EQ(sheet->Tabs()->currentIndex(), pageIndex);
         EXPECT_TRUE(WaitPolls(sheet, 1));
         return sheet;
-    }
-    static bool WaitPolls(CDriveMonitorPropSheet* sheet, int count) {
-        QSignalSpy applied(&sheet->PollCycle(), &CUiePollCycle::PollApplied);
-        return QTest::qWaitFor([&] { return applied.count() >= count; }, 5000);
-    }
-    template <class T> static T* Control(QWidget* page, const char* name) {
-        T* control = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
     }
     static std::string TextOf(QWidget* page, const char* name) {
         if (auto* label = page->findChild<QLabel*>(QString::fromLatin1(name)))
@@ -135,10 +116,6 @@ struct MonitorPagesTest : ::testing::Test {
             count += r.command == drivecall::kEthercatMonitor && r.station == station;
         return count;
     }
-
-    testsupport::TempProgramFolder folder;
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    CMainFrame* frame = nullptr;
 };
 
 using DampingPage = MonitorPagesTest;

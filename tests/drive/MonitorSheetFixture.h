@@ -19,6 +19,7 @@
 #include "Mnt2DocTemplate.h"
 #include "Monitor2View.h"
 #include "PollCycle.h"
+#include "ProgramFixture.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
@@ -43,7 +44,6 @@ namespace monitortest {
 
 using testsupport::MessageBoxRecorder;
 using testsupport::RunCommand;
-using testsupport::TempProgramFolder;
 
 // Reads in flight at once, over every test page; the highest seen.
 inline std::atomic<int> g_readsInFlight{0};
@@ -150,7 +150,7 @@ inline MonitorPageList MakeTestPages(CDriveMonitorPropSheet* owner) {
     return pages;
 }
 
-struct MonitorSheetTest : ::testing::Test {
+struct MonitorSheetTest : ProgramFixture {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(3)); }
     // The connection check is off unless `settings` switch it on: its
     // requests would mix with the window's in the request log.
@@ -158,25 +158,9 @@ struct MonitorSheetTest : ::testing::Test {
                MonitorPageFactory makePages = MakeTestPages) {
         g_readsInFlight = 0;
         g_mostReadsInFlight = 0;
-        sim::SimulatorOptions options;
-        options.stations = {{1, ""}, {2, ""}, {7, ""}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        simulator->SetOffline(2, true);
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n" + settings);
-        ASSERT_NO_FATAL_FAILURE(
-            WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
-        CConnectedSetData().setnState();
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
-        theApp.AddDocTemplate(MakeMnt2DocTemplate(std::move(makePages)));
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-    }
-    void TearDown() override {
-        theApp.ExitInstance();
-        drivecall::ClosePort();
-        simulator.reset();
+        ASSERT_NO_FATAL_FAILURE(StartThreeAxes(simulator, current));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeMnt2DocTemplate(std::move(makePages))));
     }
 
     // Opens the window with the drive-monitor command.
@@ -197,26 +181,9 @@ struct MonitorSheetTest : ::testing::Test {
     static CTestMonitorPage* Page(CDriveMonitorPropSheet* sheet, int index) {
         return static_cast<CTestMonitorPage*>(sheet->Page(index));
     }
-    static bool WaitPolls(CDriveMonitorPropSheet* sheet, int count = 1) {
-        QSignalSpy applied(&sheet->PollCycle(), &CUiePollCycle::PollApplied);
-        return QTest::qWaitFor([&] { return applied.count() >= count; }, 5000);
-    }
     static void ClickTab(CDriveMonitorPropSheet* sheet, int index) {
         QTabBar* bar = sheet->Tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-    }
-    // Chooses the entry listed as `text` in the combo, as a person does.
-    static void ChooseEntry(QComboBox* combo, const QString& text) {
-        const int index = combo->findText(text, Qt::MatchStartsWith);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    static int StoredEntryNo() {
-        CConnectedSetData list;
-        EXPECT_EQ(list.readData(), 0);
-        return list.getConnectionNo();
     }
     // The reads of test page `page` (P1.(page+1), registers 0x4002 + 2 × page)
     // sent to `station` from `from` on; -1: those of any test page.
@@ -230,10 +197,6 @@ struct MonitorSheetTest : ::testing::Test {
         }
         return reads;
     }
-
-    TempProgramFolder folder{false};
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace monitortest

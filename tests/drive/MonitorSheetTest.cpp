@@ -19,19 +19,7 @@ constexpr auto kPeriod = std::chrono::milliseconds(300);
 // which may lag the program's send by a scheduling slice.
 constexpr auto kStampLag = std::chrono::milliseconds(5);
 
-// The names of the controls Tab visits from `start` until it comes back.
-std::string TabRound(QWidget* start) {
-    start->setFocus(Qt::TabFocusReason);
-    QStringList names;
-    for (int i = 0; i < 40; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || (i > 0 && focus == start))
-            break;
-        names << focus->objectName();
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-    return names.join(QLatin1Char(' ')).toStdString();
-}
+using testsupport::TabRound;
 } // namespace
 
 TEST_F(MonitorSheetTest, TheCommandOpensOneWindowThatFitsTheSheetAndPollsAtOnce) {

@@ -27,19 +27,11 @@ constexpr int kStation = 3;
 
 struct PosTableTransfer : ::testing::Test {
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{kStation, "QA100"}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{kStation, "QA100"}}, simulator, 300));
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, kStation, "Axis"}}, 1));
         mark = simulator->LastRequest();
     }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
     // The servo accesses and parameter writes since the last look:
     // "r 0x05" / "w 0x10" for a point, "P2.42=1" for a write.
     std::vector<std::string> Sent() {

@@ -63,20 +63,13 @@ std::string StepOf(const sim::LoggedRequest& r) {
 
 struct TrialData : ::testing::Test {
     void SetUp() override {
-        sim::SimulatorOptions options;
-        options.stations = {{kQA100, "QA100"}, {kQE600, "QE600"}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::StartSimulatedLine({{kQA100, "QA100"}, {kQE600, "QE600"}}, simulator, 300));
         // Entry 4 (station 2) is the list's current entry.
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, kQA100, "Axis A"}, {4, kQE600, "Axis E"}}, 4));
         mark = simulator->LastRequest();
     }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-    }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
     // The requests since the last look, by step; the mailbox's reply reads
     // left out.
     std::vector<std::string> Sent() {

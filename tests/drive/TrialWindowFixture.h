@@ -16,6 +16,7 @@
 #include "MainFrame.h"
 #include "MbpollRun.h"
 #include "PollCycle.h"
+#include "ProgramFixture.h"
 #include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -44,40 +45,22 @@
 using testsupport::ClickButton;
 using testsupport::MessageBoxRecorder;
 using testsupport::RunCommand;
-using testsupport::TempProgramFolder;
 using testsupport::TypeInto;
 
 namespace trialtest {
 
 using Steps = std::vector<std::pair<int, int>>;
 
-struct TrialWindowTest : ::testing::Test {
+struct TrialWindowTest : ProgramFixture {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(3)); }
     void Begin(int current, const std::string& items = kItems, bool chinese = false) {
-        sim::SimulatorOptions options;
-        options.stations = {{1, ""}, {2, ""}, {7, ""}};
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        simulator->SetOffline(2, true);
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n[ServoType]\nNumOfServo=1\n"
                                           "[INIFILE]\nIniFile0_ENG=Servo0.ini\nIniFile0=Servo0.ini\n");
         folder.WriteFile("Servo0.ini", items);
-        ASSERT_NO_FATAL_FAILURE(
-            WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
-        CConnectedSetData().setnState();
-        ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
+        ASSERT_NO_FATAL_FAILURE(StartThreeAxes(simulator, current));
         if (chinese)
             testsupport::UseChinesePack();
-        theApp.AddDocTemplate(MakeTrialDocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-    }
-    void TearDown() override {
-        theApp.ExitInstance();
-        testsupport::UseEnglishPack();
-        drivecall::ClosePort();
-        simulator.reset();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeTrialDocTemplate()));
     }
 
     // Opens the window with the trial-run command and waits for its first poll.
@@ -87,17 +70,8 @@ struct TrialWindowTest : ::testing::Test {
         EXPECT_NE(view, nullptr);
         if (!view)
             return nullptr;
-        EXPECT_TRUE(WaitPoll(view->Page()));
+        EXPECT_TRUE(WaitPolls(view->Page()));
         return view->Page();
-    }
-    static bool WaitPoll(CTrialPage* page, int count = 1) {
-        QSignalSpy applied(&page->PollCycle(), &CUiePollCycle::PollApplied);
-        return QTest::qWaitFor([&] { return applied.count() >= count; }, 5000);
-    }
-    template <class T> static T* Control(QWidget* page, const char* name) {
-        T* control = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
     }
     static CTrialJogDlg* Jog(CTrialPage* page) { return static_cast<CTrialJogDlg*>(page->ModePage(0)); }
     // The trial commands the simulator heard from `from` on, with their values.
@@ -110,19 +84,6 @@ struct TrialWindowTest : ::testing::Test {
     }
     static QString Caption(QWidget* page, const char* name) {
         return Control<CUieFormsLabel>(page, name)->Caption();
-    }
-    // Chooses the entry listed as `text` in the station combo, as a person does.
-    static void ChooseEntry(QComboBox* combo, const QString& text) {
-        const int index = combo->findText(text, Qt::MatchStartsWith);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-    static int StoredEntryNo() {
-        CConnectedSetData list;
-        EXPECT_EQ(list.readData(), 0);
-        return list.getConnectionNo();
     }
     bool ServoOnAtDrive(int station) {
         bool on = false;
@@ -147,10 +108,6 @@ struct TrialWindowTest : ::testing::Test {
         "Mon_Item3_Format=10\nMon_Item3_Unit=pulse\n"
         "Monitor_Index1=1\nMonitor_Index2=0\nMonitor_Index3=2\n"
         "Monitor_Index4=25\n";
-
-    TempProgramFolder folder{false};
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace trialtest

@@ -61,14 +61,14 @@ TEST_F(TrialWindowTest, TheItemChoicesAreKeptForTheNextWindowWithoutASaveAtEvery
         return std::make_tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
     };
     const auto before = fileId();
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(fileId(), before);
 
     auto* combo = Control<QComboBox>(page, "c3025");
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     const int chosen = combo->currentIndex();
-    ASSERT_TRUE(WaitPoll(page));
+    ASSERT_TRUE(WaitPolls(page));
     EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index1", 0, -9), chosen);
     EXPECT_EQ(LoadTrialMonitorItems().shown[0].index, chosen);
 }
@@ -78,7 +78,7 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 2048)); // 1100 V
-    ASSERT_TRUE(WaitPoll(page));
+    ASSERT_TRUE(WaitPolls(page));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
     EXPECT_EQ(Caption(page, "c2998"), platform::resString(15002u)); // alarm
     const QString alarm = Caption(page, "c3005");
@@ -89,17 +89,17 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     // the last values stay.
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024));
     simulator->SetOffline(1, true);
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
     EXPECT_EQ(Caption(page, "c3005"), alarm);
     simulator->SetOffline(1, false);
     ASSERT_TRUE(simulator->RefuseCommand(1, 0x07, 0x0101)); // the monitor read
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
     ASSERT_TRUE(simulator->RefuseCommand(1, 0x07, 0));
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14422u));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("550 V"));
 }
@@ -116,14 +116,14 @@ TEST_F(TrialWindowTest, EachTickStoresTheChosenItemsAndFollowsTheListAnotherWind
     slot2->setFocus();
     QTest::keyClick(slot2, Qt::Key_Down);
     ASSERT_EQ(slot2->currentIndex(), 1);
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(ReadModelIniInt("TrialRunItem", "Monitor_Index2", 0, -1), 1);
     EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("1100 V"));
 
     // Another window gives entry 3 the station of Axis Z.
     ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{3, 7, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 3));
     const std::uint64_t mark = simulator->LastRequest();
-    ASSERT_TRUE(WaitPoll(page, 2));
+    ASSERT_TRUE(WaitPolls(page, 2));
     EXPECT_EQ(page->ShownEntry(), 3);
     EXPECT_EQ(page->ShownStation(), 7);
     EXPECT_EQ(Caption(page, "c3030"), QStringLiteral("550 V"));
@@ -150,7 +150,7 @@ TEST_F(TrialWindowTest, ServoOnLatchesTheButtonAndServoOffReleasesIt) {
     QTest::mouseClick(on, Qt::LeftButton);
     EXPECT_TRUE(on->Value());
     EXPECT_TRUE(TrialSteps(mark).empty());
-    ASSERT_TRUE(WaitPoll(page));
+    ASSERT_TRUE(WaitPolls(page));
     EXPECT_EQ(Caption(page, "c2998"), platform::resString(15001u));
 
     mark = simulator->LastRequest();
@@ -370,21 +370,7 @@ TEST_F(TrialWindowChineseTest, TheModeStateAndAlarmLabelsFollowTheirRules) {
     EXPECT_FALSE(platform::resString(14422u).isEmpty());
 }
 
-namespace {
-// The controls Tab visits from `start` until it comes back to it.
-std::string TabRound(QWidget* start) {
-    start->setFocus(Qt::TabFocusReason);
-    QStringList names;
-    for (int i = 0; i < 40; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus || (i > 0 && focus == start))
-            break;
-        names << focus->objectName();
-        QTest::keyClick(focus, Qt::Key_Tab);
-    }
-    return names.join(QLatin1Char(' ')).toStdString();
-}
-} // namespace
+using testsupport::TabRound;
 
 TEST_F(TrialWindowTest, TheKeyboardWalksThePageInOrderSwitchesTabsAndPressesTheButtons) {
     CTrialPage* page = Open();

@@ -17,19 +17,27 @@
 
 namespace testsupport {
 
-// Starts the simulator with these stations and makes it the line.
+// Puts the simulator's line in effect for the program and the libraries; a
+// short response time-out keeps the tests that meet a silent drive quick.
+inline void UseSimulatorPort(const sim::DriveSimulator& simulator, int responseTimeoutMs = 300) {
+    SCommSetting setting;
+    setting.port = simulator.PortPath();
+    setting.responseTimeoutMs = responseTimeoutMs;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+}
+
+// Starts the simulator with these stations and makes it the line; the
+// default time-out is generous for a sanitised build.
 inline void StartSimulatedLine(std::vector<sim::StationSpec> stations,
-                               std::unique_ptr<sim::DriveSimulator>& simulator) {
+                               std::unique_ptr<sim::DriveSimulator>& simulator,
+                               int responseTimeoutMs = 1000) {
     sim::SimulatorOptions options;
     options.stations = std::move(stations);
     options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
     simulator = std::make_unique<sim::DriveSimulator>(options);
     std::string error;
     ASSERT_TRUE(simulator->Start(&error)) << error;
-    SCommSetting setting;
-    setting.port = simulator->PortPath();
-    setting.responseTimeoutMs = 1000; // generous for a sanitised build
-    ASSERT_EQ(setCommSetting(&setting), 0);
+    ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator, responseTimeoutMs));
 }
 
 // Closes the line before the simulator goes, and forgets the drives' states,

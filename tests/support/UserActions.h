@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <string>
+
 namespace testsupport {
 
 // The command's action in the window's menus or toolbar, found by its id.
@@ -155,6 +157,20 @@ inline ::testing::AssertionResult ClickCheckItem(QListWidget& list, int row) {
     const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
     return ::testing::AssertionSuccess();
+}
+
+// The names of the controls Tab visits from `start` until it comes back to it.
+inline std::string TabRound(QWidget* start) {
+    start->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (i > 0 && focus == start))
+            break;
+        names << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return names.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace testsupport
