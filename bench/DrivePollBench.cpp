@@ -18,7 +18,6 @@
 //
 // The wire time is LinkWireTime.h's; the drive's turnaround is reported
 // beside it, with the ratio to both together.
-#include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
 #include "DMBreakDownData.h"
@@ -41,6 +40,7 @@
 #include "MultiMonitorDocTemplate.h"
 #include "MultiMonitorItems.h"
 #include "MultiMonitorRefresh.h"
+#include "PacedDrive.h"
 #include "PollCycle.h"
 #include "ProgramFolder.h"
 #include "TovrelApp.h"
@@ -76,7 +76,6 @@
 namespace {
 
 constexpr int kBauds[] = {115200, 1000000};
-constexpr int kResponseTimeoutMs = 200; // the shortest the settings offer
 
 constexpr const char* kModel = "QA100"; // a shipped model, so the monitor names it
 constexpr double kTargetWireRatio = 1.3;
@@ -138,9 +137,7 @@ struct ProgramFiles {
 };
 
 // The simulator serving stations 1..`stations`, drives of `model`, at `baud`
-// (unpaced: at once),
-// and the link on its line at that rate. The stored settings know only the program's baud
-// rates, so the link's rate is set after them.
+// (unpaced: at once), and the link on its line at that rate.
 struct SimulatedLine {
     std::unique_ptr<sim::DriveSimulator> simulator;
     bool ready = false;
@@ -152,17 +149,8 @@ struct SimulatedLine {
             options.stations.push_back({station, model});
         options.baud = paced ? baud : 0;
         options.modelFolder = QUILLMARK_BENCH_DATA "models/";
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        if (!simulator->Start())
+        if (!benchdrive::StartSimulatedLine(options, baud, simulator))
             return;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = kResponseTimeoutMs;
-        if (setCommSetting(&setting) != 0)
-            return;
-        drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.baud = baud;
-        drivecall::SetLinkSettings(link);
         // The drives' states and types, once, as a window's first poll asks them.
         CConnectedSetData().setnState();
         CConnectedSetData table;

@@ -3,18 +3,10 @@
 // follow Google Benchmark's table.
 #include "ResultLines.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchlines::PrintLines();
-    return 0;
+    return benchlines::RunAndPrintLines(argc, argv);
 }

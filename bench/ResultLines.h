@@ -2,6 +2,8 @@
 // order the cases ran.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +29,18 @@ inline void Report(const std::string& name, const std::string& line) {
 inline void PrintLines() {
     for (const std::string& line : Lines())
         std::printf("%s\n", line.c_str());
+}
+
+// The body of a benchmark program's main: runs the cases the arguments
+// choose, then prints their result lines.
+inline int RunAndPrintLines(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintLines();
+    return 0;
 }
 
 } // namespace benchlines

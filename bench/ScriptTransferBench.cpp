@@ -330,11 +330,5 @@ BENCHMARK(BM_BuildSef)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchlines::PrintLines();
-    return 0;
+    return benchlines::RunAndPrintLines(argc, argv);
 }

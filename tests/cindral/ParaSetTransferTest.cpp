@@ -3,16 +3,15 @@
 // transfers, and keeps the set honest when the drive refuses, falls silent or
 // the user stops the transfer.
 #include "Cindral.h"
-#include "CommSetting.h"
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
-#include "DriveStates.h"
 #include "Link.h"
 #include "ParaSet.h"
 #include "ParaSetFields.h"
 #include "ParaSetFixture.h"
 #include "ParamBlocks.h"
 #include "ResultCodes.h"
+#include "SimulatedLine.h"
 #include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "ValueFormat.h"
@@ -39,27 +38,15 @@ struct ParaSetTransfer : ::testing::Test {
     testsupport::TempProgramFolder folder;
     std::unique_ptr<sim::DriveSimulator> simulator;
 
-    void SetUp() override { Start(0, QUILLMARK_SOURCE_DIR "/data/models/"); }
-    void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
-        DriveStates::Clear();
-    }
+    void SetUp() override { Start(0); }
+    void TearDown() override { testsupport::StopSimulatedLine(simulator); }
 
-    void Start(int baud, const std::string& modelFolder) {
+    // The simulator paced at `baud` (0: at once), its models from `modelFolder`.
+    void Start(int baud, const std::string& modelFolder = testsupport::kModelFolder) {
         drivecall::ClosePort();
         simulator.reset();
-        sim::SimulatorOptions options;
-        options.stations = {{1, "QA100"}, {2, "QS700"}};
-        options.modelFolder = modelFolder;
-        options.baud = baud;
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 1000;
-        ASSERT_EQ(setCommSetting(&setting), kOk);
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine(
+            {.stations = {{1, "QA100"}, {2, "QS700"}}, .baud = baud, .modelFolder = modelFolder}, simulator));
         CConnectedSetData table;
         const struct {
             int entry, station;
@@ -343,7 +330,7 @@ TEST_F(ParaSetTransfer, WritingDisabledInTheDriveRefusesTheWholeSet) {
 }
 
 TEST_F(ParaSetTransfer, DriveFallingSilentMidReadLeavesTheSetAsItWas) {
-    Start(38400, QUILLMARK_SOURCE_DIR "/data/models/");
+    Start(38400);
     TestParaSet set;
     ASSERT_EQ(Read(set, "1"), kOk);
     ASSERT_EQ(setParaValue(set.get(), set.EntryNumber(1, 15), 20.0), kOk);
@@ -366,7 +353,7 @@ TEST_F(ParaSetTransfer, DriveFallingSilentMidReadLeavesTheSetAsItWas) {
 }
 
 TEST_F(ParaSetTransfer, DriveFallingSilentMidWriteReportsWhatReachedIt) {
-    Start(38400, QUILLMARK_SOURCE_DIR "/data/models/");
+    Start(38400);
     TestParaSet set;
     ASSERT_EQ(Read(set, "1"), kOk);
     for (int i = 0; i < set->entriesInUse; ++i)
@@ -401,7 +388,7 @@ TEST_F(ParaSetTransfer, DriveFallingSilentMidWriteReportsWhatReachedIt) {
 }
 
 TEST_F(ParaSetTransfer, StopRequestEndsTheTransferBetweenRequests) {
-    Start(38400, QUILLMARK_SOURCE_DIR "/data/models/");
+    Start(38400);
     TestParaSet set;
     ASSERT_EQ(Read(set, "1"), kOk);
     ASSERT_EQ(setParaValue(set.get(), set.EntryNumber(4, 1), 1.0), kOk);

@@ -21,6 +21,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmEditorTest.h"
 #include "PrmInfoDlg.h"
 #include "PrmTestSupport.h"
 #include "UieCmpExecDlg.h"
@@ -73,37 +74,24 @@ std::string EntryBytes(const CPrmDataSet& set) {
     return std::string(reinterpret_cast<const char*>(set.Record()->entries), sizeof set.Record()->entries);
 }
 
-struct PrmCompare : prmtest::DriveTest {
-    CPrmEditDoc* doc = nullptr;
-    CPrmEditView* view = nullptr;
+struct PrmCompare : prmtest::EditorTest {
     std::unique_ptr<MessageBoxRecorder> boxes;
 
     void SetUp() override {
-        prmtest::DriveTest::SetUp();
-        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
-        theApp.SetFileKind(0);
-        theApp.AddDocTemplate(MakePrmDocTemplate());
+        prmtest::EditorTest::SetUp();
         theApp.SetInfoWindowKind(MakePrmInfoWindowKind());
-        ASSERT_TRUE(theApp.InitInstance({}));
+        ASSERT_NO_FATAL_FAILURE(StartEditor());
         // Start-up takes the levels from the configuration: every level here.
         g_bParaAuthority1 = true;
         g_bParaAuthority2 = true;
-        ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
-        doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
-        ASSERT_NE(doc, nullptr);
-        view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
-        ASSERT_NE(view, nullptr);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(OpenNewDoc());
         ASSERT_EQ(view->GetConnectionEntry(), 1);
         boxes = std::make_unique<MessageBoxRecorder>();
     }
     void TearDown() override {
         boxes.reset();
-        theApp.ExitInstance();
-        prmtest::DriveTest::TearDown();
+        prmtest::EditorTest::TearDown();
     }
-
-    CPrmDataSet& Set() { return *doc->GetDataSet(); }
 
     // A parameter file of the document's set, edited by `edit` first.
     QString WriteFile(const std::string& name, const std::function<void(CPrmDataSet&)>& edit = {},

@@ -23,6 +23,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmEditorTest.h"
 #include "PrmMaruMSelectFuncDlg.h"
 #include "PrmOptionDlgs.h"
 #include "PrmTestSupport.h"
@@ -76,36 +77,20 @@ std::map<int, std::string> MbpollRead(const std::string& device, int address, in
     return run.values;
 }
 
-struct PrmEditViewDrive : prmtest::DriveTest {
-    CPrmEditDoc* doc = nullptr;
-    CPrmEditView* view = nullptr;
-
+struct PrmEditViewDrive : prmtest::EditorTest {
     void SetUp() override {
-        prmtest::DriveTest::SetUp();
-        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
-        theApp.SetFileKind(0); // not the kind an earlier test's File New left
-        theApp.AddDocTemplate(MakePrmDocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
-    void TearDown() override {
-        theApp.ExitInstance();
-        prmtest::DriveTest::TearDown();
+        prmtest::EditorTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartEditor());
     }
 
     // A new document read from connection entry 1 (a drive of model kind 0), shown.
     void OpenFromDrive() {
         // The kind the new-set command takes from its source dialog.
         theApp.SetFileKind(0);
-        ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenNewDoc());
         ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u);
-        doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
-        ASSERT_NE(doc, nullptr);
-        view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
-        ASSERT_NE(view, nullptr);
-        QApplication::processEvents();
         ASSERT_EQ(view->GetConnectionEntry(), 1);
     }
-    CPrmDataSet& Set() { return *doc->GetDataSet(); }
     // Edits P<group>.<number> through the chart page as the value entry does.
     void Edit(int group, int number, double value) {
         CPrmChartEditPage* page = view->ChartPage();
@@ -406,10 +391,7 @@ TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDo
     ASSERT_EQ(table.readData(), 0);
     table.setConnectionNo(0);
     ASSERT_EQ(table.writeData(), 0);
-    ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
-    doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
-    view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(OpenNewDoc());
     ASSERT_EQ(view->GetConnectionEntry(), 0);
     ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     Param(Set(), 1, 44)->writeStatus = cindral::kOutOfRange; // left by an earlier write

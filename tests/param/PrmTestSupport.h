@@ -4,15 +4,14 @@
 // (QA100), entry 2 station 2 (QS700), entry 1 the current connection.
 #pragma once
 
-#include "CommSetting.h"
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
-#include "DriveStates.h"
 #include "EnglishPack.h"
 #include "Link.h"
 #include "OnModal.h"
 #include "PrmDataSet.h"
 #include "ProgressDlg.h"
+#include "SimulatedLine.h"
 #include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
@@ -99,10 +98,8 @@ struct DriveTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
     }
     void TearDown() override {
-        drivecall::ClosePort();
-        simulator.reset();
+        testsupport::StopSimulatedLine(simulator);
         ReleaseRemovedPort();
-        cindral::DriveStates::Clear();
         CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);
         g_bParaAuthority1 = false;
         g_bParaAuthority2 = false;
@@ -131,22 +128,14 @@ struct DriveTest : ::testing::Test {
     // `modelFolder`.
     void StartSimulator(int baud, const std::string& firstModel = "QA100",
                         const std::vector<sim::StationSpec>& more = {},
-                        const std::string& modelFolder = QUILLMARK_SOURCE_DIR "/data/models/") {
+                        const std::string& modelFolder = testsupport::kModelFolder) {
         drivecall::ClosePort();
         simulator.reset();
         ReleaseRemovedPort();
-        sim::SimulatorOptions options;
-        options.stations = {{1, firstModel}, {2, "QS700"}};
+        sim::SimulatorOptions options{
+            .stations = {{1, firstModel}, {2, "QS700"}}, .baud = baud, .modelFolder = modelFolder};
         options.stations.insert(options.stations.end(), more.begin(), more.end());
-        options.modelFolder = modelFolder;
-        options.baud = baud;
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        ASSERT_TRUE(simulator->Start(&error)) << error;
-        SCommSetting setting;
-        setting.port = simulator->PortPath();
-        setting.responseTimeoutMs = 1000;
-        ASSERT_EQ(setCommSetting(&setting), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine(options, simulator));
         // A silent drive is noticed quickly.
         drivecall::LinkSettings link = drivecall::GetLinkSettings();
         link.timeoutMs = 150;

@@ -15,6 +15,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
+#include "PrmEditorTest.h"
 #include "PrmFuncCodeSetValDlg.h"
 #include "PrmTestSupport.h"
 #include "UpDownControl.h"
@@ -86,17 +87,12 @@ struct StationLog {
     }
 };
 
-struct ValueEntry : prmtest::DriveTest {
-    CPrmEditDoc* doc = nullptr;
-    CPrmEditView* view = nullptr;
+struct ValueEntry : prmtest::EditorTest {
     CPrmChartEditPage* page = nullptr;
 
     void SetUp() override {
-        prmtest::DriveTest::SetUp();
-        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
-        theApp.SetFileKind(0);
-        theApp.AddDocTemplate(MakePrmDocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
+        prmtest::EditorTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartEditor());
         // Every row shown: the start took the shipped level from the ini.
         g_bParaAuthority1 = true;
         g_bParaAuthority2 = true;
@@ -105,23 +101,15 @@ struct ValueEntry : prmtest::DriveTest {
         calls.openStation = &StationLog::Open;
         calls.closeStation = &StationLog::Close;
         calls.writePara = &StationLog::Write;
-        ASSERT_EQ(theApp.GetMainWnd()->OpenNewDocFromStation(1, QStringLiteral(".FPD")), 0);
-        doc = qobject_cast<CPrmEditDoc*>(theApp.GetDocTemplates().front()->GetDocuments().front());
-        ASSERT_NE(doc, nullptr);
-        view = qobject_cast<CPrmEditView*>(doc->GetViews().front());
-        ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenNewDoc());
         page = view->ChartPage();
         ASSERT_NE(page, nullptr);
-        QApplication::processEvents();
         doc->SetModifiedFlag(false);
     }
     void TearDown() override {
         CPrmFuncCodeSetValDlg::DriveCalls() = CPrmFuncCodeSetValDlg::LibraryCalls();
-        theApp.ExitInstance();
-        prmtest::DriveTest::TearDown();
+        prmtest::EditorTest::TearDown();
     }
-
-    CPrmDataSet& Set() { return *doc->GetDataSet(); }
 
     // Double-clicks the cell of P<group>.<number> in `column`, scrolled into
     // view; `inDialog` acts on the value entry dialog if one opens. Returns

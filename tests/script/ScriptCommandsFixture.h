@@ -18,6 +18,7 @@
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "ScriptEditorProgram.h"
 #include "ScriptPageMenu.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
@@ -30,7 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 
-struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue {
+struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue, ScriptEditorProgram {
     static constexpr int kScriptStation = 1;
     static constexpr int kNoScriptStation = 2;
     static constexpr int kSilentStation = 3;
@@ -39,10 +40,7 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue {
     testsupport::EnglishPack pack;
     std::unique_ptr<sim::DriveSimulator> simulator;
     testsupport::MessageBoxRecorder boxes;
-    CMainFrame* frame = nullptr;
     CScriptEditView* view = nullptr;
-    std::vector<platform::FileDialogRequest> fileRequests;
-    QStringList fileAnswers;
 
     // The current connection's station; a derived fixture sets another one.
     int initialStation = kScriptStation;
@@ -61,25 +59,12 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue {
         CConnectedSetData().setnState();
         ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
 
-        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
-        theApp.AddDocTemplate(MakeScriptDocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-        frame->show();
-        platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {
-            fileRequests.push_back(request);
-            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-        });
-        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::ScriptEditor));
-        QApplication::processEvents();
-        view = qobject_cast<CScriptEditView*>(frame->GetActiveView());
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        view = OpenScriptWindow();
         ASSERT_TRUE(view);
-        QApplication::processEvents();
     }
     void TearDown() override {
-        platform::setFileDialogAnswerer({});
-        boxes.QueueAnswer(QMessageBox::No); // a close question is answered No
-        theApp.ExitInstance();
+        EndProgram(boxes);
         drivecall::ClosePort();
         simulator.reset();
         CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);

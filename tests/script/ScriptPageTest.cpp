@@ -20,6 +20,7 @@
 #include "ScriptDocTemplate.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditView.h"
+#include "ScriptEditorProgram.h"
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "SscFile.h"
@@ -59,44 +60,17 @@ using testsupport::MessageBoxRecorder;
 
 namespace {
 
-constexpr int kScriptCommand = cmd::ScriptEditor;
-
-struct ScriptPageTest : ::testing::Test {
+struct ScriptPageTest : ::testing::Test, ScriptEditorProgram {
     testsupport::TempProgramFolder folder;
     testsupport::EnglishPack pack;
-    CMainFrame* frame = nullptr;
-    std::vector<platform::FileDialogRequest> fileRequests;
-    QStringList fileAnswers;
 
-    void SetUp() override {
-        ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
-        theApp.AddDocTemplate(MakeScriptDocTemplate());
-        ASSERT_TRUE(theApp.InitInstance({}));
-        frame = theApp.GetMainWnd();
-        frame->show();
-        platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {
-            fileRequests.push_back(request);
-            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-        });
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartProgram()); }
     void TearDown() override {
-        platform::setFileDialogAnswerer({});
-        MessageBoxRecorder boxes; // a close question at the end is answered No
-        boxes.QueueAnswer(QMessageBox::No);
-        theApp.ExitInstance();
+        MessageBoxRecorder boxes;
+        EndProgram(boxes);
     }
 
     QString Path(const char* name) const { return QString::fromStdString(folder.FilePath(name)); }
-
-    // Opens the script window with command 33017, as a person does.
-    CScriptEditView* OpenScriptWindow() {
-        EXPECT_TRUE(testsupport::RunCommand(*frame, kScriptCommand));
-        QApplication::processEvents();
-        auto* view = qobject_cast<CScriptEditView*>(frame->GetActiveView());
-        if (view)
-            QApplication::processEvents(); // the posted refresh
-        return view;
-    }
     static QPlainTextEdit* Output(CScriptEditView& view) {
         return view.Page()->findChild<QPlainTextEdit*>(QStringLiteral("c3057"));
     }

@@ -26,18 +26,28 @@ inline void UseSimulatorPort(const sim::DriveSimulator& simulator, int responseT
     ASSERT_EQ(setCommSetting(&setting), 0);
 }
 
-// Starts the simulator with these stations and makes it the line; the
-// default time-out is generous for a sanitised build.
+// The drive models the simulated drives are made from.
+inline const std::string kModelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
+
+// Starts the simulator as `options` say and makes it the line; the default
+// time-out is generous for a sanitised build.
+inline void StartSimulatedLine(const sim::SimulatorOptions& options,
+                               std::unique_ptr<sim::DriveSimulator>& simulator,
+                               int responseTimeoutMs = 1000) {
+    simulator = std::make_unique<sim::DriveSimulator>(options);
+    std::string error;
+    ASSERT_TRUE(simulator->Start(&error)) << error;
+    ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator, responseTimeoutMs));
+}
+
+// Starts the simulator with these stations, of the project's models, at once.
 inline void StartSimulatedLine(std::vector<sim::StationSpec> stations,
                                std::unique_ptr<sim::DriveSimulator>& simulator,
                                int responseTimeoutMs = 1000) {
     sim::SimulatorOptions options;
     options.stations = std::move(stations);
-    options.modelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
-    simulator = std::make_unique<sim::DriveSimulator>(options);
-    std::string error;
-    ASSERT_TRUE(simulator->Start(&error)) << error;
-    ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator, responseTimeoutMs));
+    options.modelFolder = kModelFolder;
+    StartSimulatedLine(options, simulator, responseTimeoutMs);
 }
 
 // Closes the line before the simulator goes, and forgets the drives' states,
