@@ -56,7 +56,7 @@ std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::ve
     int registersRead = 0;
     short dResult = kScriptCancelled;
     if (registers > 0 && !stop)
-        dResult = ReadVarImageInSession(station, false, true, list, image, &registersRead);
+        dResult = ReadVarImageInSession(station, false, true, list, image, &registersRead, &stop);
     for (SMonitorValue& value : values) {
         if (value.code == kScriptVarM) {
             value.result = mResult;

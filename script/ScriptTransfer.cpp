@@ -2,6 +2,7 @@
 
 #include "Crc16.h"
 #include "LanguagePack.h"
+#include "ScriptCompileLimits.h"
 #include "ScriptResults.h"
 #include "ScriptTextCodec.h"
 #include "ScriptVarOps.h"
@@ -14,8 +15,6 @@
 namespace scriptdrive {
 namespace {
 
-// Data of this length or more cannot be described by the end frame.
-constexpr int kMaxTransfer = 65535;
 constexpr int kClearAll = 11;
 constexpr int kClearProgress = 10;
 constexpr int kFlashPasses = 3;
@@ -156,7 +155,7 @@ short RunScriptDownload(const SScriptDownloadData& data, IScriptTransferProgress
     const int n = static_cast<int>(data.bytes.size());
     progress.SetTotal(ScriptDownloadTotal(data));
     progress.SetDone(0);
-    if (n >= kMaxTransfer)
+    if (static_cast<std::uint32_t>(n) >= kScriptSizeLimit)
         return kScriptTooLarge;
     if (!data.station)
         return kScriptStationNotOpen;

@@ -4,7 +4,6 @@
 #include "ScriptEditDlg.h"
 
 #include "CheckedFormat.h"
-#include "Cp936Codec.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
@@ -12,6 +11,7 @@
 #include "ScriptDownloadDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptImage.h"
+#include "ScriptTextCodec.h"
 #include "ScriptTransferJobs.h"
 #include "WaitCursor.h"
 
@@ -155,7 +155,7 @@ void CScriptEditDlg::OnUpload() {
     QString text;
     // Data that are not script text in code page 936 are not uploadable: the
     // editor and the document keep theirs.
-    if (result == 0 && !platform::DecodeCp936(uploaded, text))
+    if (result == 0 && !DecodeScriptText(uploaded, text))
         result = kScriptNotUploadable;
     switch (result) {
     case 0:

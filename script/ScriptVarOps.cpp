@@ -69,7 +69,7 @@ short SendInitVarRows(std::uint8_t station, const SScriptInitVarTable& table,
 
 short ReadVarImageInSession(std::uint8_t station, bool readM, bool readD,
                             const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
-                            int* registersRead) {
+                            int* registersRead, const std::atomic<bool>* stop) {
     if (registersRead)
         *registersRead = 0;
     if (readM)
@@ -79,6 +79,8 @@ short ReadVarImageInSession(std::uint8_t station, bool readM, bool readD,
         for (const int number : list) {
             if (number < 0 || number >= kScriptDRegisters)
                 continue;
+            if (stop && *stop)
+                return kScriptCancelled;
             if (const short result = ReadScriptDRegister(station, static_cast<std::uint8_t>(number),
                                                          image.dRegisters[static_cast<std::size_t>(number)]);
                 result != 0)

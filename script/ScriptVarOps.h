@@ -7,6 +7,7 @@
 #include "ScriptTables.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -44,10 +45,11 @@ short ReadVarImage(std::uint8_t station, bool readM, bool readD,
 // D registers of `list` in list order (-1 entries skipped), each straight
 // into `image`, stopping at the first failure; a failed M read leaves the M
 // words and reads no register. `registersRead` (may be null) counts the list
-// entries read.
+// entries read; a set `stop` (may be null) ends the reads with kScriptCancelled
+// before the next request.
 short ReadVarImageInSession(std::uint8_t station, bool readM, bool readD,
                             const std::array<int, kScriptDRegisters>& list, SScriptVarImage& image,
-                            int* registersRead = nullptr);
+                            int* registersRead = nullptr, const std::atomic<bool>* stop = nullptr);
 // With the poll's station open: global `name` by sub-command 53; -1 for a
 // name of 0 or more than 30 bytes (nothing sent), -2 when the exchange
 // fails, else the reply's status code; `value` only on 0.

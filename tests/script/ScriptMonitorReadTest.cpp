@@ -7,6 +7,8 @@
 #include "ScriptVarRules.h"
 
 #include <bit>
+#include <chrono>
+#include <thread>
 
 using namespace scriptdrive;
 using scripttest::HeardRequest;
@@ -161,6 +163,31 @@ TEST_F(ScriptDriveLine, TheMonitorStopsBetweenRequestsWhenAsked) {
     EXPECT_TRUE(SubsSince(mark).empty());
     for (const SMonitorValue& value : values)
         EXPECT_NE(value.result, 0);
+}
+
+// A stop asked for while a register is being read ends the step before the
+// next register is asked for.
+TEST_F(ScriptDriveLine, TheMonitorStopsBetweenRegisterReads) {
+    const CScriptStation open(1);
+    simulator->SetExtraDelay(std::chrono::milliseconds(200));
+    std::atomic<bool> stop{false};
+    const std::uint64_t mark = Mark();
+    std::vector<SMonitorValue> values;
+    std::thread poll([&] {
+        values = ReadMonitorValues(
+            1, {{0, kScriptVarDD, 1, {}}, {1, kScriptVarDD, 2, {}}, {2, kScriptVarDD, 3, {}}}, stop);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (SubsSince(mark).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    poll.join();
+    simulator->SetExtraDelay(std::chrono::milliseconds(0));
+    EXPECT_EQ(SubsSince(mark), std::vector<int>{kSubReadD});
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(Row(values, 0)->result, 0) << "the register asked for before the stop keeps its value";
+    EXPECT_NE(Row(values, 1)->result, 0);
+    EXPECT_NE(Row(values, 2)->result, 0);
 }
 
 } // namespace
