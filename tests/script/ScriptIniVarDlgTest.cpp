@@ -43,9 +43,14 @@ struct ScriptIniVarTest : ScriptCommandsFixture {
 
     CScriptIniVarDlg* Open() {
         EXPECT_TRUE(ClickPageButton(3105));
-        CScriptIniVarDlg* dialog = Page().InitVarDialog();
-        EXPECT_TRUE(dialog && dialog->isVisible());
-        return dialog;
+        // The button posts the command, and the command posts the opening:
+        // two turns of the event loop, which a slow first layout may delay.
+        const auto shown = [this] {
+            const CScriptIniVarDlg* dialog = Page().InitVarDialog();
+            return dialog && dialog->isVisible();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
+        return Page().InitVarDialog();
     }
     static void DoubleClickCell(CScriptVarList& list, int row, int column) {
         const QModelIndex index = list.model()->index(row, column);

@@ -387,12 +387,16 @@ TEST_F(ScriptMonitorTest, TheDataColumnOpensTheWriteDialogPrefilled) {
     EXPECT_EQ(value, "1");
     EXPECT_TRUE(onChecked);
 
-    // An empty row opens nothing.
+    // An empty row opens nothing. A dialog that did open runs modally inside
+    // the key press and is gone when it returns: it is caught as it shows.
     bool opened = false;
+    WhenShown<CScriptMonitorDataWriteDlg>([&](CScriptMonitorDataWriteDlg& dialog) {
+        opened = true;
+        dialog.reject();
+    });
     List().setCurrentCell(5, CScriptVarList::kColData);
     QTest::keyClick(&List(), Qt::Key_F2);
-    QApplication::processEvents();
-    opened = QApplication::activeModalWidget() != nullptr;
+    QTest::qWait(50);
     EXPECT_FALSE(opened);
 }
 
