@@ -69,9 +69,7 @@ QPixmap Bitmap(int id) {
 }
 
 QFont OutputFont() {
-    const QStringList families = QFontDatabase::families();
-    QFont font(families.contains(QStringLiteral("Courier New")) ? QStringLiteral("Courier New")
-                                                                : QStringLiteral("DejaVu Sans Mono"));
+    QFont font(FixedPitchFamily(QStringLiteral("Courier New")));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPixelSize(18);
