@@ -3,22 +3,17 @@
 // of this process alone. No widget library is linked, so these programs also
 // build in the thread checker's build.
 #include "LanguagePack.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("QuillmarkTests"));
-    QCoreApplication::setApplicationName(QStringLiteral("QuillmarkTests"));
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    const QTemporaryDir settingsFolder;
+    testsupport::IsolateApplicationSettings(settingsFolder);
     ::testing::InitGoogleTest(&argc, argv);
     platform::setLanguagePackFolder(QUILLMARK_BIN_DIR);
     return RUN_ALL_TESTS();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <fstream>
 #include <sstream>
@@ -53,6 +56,14 @@ void UseEnglishPack() {
 }
 void UseChinesePack() {
     platform::setLanguagePackFolder(QUILLMARK_CHS_PACK_DIR);
+}
+
+void IsolateApplicationSettings(const QTemporaryDir& folder) {
+    QCoreApplication::setOrganizationName(QStringLiteral("QuillmarkTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("QuillmarkTests"));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
 }
 
 } // namespace testsupport

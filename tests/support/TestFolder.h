@@ -1,5 +1,5 @@
 // GUI-free helpers of the tests: a temporary program folder, whole files,
-// and the language pack the tests use.
+// the language pack the tests use, and the test application's settings.
 #pragma once
 
 #include <QTemporaryDir>
@@ -30,5 +30,11 @@ std::string ReadFile(const std::string& path);
 // tests' Chinese pack.
 void UseEnglishPack();
 void UseChinesePack();
+
+// Names the test application and sends its user settings (the recent-file
+// list) to `folder`, a folder of this test process alone: not the user's,
+// and not another test's running beside it. Called once the application
+// object exists.
+void IsolateApplicationSettings(const QTemporaryDir& folder);
 
 } // namespace testsupport

@@ -3,25 +3,18 @@
 #include "FileDialog.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QuillmarkTests"));
-    QApplication::setApplicationName(QStringLiteral("QuillmarkTests"));
-    // User settings (the recent-file list) go to a folder of this test
-    // process alone: not the user's, and not another test's running beside it.
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    const QTemporaryDir settingsFolder;
+    testsupport::IsolateApplicationSettings(settingsFolder);
     ::testing::InitGoogleTest(&argc, argv);
 
     platform::setLanguagePackFolder(QUILLMARK_BIN_DIR);
