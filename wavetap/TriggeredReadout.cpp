@@ -220,7 +220,10 @@ int TrgHistoricalTrace(STrgCommand* command, int arg2, STraceArea* area, SDigita
     const SStoreLayout layout = SStoreLayout::From(*command);
     const int samples = static_cast<std::int16_t>(command->TriggerSamples & 0xFFFF);
     const int slot = command->TriggerSlot;
-    if (!id || samples < 1 || !layout.SlotCountsOk() || slot < 0 || slot >= layout.SlotsInUse()) {
+    // The read-out asks the trigger slot's drive: a slot naming no station
+    // would reach the broadcast address or another drive.
+    if (!id || samples < 1 || !layout.SlotCountsOk() || slot < 0 || slot >= layout.SlotsInUse() ||
+        layout.drive[slot] < 1 || layout.drive[slot] > 255) {
         acs.SetError(WAVETAP_ERROR_BAD_ARGUMENT);
         return 0;
     }
@@ -246,7 +249,7 @@ int TrgHistoricalTrace(STrgCommand* command, int arg2, STraceArea* area, SDigita
         PublishIndex(area->Write, 0);
         PublishIndex(area->State, WAVETAP_AREA_RUNNING);
     }
-    const int station = command->Drive[slot] & 0xFF;
+    const int station = layout.drive[slot];
     return CReadout(*area, layout, station, samples).Run();
 }
 

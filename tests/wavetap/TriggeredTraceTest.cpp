@@ -198,5 +198,20 @@ TEST_F(Triggered, ACaptureLengthOutside1To32767IsRefusedUnsent) {
     }
 }
 
+// The read-out's drive is the trigger slot's: a slot naming no drive (0, or
+// 256, which the link would send as the broadcast address) or a number
+// beyond 255 (300 would reach station 44) is refused before anything is sent.
+TEST_F(Triggered, ATriggerSlotNamingNoDriveIsRefusedUnsent) {
+    for (int drive : {0, 256, 300, -1}) {
+        SCOPED_TRACE(drive);
+        STrgCommand command = Capture(20);
+        command.Drive[command.TriggerSlot] = drive;
+        const std::uint64_t before = simulator->RequestsFor(1);
+        EXPECT_EQ(ReadOut(command), 0);
+        EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT);
+        EXPECT_EQ(simulator->RequestsFor(1), before);
+    }
+}
+
 } // namespace
 } // namespace tracetest
