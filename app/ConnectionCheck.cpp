@@ -32,7 +32,8 @@ QString formatEntry(unsigned id, int entry) {
 } // namespace
 
 COncConnectionCheckManager::COncConnectionCheckManager() {
-    // Windows timers tick no faster than 10 ms; a faster poll would flood the bus.
+    // A period under 10 ms would poll the bus faster than any drive can answer
+    // and starve the other windows' requests, so the check runs at 10 ms at least.
     m_interval = std::max(ReadMainIniInt("Connect", "C_CheckInterval", 1000), kMinimumInterval);
     m_enabled = ReadMainIniInt("Connect", "ConnectionCheck", 0) != 0 ? 1 : 0;
 }

@@ -12,7 +12,7 @@ UpDownControl::UpDownControl(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
     for (QToolButton* arrow : {up_, down_}) {
         // The arrows repeat while held and never take the focus from the
-        // buddy, as the Windows control's arrows do.
+        // buddy, so typing goes on where it was.
         arrow->setAutoRepeat(true);
         arrow->setFocusPolicy(Qt::NoFocus);
         arrow->setAutoRaise(false);

@@ -1,5 +1,5 @@
 // A pair of arrow buttons that steps an integer position within a range and
-// may have a buddy field beside it. It keeps the Windows control's rules that
+// may have a buddy field beside it. It keeps the rules that
 // dialog code relies on: the range may run backwards (the default is 100..0),
 // and the step's sign follows the range, so the up arrow moves towards the
 // range's second bound: -1 for 100..0, +1 for 0..100. Before the position
