@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
+#include "FirstPaint.h"
 #include "ICMCountry.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -113,6 +114,7 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     auto* frame = new CMainFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     m_pMainWnd = frame;
+    platform::ReportFirstPaintWhenAsked(*frame);
     frame->SetCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
     frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
