@@ -146,9 +146,12 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
 bool CTovrelApp::ProcessCommandLine(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         // No file: no empty document; the communication settings open once
-        // the main window is up, unless switched off.
-        if (ReadMainIniInt("FileSerive", "InitialDialog", 1) != 0)
-            m_pMainWnd->PostCommand(cmd::CommSettings);
+        // the main window has painted, unless switched off: the dialog and
+        // its probe of the serial ports do not hold the window back.
+        if (ReadMainIniInt("FileSerive", "InitialDialog", 1) != 0) {
+            CMainFrame* frame = m_pMainWnd;
+            platform::AfterFirstPaint(*frame, [frame] { frame->PostCommand(cmd::CommSettings); });
+        }
         return true;
     }
     const QString& path = arguments.first();
