@@ -106,7 +106,9 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     InstallBuiltInSimulator();
 
     g_clrViewBack = QApplication::palette("QMenu").color(QPalette::Window);
-    m_pTransferBuf = std::make_unique<char[]>(kTransferBufferSize);
+    // Left unfilled: nothing reads it before a transfer has written it, and
+    // zeroing 5 MB would touch every page on the way to the first paint.
+    m_pTransferBuf = std::make_unique_for_overwrite<char[]>(kTransferBufferSize);
     m_bTrialRunEnable = ReadMainIniInt("TrialRun", "Enable", 0);
     LoadServoTypes();
 
