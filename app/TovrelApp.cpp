@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "FileDialog.h"
 #include "FileNewDlg.h"
+#include "FirstPaint.h"
 #include "ICMCountry.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
@@ -105,7 +106,9 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     InstallBuiltInSimulator();
 
     g_clrViewBack = QApplication::palette("QMenu").color(QPalette::Window);
-    m_pTransferBuf = std::make_unique<char[]>(kTransferBufferSize);
+    // Left unfilled: nothing reads it before a transfer has written it, and
+    // zeroing 5 MB would touch every page on the way to the first paint.
+    m_pTransferBuf = std::make_unique_for_overwrite<char[]>(kTransferBufferSize);
     m_bTrialRunEnable = ReadMainIniInt("TrialRun", "Enable", 0);
     LoadServoTypes();
 
@@ -113,6 +116,7 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     auto* frame = new CMainFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     m_pMainWnd = frame;
+    platform::ReportFirstPaintWhenAsked(*frame);
     frame->SetCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
     frame->SetCommandHandler(cmd::AppExit, [frame] { frame->close(); });
     frame->SetCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
@@ -144,9 +148,12 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
 bool CTovrelApp::ProcessCommandLine(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         // No file: no empty document; the communication settings open once
-        // the main window is up, unless switched off.
-        if (ReadMainIniInt("FileSerive", "InitialDialog", 1) != 0)
-            m_pMainWnd->PostCommand(cmd::CommSettings);
+        // the main window has painted, unless switched off: the dialog and
+        // its probe of the serial ports do not hold the window back.
+        if (ReadMainIniInt("FileSerive", "InitialDialog", 1) != 0) {
+            CMainFrame* frame = m_pMainWnd;
+            platform::AfterFirstPaint(*frame, [frame] { frame->PostCommand(cmd::CommSettings); });
+        }
         return true;
     }
     const QString& path = arguments.first();

@@ -39,6 +39,9 @@ using testsupport::TempProgramFolder;
 
 namespace {
 
+// Only ends a hung test; a loaded machine stays far inside it.
+constexpr int kHungMs = 30000;
+
 struct StartupTest : ::testing::Test {
     void TearDown() override {
         app.ExitInstance();
@@ -61,12 +64,36 @@ TEST_F(StartupTest, WithoutAFileTheCommunicationSettingsAreOfferedOnceTheWindowI
     ASSERT_TRUE(app.InitInstance({}));
     QSignalSpy routed(app.GetMainWnd(), &CMainFrame::commandRouted);
     EXPECT_EQ(routed.count(), 0); // posted, not yet run
-    ProcessEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Closed().isEmpty(); }, kHungMs));
     ASSERT_EQ(routed.count(), 1);
     EXPECT_EQ(routed.at(0).at(0).toInt(), cmd::CommSettings);
     EXPECT_EQ(dialogs.Closed(), QStringList{QStringLiteral("CUieCommSetDlg")});
     EXPECT_TRUE(app.GetMainWnd()->MdiArea()->subWindowList().isEmpty()); // no empty document
     EXPECT_NE(app.GetTransferBuffer(), nullptr);
+}
+
+TEST_F(StartupTest, TheCommunicationSettingsWaitForTheMainWindowsFirstPaint) {
+    // Notes, as the settings dialog shows, whether the main window has painted.
+    struct PaintOrder : QObject {
+        bool framePainted = false;
+        QList<bool> dialogShownAfterPaint;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (!watched->isWidgetType())
+                return false;
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget->window() == theApp.GetMainWnd())
+                framePainted = true;
+            if (event->type() == QEvent::Show && widget->inherits("CUieCommSetDlg"))
+                dialogShownAfterPaint << framePainted;
+            return false;
+        }
+    } order;
+    QApplication::instance()->installEventFilter(&order);
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[ServoType]\nNumOfServo=2\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Closed().isEmpty(); }, kHungMs));
+    EXPECT_EQ(order.dialogShownAfterPaint, QList<bool>{true});
 }
 
 TEST_F(StartupTest, InitialDialogSwitchedOffOpensNothing) {
