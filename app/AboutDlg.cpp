@@ -32,9 +32,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->c11817->setText(platform::langText(
         "This program is free software, licensed under the GNU General Public License, version 3 or later.",
         "本程序是自由软件，依据 GNU 通用公共许可证第 3 版或更高版本授权。"));
-    m_ui->c2880->setText(platform::langText("Web site: ", "网址：") + link(web, web));
-    m_ui->c2881->setText(platform::langText("E-mail: ", "电子邮件：") +
-                         link(QStringLiteral("mailto:") + mail, mail));
+    // Each line is its link as a whole, blue from its caption on; the label is
+    // only as wide as its text, so the hand cursor shows where a click opens.
+    m_ui->c2880->setText(link(web, platform::langText("Web site: ", "网址：") + web));
+    m_ui->c2881->setText(
+        link(QStringLiteral("mailto:") + mail, platform::langText("E-mail: ", "电子邮件：") + mail));
     m_ui->c3099->setText(platform::langText("Telephone: +00 000 000 0000", "电话：+00 000 000 0000"));
 
     // The e-mail line opens a new message to the address, not the bare address.

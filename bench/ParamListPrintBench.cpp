@@ -59,7 +59,7 @@ void BM_PrintEveryPageToPdf(benchmark::State& state) {
     platform::MessageBoxAnswerer boxes =
         platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest&) { return QMessageBox::Ok; });
     for (auto _ : state)
-        if (!platform::PrintView(nullptr, *full.view)) {
+        if (platform::PrintView(nullptr, *full.view).result != platform::PrintOutcome::Result::Printed) {
             state.SkipWithError("print failed");
             break;
         }

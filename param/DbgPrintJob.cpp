@@ -1,5 +1,6 @@
 #include "DbgPrintJob.h"
 
+#include "PrintCommands.h"
 #include "PrintContext.h"
 #include "PrintDialogs.h"
 #include "PrintOutputFile.h"
@@ -93,13 +94,19 @@ bool RunDbgPrintJob(DbgPrintJob& job) {
     printer.setCopyCount(1);
     printer.setDocName(job.documentName);
 
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    const auto fail = [&target] {
+        ShowPrintFailedMessage(target);
+        return false;
+    };
     platform::PrintOutputFile output;
     if (!output.redirect(printer))
-        return false;
+        return fail();
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return fail();
     platform::PrintContext dc(painter, platform::PrintContext::Mapping::TenthMillimetre);
     job.printTime = QDateTime::currentDateTime();
     job.layout = MeasureDbgPrintLayout(dc, job.lineCount);
@@ -134,12 +141,13 @@ bool RunDbgPrintJob(DbgPrintJob& job) {
             for (int copy = 0; copy < copies && ok; ++copy)
                 producePage(page);
     }
+    const bool cancelled = cancelWindow->cancelled();
     cancelWindow.reset();
 
     if (!ok) {
         printer.abort();
         painter.end();
-        return false;
+        return cancelled ? false : fail();
     }
-    return painter.end() && output.commit();
+    return (painter.end() && output.commit()) || fail();
 }

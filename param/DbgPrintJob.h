@@ -34,7 +34,8 @@ struct DbgPrintJob {
 
 // Runs the job with the owner disabled; true when it reached the printer (or its file) whole. A
 // cancelled dialog, a cancelled or failed job or a job while another runs
-// gives false and no output: file output goes to a temporary file in the
+// gives false and no output; a job that could not start or broke off says so
+// in a message: file output goes to a temporary file in the
 // same folder that is renamed over the target only at the end.
 bool RunDbgPrintJob(DbgPrintJob& job);
 

@@ -2,7 +2,6 @@
 
 #include "FlexGrid.h"
 #include "LanguagePack.h"
-#include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
 #include "PrmChartHost.h"
@@ -364,11 +363,7 @@ void CPrmChartEditPage::OnRestoreDefault() {
     CPrmDataSet* set = DataSet();
     if (m_nCurrentEntry <= 0 || !RowEntry(m_nCurrentEntry) || m_grid->GetRowSel() != m_nCurrentEntry ||
         !set) {
-        platform::MessageBoxRequest request;
-        request.text = platform::resString(kNoCurrentRowId);
-        request.caption = platform::resString(57344u);
-        request.icon = QMessageBox::NoIcon;
-        platform::showMessageBox(MessageOwner(), request);
+        ShowMessageText(platform::resString(kNoCurrentRowId), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     m_pCurrentEntry = RowEntry(m_nCurrentEntry);
@@ -506,6 +501,10 @@ void CPrmChartEditPage::showEvent(QShowEvent* event) {
     CUieScalablePage::showEvent(event);
     if (m_nCurrentEntry >= 1 && m_nCurrentEntry <= cindral::kMaxParaEntries)
         LoadCurrentValue();
+    OnCompareRowsChanged();
+}
+
+void CPrmChartEditPage::OnCompareRowsChanged() {
     if (m_nInitialised && m_nCompareNode > 0 && m_tree->currentItem() == TreeItem(m_nCompareNode)) {
         ShowRows(kCompareResult, 0, false);
         m_nCurrentEntry = 0;

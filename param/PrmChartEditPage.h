@@ -88,6 +88,9 @@ public:
     // After a read, an initialisation or an access-level change: the tree and
     // the rows again, in the same view.
     void RefreshValues();
+    // The view's compare table was written again: the compare view, when it
+    // is the one shown, shows the new results.
+    void OnCompareRowsChanged();
     // Entry `index` of the document changed; with `refill` its row is
     // written again.
     void OnEntryChanged(int index, int refill);

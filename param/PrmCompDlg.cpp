@@ -1,6 +1,7 @@
 #include "PrmCompDlg.h"
 #include "ui_D474.h"
 
+#include "DocTemplate.h"
 #include "FileDialog.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
@@ -26,6 +27,14 @@ constexpr unsigned kNoFileId = 14189;
 constexpr unsigned kFileFailedId = 15387;
 constexpr unsigned kNoWindowId = 15394;
 constexpr unsigned kOtherKindId = 43336;
+constexpr unsigned kParamDocStringId = 10130;
+
+// Parameter files only, named as the pack names them for opening a set.
+QString ParameterFileFilter() {
+    const QString name =
+        platform::resString(kParamDocStringId).split(QLatin1Char('\n')).value(CUieDocTemplate::filterName);
+    return name + QStringLiteral("|*.FPD||");
+}
 
 } // namespace
 
@@ -53,8 +62,7 @@ CPrmCompDlg::CPrmCompDlg(int kind, CPrmEditView* view, QWidget* parent)
 CPrmCompDlg::~CPrmCompDlg() = default;
 
 void CPrmCompDlg::OnBrowse() {
-    // The same filter in every language.
-    const QString path = prmcompare::BrowseParameterFile(this, QStringLiteral("功能参数文件(*.FPD)|*.FPD||"));
+    const QString path = prmcompare::BrowseParameterFile(this, ParameterFileFilter());
     if (path.isEmpty())
         return;
     m_ui->c2820->setText(path);

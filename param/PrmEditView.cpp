@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrintCommands.h"
 #include "PrintList.h"
 #include "PrmAuthority.h"
 #include "PrmChartEditPage.h"
@@ -30,6 +31,13 @@ constexpr u16 kInitParamsCommand = 25;
 QString UpToFirstBlank(const QString& text) {
     const int blank = text.indexOf(QLatin1Char(' '));
     return blank < 0 ? text : text.left(blank);
+}
+
+// A job that could not start or broke off is told; a declined or cancelled
+// one is not.
+void ReportFailedPrint(const platform::PrintOutcome& outcome) {
+    if (outcome.failed())
+        ShowPrintFailedMessage(outcome.target);
 }
 
 } // namespace
@@ -146,10 +154,10 @@ bool CPrmEditView::OnCmdMsg(int id) {
         OnFileSaveAs();
         return true;
     case kFilePrint:
-        platform::PrintView(this, *this);
+        ReportFailedPrint(platform::PrintView(this, *this));
         return true;
     case kFilePrintPreview:
-        platform::PrintPreviewView(this, *this);
+        ReportFailedPrint(platform::PrintPreviewView(this, *this));
         return true;
     case kCommSettings:
         if (CMainFrame* frame = theApp.GetMainWnd())

@@ -125,7 +125,7 @@ void CPrmPropertyListPage::OnModelChange() {
     const int sel = combo->currentIndex();
     const QString text = combo->currentText();
     if (text.size() < kShortestVariantText) {
-        ShowMessageText(platform::resString(kVariantRefusedId), QMessageBox::Ok, QMessageBox::NoIcon);
+        ShowMessageText(platform::resString(kVariantRefusedId), QMessageBox::Ok, QMessageBox::Warning);
         Reselect();
         return;
     }
@@ -145,7 +145,7 @@ void CPrmPropertyListPage::OnModelChange() {
         convertParaValue(e690->valueFormat, sel, &value, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0) !=
             0 ||
         setSetModel(record, m_nModelCode, sel) != 0) {
-        ShowMessageText(platform::resString(kVariantRefusedId), QMessageBox::Ok, QMessageBox::NoIcon);
+        ShowMessageText(platform::resString(kVariantRefusedId), QMessageBox::Ok, QMessageBox::Warning);
         Reselect();
         return;
     }

@@ -6,6 +6,7 @@
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmChartEditPage.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmEditView.h"
@@ -44,6 +45,15 @@ QString FieldText(const char* field, std::size_t size) {
 
 std::string EntryCode(const SPrdPara_Entry& entry) {
     return std::string(entry.code, strnlen(entry.code, sizeof entry.code));
+}
+
+// "n parameters differ."; a single one takes the singular, which the
+// pack's text does not have.
+QString ListedCountText(int listed) {
+    if (listed == 1)
+        return platform::langText("1 parameter differs.", "共有 1 个参数不同。");
+    return platform::checkedFormat(platform::resString(kListedCountId),
+                                   {platform::FormatArg::integer(listed)});
 }
 
 QString TrimmedRight(const QString& text) {
@@ -133,19 +143,25 @@ bool CUieCmpExecDlg::RunCompare() {
     CUieWaitCursor wait;
     setWindowTitle(platform::resString(kCaptionId));
     m_ui->c11010->setText(platform::resString(kComparingId));
+    m_strFailure.clear();
     const bool ok = DoCompare();
     if (ok) {
         FillResultList();
         m_ui->c11029->show();
         m_ui->c11020->hide();
         m_ui->c10004->show();
-        m_ui->c11010->setText(platform::checkedFormat(platform::resString(kListedCountId),
-                                                      {platform::FormatArg::integer(m_nListed)}));
+        m_ui->c11010->setText(ListedCountText(m_nListed));
+    } else {
+        // A run that failed is not left looking as if it were still going.
+        m_ui->c11010->setText(m_strFailure);
     }
+    if (m_pView && m_pView->ChartPage())
+        m_pView->ChartPage()->OnCompareRowsChanged();
     return ok;
 }
 
 bool CUieCmpExecDlg::DoCompare() {
+    m_strFailure = platform::resString(m_strFilePath.isEmpty() ? kDriveFailedId : kFileFailedId);
     if (!m_pDataSet || !m_pRowTable)
         return false;
     const int n = m_pDataSet->GetEntryCount();
@@ -154,11 +170,11 @@ bool CUieCmpExecDlg::DoCompare() {
         other = std::make_unique<CPrmDataSet>(m_nKind, AppTransferBuffer());
         other->CopyFrom(m_pDataSet->Record());
     } catch (const std::bad_alloc&) {
+        m_strFailure = platform::resString(kNoMemoryId);
         ShowInfoMessage(kNoMemoryId);
         return false;
     }
     int rc = cindral::kOk;
-    unsigned failureId = kFileFailedId;
     if (!m_strFilePath.isEmpty()) {
         // The file is read as the kind it holds: a set of another series is
         // compared by code once the user agreed to it.
@@ -178,11 +194,10 @@ bool CUieCmpExecDlg::DoCompare() {
             cindral::CopyToBuffer(std::string(info, strnlen(info, sizeof info)),
                                   m_pDataSet->Record()->setName, sizeof m_pDataSet->Record()->setName);
     } else {
-        failureId = kDriveFailedId;
         rc = other->ReadFromDrive(m_nTarget, 0);
     }
     if (rc != cindral::kOk && rc != cindral::kPartlyRead) {
-        ShowInfoMessage(failureId);
+        ShowInfoMessageText(m_strFailure);
         return false;
     }
     m_nRowsWritten = 0;

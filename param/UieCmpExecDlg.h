@@ -82,6 +82,7 @@ private:
     int m_nListed = 0;
     QString m_strDocumentName;
     QString m_strOtherName;
+    QString m_strFailure; // what the last run that failed shows
     QTimer m_timer;
     std::unique_ptr<CUieCmpExecPrint> m_pPrint;
 };

@@ -207,10 +207,11 @@ void CUieFileAmpDlg::accept() {
         return;
     }
     if (rc != 0) {
+        // The head says what stopped the preparation: a drive that answered
+        // but lacks P3.99 or names an unknown model was reached.
         const QString entry = platform::checkedFormat(platform::resString(kEntryFailedId),
                                                       {platform::FormatArg::integer(GetConnectionEntry())});
-        ShowMessageText(platform::resString(kModelUnreachableId) + QStringLiteral("!\n") + entry,
-                        QMessageBox::Ok);
+        ShowMessageText(ErrorCodeText(rc) + QLatin1Char('\n') + entry, QMessageBox::Ok);
         reject();
         return;
     }

@@ -67,8 +67,11 @@ bool runPrintDialog(QWidget* owner, PrintDialogRequest& request) {
         return answerer(request);
 
     QPrintDialog dialog(&printer, owner);
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize;
+    // Printing to a PDF file is always offered: a machine without a printer
+    // prints that way.
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintCollateCopies |
+                                                       QAbstractPrintDialog::PrintShowPageSize;
     if (request.maxPage > 0) {
         options |= QAbstractPrintDialog::PrintPageRange;
         dialog.setMinMax(request.minPage, request.maxPage);

@@ -42,8 +42,8 @@ using PrintDialogAnswerer = std::function<bool(PrintDialogRequest&)>;
 // restores the real dialogs. Returns the previous answerer.
 PrintDialogAnswerer setPrintDialogAnswerer(PrintDialogAnswerer answerer);
 
-// The print dialog: collation offered and on, one copy, no selection; the
-// page range when the request gives one. The printer starts from the stored
+// The print dialog: printing to a PDF file offered, collation offered and
+// on, one copy, no selection; the page range when the request gives one. The printer starts from the stored
 // settings. Returns true when the user chose to print.
 bool runPrintDialog(QWidget* owner, PrintDialogRequest& request);
 

@@ -64,18 +64,26 @@ bool renderPages(QPrinter& printer, QPainter& painter, PrintableView& view, CPri
 
 } // namespace
 
-bool PrintView(QWidget* owner, PrintableView& view) {
+namespace {
+// Where a printer's output goes, for the message of a failed job.
+QString printTarget(const QPrinter& printer) {
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+} // namespace
+
+PrintOutcome PrintView(QWidget* owner, PrintableView& view) {
     CPrintInfo info;
     if (!view.OnPreparePrinting(info))
-        return false;
+        return {};
     QPrinter printer(QPrinter::HighResolution);
     PrintDialogRequest request;
     request.printer = &printer;
     request.minPage = info.minPage;
     request.maxPage = info.maxPage;
     if (!runPrintDialog(owner, request))
-        return false;
+        return {};
 
+    const PrintOutcome failed{PrintOutcome::Result::Failed, printTarget(printer)};
     // A printer that makes its own copies gets them; otherwise they are
     // produced here.
     int copies = 1;
@@ -87,38 +95,47 @@ bool PrintView(QWidget* owner, PrintableView& view) {
     }
     PrintOutputFile output;
     if (!output.redirect(printer))
-        return false;
+        return failed;
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return failed;
     if (!renderPages(printer, painter, view, info, copies, collate)) {
         printer.abort();
         painter.end();
-        return false;
+        return failed;
     }
-    return painter.end() && output.commit();
+    if (!painter.end() || !output.commit())
+        return failed;
+    return {PrintOutcome::Result::Printed, failed.target};
 }
 
-void PrintPreviewView(QWidget* owner, PrintableView& view) {
+PrintOutcome PrintPreviewView(QWidget* owner, PrintableView& view) {
     CPrintInfo info;
     info.preview = true;
     if (!view.OnPreparePrinting(info))
-        return;
+        return {};
     QPrinter printer(QPrinter::HighResolution);
     applyPrinterSettings(printer);
     QPrintPreviewDialog dialog(&printer, owner);
+    PrintOutcome outcome;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         CPrintInfo pageInfo = info;
         QPainter painter;
-        if (!painter.begin(target))
-            return;
-        renderPages(*target, painter, view, pageInfo, 1, true);
-        painter.end();
+        bool ok = painter.begin(target);
+        if (ok) {
+            ok = renderPages(*target, painter, view, pageInfo, 1, true);
+            ok = painter.end() && ok;
+        }
+        if (!ok)
+            outcome = {PrintOutcome::Result::Failed, printTarget(*target)};
     });
     if (info.numPreviewPages == 2)
         if (auto* widget = dialog.findChild<QPrintPreviewWidget*>())
             widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
-    dialog.exec();
+    // The preview closes accepted once it has printed.
+    if (dialog.exec() == QDialog::Accepted && !outcome.failed())
+        outcome = {PrintOutcome::Result::Printed, printTarget(printer)};
+    return outcome;
 }
 
 } // namespace platform

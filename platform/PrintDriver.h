@@ -5,6 +5,8 @@
 
 #include "PrintContext.h"
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
@@ -49,15 +51,29 @@ public:
     }
 };
 
+// How a print command ended. A job that failed tells the caller where it
+// was going, so the user can be told what could not be printed.
+struct PrintOutcome {
+    enum class Result {
+        Printed,    // the job reached the printer (or its file) whole
+        NotStarted, // the view declined or the user cancelled the dialog
+        Failed,     // the output could not be opened, or the job broke off
+    };
+    Result result = Result::NotStarted;
+    // The file the job was writing, else the printer's name.
+    QString target;
+    bool failed() const { return result == Result::Failed; }
+};
+
 // The print command: the dialog offers pages minPage..maxPage and copies;
-// copies a printer cannot make itself are made here, collated or not. True
-// when the job reached the printer whole; file output appears only then.
-bool PrintView(QWidget* owner, PrintableView& view);
+// copies a printer cannot make itself are made here, collated or not. File
+// output appears only when the job printed whole.
+PrintOutcome PrintView(QWidget* owner, PrintableView& view);
 
 // The preview command: a modal preview of every page; a view that asks for
 // two preview pages gets them side by side as facing pages (Qt's preview
 // puts page 1 alone on the right, then 2 and 3, ...). It may print from
-// there.
-void PrintPreviewView(QWidget* owner, PrintableView& view);
+// there: the outcome is that print's (NotStarted when nothing was printed).
+PrintOutcome PrintPreviewView(QWidget* owner, PrintableView& view);
 
 } // namespace platform

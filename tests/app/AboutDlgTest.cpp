@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 #include <QUrl>
 
@@ -64,13 +65,61 @@ TEST_F(AboutDlgTest, LinksOpenTheWebSiteAndANewMail) {
     EXPECT_EQ(catcher.opened[1].path(), "support@quillmark.example");
 }
 
+// Each address line is its link from its caption on: blue throughout, opened
+// by a click on the caption as on the address, and the hand cursor shows
+// over its text and not past it.
+TEST_F(AboutDlgTest, EachAddressLineIsALinkOverItsWholeTextAndNoFurther) {
+    CAboutDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char* name;
+        QString url;
+    } lines[] = {{"c2880", QStringLiteral("https://www.quillmark.example/")},
+                 {"c2881", QStringLiteral("mailto:support@quillmark.example")}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        auto* label = dialog.findChild<QLabel*>(line.name);
+        ASSERT_NE(label, nullptr);
+        // No black or grey letter: every drawn pixel is blue or the background
+        // (looked at before the click gives the line a focus frame).
+        const QImage image = label->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                dark += c.blue() < 128 && c.red() < 200;
+            }
+        EXPECT_EQ(dark, 0);
+
+        catcher.opened.clear();
+        // On the caption's first letter.
+        const QPoint caption(label->contentsRect().left() + 3, label->height() / 2);
+        QTest::mouseClick(label, Qt::LeftButton, {}, caption);
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0].toString(), line.url);
+
+        // Past the end of the text the dialog shows its own cursor.
+        const int textEnd =
+            label->contentsRect().left() + label->fontMetrics().horizontalAdvance(
+                                               QTextDocumentFragment::fromHtml(label->text()).toPlainText());
+        const QPoint past = label->mapTo(&dialog, QPoint(textEnd + 12, label->height() / 2));
+        ASSERT_LT(past.x(), dialog.width());
+        const QWidget* under = dialog.childAt(past);
+        EXPECT_TRUE(!under || under->cursor().shape() != Qt::PointingHandCursor)
+            << (under ? under->objectName().toStdString() : std::string());
+    }
+}
+
 TEST_F(AboutDlgTest, ChinesePackGivesChineseTexts) {
     testsupport::UseChinesePack();
     auto chinese = platform::loadLanguagePack("resENG.qm");
     testsupport::UseEnglishPack();
     platform::setResourcePack(chinese.get());
     CAboutDlg dialog;
-    EXPECT_TRUE(dialog.findChild<QLabel*>("c2881")->text().startsWith(QString::fromUtf8("电子邮件")));
+    const QString mail =
+        QTextDocumentFragment::fromHtml(dialog.findChild<QLabel*>("c2881")->text()).toPlainText();
+    EXPECT_TRUE(mail.startsWith(QString::fromUtf8("电子邮件"))) << mail.toStdString();
     platform::setResourcePack(pack.get());
 }
 

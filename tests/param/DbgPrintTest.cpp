@@ -316,11 +316,17 @@ TEST_F(DbgPrintTest, ACancelledDialogOrAnUnwritableFilePrintsNothingAndASecondJo
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_TRUE(filesLeft().isEmpty());
 
-    // A printer that cannot write its file fails the job and writes nothing.
+    // A printer that cannot write its file fails the job, says so once and
+    // writes nothing; the cancelled dialog above said nothing.
     platform::SuppliedPrinter nowhere;
     nowhere.pdfPath = m_dir.filePath("missing/report.pdf");
     platform::setPrintDialogAnswerer(platform::supplyPrinter(nowhere));
-    EXPECT_EQ(report.Run(&owner, 3, 0), 0);
+    {
+        testsupport::MessageBoxRecorder boxes;
+        EXPECT_EQ(report.Run(&owner, 3, 0), 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(nowhere.pdfPath)) << boxes.Boxes()[0].text.toStdString();
+    }
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_FALSE(QFileInfo::exists(nowhere.pdfPath));
 

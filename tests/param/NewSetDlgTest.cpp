@@ -12,11 +12,13 @@
 #include "LanguagePack.h"
 #include "Link.h"
 #include "MainFrame.h"
+#include "MessageHelpers.h"
 #include "NewSetCommands.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
 #include "PrmMaruMSelectFuncDlg.h"
 #include "PrmTestSupport.h"
+#include "ResultCodes.h"
 #include "UieFileAmpDlg.h"
 #include "UieFileAmpPdcDlg.h"
 #include "UserActions.h"
@@ -91,9 +93,10 @@ void ClickRadio(QRadioButton* radio) {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
 }
 
-// The combined box of a drive that could not be prepared for entry `entry`.
-QString PreparationFailedText(int entry) {
-    return platform::resString(10997u) + QStringLiteral("!\n") +
+// The combined box of a drive that could not be prepared for entry `entry`:
+// what stopped it (status `code`), then the entry.
+QString PreparationFailedText(int code, int entry) {
+    return ErrorCodeText(code) + QLatin1Char('\n') +
            platform::checkedFormat(platform::resString(14199u), {platform::FormatArg::integer(entry)});
 }
 
@@ -289,7 +292,8 @@ TEST_F(NewSetDlg, PrepareFromDriveAgainstTheSimulator) {
 }
 
 // OK on the drive source: a drive that cannot be prepared ends the dialog
-// with Cancel and says which entry failed.
+// with Cancel and says what stopped it and which entry failed; a drive that
+// answered is not called unreachable.
 TEST_F(NewSetDlg, OkOnADriveThatCannotBePreparedCancels) {
     const struct {
         const char* what;
@@ -304,11 +308,11 @@ TEST_F(NewSetDlg, OkOnADriveThatCannotBePreparedCancels) {
         {"P3.99 refused",
          [](sim::DriveSimulator& s) { s.LackParam(1, 3, 99, true); },
          false,
-         {platform::resString(10997u), PreparationFailedText(1)}},
+         {platform::resString(10997u), PreparationFailedText(cindral::kNoSuchParameter, 1)}},
         {"a model code the program does not know",
          [](sim::DriveSimulator&) {},
          true,
-         {PreparationFailedText(1)}},
+         {PreparationFailedText(cindral::kParaSetUnknownModel, 1)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

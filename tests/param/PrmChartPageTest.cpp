@@ -251,6 +251,7 @@ TEST_F(ChartPage, RestoringADefaultStoresItAndClearsTheMark) {
     page->OnRestoreDefault();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(15489u));
+    EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Warning) << "as the box of the information command";
 }
 
 TEST_F(ChartPage, TheUserListTakesAnEntryOnceAndGivesItBack) {

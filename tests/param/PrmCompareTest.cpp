@@ -184,6 +184,30 @@ struct PrmCompare : prmtest::EditorTest {
             entries.push_back(list->topLevelItem(i)->data(0, Qt::UserRole).toInt());
         return entries;
     }
+    // Clicks the chart page's "Compare Result" node as a person does.
+    void ClickCompareNode() {
+        CPrmChartEditPage* chart = view->ChartPage();
+        QTreeWidgetItem* node = nullptr;
+        for (int i = 0; i < CPrmChartEditPage::kTreeItems && !node; ++i)
+            if (chart->TreeItem(i) && chart->TreeItem(i)->text(0) == Text(28064))
+                node = chart->TreeItem(i);
+        ASSERT_NE(node, nullptr);
+        theApp.GetMainWnd()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        chart->Tree()->scrollToItem(node);
+        QTest::mouseClick(chart->Tree()->viewport(), Qt::LeftButton, {},
+                          chart->Tree()->visualItemRect(node).center());
+        ASSERT_EQ(chart->Tree()->currentItem(), node);
+    }
+    // The rows (entry numbers) the chart page shows.
+    std::vector<int> ChartRows() const {
+        const CUieFlexGrid* grid = view->ChartPage()->Grid();
+        std::vector<int> shown;
+        for (int r = 1; r < grid->GetRows(); ++r)
+            if (grid->GetRowHeight(r) > 0)
+                shown.push_back(r);
+        return shown;
+    }
     QStringList BoxTexts() const {
         QStringList texts;
         for (const auto& box : boxes->Boxes())
@@ -266,22 +290,9 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
     EXPECT_EQ(std::strlen(tiny), 3u);
 
     // The chart page's compare view shows those rows with the other value.
+    ASSERT_NO_FATAL_FAILURE(ClickCompareNode());
     CPrmChartEditPage* chart = view->ChartPage();
-    QTreeWidgetItem* node = nullptr;
-    for (int i = 0; i < CPrmChartEditPage::kTreeItems && !node; ++i)
-        if (chart->TreeItem(i) && chart->TreeItem(i)->text(0) == Text(28064))
-            node = chart->TreeItem(i);
-    ASSERT_NE(node, nullptr);
-    theApp.GetMainWnd()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
-    chart->Tree()->scrollToItem(node);
-    QTest::mouseClick(chart->Tree()->viewport(), Qt::LeftButton, {},
-                      chart->Tree()->visualItemRect(node).center());
-    std::vector<int> shown;
-    for (int r = 1; r < chart->Grid()->GetRows(); ++r)
-        if (chart->Grid()->GetRowHeight(r) > 0)
-            shown.push_back(r);
-    EXPECT_EQ(shown, changed);
+    EXPECT_EQ(ChartRows(), changed);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(chart->Grid()->GetTextMatrix(changed[static_cast<std::size_t>(row)], 5),
                   list->topLevelItem(row)->text(2));
@@ -468,8 +479,9 @@ TEST_F(PrmCompare, BrowsingTakesOnlyParameterFiles) {
     EXPECT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), kCompare));
     platform::setFileDialogAnswerer(previous);
     EXPECT_TRUE(browse.Done());
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("功能参数文件(*.FPD)|*.FPD||"),
-                                    QStringLiteral("功能参数文件(*.FPD)|*.FPD||")}));
+    // Parameter files only, named in the program's language.
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Parameter files (*.FPD)|*.FPD||"),
+                                    QStringLiteral("Parameter files (*.FPD)|*.FPD||")}));
     EXPECT_EQ(BoxTexts(), QStringList{Text(14188)});
     ASSERT_EQ(ResultWindows().size(), 1);
     EXPECT_TRUE(ResultWindows().front()->isVisible());
@@ -561,6 +573,64 @@ TEST_F(PrmCompare, TheResultWindowSpeaksChineseWithAChinesePack) {
               QStringLiteral("共有 0 个参数不同。"));
     EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("c10004"))->text(),
               QStringLiteral("再次比较(&A)"));
+}
+
+// With the compare node chosen, every compare shows its own rows there: a
+// new compare with another file, and "Compare again" after the file changed.
+TEST_F(PrmCompare, TheCompareNodeShowsTheRowsOfEachNewCompare) {
+    const std::vector<int> entries = ChangeableEntries(3);
+    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(ClickCompareNode());
+    EXPECT_TRUE(ChartRows().empty());
+
+    CUieCmpExecDlg* first = Compare(WriteChangedFile("first.FPD", {entries[0]}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ChartRows(), std::vector<int>{entries[0]});
+
+    const QString second = WriteChangedFile("second.FPD", {entries[1], entries[2]});
+    CUieCmpExecDlg* window = Compare(second);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ChartRows(), (std::vector<int>{entries[1], entries[2]}));
+
+    ASSERT_EQ(WriteChangedFile("second.FPD", {entries[0], entries[2]}), second);
+    ASSERT_TRUE(ClickButton(*window, QStringLiteral("c10004")));
+    EXPECT_EQ(Listed(*window), (std::vector<int>{entries[0], entries[2]}));
+    EXPECT_EQ(ChartRows(), (std::vector<int>{entries[0], entries[2]}));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Compare again" on a file that has gone says so in the window too, where
+// "Comparing" would otherwise stay; the last result stays listed.
+TEST_F(PrmCompare, AFailedCompareAgainShowsTheFailureInTheWindow) {
+    const std::vector<int> entries = ChangeableEntries(1);
+    ASSERT_EQ(entries.size(), 1u);
+    const QString path = WriteChangedFile("gone.FPD", entries);
+    CUieCmpExecDlg* window = Compare(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(ClickButton(*window, QStringLiteral("c10004")));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(15387)});
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("c11010"))->text(), Text(15387));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Listed(*window), entries);
+}
+
+// The count under the list: one difference takes the singular in English;
+// Chinese has one form for every count.
+TEST_F(PrmCompare, OneDifferenceIsCountedInTheSingular) {
+    const std::vector<int> entries = ChangeableEntries(1);
+    ASSERT_EQ(entries.size(), 1u);
+    CUieCmpExecDlg* english = Compare(WriteChangedFile("one.FPD", entries));
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->findChild<QLabel*>(QStringLiteral("c11010"))->text(),
+              QStringLiteral("1 parameter differs."));
+
+    testsupport::UseChinesePack();
+    prmtest::EnglishPack chinese; // the pack of the folder chosen above
+    CUieCmpExecDlg* window = Compare(WriteChangedFile("one-chs.FPD", entries));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("c11010"))->text(),
+              QStringLiteral("共有 1 个参数不同。"));
 }
 
 // A long path and the file's information text go into the set's name

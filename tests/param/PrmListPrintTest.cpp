@@ -23,11 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -256,6 +263,63 @@ TEST_F(ListPrint, AChineseNameKeepsTheValueColumnInPlace) {
             right = std::max(right, w.xMax);
     EXPECT_GT(right, 185.0);
     EXPECT_LT(right, 202.0);
+}
+
+// A printer whose PDF cannot be written (a folder that is a regular file, a
+// folder that does not exist: refused to root too) is told once, as a
+// failure naming the file, and leaves no file behind.
+TEST_F(ListPrint, APrintThatCannotStartSaysSoOnceAndWritesNothing) {
+    QFile plain(dir.filePath("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString& path : {dir.filePath("plain.txt/list.pdf"), dir.filePath("missing/list.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        platform::SuppliedPrinter supplied;
+        supplied.pdfPath = path;
+        platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FilePrint));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Warning);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("could not be printed")))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(path)) << boxes.Boxes()[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
+}
+
+// The real print dialog, on a machine with or without printers, offers a PDF
+// file; choosing it and typing a file name prints every page there.
+TEST_F(ListPrint, ThePrintDialogOffersAPdfFileThatGetsThePages) {
+    bool offered = false;
+    OnModal<QPrintDialog> answer([&](QPrintDialog& dialog) {
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        const int pdfEntry = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
+        offered = pdfEntry >= 0;
+        if (offered)
+            printers->setCurrentIndex(pdfEntry);
+        if (!offered || !fileName || !fileName->isEnabled() || !print) {
+            ADD_FAILURE() << "the dialog has no PDF file to choose and name";
+            dialog.reject();
+            return;
+        }
+        fileName->clear();
+        QTest::keyClicks(fileName, pdf());
+        QTest::mouseClick(print, Qt::LeftButton);
+    });
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FilePrint));
+    ASSERT_TRUE(answer.Done());
+    ASSERT_TRUE(offered) << "the printer list has no PDF file";
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const int pages = testsupport::PdfPageCount(pdf());
+    ASSERT_GE(pages, 2);
+    EXPECT_TRUE(testsupport::PdfPageText(pdf(), 1).contains(QStringLiteral("Parameter list: ")));
+    EXPECT_TRUE(testsupport::PdfPageText(pdf(), pages).contains(QStringLiteral("%1 / %1").arg(pages)));
 }
 
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(PropertyPage, AVariantIsChosenOnlyAfterTheQuestion) {
         testsupport::ChooseInComboBox(Variants(), QStringLiteral("V2"), testsupport::Hand::Mouse);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(19052u));
-        EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Warning) << "as the variant question";
         EXPECT_EQ(Variants()->currentIndex(), 0);
         EXPECT_EQ(Contents(), before);
     }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 using platform::CPrintInfo;
+using Result = platform::PrintOutcome::Result;
 using platform::PrintContext;
 
 namespace {
@@ -90,7 +91,7 @@ protected:
 TEST_F(PrintDriverTest, StepsRunInOrderAndTheDialogOffersTheViewsPages) {
     supply(1, true);
     RecordingView view;
-    ASSERT_TRUE(platform::PrintView(nullptr, view));
+    ASSERT_EQ(platform::PrintView(nullptr, view).result, Result::Printed);
     EXPECT_EQ(view.steps,
               QStringList({"prepare", "begin", "dc1", "page1", "dc2", "page2", "dc3", "page3", "end"}));
     ASSERT_EQ(m_requests.size(), 1u);
@@ -122,7 +123,7 @@ TEST_F(PrintDriverTest, PageRangeAndCopiesChooseThePagesThatComeOut) {
     for (const auto& c : cases) {
         supply(c.copies, c.collate, c.from, c.to);
         RecordingView view;
-        ASSERT_TRUE(platform::PrintView(nullptr, view));
+        ASSERT_EQ(platform::PrintView(nullptr, view).result, Result::Printed);
         EXPECT_EQ(pageLabels(), c.pages)
             << c.copies << (c.collate ? " collated " : " ") << c.from << "-" << c.to;
     }
@@ -132,13 +133,13 @@ TEST_F(PrintDriverTest, NothingIsPrintedWhenPreparationFailsTheDialogIsCancelled
     supply(1, true);
     RecordingView failing;
     failing.prepareSucceeds = false;
-    EXPECT_FALSE(platform::PrintView(nullptr, failing));
+    EXPECT_EQ(platform::PrintView(nullptr, failing).result, Result::NotStarted);
     EXPECT_TRUE(m_requests.empty());
     EXPECT_EQ(failing.steps, QStringList{"prepare"});
 
     platform::setPrintDialogAnswerer(platform::cancelPrintDialogs());
     RecordingView cancelled;
-    EXPECT_FALSE(platform::PrintView(nullptr, cancelled));
+    EXPECT_EQ(platform::PrintView(nullptr, cancelled).result, Result::NotStarted);
     EXPECT_EQ(cancelled.steps, QStringList{"prepare"});
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
@@ -146,7 +147,7 @@ TEST_F(PrintDriverTest, NothingIsPrintedWhenPreparationFailsTheDialogIsCancelled
     supply(1, true);
     RecordingView stopping;
     stopping.stopBeforePage = 3;
-    EXPECT_TRUE(platform::PrintView(nullptr, stopping));
+    EXPECT_EQ(platform::PrintView(nullptr, stopping).result, Result::Printed);
     EXPECT_EQ(stopping.steps.last(), "end");
     EXPECT_EQ(pageLabels(), QStringList({"PAGE1", "PAGE2"}));
 }
@@ -166,7 +167,7 @@ TEST_F(PrintDriverTest, PreviewPaintsEveryPageTwoSideBySideWithThePreviewFlag) {
         }
     });
     probe.start();
-    platform::PrintPreviewView(nullptr, view);
+    EXPECT_EQ(platform::PrintPreviewView(nullptr, view).result, Result::NotStarted);
     EXPECT_EQ(previewPages, 3);
     EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
     ASSERT_FALSE(view.printed.empty());
