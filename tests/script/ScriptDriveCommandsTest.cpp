@@ -436,6 +436,60 @@ TEST_F(ScriptTransferTest, APasswordGuardsTheUploadAndEraseEndsIt) {
     EXPECT_EQ(BoxTexts().last(), Text(29011));
 }
 
+// The password prompt before a transfer, cancelled or answered wrongly: the
+// download says the same as the upload, nothing of the script moves and a
+// cancelled prompt sends no password.
+TEST_F(ScriptTransferTest, APasswordPromptBeforeATransferEndsItWithTheSameMessageBothWays) {
+    SetScript("print(1)\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+    ASSERT_EQ(BoxTexts().last(), Text(29038));
+
+    const struct {
+        const char* what;
+        bool download;
+        std::optional<const char*> password; // nothing: the prompt is cancelled
+        unsigned message;
+    } cases[] = {
+        {"download, prompt cancelled", true, std::nullopt, 23031},
+        {"download, wrong password", true, "wrong", 29037},
+        {"upload, prompt cancelled", false, std::nullopt, 23031},
+        {"upload, wrong password", false, "wrong", 29037},
+    };
+    SetScript("print(2)\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WhenShown<CUiePasswordDlg>([password = c.password](CUiePasswordDlg& dialog) {
+            if (!password) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("c11904"), *password);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        const qsizetype shown = BoxTexts().size();
+        const std::uint64_t mark = simulator->LastRequest();
+        if (c.download)
+            ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::NoButton));
+        else
+            ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+        const QStringList expected =
+            c.download ? QStringList{Text(c.message)} : QStringList{Text(29008), Text(c.message)};
+        EXPECT_EQ(BoxTexts().mid(shown).join(u'|').toStdString(), expected.join(u'|').toStdString());
+        const std::vector<int> subs = SubCommands(mark);
+        for (const int moving : {scriptdrive::kSubStop, scriptdrive::kSubDownloadFrame,
+                                 scriptdrive::kSubEndDownload, scriptdrive::kSubUploadFrame})
+            EXPECT_EQ(std::count(subs.begin(), subs.end(), moving), 0) << moving;
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), scriptdrive::kSubPresentPassword), c.password ? 1 : 0);
+    }
+    EXPECT_EQ(Page().Editor().GetText(), QByteArray("print(2)\n"));
+}
+
 TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
     WhenShown<CScriptPasswordDlg>([this](CScriptPasswordDlg& dialog) {
         auto* first = dialog.findChild<QLineEdit*>("c3082");
