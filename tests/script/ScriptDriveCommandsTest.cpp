@@ -5,17 +5,24 @@
 #include "ScriptCommandsFixture.h"
 
 #include "CheckedFormat.h"
+#include "ComboBoxChoice.h"
+#include "ConnectSetDlg.h"
 #include "Cp936Codec.h"
+#include "FlexGrid.h"
 #include "PasswordDlg.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptPasswordDlg.h"
 #include "ScriptProtocol.h"
 #include "ScriptStation.h"
 #include "ScriptVarClearDlg.h"
+#include "SetInvInfDlg.h"
+#include "SheetView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -156,6 +163,60 @@ TEST_F(ScriptSilentDriveTest, ASilentStationGivesTheCommunicationMessage) {
     EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29000)}));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].icon, QMessageBox::Critical);
+}
+
+using ScriptConnectionTableTest = ScriptCommandsFixture;
+
+// The connection table changed while the script window is open: the window
+// goes on talking to the drive its Drive box shows, and once a visit of the
+// box has taken the new table, only to the entry's new station.
+TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWindowDoesNotShow) {
+    QComboBox* drives = view->Sheet()->DriveCombo();
+    ASSERT_EQ(drives->currentText(), "No. 1[  1] Script");
+
+    // Entry 1 moves to station 4, where no drive answers.
+    WhenShown<CConnectSetDlg>([this](CConnectSetDlg& table) {
+        WhenShown<CSetInvInfDlg>([](CSetInvInfDlg& editor) {
+            testsupport::TypeInto(*editor.findChild<QLineEdit*>(QStringLiteral("c2394")),
+                                  QStringLiteral("4"));
+            EXPECT_TRUE(testsupport::ClickButton(editor, QStringLiteral("c1")));
+        });
+        table.Grid()->SetRow(1);
+        QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c1")));
+        if (table.isVisible()) {
+            ADD_FAILURE() << "the table refused the change";
+            EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c2")));
+        }
+    });
+    ASSERT_TRUE(RunMenuCommand(cmd::ConnectionTable));
+    EXPECT_EQ(BoxTexts().join(u'|').toStdString(), "");
+    CConnectedSetData stored;
+    ASSERT_EQ(stored.readData(), 0);
+    ASSERT_EQ(stored.getConnectionKNo(), 4);
+
+    // Until the box is visited the window shows, and talks to, station 1.
+    EXPECT_EQ(drives->currentText(), "No. 1[  1] Script");
+    SetScript("print(1)\n");
+    std::uint64_t mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(29031)});
+    ASSERT_FALSE(ScriptRequests(mark).empty());
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
+        EXPECT_EQ(request.station, kScriptStation);
+
+    // A visit of the box takes the changed entry; the drive at station 1
+    // hears nothing more.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 60000));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::ChooseInComboBox(drives, QStringLiteral("No. 1[  4] Script"), testsupport::Hand::Mouse));
+    EXPECT_EQ(view->GetConnectionKNo(), 4);
+    mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::NoButton));
+    EXPECT_EQ(BoxTexts().mid(1), QStringList{Text(29000)});
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
+        EXPECT_NE(request.station, kScriptStation);
 }
 
 using ScriptTransferTest = ScriptCommandsFixture;
