@@ -187,8 +187,8 @@ int CConnectSetDlg::StoreConnectionGrid() {
 }
 
 void CConnectSetDlg::EditConnectionEntry() {
-    // Windows that talk to the drives: the table must not change under them.
-    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives)) {
+    // Windows that hold drives of the table: it must not change under them.
+    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }
@@ -237,7 +237,7 @@ void CConnectSetDlg::RefreshConnectionState() {
 }
 
 void CConnectSetDlg::accept() {
-    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives)) {
+    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }

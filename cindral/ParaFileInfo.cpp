@@ -58,8 +58,14 @@ short PositionFileKind(const std::string& path, int& kind, std::string& series) 
     if (nextToken(&cursor, field, sizeof field) != kOk || std::strcmp(field, "SERVO") != 0 ||
         nextToken(&cursor, field, sizeof field) != kOk)
         return kParaFileWrongMagic;
+    // Only the two series name a position table; any other is not one.
+    if (std::strcmp(field, "QVR7") == 0)
+        kind = 1;
+    else if (std::strcmp(field, "QVT4") == 0)
+        kind = 0;
+    else
+        return kParaFileWrongMagic;
     series = field;
-    kind = series == "QVR7" ? 1 : 0;
     return kOk;
 }
 

@@ -124,9 +124,10 @@ short getLibString(int id, char* text);
 
 // Identifies a file by its name: ".FPD" type 1 (with the stored model series
 // as `kind` and the model name as `text`, 20 bytes), ".PDC" type 2 (series
-// "QVR7" kind 1, "QVT4" kind 0, `text` the series). A file that does not
-// exist yet is classified by its name and leaves `kind` alone. −5 for other
-// names; a parameter file that cannot be read gives its load code.
+// "QVR7" kind 1, "QVT4" kind 0, `text` the series; another header, another
+// series included, gives kParaFileWrongMagic). A file that does not exist
+// yet is classified by its name and leaves `kind` alone. −5 for other names;
+// a parameter file that cannot be read gives its load code.
 [[nodiscard]] short getParaFileInfo(const char* path, int* type, int* kind, char* text, int* extra);
 
 // Takes the next comma-separated field from *cursor into `token` (`size`

@@ -10,6 +10,7 @@ std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate(MonitorPageFactory makePage
     kind.extension = QStringLiteral(".MN2");
     kind.singleDocument = true;
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
     // The connection check offers it when a drive raises an alarm.
     kind.showsDriveAlarms = true;
     kind.openCommand = cmd::DriveMonitor;

@@ -11,6 +11,7 @@ std::unique_ptr<CUieDocTemplate> MakeMultiMonitorDocTemplate() {
     kind.singleDocument = true;
     // It reads every drive of the table, which must stay as it is meanwhile.
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
     kind.openCommand = cmd::MultiMonitor;
     return std::make_unique<CUieDocTemplate>(
         doc::MultiMonitor, [] { return std::make_unique<CMultiMonitorDoc>(); },

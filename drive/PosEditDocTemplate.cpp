@@ -18,6 +18,7 @@ CUieDocKind PosEditDocKind() {
     kind.opensFiles = true;
     kind.readsModelKind = true;
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
     // The table's page talks to the drives of the current connection table.
     kind.followsConnection = true;
     kind.fileNewFunction = kPositionFileNewFunction;

@@ -87,14 +87,27 @@ bool ReadLine(std::istream& in, std::string& line, bool& ended) {
     return true;
 }
 
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A header text into its field: made valid first, as control characters
+// become blanks, and then without blanks at its edges, also where the field's
+// size cut it, so that what is read is written back and read again unchanged.
+void CopyHeaderText(const char* text, char* field, std::size_t size) {
+    const std::string clean = TrimBlanks(CleanUtf8Line(text ? text : ""));
+    CopyToBuffer(TrimBlanks(CutUtf8(clean, size - 1)), field, size);
+}
+
 void ParseHeader(const std::string& line, SPosTableData& table, int& decimals) {
     Fields fields(line);
     fields.Next(); // "SERVO"
     fields.Next(); // the series: the kind comes from getParaFileInfo
-    const char* name = fields.Next();
-    CopyToBuffer(CleanUtf8Line(name ? name : ""), table.szName, sizeof table.szName);
-    const char* stamp = fields.Next();
-    CopyToBuffer(CleanUtf8Line(stamp ? stamp : ""), table.szDateTime, sizeof table.szDateTime);
+    CopyHeaderText(fields.Next(), table.szName, sizeof table.szName);
+    CopyHeaderText(fields.Next(), table.szDateTime, sizeof table.szDateTime);
     table.bValue5Milli = fields.NextInteger() > 0 ? 1 : 0;
     decimals = fields.NextInteger();
 }

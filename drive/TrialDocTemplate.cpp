@@ -10,6 +10,7 @@ std::unique_ptr<CUieDocTemplate> MakeTrialDocTemplate() {
     kind.extension = QStringLiteral(".AFR");
     kind.singleDocument = true;
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
     // The drive is under the PC's command while the window is open.
     kind.pausesConnectionCheck = true;
     kind.openCommand = cmd::TrialRun;

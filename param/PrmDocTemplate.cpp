@@ -17,6 +17,7 @@ std::unique_ptr<CUieDocTemplate> MakePrmDocTemplate() {
     kind.readsModelKind = true;
     // A set read from or written to a drive names its station in the table.
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
     kind.fileNewFunction = 0;
     kind.fileNewIcon = QStringLiteral(":/icons/10130.png");
     // The view's commands on the whole set; the write modes run with the

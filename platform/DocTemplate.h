@@ -33,7 +33,8 @@ struct CUieDocKind {
     bool readsModelKind = false;        // its files name the model kind a new set is built for
     bool singleDocument = false;        // one document at a time; its command brings it forward
     bool reloadsOnOpen = false;         // another file of the kind loads into that one document
-    bool usesDrives = false;            // talks to drives: the connection table stays unchanged
+    bool usesDrives = false;            // talks to drives: another window that wants them asks first
+    bool blocksConnectionTable = false; // while one is open, the connection table stays unchanged
     bool followsConnection = false;     // works on the current connection: changing it asks first
     bool pausesConnectionCheck = false; // holds a drive: no connection check, no program close
     bool showsDriveAlarms = false;      // offered when the connection check sees a new alarm

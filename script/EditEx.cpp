@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QKeyEvent>
+#include <QList>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -92,6 +93,23 @@ constexpr const char* kMathFunctions =
 constexpr const char* kTableFunctions =
     "table.concat table.insert table.pack table.unpack table.remove table.move table.sort ";
 constexpr const char* kConstants = "_G _VERSION pi huge maxinteger mininteger ";
+
+// The API names less Lua's own words: the lexer takes keyword set 1 before
+// the sets of Lua's functions, so a Lua function that the script-API list
+// also names would otherwise take the drive functions' colour.
+QByteArray DriveOnlyWords(const QByteArray& apiWords) {
+    const QList<QByteArray> luaWords = QByteArray(kLuaKeywords)
+                                           .append(kBaseFunctions)
+                                           .append(kMathFunctions)
+                                           .append(kTableFunctions)
+                                           .append(kConstants)
+                                           .split(' ');
+    QByteArray words;
+    for (const QByteArray& word : apiWords.split(' '))
+        if (!word.isEmpty() && !luaWords.contains(word))
+            words += word + ' ';
+    return words;
+}
 
 constexpr int kIndentGuideStyle = 37;
 constexpr int kFoldMargin = 2;
@@ -226,7 +244,7 @@ void CEditEx::SetupLuaEditor(const SScriptApiList& apis) {
     CScintillaCtrl& c = *m_ctrl;
     c.SetLexer(Sci::SCLEX_LUA);
     c.SetKeyWords(0, kLuaKeywords);
-    c.SetKeyWords(1, m_apiKeywords.constData());
+    c.SetKeyWords(1, DriveOnlyWords(m_apiKeywords).constData());
     c.SetKeyWords(2, kBaseFunctions);
     c.SetKeyWords(3, kMathFunctions);
     c.SetKeyWords(4, kTableFunctions);

@@ -17,6 +17,8 @@ CUieDocKind ScriptDocKind() {
     kind.opensFiles = true;
     kind.singleDocument = true;
     kind.reloadsOnOpen = true;
+    // It talks to the drive its window shows, through its own copy of the
+    // connection table, so the table may change while it is open.
     kind.usesDrives = true;
     kind.fileNewFunction = kScriptFileNewFunction;
     kind.fileNewIcon = QStringLiteral(":/icons/10142.png");

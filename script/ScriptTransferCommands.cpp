@@ -97,8 +97,11 @@ void CScriptEditDlg::OnDownload() {
     auto station = OpenScriptStation();
     if (!station)
         return;
-    if (PrepareScriptDownload(station->Station(), kPasswordPrompt) != 0) {
-        Box(kNoDriveId, QMessageBox::NoIcon);
+    // A cancelled prompt or a refused password is told as the upload tells it.
+    if (const int prepared = PrepareScriptDownload(station->Station(), kPasswordPrompt); prepared != 0) {
+        station.reset();
+        if (!ShowSharedTransferMessage(prepared))
+            Box(kNoDriveId, QMessageBox::NoIcon);
         return;
     }
 

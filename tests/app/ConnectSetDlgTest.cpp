@@ -6,9 +6,15 @@
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
+#include "Mnt2DocTemplate.h"
+#include "MultiMonitorDocTemplate.h"
+#include "PosEditDocTemplate.h"
+#include "PrmDocTemplate.h"
+#include "ScriptDocTemplate.h"
 #include "SetInvInfDlg.h"
 #include "TestDocument.h"
 #include "TovrelApp.h"
+#include "TrialDocTemplate.h"
 #include "UserActions.h"
 
 #include <QKeyEvent>
@@ -151,53 +157,73 @@ TEST_F(ConnectSetDlgTest, RefreshAsksTheDrivesForTheirStates) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(ConnectSetDlgTest, WindowsThatTalkToDrivesKeepTheTableFromChanging) {
+// Every kind as the program registers it (the trace, not built here, as its
+// stand-in), and kinds the program does not know: an open document of a kind
+// that holds drives of the table refuses Edit and OK; the script editor,
+// which keeps its own copy of the table, does not.
+TEST_F(ConnectSetDlgTest, OnlyTheKindsThatHoldDrivesOfTheTableKeepItFromChanging) {
     folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
-    // A kind the program does not know, which says it talks to drives.
     CUieDocTemplate::Kind fake;
     fake.extension = QStringLiteral(".QKD");
-    fake.usesDrives = true;
+    fake.blocksConnectionTable = true;
     CUieDocTemplate::Kind quiet = fake;
-    quiet.usesDrives = false;
+    quiet.blocksConnectionTable = false;
+    quiet.usesDrives = true;
+    const auto registered = [](std::unique_ptr<CUieDocTemplate> made) {
+        return std::pair{made->ResourceId(), made->GetKind()};
+    };
     const struct {
         const char* name;
-        int resourceId;
-        CUieDocTemplate::Kind kind;
+        std::pair<int, CUieDocTemplate::Kind> kind;
         bool refused;
+        bool asksOnOpening; // the question whether to edit the table at all
     } cases[] = {
-        {"parameters", doc::ParamSet, TestKind(doc::ParamSet), true},
-        {"script", doc::Script, TestKind(doc::Script), false},
-        {"fake drive kind", 10999, fake, true},
-        {"fake quiet kind", 10999, quiet, false},
+        {"parameters", registered(MakePrmDocTemplate()), true, false},
+        {"position table", registered(MakePosEditDocTemplate()), true, true},
+        {"drive monitor", registered(MakeMnt2DocTemplate()), true, false},
+        {"trial run", registered(MakeTrialDocTemplate()), true, false},
+        {"multi-monitor", registered(MakeMultiMonitorDocTemplate()), true, false},
+        {"trace", {doc::Trace, TestKind(doc::Trace)}, true, true},
+        {"script", registered(MakeScriptDocTemplate()), false, false},
+        {"unknown kind that holds the table", {10999, fake}, true, false},
+        {"unknown kind that talks to drives", {10999, quiet}, false, false},
     };
     for (const auto& c : cases) {
-        theApp.AddDocTemplate(MakeTestTemplate(c.resourceId, c.kind));
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, 7));
+        // A test document of the kind: only its declaration counts.
+        theApp.AddDocTemplate(MakeTestTemplate(c.kind.first, c.kind.second));
         ASSERT_TRUE(theApp.InitInstance({}));
         ASSERT_TRUE(theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true));
         MessageBoxRecorder boxes;
+        if (c.asksOnOpening)
+            boxes.QueueAnswer(QMessageBox::Yes);
         {
             CConnectSetDlg dialog;
+            testsupport::ModalActionQueue answers; // no answer outlives its case
+            bool editorOpened = false;
+            answers.WhenShown<CSetInvInfDlg>([&editorOpened](CSetInvInfDlg& editor) {
+                editorOpened = true;
+                TypeInto(*editor.findChild<QLineEdit*>(QStringLiteral("c2394")), QStringLiteral("12"));
+                EXPECT_TRUE(ClickButton(editor, QStringLiteral("c1")));
+            });
             dialog.Grid()->SetRow(4);
-            auto* edit = dialog.findChild<QPushButton*>(QStringLiteral("c2383"));
-            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("c1"));
-            if (c.refused) {
-                bool editorOpened = false;
-                WhenShown<CSetInvInfDlg>([&editorOpened](CSetInvInfDlg& editor) {
-                    editorOpened = true;
-                    EXPECT_TRUE(ClickButton(editor, QStringLiteral("c2")));
-                });
-                QTest::mouseClick(edit, Qt::LeftButton);
-                QTest::mouseClick(ok, Qt::LeftButton);
-                EXPECT_FALSE(editorOpened) << c.name;
-                ASSERT_EQ(boxes.Boxes().size(), 2u) << c.name;
-                EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14210u)) << c.name;
-                EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(14210u)) << c.name;
-                EXPECT_NE(dialog.result(), QDialog::Accepted) << c.name;
-            } else {
-                QTest::mouseClick(ok, Qt::LeftButton);
-                EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
-                EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
-            }
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
+            EXPECT_EQ(editorOpened, !c.refused);
+            EXPECT_EQ(Cell(dialog, 4, kColStation).toStdString(), c.refused ? "" : "12");
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+            QStringList texts;
+            for (const auto& box : boxes.Boxes())
+                texts << box.text;
+            QStringList expected;
+            if (c.asksOnOpening)
+                expected << platform::resString(10808u);
+            if (c.refused)
+                expected << platform::resString(14210u) << platform::resString(14210u);
+            EXPECT_EQ(texts.join(u'|').toStdString(), expected.join(u'|').toStdString());
+            EXPECT_EQ(dialog.result() == QDialog::Accepted, !c.refused);
+            EXPECT_EQ(StoredEntry(4).station, c.refused ? 0 : 12);
         }
         theApp.ExitInstance();
     }

@@ -64,7 +64,7 @@ inline CUieDocTemplate::Kind TestKind(int resourceId) {
     case doc::ParamSet:
         kind.extension = QStringLiteral(".FPD");
         kind.filterId = 14959;
-        kind.opensFiles = kind.readsModelKind = kind.usesDrives = true;
+        kind.opensFiles = kind.readsModelKind = kind.usesDrives = kind.blocksConnectionTable = true;
         kind.fileNewFunction = 0;
         kind.fileNewIcon = QStringLiteral(":/icons/10130.png");
         break;
@@ -72,6 +72,7 @@ inline CUieDocTemplate::Kind TestKind(int resourceId) {
         kind.extension = QStringLiteral(".PDC");
         kind.filterId = 10805;
         kind.opensFiles = kind.readsModelKind = kind.usesDrives = kind.followsConnection = true;
+        kind.blocksConnectionTable = true;
         kind.fileNewFunction = 2;
         kind.fileNewIcon = QStringLiteral(":/icons/10139.png");
         break;
@@ -79,29 +80,30 @@ inline CUieDocTemplate::Kind TestKind(int resourceId) {
         kind.extension = QStringLiteral(".SOD");
         kind.filterId = 14958;
         kind.opensFiles = kind.singleDocument = kind.reloadsOnOpen = true;
-        kind.usesDrives = kind.followsConnection = true;
+        kind.usesDrives = kind.followsConnection = kind.blocksConnectionTable = true;
         kind.fileNewFunction = 1;
         kind.fileNewIcon = QStringLiteral(":/icons/10135.png");
         kind.openCommand = cmd::RealTimeTrace;
         break;
     case doc::Monitor:
         kind.extension = QStringLiteral(".MN2");
-        kind.singleDocument = kind.usesDrives = kind.showsDriveAlarms = true;
+        kind.singleDocument = kind.usesDrives = kind.showsDriveAlarms = kind.blocksConnectionTable = true;
         kind.openCommand = cmd::DriveMonitor;
         break;
     case doc::Trial:
         kind.extension = QStringLiteral(".AFR");
-        kind.singleDocument = kind.usesDrives = kind.pausesConnectionCheck = true;
+        kind.singleDocument = kind.usesDrives = kind.pausesConnectionCheck = kind.blocksConnectionTable =
+            true;
         kind.openCommand = cmd::TrialRun;
         break;
     case doc::MultiMonitor:
         kind.extension = QStringLiteral(".MUL");
-        kind.singleDocument = kind.usesDrives = true;
+        kind.singleDocument = kind.usesDrives = kind.blocksConnectionTable = true;
         kind.openCommand = cmd::MultiMonitor;
         break;
     case doc::Script:
         kind.extension = QStringLiteral(".SSC");
-        kind.opensFiles = kind.singleDocument = kind.reloadsOnOpen = true;
+        kind.opensFiles = kind.singleDocument = kind.reloadsOnOpen = kind.usesDrives = true;
         kind.fileNewFunction = 3;
         kind.fileNewIcon = QStringLiteral(":/icons/580.png");
         kind.openCommand = cmd::ScriptEditor;

@@ -275,6 +275,7 @@ TEST_F(ParaSetFile, FilesAreKnownByName) {
     ASSERT_EQ(saveParaSet(fpd.c_str(), nullptr, 1, 1, set.get(), 0, 0, 1, 0), kOk);
     folder.WriteFile("t.PDC", "SERVO,QVR7, Table A,2024-01-01 - 08:00,0,2\r\n");
     folder.WriteFile("u.PDC", "SERVO,QVT4, 0,2024-01-01 - 08:00,1,3\r\n");
+    folder.WriteFile("v.PDC", "SERVO,QVT5, 0,2024-01-01 - 08:00,1,3\r\n");
     folder.WriteFile("bad.FPD", "not a parameter file");
     const struct {
         const char* name;
@@ -287,6 +288,7 @@ TEST_F(ParaSetFile, FilesAreKnownByName) {
         {"new.FPD", kOk, 1, 9, ""},
         {"t.PDC", kOk, 2, 1, "QVR7"},
         {"u.PDC", kOk, 2, 0, "QVT4"},
+        {"v.PDC", kParaFileWrongMagic, 2, 9, ""},
         {"new.PDC", kOk, 2, 9, ""},
         {"notes.txt", -5, 0, 9, ""},
         {"bad.FPD", kParaFileWrongMagic, 1, 9, ""},

@@ -219,19 +219,51 @@ TEST_F(PosTableFile, LoadBringsValuesIntoTheirRanges) {
     }
 }
 
+// The header's fields as read, and the same table after a save and a load:
+// a name or date never gains or loses a blank on the way.
 TEST_F(PosTableFile, HeaderFieldsAndKind) {
+    const struct {
+        std::string header;
+        const char* name;
+        const char* stamp;
+        int kind;
+    } cases[] = {
+        {"SERVO,QVR7,  A name longer than nineteen bytes ,stamp,5,4", "A name longer than", "stamp", 1},
+        {"SERVO,QVT4, Axis 2,2024/05/06 - 13:14:15,5,4", "Axis 2", "2024/05/06 - 13:14:15", 0},
+        // Control characters become blanks; at a field's edge they go with
+        // the blanks around it.
+        {"SERVO,QVT4, \x01"
+         "Axis\x7F,\x1B"
+         "stamp\x02 ,5,4",
+         "Axis", "stamp", 0},
+        {"SERVO,QVT4, A\x01"
+         "B,st\tmp,5,4",
+         "A B", "st mp", 0},
+    };
     const std::string path = Path("header.pdc");
-    WriteAll(path, File("SERVO,QVR7,  A name longer than nineteen bytes ,stamp,5,4",
-                        {"1, 0, 0, 0, 0, 0, 5, 0, 0, 0"}));
-    SPosTableData table = Marked();
-    ASSERT_EQ(PosTableLoad(path.c_str(), 0, 1, &table), 0);
-    EXPECT_STREQ(table.szName, "A name longer than ");
-    EXPECT_STREQ(table.szDateTime, "stamp");
-    EXPECT_EQ(table.bValue5Milli, 1);
-    EXPECT_EQ(table.nDecimals, 4);
-    EXPECT_EQ(table.nDriveType, 1);
-    EXPECT_EQ(table.Points[0].bModified, 1);
-    EXPECT_EQ(table.Points[0].bEnabled, 0);
+    const std::string saved = Path("saved.pdc");
+    // Both loads start from the same table: bytes past a text's end stay.
+    const SPosTableData start = Marked();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, File(c.header, {"1, 0, 0, 0, 0, 0, 5, 0, 0, 0"}));
+        SPosTableData table = start;
+        ASSERT_EQ(PosTableLoad(path.c_str(), 0, 1, &table), 0);
+        EXPECT_STREQ(table.szName, c.name);
+        EXPECT_STREQ(table.szDateTime, c.stamp);
+        EXPECT_EQ(table.bValue5Milli, 1);
+        EXPECT_EQ(table.nDecimals, 4);
+        EXPECT_EQ(table.nDriveType, c.kind);
+        EXPECT_EQ(table.Points[0].bModified, 1);
+        EXPECT_EQ(table.Points[0].bEnabled, 0);
+
+        ASSERT_EQ(PosTableSave(saved.c_str(), &table), 0);
+        SPosTableData again = start;
+        ASSERT_EQ(PosTableLoad(saved.c_str(), 0, 1, &again), 0);
+        EXPECT_EQ(std::memcmp(&table, &again, sizeof table), 0);
+        EXPECT_STREQ(again.szName, c.name);
+        EXPECT_STREQ(again.szDateTime, c.stamp);
+    }
 }
 
 TEST_F(PosTableFile, FileEndingEarlyKeepsTheRest) {
@@ -340,6 +372,7 @@ TEST_F(PosTableFile, HostileFilesGiveACodeOrTheClampNeverShiftedPoints) {
         {File("SERVO,QVT4, A,stamp,0,-1", points), cindral::kParaFileDamaged},
         {File("SERVO,QVT4, A,stamp,0,99999999999", points), cindral::kParaFileDamaged},
         {File("SERVE,QVT4, A,stamp,0,1", points), cindral::kParaFileWrongMagic},
+        {File("SERVO,QVT5, A,stamp,0,1", points), cindral::kParaFileWrongMagic},
         {std::string("\x00\x01\xFF\xFE garbage\n\x80\x81", 16), cindral::kParaFileWrongMagic},
         {"", cindral::kParaFileWrongMagic},
     };

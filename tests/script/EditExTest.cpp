@@ -1,6 +1,7 @@
 // The Lua editor: its styles as the component reports them, lexing of a
 // script, completion, indentation and line ends by typing, the line-number
 // margin, folding by a margin click and the path without a lexer.
+#include "ApiWordLists.h"
 #include "EditorFixture.h"
 #include "FixedPitchFont.h"
 
@@ -89,6 +90,40 @@ TEST_F(EditEx, LexingGivesKeywordsFunctionsConstantsAndStringsTheirStyles) {
     EXPECT_EQ(styleAt("\"txt"), 6);
     EXPECT_EQ(styleAt("SRV_ServoOn"), 13);
     EXPECT_EQ(styleAt(" = "), 0);
+}
+
+// Lua's own functions keep their colours whether or not the script-API list
+// names them too: the shipped list holds print, tostring, tonumber and some
+// math functions beside the drive's functions.
+TEST_F(EditEx, LuaFunctionsKeepTheirStyleWhenTheApiListAlsoNamesThem) {
+    const SScriptApiList shipped = LoadScriptApiListFrom(QUILLMARK_SOURCE_DIR "/data/ScriptApi_ENG.ini");
+    const QByteArray shippedWords = BuildApiWordLists(shipped).keywords;
+    for (const char* named : {"print ", "tostring ", "tonumber ", "math.abs ", "math.floor "})
+        ASSERT_TRUE(shippedWords.startsWith(named) || shippedWords.contains(QByteArray(" ") + named))
+            << named;
+
+    const QByteArray text = "n = tonumber(s) print(tostring(n), pairs(t), math.abs(n), math.floor(n), "
+                            "math.Clamp(n), SRV_ServoOn(), GetD(1))\r\n";
+    constexpr int kApi = 13, kBase = 14, kMath = 15, kIdentifier = 11;
+    const struct {
+        const char* word;
+        int withShippedList;
+        int withSampleList; // which names neither Lua function nor GetD
+    } cases[] = {
+        {"tonumber", kBase, kBase},        {"print", kBase, kBase},     {"tostring", kBase, kBase},
+        {"pairs", kBase, kBase},           {"math.abs", kMath, kMath},  {"math.floor", kMath, kMath},
+        {"math.Clamp", kIdentifier, kApi}, {"SRV_ServoOn", kApi, kApi}, {"GetD", kApi, kIdentifier},
+    };
+    for (const bool useShipped : {true, false}) {
+        SCOPED_TRACE(useShipped ? "shipped list" : "sample list");
+        m_edit.SetupLuaEditor(useShipped ? shipped : scripttest::SampleApiList());
+        Load(text);
+        Paint();
+        for (const auto& c : cases)
+            EXPECT_EQ(Send(Sci::SCI_GETSTYLEAT, text.indexOf(c.word)) & 0x1F,
+                      useShipped ? c.withShippedList : c.withSampleList)
+                << c.word;
+    }
 }
 
 TEST_F(EditEx, TypingAPrefixOpensItsListWithEachEntryOnce) {

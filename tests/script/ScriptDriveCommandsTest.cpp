@@ -5,17 +5,24 @@
 #include "ScriptCommandsFixture.h"
 
 #include "CheckedFormat.h"
+#include "ComboBoxChoice.h"
+#include "ConnectSetDlg.h"
 #include "Cp936Codec.h"
+#include "FlexGrid.h"
 #include "PasswordDlg.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptPasswordDlg.h"
 #include "ScriptProtocol.h"
 #include "ScriptStation.h"
 #include "ScriptVarClearDlg.h"
+#include "SetInvInfDlg.h"
+#include "SheetView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -156,6 +163,60 @@ TEST_F(ScriptSilentDriveTest, ASilentStationGivesTheCommunicationMessage) {
     EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29000)}));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].icon, QMessageBox::Critical);
+}
+
+using ScriptConnectionTableTest = ScriptCommandsFixture;
+
+// The connection table changed while the script window is open: the window
+// goes on talking to the drive its Drive box shows, and once a visit of the
+// box has taken the new table, only to the entry's new station.
+TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWindowDoesNotShow) {
+    QComboBox* drives = view->Sheet()->DriveCombo();
+    ASSERT_EQ(drives->currentText(), "No. 1[  1] Script");
+
+    // Entry 1 moves to station 4, where no drive answers.
+    WhenShown<CConnectSetDlg>([this](CConnectSetDlg& table) {
+        WhenShown<CSetInvInfDlg>([](CSetInvInfDlg& editor) {
+            testsupport::TypeInto(*editor.findChild<QLineEdit*>(QStringLiteral("c2394")),
+                                  QStringLiteral("4"));
+            EXPECT_TRUE(testsupport::ClickButton(editor, QStringLiteral("c1")));
+        });
+        table.Grid()->SetRow(1);
+        QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
+        EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c1")));
+        if (table.isVisible()) {
+            ADD_FAILURE() << "the table refused the change";
+            EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c2")));
+        }
+    });
+    ASSERT_TRUE(RunMenuCommand(cmd::ConnectionTable));
+    EXPECT_EQ(BoxTexts().join(u'|').toStdString(), "");
+    CConnectedSetData stored;
+    ASSERT_EQ(stored.readData(), 0);
+    ASSERT_EQ(stored.getConnectionKNo(), 4);
+
+    // Until the box is visited the window shows, and talks to, station 1.
+    EXPECT_EQ(drives->currentText(), "No. 1[  1] Script");
+    SetScript("print(1)\n");
+    std::uint64_t mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    EXPECT_EQ(BoxTexts(), QStringList{Text(29031)});
+    ASSERT_FALSE(ScriptRequests(mark).empty());
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
+        EXPECT_EQ(request.station, kScriptStation);
+
+    // A visit of the box takes the changed entry; the drive at station 1
+    // hears nothing more.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 60000));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::ChooseInComboBox(drives, QStringLiteral("No. 1[  4] Script"), testsupport::Hand::Mouse));
+    EXPECT_EQ(view->GetConnectionKNo(), 4);
+    mark = simulator->LastRequest();
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::NoButton));
+    EXPECT_EQ(BoxTexts().mid(1), QStringList{Text(29000)});
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
+        EXPECT_NE(request.station, kScriptStation);
 }
 
 using ScriptTransferTest = ScriptCommandsFixture;
@@ -434,6 +495,60 @@ TEST_F(ScriptTransferTest, APasswordGuardsTheUploadAndEraseEndsIt) {
     EXPECT_EQ(BoxTexts().mid(BoxTexts().size() - 2), (QStringList{Text(29033), Text(29034)}));
     ASSERT_NO_FATAL_FAILURE(uploadWith("abc"));
     EXPECT_EQ(BoxTexts().last(), Text(29011));
+}
+
+// The password prompt before a transfer, cancelled or answered wrongly: the
+// download says the same as the upload, nothing of the script moves and a
+// cancelled prompt sends no password.
+TEST_F(ScriptTransferTest, APasswordPromptBeforeATransferEndsItWithTheSameMessageBothWays) {
+    SetScript("print(1)\n");
+    ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
+    WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+    ASSERT_EQ(BoxTexts().last(), Text(29038));
+
+    const struct {
+        const char* what;
+        bool download;
+        std::optional<const char*> password; // nothing: the prompt is cancelled
+        unsigned message;
+    } cases[] = {
+        {"download, prompt cancelled", true, std::nullopt, 23031},
+        {"download, wrong password", true, "wrong", 29037},
+        {"upload, prompt cancelled", false, std::nullopt, 23031},
+        {"upload, wrong password", false, "wrong", 29037},
+    };
+    SetScript("print(2)\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WhenShown<CUiePasswordDlg>([password = c.password](CUiePasswordDlg& dialog) {
+            if (!password) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("c11904"), *password);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        const qsizetype shown = BoxTexts().size();
+        const std::uint64_t mark = simulator->LastRequest();
+        if (c.download)
+            ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::NoButton));
+        else
+            ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+        const QStringList expected =
+            c.download ? QStringList{Text(c.message)} : QStringList{Text(29008), Text(c.message)};
+        EXPECT_EQ(BoxTexts().mid(shown).join(u'|').toStdString(), expected.join(u'|').toStdString());
+        const std::vector<int> subs = SubCommands(mark);
+        for (const int moving : {scriptdrive::kSubStop, scriptdrive::kSubDownloadFrame,
+                                 scriptdrive::kSubEndDownload, scriptdrive::kSubUploadFrame})
+            EXPECT_EQ(std::count(subs.begin(), subs.end(), moving), 0) << moving;
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), scriptdrive::kSubPresentPassword), c.password ? 1 : 0);
+    }
+    EXPECT_EQ(Page().Editor().GetText(), QByteArray("print(2)\n"));
 }
 
 TEST_F(ScriptTransferTest, TheNewPasswordDialogRefusesDifferingAndLongEntries) {
