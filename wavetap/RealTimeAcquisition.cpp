@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -77,8 +76,10 @@ void RealProc(const SRealTimeRun& run) {
     std::array<std::uint8_t, kReplyBytes> reply{};
     int i = 0;
     int failures = 0;
-    // Since when the polled drive has reported its trace stopped.
-    std::optional<std::chrono::steady_clock::time_point> stoppedSince;
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::time_point kNever = Clock::time_point::max();
+    // Since when the polled drive has reported its trace stopped; kNever while it has not.
+    Clock::time_point stoppedSince = kNever;
     for (;;) {
         if (i >= driveCount)
             i = 0;
@@ -117,17 +118,17 @@ void RealProc(const SRealTimeRun& run) {
         if ((reply[1] & kNoData) && (reply[1] & kStopped)) {
             // A drive that was reset, or stopped without a stop request,
             // sends no more blocks: the capture is lost.
-            const auto now = std::chrono::steady_clock::now();
-            if (!stoppedSince)
+            const Clock::time_point now = Clock::now();
+            if (stoppedSince == kNever)
                 stoppedSince = now;
-            if (now - *stoppedSince < kStoppedGrace)
+            if (now - stoppedSince < kStoppedGrace)
                 continue;
             if (EndsOnStop(run))
                 return EndStopped(run);
             (void)writeLog("TRGACS:Real_Trace1", kDcNoCapture);
             return FailWithResult(kDcNoCapture);
         }
-        stoppedSince.reset();
+        stoppedSince = kNever;
         if (reply[1] & kNoData)
             continue;
         const bool lost = reply[0] & kDataLost;

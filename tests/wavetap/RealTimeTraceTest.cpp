@@ -181,6 +181,7 @@ TEST_F(TraceLine, ASlowDriveKeepsItsCaptureGoing) {
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }, 60s));
     EXPECT_EQ(getStatus(), 0);
     EXPECT_EQ(LoadState(area), WAVETAP_AREA_RUNNING);
+    ASSERT_EQ(TrgNetClose(net), 1); // the thread writes the command block until it has ended
     EXPECT_TRUE(Consecutive(Samples(0)));
 }
 
