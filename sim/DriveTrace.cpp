@@ -72,8 +72,8 @@ std::uint16_t DriveTrace::Start(Clock::time_point now) {
 
 std::uint16_t DriveTrace::Stop() {
     m_running = false;
-    // A stopped capture is gone; a stream keeps answering "no data" to a
-    // reader that is still polling.
+    // A stopped capture is gone; a stream keeps answering "no data, stopped"
+    // to a reader that is still polling.
     m_startedTriggered = false;
     m_keptBlock.reset();
     m_capture.clear();
@@ -253,7 +253,9 @@ Bytes DriveTrace::RealTimeBlock(bool alarm, std::uint16_t wanted) {
     if (alarm)
         reply[4] |= 0x40;
     if (!ready) {
-        reply[5] = 0x20; // nothing to send yet, or stopped
+        // Nothing to send yet; a stopped trace (also one a reset stopped)
+        // says so, so that a reader does not wait for blocks that never come.
+        reply[5] = m_running ? 0x20 : 0x60;
         return reply;
     }
     if (m_lost)

@@ -21,7 +21,8 @@
 // Real-time blocks are numbered from the trace's start. The drive keeps the
 // block it sent last and sends it again while it is asked for that number,
 // so a block whose reply was lost is not dropped; a request for any other
-// number lets it go.
+// number lets it go. A reply without a block tells whether the trace still
+// runs (0x20 no block yet, 0x60 the trace stopped).
 #pragma once
 
 #include "Drive.h"

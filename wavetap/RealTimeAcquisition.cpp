@@ -24,6 +24,10 @@ constexpr int kMaxCorruptedReads = 100;
 constexpr std::uint8_t kDriveError = 0xC0; // byte 0
 constexpr std::uint8_t kDataLost = 0x10;   // byte 0
 constexpr std::uint8_t kNoData = 0x20;     // byte 1
+constexpr std::uint8_t kStopped = 0x40;    // byte 1, with kNoData: the drive's trace does not run
+// How long a drive may report its trace stopped before the capture counts as
+// lost: whoever stops the drives and then requests the stop gets this long.
+constexpr auto kStoppedGrace = 2000ms;
 
 void Fail(int status) {
     g_nTrgStatus.fetch_or(static_cast<std::int16_t>(status), std::memory_order_acq_rel);
@@ -31,6 +35,18 @@ void Fail(int status) {
 
 bool StopRequested() {
     return TheTrgAcs().Acquisition().EndRequested() || g_nRealTraceState.load(std::memory_order_acquire) == 2;
+}
+
+// A single-shot capture goes on through a stop request until it is full.
+bool EndsOnStop(const SRealTimeRun& run) {
+    return StopRequested() && (!run.layout.singleShot || TheTrgAcs().Acquisition().EndRequested());
+}
+
+// Ends the capture as failed with `result` as the error code.
+void FailWithResult(short result) {
+    Fail(WAVETAP_STATUS_READ_FAILED);
+    TheTrgAcs().SetError(result);
+    TheTrgAcs().Acquisition().WaitFor(1000ms);
 }
 
 void EndStopped(const SRealTimeRun& run) {
@@ -54,18 +70,21 @@ void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply,
 
 void RealProc(const SRealTimeRun& run) {
     (void)writeLog("TRGACS:RealProc", -12);
-    CTrgAcs& acs = TheTrgAcs();
     const std::vector<int> stations = run.layout.DistinctStations();
     const int driveCount = static_cast<int>(stations.size());
     PublishIndex(run.command->DriveCount, driveCount);
     std::array<std::uint8_t, kReplyBytes> reply{};
     int i = 0;
     int failures = 0;
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::time_point kNever = Clock::time_point::max();
+    // Since when the polled drive has reported its trace stopped; kNever while it has not.
+    Clock::time_point stoppedSince = kNever;
     for (;;) {
         if (i >= driveCount)
             i = 0;
         PublishIndex(run.command->DriveIndex, i);
-        if (StopRequested() && (!run.layout.singleShot || acs.Acquisition().EndRequested()))
+        if (EndsOnStop(run))
             return EndStopped(run);
         reply.fill(0);
         const int station = stations[static_cast<std::size_t>(i)];
@@ -93,12 +112,23 @@ void RealProc(const SRealTimeRun& run) {
             }
             if (reply[1] & kNoData)
                 continue;
-            Fail(WAVETAP_STATUS_READ_FAILED);
-            acs.SetError(result);
-            acs.Acquisition().WaitFor(1000ms);
-            return;
+            return FailWithResult(result);
         }
         failures = 0;
+        if ((reply[1] & kNoData) && (reply[1] & kStopped)) {
+            // A drive that was reset, or stopped without a stop request,
+            // sends no more blocks: the capture is lost.
+            const Clock::time_point now = Clock::now();
+            if (stoppedSince == kNever)
+                stoppedSince = now;
+            if (now - stoppedSince < kStoppedGrace)
+                continue;
+            if (EndsOnStop(run))
+                return EndStopped(run);
+            (void)writeLog("TRGACS:Real_Trace1", kDcNoCapture);
+            return FailWithResult(kDcNoCapture);
+        }
+        stoppedSince = kNever;
         if (reply[1] & kNoData)
             continue;
         const bool lost = reply[0] & kDataLost;

@@ -64,7 +64,7 @@ enum {
     WAVETAP_STATUS_DRIVE_ERROR = 0x2000, /* the drive flagged an error */
     WAVETAP_STATUS_REFUSED = 0x4000,     /* a read returned 3 */
     WAVETAP_STATUS_NO_REPLY = 0x8000,    /* a read returned 2, or -1 100 times */
-    WAVETAP_STATUS_READ_FAILED = 0xC000  /* any other read failure */
+    WAVETAP_STATUS_READ_FAILED = 0xC000  /* any other read failure, or a drive's trace stopped */
 };
 
 /* Bits of getTrgStatus. */

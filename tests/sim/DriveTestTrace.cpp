@@ -122,10 +122,10 @@ TEST_F(SimDriveTrace, RealTimeStreamDeliversBlocksOfFiftyAsTimeGoesOn) {
     EXPECT_EQ(block[4] & 0x40, 0x40);
 
     EXPECT_EQ(Status(Run(0x12)), 0);
-    block = Block(4); // a reader still polling after the stop
+    block = Block(4); // a reader still polling after the stop learns that no block will come
     EXPECT_EQ(Status(block), 0);
     EXPECT_EQ(block.size(), 6u);
-    EXPECT_EQ(block[5], 0x20);
+    EXPECT_EQ(block[5], 0x60);
 }
 
 // A block is sent again while its number is asked for, so a reply the line

@@ -169,6 +169,22 @@ TEST_F(TraceLine, SingleShotFillsTheAreaAndEnds) {
     EXPECT_TRUE(Consecutive(Samples(0)));
 }
 
+// At 50 ms sampling a block comes every 2.5 s, longer than the library gives a
+// drive that reports its trace stopped: a slow drive whose trace runs keeps
+// its capture going.
+TEST_F(TraceLine, ASlowDriveKeepsItsCaptureGoing) {
+    STraceParam record = CounterRecord();
+    record.bytes[1] = 0xE8; // sampling code 8: 50 ms
+    StartDrives({1}, record);
+    STrgCommand command = Command({1});
+    ASSERT_EQ(Start(command), 1);
+    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }, 60s));
+    EXPECT_EQ(getStatus(), 0);
+    EXPECT_EQ(LoadState(area), WAVETAP_AREA_RUNNING);
+    ASSERT_EQ(TrgNetClose(net), 1); // the thread writes the command block until it has ended
+    EXPECT_TRUE(Consecutive(Samples(0)));
+}
+
 TEST_F(TraceLine, RefusesWhatItCannotTakeBeforeAnythingIsAllocatedOrSent) {
     const std::vector<std::pair<const char*, std::function<void(STrgCommand&, STraceArea&)>>> cases = {
         {"buffer below 800", [](STrgCommand& c, STraceArea&) { c.BufferBytes = 799; }},
@@ -255,7 +271,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"CorruptedReads", [](sim::DriveSimulator& s) { s.CorruptReplies(1000000); },
                               WAVETAP_STATUS_NO_REPLY, WAVETAP_AREA_RUNNING, -1},
                       EndCase{"PortGone", [](sim::DriveSimulator& s) { s.Stop(); },
-                              WAVETAP_STATUS_READ_FAILED, WAVETAP_AREA_RUNNING, 5}),
+                              WAVETAP_STATUS_READ_FAILED, WAVETAP_AREA_RUNNING, 5},
+                      // The drive's silence while it restarts is absorbed by the
+                      // link's repetition; the restarted drive's trace is stopped.
+                      EndCase{"DriveReset",
+                              [](sim::DriveSimulator&) {
+                                  const std::int32_t reset = 9999;
+                                  ASSERT_EQ(drivecall::WriteParams(1, 3, 98, 1, &reset, nullptr), kDcOk);
+                              },
+                              WAVETAP_STATUS_READ_FAILED, WAVETAP_AREA_RUNNING, kDcNoCapture},
+                      EndCase{"DriveStoppedWithoutAStopRequest",
+                              [](sim::DriveSimulator&) {
+                                  std::uint8_t reply[256] = {};
+                                  ASSERT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
+                              },
+                              WAVETAP_STATUS_READ_FAILED, WAVETAP_AREA_RUNNING, kDcNoCapture}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
