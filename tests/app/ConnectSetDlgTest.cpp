@@ -10,6 +10,7 @@
 #include "TestDocument.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -234,7 +235,7 @@ TEST_F(ConnectionTableFirstOpening, AsksTheDrivesEvenAfterTheConnectionCheckRead
         CMainFrame* frame = theApp.GetMainWnd();
         QSignalSpy checked(&frame->ConnectionCheck(), &CConnectionCheck::checked);
         while (checked.count() < 3)
-            if (!checked.wait(5000))
+            if (!checked.wait(testsupport::kHungTestMs))
                 std::_Exit(8);
         QString ready, silent;
         WhenShown<CConnectSetDlg>([&](CConnectSetDlg& dialog) {

@@ -12,6 +12,7 @@
 #include "ScriptProtocol.h"
 #include "ScriptStation.h"
 #include "ScriptVarClearDlg.h"
+#include "WaitBound.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -344,7 +345,7 @@ TEST_F(ScriptTransferTest, NoPollRunsWhileADownloadRuns) {
         return std::count(subs.begin(), subs.end(), scriptdrive::kSubStatus);
     };
     const std::uint64_t online = simulator->LastRequest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls(online) >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls(online) >= 1; }, testsupport::kHungTestMs));
     // Slow replies stretch the download over several poll cycles.
     simulator->SetExtraDelay(std::chrono::milliseconds(10));
     const std::uint64_t mark = simulator->LastRequest();
@@ -365,7 +366,7 @@ TEST_F(ScriptTransferTest, NoPollRunsWhileADownloadRuns) {
               0);
     // And the polling goes on once the download is done.
     const std::uint64_t after = simulator->LastRequest();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return polls(after) >= 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polls(after) >= 1; }, testsupport::kHungTestMs));
 }
 
 TEST_F(ScriptTransferTest, CancelInTheProgressDialogStopsTheDownload) {
