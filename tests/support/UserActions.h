@@ -4,6 +4,8 @@
 // would stop the person.
 #pragma once
 
+#include "WaitBound.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -72,6 +74,19 @@ inline ::testing::AssertionResult TriggerAsPerson(QMainWindow& window, QAction& 
     return result;
 }
 
+// Lets the program carry out what a command posted, and what that posted in
+// turn, up to `depth` steps: each step ends once a marker posted behind it
+// has run, however long a loaded machine takes.
+inline void LetPostedWorkRun(int depth = 3) {
+    for (int step = 0; step < depth; ++step) {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&reached] { return reached; }, kHungTestMs))
+            ADD_FAILURE() << "the event loop never reached the posted marker";
+    }
+}
+
 // Runs command `id` from its menu item or tool button.
 inline ::testing::AssertionResult RunCommand(QMainWindow& window, int id) {
     QAction* action = FindCommandAction(window, id);
@@ -99,8 +114,13 @@ inline ::testing::AssertionResult RunMenuItem(QMainWindow& window, const QString
 }
 
 // Replaces a field's text by typing, as a person selects it all and types.
+// The typing starts once the field has the focus: only then does leaving it
+// (Tab, a click elsewhere) reach the field, and a window shown a moment ago
+// may still be on its way to becoming the active one.
 inline void TypeInto(QLineEdit& field, const QString& text) {
     field.setFocus();
+    if (!QTest::qWaitFor([&field] { return field.hasFocus(); }, kHungTestMs))
+        ADD_FAILURE() << "the field " << field.objectName().toStdString() << " never took the focus";
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Delete);
     QTest::keyClicks(&field, text);
