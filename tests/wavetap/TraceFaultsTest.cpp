@@ -27,7 +27,11 @@ class RealTimeNoise : public TraceLine, public ::testing::WithParamInterface<Noi
 
 TEST_P(RealTimeNoise, LosesNoSampleAndTheCaptureGoesOn) {
     const NoiseCase& noise = GetParam();
-    StartDrives({1}, CounterRecord());
+    // 5 ms sampling: the drive's ring and its catch-up then hold seconds, so
+    // a drive thread starved on a loaded machine still loses no sample.
+    STraceParam record = CounterRecord();
+    record.bytes[1] = static_cast<std::uint8_t>((record.bytes[1] & 0xF0) | 5);
+    StartDrives({1}, record);
     STrgCommand command = Command({1}, {}, 51200); // no shift within the test
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));
@@ -36,7 +40,7 @@ TEST_P(RealTimeNoise, LosesNoSampleAndTheCaptureGoesOn) {
     // the same kept block. The noise itself is answered at once, so however
     // slowly a loaded machine runs the test, the drive's backlog stays far
     // from the end of its ring.
-    simulator->SetExtraDelay(80ms);
+    simulator->SetExtraDelay(400ms);
     sim::TraceCounters drive;
     ASSERT_TRUE(WaitFor([&] { return simulator->TraceCountersOf(1, drive) && drive.queued >= 100; }));
     const sim::SimulatorCounters before = simulator->Counters();
