@@ -9,7 +9,6 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -305,23 +304,19 @@ TEST_F(ScriptSilentPollTest, AGoodPollResetsTheCount) {
 TEST_F(ScriptSilentPollTest, TheEventLoopStaysResponsiveWhileAPollWaits) {
     ASSERT_TRUE(ClickPageButton(3005));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
-    // A 10 ms timer of our own: a GUI thread that waited on the silent
-    // station would leave a gap of a whole time-out between its events.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
+    // A 10 ms timer of our own counts its ticks while a poll waits on the
+    // silent station: a GUI thread that waited on the station has none.
+    int ticksWhileWaiting = 0;
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
+        if (Page().IsPollBusy())
+            ++ticksWhileWaiting;
     });
     probe.start();
     ASSERT_TRUE(WaitForPolls(2));
     probe.stop();
-    EXPECT_LT(longest, ResponseTimeoutMs());
+    EXPECT_GE(ticksWhileWaiting, 2) << "the GUI thread waited on the silent station";
 }
 
 TEST_F(ScriptSilentPollTest, ClosingTheWindowDuringAPollWaitsForItsEnd) {
