@@ -27,11 +27,7 @@ class RealTimeNoise : public TraceLine, public ::testing::WithParamInterface<Noi
 
 TEST_P(RealTimeNoise, LosesNoSampleAndTheCaptureGoesOn) {
     const NoiseCase& noise = GetParam();
-    // 5 ms sampling: the drive's ring and its catch-up then hold seconds, so
-    // a drive thread starved on a loaded machine still loses no sample.
-    STraceParam record = CounterRecord();
-    record.bytes[1] = static_cast<std::uint8_t>((record.bytes[1] & 0xF0) | 5);
-    StartDrives({1}, record);
+    StartDrives({1}, Every5Ms(CounterRecord()));
     STrgCommand command = Command({1}, {}, 51200); // no shift within the test
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));
