@@ -113,13 +113,15 @@ inline ::testing::AssertionResult RunMenuItem(QMainWindow& window, const QString
     return ::testing::AssertionFailure() << "no menu item " << text.toStdString();
 }
 
-// Replaces a field's text by typing, as a person selects it all and types.
-// The typing starts once the field has the focus: only then does leaving it
-// (Tab, a click elsewhere) reach the field, and a window shown a moment ago
-// may still be on its way to becoming the active one.
+// Replaces a field's text by typing, as a person clicks into it, selects it
+// all and types. A shown field's typing starts once it has the focus: only
+// then does leaving it (Tab, a click elsewhere) reach the field, and its
+// window, brought to the front as the click would, may take a moment on a
+// loaded machine to become the active one.
 inline void TypeInto(QLineEdit& field, const QString& text) {
+    field.window()->activateWindow();
     field.setFocus();
-    if (!QTest::qWaitFor([&field] { return field.hasFocus(); }, kHungTestMs))
+    if (field.isVisible() && !QTest::qWaitFor([&field] { return field.hasFocus(); }, kHungTestMs))
         ADD_FAILURE() << "the field " << field.objectName().toStdString() << " never took the focus";
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Delete);
