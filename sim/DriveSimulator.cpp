@@ -509,10 +509,12 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::
         std::lock_guard lock(m_mutex);
         ++m_counters.replies;
     }
+    // The log has the reply's time before the reply leaves, for the same
+    // reason: a master that has the reply finds it logged as replied.
     if (!m_pacer.Paced()) {
-        m_pty.Write(reply.data(), reply.size());
         const auto end = LineClock::now();
         noteSent(end);
+        m_pty.Write(reply.data(), reply.size());
         m_pacer.FrameEnded(end);
     } else {
         // Each character leaves when the line has carried it.
@@ -524,10 +526,11 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::
             const auto now = LineClock::now();
             while (due < reply.size() && m_pacer.CharacterDone(start, due) <= now)
                 ++due;
+            if (due == reply.size())
+                noteSent(now);
             m_pty.Write(reply.data() + sent, due - sent);
             sent = due;
         }
-        noteSent(LineClock::now());
         m_pacer.FrameEnded(m_pacer.CharacterDone(start, reply.size() - 1));
     }
 }

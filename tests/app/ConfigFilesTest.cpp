@@ -2,6 +2,7 @@
 #include "LanguagePack.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ namespace {
 std::string RunOtherProcess(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(10000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(testsupport::kHungTestMs)) << program.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
     return process.readAllStandardOutput().toStdString();
 }

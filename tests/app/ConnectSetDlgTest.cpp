@@ -16,6 +16,7 @@
 #include "TovrelApp.h"
 #include "TrialDocTemplate.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -260,7 +261,7 @@ TEST_F(ConnectionTableFirstOpening, AsksTheDrivesEvenAfterTheConnectionCheckRead
         CMainFrame* frame = theApp.GetMainWnd();
         QSignalSpy checked(&frame->ConnectionCheck(), &CConnectionCheck::checked);
         while (checked.count() < 3)
-            if (!checked.wait(5000))
+            if (!checked.wait(testsupport::kHungTestMs))
                 std::_Exit(8);
         QString ready, silent;
         WhenShown<CConnectSetDlg>([&](CConnectSetDlg& dialog) {

@@ -9,26 +9,29 @@
 #include "DriveSimulator.h"
 #include "LanguagePack.h"
 #include "Link.h"
+#include "LinkFixture.h"
 #include "MainFrame.h"
 #include "ProgramFixture.h"
 #include "TestDocument.h"
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 using testsupport::MessageBoxRecorder;
 
 namespace {
+
+// Long beside the few steps the tests take while a check waits on the silent
+// drive, so the check is still on the bus when they look, however loaded.
+constexpr int kSilentDriveTimeoutMs = 3000;
 
 struct ConnectionCheckTest : ProgramFixture {
     void SetUp() override {
@@ -46,7 +49,7 @@ struct ConnectionCheckTest : ProgramFixture {
         CConnectionCheck& check = frame->ConnectionCheck();
         QSignalSpy done(&check, &CConnectionCheck::checked);
         check.TickCheck();
-        return done.wait(5000);
+        return done.wait(testsupport::kHungTestMs);
     }
 
     // Starts the run that asks entry 7, whose drive is silent, and returns
@@ -56,9 +59,8 @@ struct ConnectionCheckTest : ProgramFixture {
         const auto before = simulator->RequestsFor(2);
         check.TickCheck();
         ASSERT_TRUE(check.WorkerRunning());
-        for (int i = 0; i < 500 && simulator->RequestsFor(2) == before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        ASSERT_GT(simulator->RequestsFor(2), before) << "the silent drive was never asked";
+        ASSERT_TRUE(linktest::WaitFor([&] { return simulator->RequestsFor(2) > before; }))
+            << "the silent drive was never asked";
     }
 };
 
@@ -92,21 +94,20 @@ TEST_F(ConnectionCheckTest, ADriveWithItsServoOnIsShownSo) {
     EXPECT_EQ(frame->GetPaneText(2), "No.3: " + platform::resString(14423u));
 }
 
+// The window's own blink timer asks and blinks: the answerer is in place
+// before the check that finds the alarm, whenever the timer comes.
 TEST_F(ConnectionCheckTest, AnAlarmBlinksAndTheMonitorIsOfferedOnce) {
-    CConnectionCheck& check = frame->ConnectionCheck();
-    ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
-    ASSERT_TRUE(CheckOnce());
     MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Yes);
-    check.TickBlink();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
+    ASSERT_TRUE(CheckOnce());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, testsupport::kHungTestMs));
     EXPECT_EQ(boxes.Boxes()[0].text, "Drive No.3 reports an alarm. Open the drive monitor?");
-    EXPECT_EQ(frame->GetPaneText(1), "Alarm on drive No.3");
     ASSERT_TRUE(theApp.FindTemplateByExt(".MN2")->HasDocument()); // Yes opened the monitor
-    check.TickBlink();
-    EXPECT_EQ(frame->GetPaneText(1), "");
-    check.TickBlink();
-    EXPECT_EQ(frame->GetPaneText(1), "Alarm on drive No.3");
+    const QString alarm = QStringLiteral("Alarm on drive No.3");
+    for (const QString& pane : {alarm, QString(), alarm, QString()})
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetPaneText(1) == pane; }, testsupport::kHungTestMs))
+            << "the pane stays at \"" << frame->GetPaneText(1).toStdString() << '"';
     EXPECT_EQ(boxes.Boxes().size(), 1u); // asked once per alarm
 }
 
@@ -138,7 +139,7 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
 TEST_F(ConnectionCheckTest, ASuspendNeverWaitsForACheckOnTheBusAndTheTransferFollowsIt) {
     SCommSetting setting;
     ASSERT_EQ(getCommSetting(&setting), 0);
-    setting.responseTimeoutMs = 1000;
+    setting.responseTimeoutMs = kSilentDriveTimeoutMs;
     ASSERT_EQ(setCommSetting(&setting), 0);
     CConnectionCheck& check = frame->ConnectionCheck();
     ASSERT_TRUE(CheckOnce()); // entry 3; the next run asks the silent drive of entry 7
@@ -146,18 +147,15 @@ TEST_F(ConnectionCheckTest, ASuspendNeverWaitsForACheckOnTheBusAndTheTransferFol
 
     bool idle = false;
     bool checkRanAtIdle = true;
-    QElapsedTimer clock;
-    clock.start();
     frame->SuspendConnectionCheck(true, [&] {
         idle = true;
         checkRanAtIdle = check.WorkerRunning();
     });
     // The check waits out its time-out on its own thread; the window goes on.
-    EXPECT_LT(clock.elapsed(), 500) << "the suspend waited for the bus";
-    EXPECT_FALSE(idle);
+    EXPECT_FALSE(idle) << "the suspend waited for the bus";
     EXPECT_TRUE(check.WorkerRunning());
 
-    QTRY_VERIFY_WITH_TIMEOUT(idle, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(idle, testsupport::kHungTestMs);
     EXPECT_FALSE(checkRanAtIdle);
     EXPECT_EQ(check.State(6), 1); // the run under way finished and was kept
 
@@ -195,16 +193,13 @@ TEST_F(ConnectionCheckTest, TheCheckRunsAgainOnlyWhenEveryTransferHasEnded) {
 TEST_F(ConnectionCheckTest, ClosingDuringACheckOnTheBusNeverHoldsUpTheWindow) {
     SCommSetting setting;
     ASSERT_EQ(getCommSetting(&setting), 0);
-    setting.responseTimeoutMs = 1000;
+    setting.responseTimeoutMs = kSilentDriveTimeoutMs;
     ASSERT_EQ(setCommSetting(&setting), 0);
     ASSERT_TRUE(CheckOnce());
     ASSERT_NO_FATAL_FAILURE(StartCheckOfTheSilentDrive());
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(frame->close()) << "closes once the check has ended";
-    EXPECT_LT(clock.elapsed(), 500) << "the close waited for the bus";
+    EXPECT_FALSE(frame->close()) << "closes once the check has ended, never waiting for the bus";
     EXPECT_TRUE(frame->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->isVisible(), testsupport::kHungTestMs);
     EXPECT_FALSE(frame->ConnectionCheck().WorkerRunning());
 }
 

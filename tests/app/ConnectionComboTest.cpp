@@ -7,6 +7,7 @@
 #include "ConnectionsFixture.h"
 #include "Link.h"
 #include "PollCycle.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct SelectorWindow {
         layout->addWidget(combo);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHungTestMs));
         field->setFocus();
     }
     void Visit() {
@@ -75,7 +76,7 @@ bool WaitFor(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > 5000)
+        if (timer.elapsed() > testsupport::kHungTestMs)
             return false;
         QTest::qWait(2);
     }

@@ -8,6 +8,7 @@
 #include "ResultCodes.h"
 #include "ToolSrvRstDlg.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -118,7 +119,8 @@ TEST_F(DriveToolsTest, AResetDropsTheDriveForAMomentThenItAnswersAgain) {
     EXPECT_TRUE(OnDrive(1, &sim::Drive::Restarting));
     EXPECT_FALSE(OnDrive(7, &sim::Drive::Restarting));
     int value = -1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readParaValue(1, 3, 98, &value, nullptr) == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readParaValue(1, 3, 98, &value, nullptr) == 0; },
+                                testsupport::kHungTestMs));
     EXPECT_EQ(value, 0); // the reset command reads 0 again after the restart
     EXPECT_EQ(OnDrive(1, &sim::Drive::CurrentAlarm), 0);
 }

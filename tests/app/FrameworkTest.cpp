@@ -20,6 +20,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +412,7 @@ TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {
     Windows()[0]->close();
     QApplication::processEvents();
     QSignalSpy checks(&frame->ConnectionCheck(), &CConnectionCheck::checked);
-    EXPECT_TRUE(checks.wait(5000));
+    EXPECT_TRUE(checks.wait(testsupport::kHungTestMs));
     EXPECT_TRUE(frame->close());
 }
 

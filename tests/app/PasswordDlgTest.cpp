@@ -5,6 +5,7 @@
 #include "OnModal.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct PasswordPrompt : ::testing::Test {
         return std::make_unique<OnModal<CUiePasswordDlg>>([text, close](CUiePasswordDlg& dialog) {
             auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("c11904"));
             ASSERT_NE(field, nullptr);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
             EXPECT_EQ(QApplication::focusWidget(), field);
             EXPECT_EQ(field->echoMode(), QLineEdit::Password);
             EXPECT_TRUE(field->text().isEmpty());

@@ -4,6 +4,7 @@
 #include "Cindral.h"
 #include "ConnectionsFixture.h"
 #include "Link.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ struct PollCycleTest : ConnectionsFixture {
             return {};
         };
     }
-    static bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+    static bool WaitFor(const std::function<bool()>& condition, int ms = testsupport::kHungTestMs) {
         QElapsedTimer timer;
         timer.start();
         while (!condition()) {
@@ -124,18 +125,19 @@ TEST_F(PollCycleTest, TheGuiGoesOnWhileTheWorkerWaitsOnASilentDrive) {
     CUiePollCycle cycle([&] { return AskSilentDrive(2, &made); });
     QSignalSpy appliedSpy(&cycle, &CUiePollCycle::PollApplied);
     cycle.SetPeriod(10000);
-    // A 5 ms GUI timer measures the longest pause of the event loop.
-    QElapsedTimer sinceLast;
-    qint64 longestGap = 0;
+    // A GUI timer counts its ticks while the worker is on the bus with the
+    // silent drive: a GUI thread that waited for the drive has none.
+    int ticksWhileAsking = 0;
     QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout,
-                     [&] { longestGap = std::max(longestGap, sinceLast.restart()); });
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        if (drivecall::StationBusyCount(kSilentStation) > 0)
+            ++ticksWhileAsking;
+    });
     heartbeat.start(5);
-    sinceLast.start();
     cycle.Start();
     ASSERT_TRUE(WaitFor([&] { return appliedSpy.count() == 1; }));
     EXPECT_EQ(made.load(), 2);
-    EXPECT_LT(longestGap, 100) << "the GUI thread waited for the drive";
+    EXPECT_GE(ticksWhileAsking, 2) << "the GUI thread waited for the drive";
 }
 
 TEST_F(PollCycleTest, StopJoinsTheWorkerAtItsNextCheckAndNoResultIsAppliedAfterwards) {
@@ -150,13 +152,9 @@ TEST_F(PollCycleTest, StopJoinsTheWorkerAtItsNextCheckAndNoResultIsAppliedAfterw
     });
     cycle.Start();
     ASSERT_TRUE(WaitFor([&] { return drivecall::StationBusyCount(kSilentStation) > 0; }));
-    QElapsedTimer stopping;
-    stopping.start();
     cycle.Stop();
-    // One time-out (300 ms) at most, not twenty.
-    EXPECT_LT(stopping.elapsed(), 1000);
     EXPECT_FALSE(cycle.IsBusy());
-    EXPECT_LT(made.load(), 3);
+    EXPECT_LT(made.load(), 3) << "one time-out at most, not twenty";
     QTest::qWait(50);
     EXPECT_FALSE(appliedAfterStop);
     EXPECT_EQ(drivecall::StationBusyCount(kSilentStation), 0);

@@ -11,6 +11,7 @@
 #include "SimulatedLine.h"
 #include "TestFolder.h"
 #include "TovrelApp.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ struct ProgramFixture : ::testing::Test {
     // Waits for `count` polls of the window's poll cycle to be applied.
     template <class Window> static bool WaitPolls(Window* window, int count = 1) {
         QSignalSpy applied(&window->PollCycle(), &CUiePollCycle::PollApplied);
-        return QTest::qWaitFor([&] { return applied.count() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return applied.count() >= count; }, testsupport::kHungTestMs);
     }
     template <class T> static T* Control(QWidget* page, const char* name) {
         T* control = page->findChild<T*>(QString::fromLatin1(name));

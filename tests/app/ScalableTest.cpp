@@ -1,6 +1,7 @@
 #include "LanguagePack.h"
 #include "ScalableDlg.h"
 #include "ScalablePage.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ struct TestPage : Scalable<CUieScalablePage> {
 
 template <class W> void ResizeAndWait(W& window, QSize size) {
     window.resize(size);
-    const QDeadlineTimer deadline(2000);
+    const QDeadlineTimer deadline(testsupport::kHungTestMs);
     while (window.size() != size && !deadline.hasExpired())
         QTest::qWait(5);
     QApplication::processEvents();
@@ -162,7 +163,7 @@ TYPED_TEST_SUITE(ScalableWindowTest, WindowTypes);
 TYPED_TEST(ScalableWindowTest, ControlsFollowTheWindowAtTwoSizes) {
     TypeParam window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHungTestMs));
     for (const Control& control : kControls)
         EXPECT_EQ(ControlRect(window, control.id), control.rect)
             << "shown at its template size: c" << control.id;
@@ -181,7 +182,7 @@ TYPED_TEST(ScalableWindowTest, ControlsFollowTheWindowAtTwoSizes) {
 TYPED_TEST(ScalableWindowTest, ControlsComeBackToTheirPlaceAfterTheWindowWasShrunkPastThem) {
     TypeParam window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHungTestMs));
     // At 120 x 100 several controls would be narrower or lower than nothing.
     ResizeAndWait(window, QSize(120, 100));
     for (const Control& control : kControls) {
@@ -204,7 +205,7 @@ TYPED_TEST(ScalableWindowTest, ASizeGivenBeforeShowingMovesTheControlsFromTheTem
     TypeParam window;
     window.resize(500, 340);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHungTestMs));
     QApplication::processEvents();
     for (const Control& control : kControls)
         EXPECT_EQ(ControlRect(window, control.id), control.at500x340) << "c" << control.id;
@@ -234,7 +235,7 @@ private:
 TEST(ScalablePage, TheFirstSizeOfAWindowWithoutTemplateOnlyRecords) {
     CodeBuiltPage page;
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, testsupport::kHungTestMs));
     EXPECT_EQ(page.repositions, 0);
     EXPECT_EQ(ControlRect(page, 7), QRect(250, 10, 40, 20));
 
@@ -257,7 +258,7 @@ TEST(ScalablePage, TheCaptionComesFromItsStringOrElseTheTemplate) {
 TEST(ScalableDlg, EnterAndEscapeDoNotCloseIt) {
     TestDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Return);
     QApplication::processEvents();

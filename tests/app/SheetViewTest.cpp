@@ -14,6 +14,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ struct SheetViewTest : ::testing::Test {
         CMainFrame* frame = theApp.GetMainWnd();
         frame->show();
         frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs));
     }
     static QWidget* Focus() { return QApplication::focusWidget(); }
     // Chooses the drive box's item `text` by mouse, or by keyboard after

@@ -13,6 +13,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -300,13 +301,15 @@ TEST_F(StartupTest, SplashClosesAfterTwoSecondsOrAtAClick) {
     ASSERT_TRUE(g_pSplashWnd);
     EXPECT_TRUE(g_pSplashWnd->isVisible());
     EXPECT_EQ(g_pSplashWnd->size(), QSize(480, 260));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 4000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, testsupport::kHungTestMs));
 
     app.ExitInstance();
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_TRUE(g_pSplashWnd);
     QTest::mouseClick(g_pSplashWnd.data(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, 500));
+    // The click closes it at once, long before its own time is up.
+    EXPECT_TRUE(!g_pSplashWnd || !g_pSplashWnd->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !g_pSplashWnd; }, testsupport::kHungTestMs));
 }
 
 TEST_F(StartupTest, ARestartFindsTheProgramAsAFreshProcessHasIt) {
@@ -409,7 +412,7 @@ TEST_F(StartupTest, ACopyOfTheProgramWithoutItsMainFileKeepsItsSettingsInTheUser
     program.setProcessEnvironment(environment);
     program.start(copy.filePath("bin/quillmark"), {});
     ASSERT_TRUE(program.waitForStarted());
-    const bool seeded = QTest::qWaitFor([&] { return QFile::exists(mainFile); }, 20000);
+    const bool seeded = QTest::qWaitFor([&] { return QFile::exists(mainFile); }, testsupport::kHungTestMs);
     program.kill();
     program.waitForFinished();
     ASSERT_TRUE(seeded) << "no main file in the user's folder";

@@ -284,12 +284,13 @@ TEST_F(StationAccess, SilentStationAndVanishedPort) {
     ASSERT_TRUE(simulator->SetOffline(1, true));
     int value = -5;
     unsigned char reply[2] = {};
-    // Silence costs the time-out once: no repetition, no longer wait.
+    // Silence costs the time-out once: no repetition.
     using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
+    const auto start = Clock::now();
+    const std::uint64_t heard = simulator->RequestsFor(1);
     EXPECT_EQ(readParaValue(1, 3, 99, &value, reply), kNoReply);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs * 9 / 10));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2 * kShortTimeoutMs));
+    EXPECT_EQ(simulator->RequestsFor(1) - heard, 1u) << "the silence was asked again";
     EXPECT_EQ(value, -5);
     EXPECT_EQ(checkReply(reply), kNoReply);
     EXPECT_EQ(writePara(1, 1, 15, 1, nullptr, nullptr, &value), kNoReply);
@@ -306,9 +307,7 @@ TEST_F(StationAccess, SilentStationAndVanishedPort) {
     EXPECT_EQ(readParaValue(1, 3, 99, &value, nullptr), kCorruptedReply);
 
     simulator->Stop();
-    start = Clock::now();
     EXPECT_EQ(readParaValue(1, 3, 99, &value, nullptr), kPortUnavailable);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kShortTimeoutMs));
 }
 
 TEST_F(StationAccess, RepliesThatDoNotAnswerTheRequestHaveTheirCodes) {

@@ -9,6 +9,7 @@
 #include "TovrelApp.h"
 #include "UnprivilegedUser.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,8 @@ struct CsvManager : CsvFile {
 
 template <class Dialog> int RunDialog(Dialog& dialog, const std::function<void()>& steps) {
     testsupport::OnModal<Dialog> act([&](Dialog& shown) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown)); // a person starts once it has the focus
+        EXPECT_TRUE(QTest::qWaitForWindowActive(
+            &shown, testsupport::kHungTestMs)); // a person starts once it has the focus
         steps();
         if (shown.isVisible())
             shown.reject();

@@ -3,6 +3,7 @@
 #include "CustomFileDialog.h"
 #include "NumberText.h"
 #include "SplitTokens.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(CustomFileDialog, TheTypedNameFollowsTheTypeAPersonPicks) {
                                  QString::fromLatin1(kFilter));
         dialog.setDirectory(dir.path());
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(types && name);

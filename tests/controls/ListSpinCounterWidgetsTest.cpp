@@ -4,6 +4,7 @@
 #include "NumSpinCtrl.h"
 #include "ParaSetRecord.h"
 #include "StaticCounter.h"
+#include "WaitBound.h"
 #include "ui_ListSpinCounterHarness.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct Harness {
         ui.setupUi(&dialog);
         ui.spin->SetBuddy(ui.spinBuddy);
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
     }
     void FillList(int items, int columns = CCListCtrl::kMaxColumns) {
         ui.list->setColumnCount(columns);

@@ -11,6 +11,7 @@
 #include "ToolTipButton.h"
 #include "ToolTipControl.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 #include "ui_NotifyingControlsHarness.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         dialog.open();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
     }
     void TearDown() override { QToolTip::hideText(); }
 
@@ -57,7 +58,8 @@ protected:
     // Waits, without asserting how long it takes, until the held button has
     // repeated `repeats` times.
     bool WaitForRepeats(int repeats) {
-        return QTest::qWaitFor([&] { return CountOf(UIEN_PUSH_REPEAT) >= repeats; }, 5000);
+        return QTest::qWaitFor([&] { return CountOf(UIEN_PUSH_REPEAT) >= repeats; },
+                               testsupport::kHungTestMs);
     }
 
     Harness dialog;
@@ -203,8 +205,8 @@ TEST_P(HeldPushButton, SwitchingToAnotherWindowEndsTheRepetition) {
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(UIEN_PUSH_UP) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, testsupport::kHungTestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(UIEN_PUSH_UP) == 1; }, testsupport::kHungTestMs));
     EXPECT_FALSE(button().IsPressed());
     QTest::qWait(100); // several ticks' time
     GetParam().release(button());

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "ValueInputDlg.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ constexpr unsigned kOutOfRangeId = 15380;
 // cancelled with Esc, as a person would.
 template <class Dialog> int RunDialog(Dialog& dialog, const std::function<void(Dialog&)>& steps) {
     testsupport::OnModal<Dialog> act([&](Dialog& shown) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown)); // a person starts once it has the focus
+        EXPECT_TRUE(QTest::qWaitForWindowActive(
+            &shown, testsupport::kHungTestMs)); // a person starts once it has the focus
         steps(shown);
         if (shown.isVisible())
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown,

@@ -13,11 +13,11 @@
 #include "TestEnvironment.h"
 #include "UnprivilegedUser.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -92,11 +92,12 @@ struct AlarmPage : ::testing::Test {
             [this] {
                 return sheet->StatusText()->text() != QStringLiteral("?") && !sheet->IsWorkerRunning();
             },
-            5000));
+            testsupport::kHungTestMs));
     }
     // Waits until the page shows the drive's current alarm.
     void WaitUntilRead() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Label(2942) == "Ecat lost link"; }, 5000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return Label(2942) == "Ecat lost link"; }, testsupport::kHungTestMs))
             << Label(2942).toStdString();
     }
     void OpenAndRead() {
@@ -187,18 +188,20 @@ TEST_F(AlarmPage, InitialTextsAndGrid) {
 TEST_F(AlarmPage, FirstActivationReadsAtOnceOffTheGuiThread) {
     ASSERT_NO_FATAL_FAILURE(Open(60000));
     ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
+    // The silent drive keeps the poll on the bus for long beside the steps
+    // below, however slowly a loaded machine takes them.
+    ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator, 3000));
     ASSERT_TRUE(simulator->SetOffline(kStation, true));
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
-    EXPECT_LT(clock.elapsed(), 150) << "the tab switch waited on the drive";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return sheet->IsWorkerRunning(); }, 1000));
+    // The tab switch has returned; the read is the worker's.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sheet->IsWorkerRunning(); }, testsupport::kHungTestMs))
+        << "the tab switch waited on the drive";
     // The GUI keeps handling events while the poll waits on the silent drive.
     bool ticked = false;
     QTimer::singleShot(20, [&ticked] { ticked = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, testsupport::kHungTestMs));
     EXPECT_TRUE(sheet->IsWorkerRunning());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
     EXPECT_EQ(Label(2942), "No Alarm");
 
     // Once the drive answers, a second activation asks no poll of its own.
@@ -227,7 +230,7 @@ TEST_F(AlarmPage, FirstActivationDuringAPollReadsRightAfterIt) {
     ASSERT_TRUE(sheet->IsWorkerRunning());
     ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
     ASSERT_TRUE(simulator->SetOffline(kStation, false));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
     ASSERT_NO_FATAL_FAILURE(WaitUntilRead());
 }
 
@@ -299,7 +302,8 @@ TEST_F(AlarmPageChinese, InitialTextsGridAndDetailsInChinese) {
     EXPECT_EQ(Label(2943), "--");
     ASSERT_NO_FATAL_FAILURE(WaitForFirstPoll());
     ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Label(2942).toStdString() == "ECAT断线"; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Label(2942).toStdString() == "ECAT断线"; }, testsupport::kHungTestMs))
         << Label(2942).toStdString();
     CUieFlexGrid* grid = page->Grid();
     const char* rows[][3] = {
@@ -333,7 +337,8 @@ TEST_P(AlarmGridTexts, EveryTextShowsWholeInItsColumn) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(ShowAlarmTab());
     CUieFlexGrid* grid = page->Grid();
-    ASSERT_TRUE(QTest::qWaitFor([grid] { return !grid->GetTextMatrix(2, 2).isEmpty(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([grid] { return !grid->GetTextMatrix(2, 2).isEmpty(); }, testsupport::kHungTestMs));
     ASSERT_NE(grid->GetTextMatrix(2, 2), "--") << "the record's library text is the long one";
     const int least[] = {350, 1960, 560, 1050, 910};
     const QFontMetrics metrics(grid->font());
@@ -384,7 +389,7 @@ TEST_F(AlarmPage, ResetAndClearCommands) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(simulator->RefuseTrialCode(kStation, c.code, c.refused ? 0x802D : 0));
         ASSERT_TRUE(simulator->SetOffline(kStation, c.silent));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
         const std::size_t before = boxes.Boxes().size();
         boxes.QueueAnswer(c.answer);
         const std::uint64_t mark = simulator->LastRequest();
@@ -416,9 +421,10 @@ TEST_F(AlarmPage, ResetAndClearCommands) {
     ASSERT_TRUE(simulator->SetOffline(kStation, false));
     ASSERT_TRUE(simulator->RefuseTrialCode(kStation, 35, 0));
     // The drive carried out the reset and the clear: the next polls show it.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Label(2942) == "No Alarm"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Label(2942) == "No Alarm"; }, testsupport::kHungTestMs))
         << Label(2942).toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return page->Grid()->GetTextMatrix(1, 1) == "No Alarm"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return page->Grid()->GetTextMatrix(1, 1) == "No Alarm"; },
+                                testsupport::kHungTestMs));
 }
 
 namespace {

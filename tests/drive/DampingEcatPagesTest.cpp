@@ -23,6 +23,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -132,18 +133,21 @@ TEST_F(DampingPage, ShowsTheLearningSteps) {
     CDriveMonitorPropSheet* sheet = Open(CDriveMonitorPropSheet::kDampingPage);
     ASSERT_NE(sheet, nullptr);
     QWidget* page = sheet->Page(CDriveMonitorPropSheet::kDampingPage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c2991") == "Step name 1"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c2991") == "Step name 1"; }, testsupport::kHungTestMs));
     EXPECT_EQ(TextOf(page, "c2992"), "40");
     EXPECT_EQ(TextOf(page, "c2993"), "1500");
 
     // Step 0 and step 6 are the idle state: name 5 without a measured value.
     for (int step : {0, 6}) {
         ASSERT_TRUE(simulator->SetDampingStatus(kEcatStation, step, 7, 1500));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c2992") == "7"; }, 3000)) << step;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c2992") == "7"; }, testsupport::kHungTestMs))
+            << step;
         EXPECT_EQ(TextOf(page, "c2991"), "Step name 5");
         EXPECT_EQ(TextOf(page, "c2993"), "--");
         ASSERT_TRUE(simulator->SetDampingStatus(kEcatStation, 1, 8, 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c2991") == "Step name 0"; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c2991") == "Step name 0"; },
+                                    testsupport::kHungTestMs));
     }
 
     // The names were read once: a changed file shows only in a new window.
@@ -206,7 +210,7 @@ TEST_F(DampingPage, LearningCommands) {
     }
     QPointer<QWidget> window = frame->GetActiveView()->Frame();
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
     drivecall::ClosePort();
     const linktest::MbpollRun run = linktest::Mbpoll(
         simulator->PortPath(),
@@ -226,14 +230,16 @@ TEST_F(EcatPage, InitialBoxesAndStatusDisplay) {
     EXPECT_EQ(TextOf(page, "c11909"), "0");
     EXPECT_TRUE(Control<QRadioButton>(page, "c2631")->isChecked());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Pre-Operation"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Pre-Operation"; }, testsupport::kHungTestMs));
     EXPECT_EQ(TextOf(page, "c3164"), "1000");
     EXPECT_EQ(TextOf(page, "c3165"), "7");
     EXPECT_EQ(TextOf(page, "c3161"), "Cyclic Sync Position"); // the drive's mode 8
     EXPECT_EQ(TextOf(page, "c3162"), "SWITCH_ON_DISABLED");
     EXPECT_EQ(TextOf(page, "c3163"), "Servo OFF");
     ASSERT_TRUE(simulator->SetEthercatStatus(kEcatStation, 8, 1, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Operation"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Operation"; }, testsupport::kHungTestMs));
     EXPECT_EQ(TextOf(page, "c3164"), "62");
 
     auto* rx = Control<QTreeWidget>(page, "c3166");
@@ -255,7 +261,7 @@ TEST_F(EcatPage, ListsRebuiltOnlyWhenSomethingChanged) {
     auto* page = static_cast<CDriveEcatMntPage*>(sheet->Page(CDriveMonitorPropSheet::kEcatPage));
     auto* rx = Control<QTreeWidget>(page, "c3166");
     auto* tx = Control<QTreeWidget>(page, "c3167");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() > 0; }, testsupport::kHungTestMs));
     EXPECT_EQ(Rows(rx), (std::vector<std::string>{"Mapping 1: 0x1600, Total:2|48[Bits]",
                                                   "    0x60400010|16[Bits]", "    0x607A0020|32[Bits]", " |",
                                                   "Mapping 2: 0x1601, Total:1|32[Bits]",
@@ -277,14 +283,14 @@ TEST_F(EcatPage, ListsRebuiltOnlyWhenSomethingChanged) {
 
     // A changed mapping rebuilds both.
     ASSERT_TRUE(simulator->SetEthercatMapping(kEcatStation, 0x1A00, {0x60410010}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tx->topLevelItemCount() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tx->topLevelItemCount() == 3; }, testsupport::kHungTestMs));
     EXPECT_EQ(page->ListRebuilds(), rebuilds + 1);
     EXPECT_EQ(Rows(tx), (std::vector<std::string>{"Mapping 1: 0x1A00, Total:1|16[Bits]",
                                                   "    0x60410010|16[Bits]", " |"}));
 
     // A mapping object beyond 0x1603 is listed empty and never asked for.
     ASSERT_TRUE(simulator->SetEthercatAssignments(kEcatStation, {0x1604}, {}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() == 2; }, testsupport::kHungTestMs));
     EXPECT_EQ(Rows(rx), (std::vector<std::string>{"Mapping 1: 0x1604, Total:0|0[Bits]", " |"}));
     EXPECT_EQ(tx->topLevelItemCount(), 0);
     const std::uint64_t from = simulator->LastRequest();
@@ -298,21 +304,22 @@ TEST_F(EcatPage, RefusedMappingReadKeepsItsRecordAndShowsNothing) {
     ASSERT_NE(sheet, nullptr);
     QWidget* page = sheet->Page(CDriveMonitorPropSheet::kEcatPage);
     auto* rx = Control<QTreeWidget>(page, "c3166");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rx->topLevelItemCount() == 4; }, testsupport::kHungTestMs));
 
     // The drive refuses mapping object 0x1602, the last read: the poll
     // fails (string 14421) and shows nothing.
     ASSERT_TRUE(simulator->SetEthercatStatus(kEcatStation, 4, 16, 0));
     ASSERT_TRUE(simulator->SetEthercatAssignments(kEcatStation, {0x1602}, {}));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return sheet->StatusText()->text() == platform::resString(14421); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->StatusText()->text() == platform::resString(14421); },
+                                testsupport::kHungTestMs));
     ASSERT_TRUE(WaitPolls(sheet, 2));
     EXPECT_EQ(TextOf(page, "c3160"), "Operation");
     EXPECT_EQ(rx->topLevelItemCount(), 4);
 
     // Once a later read succeeds, the kept record shows under the new index.
     ASSERT_TRUE(simulator->SetEthercatAssignments(kEcatStation, {0x1602}, {0x1A00}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Safe-Operation"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Safe-Operation"; }, testsupport::kHungTestMs));
     EXPECT_EQ(Rows(rx),
               (std::vector<std::string>{"Mapping 1: 0x1602, Total:2|48[Bits]", "    0x60400010|16[Bits]",
                                         "    0x607A0020|32[Bits]", " |"}));
@@ -323,7 +330,8 @@ TEST_F(EcatPage, DriveOfAnotherFamilyLeavesThePage) {
     ASSERT_NE(sheet, nullptr);
     QWidget* page = sheet->Page(CDriveMonitorPropSheet::kEcatPage);
     auto* rx = Control<QTreeWidget>(page, "c3166");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Operation"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Operation"; }, testsupport::kHungTestMs));
     ASSERT_EQ(rx->topLevelItemCount(), 4);
 
     QComboBox* combo = sheet->ConnectionCombo();
@@ -465,7 +473,8 @@ TEST_F(EcatPageChinese, ChineseTextsAndColumns) {
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(platform::isChineseLanguage());
     QWidget* page = sheet->Page(CDriveMonitorPropSheet::kEcatPage);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TextOf(page, "c3160") == "运行(OP)"; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return TextOf(page, "c3160") == "运行(OP)"; }, testsupport::kHungTestMs));
     EXPECT_EQ(TextOf(page, "c3161"), "周期同步位置模式");
     EXPECT_EQ(TextOf(page, "c3163"), "伺服OFF");
     EXPECT_EQ(TextOf(page, "c3162"), "SWITCH_ON_DISABLED");

@@ -20,6 +20,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ struct MonitorPagesTest : ::testing::Test {
     }
     static bool WaitPolls(CDriveMonitorPropSheet* sheet, int count = 2) {
         QSignalSpy applied(&sheet->PollCycle(), &CUiePollCycle::PollApplied);
-        return QTest::qWaitFor([&] { return applied.count() >= count; }, 5000);
+        return QTest::qWaitFor([&] { return applied.count() >= count; }, testsupport::kHungTestMs);
     }
     static void ClickTab(CDriveMonitorPropSheet* sheet, int index) {
         QTabBar* bar = sheet->Tabs()->tabBar();

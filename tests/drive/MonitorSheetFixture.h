@@ -23,6 +23,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,8 @@ struct MonitorSheetTest : ProgramFixture {
     CDriveMonitorPropSheet* Open() {
         CDriveMonitorPropSheet* sheet = OpenWindow();
         if (sheet) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Page(sheet, 0)->shows >= 1; }, 5000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Page(sheet, 0)->shows >= 1; }, testsupport::kHungTestMs));
         }
         return sheet;
     }

@@ -5,6 +5,7 @@
 #include "LanguagePack.h"
 #include "MultiMonitorSelectDlg.h"
 #include "OnModal.h"
+#include "WaitBound.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
@@ -412,7 +413,7 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}, {3, ""}}, {{3, 1, "X"}, {5, 3, "Z"}, {9, 2, "Y"}}, 3));
     ASSERT_NO_FATAL_FAILURE(Open());
     simulator->SetExtraDelay(std::chrono::milliseconds(100));
-    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), testsupport::kHungTestMs);
     QWidget* frame = view->Frame();
     ASSERT_NE(frame, nullptr);
     const std::uint64_t mark = simulator->LastRequest();
@@ -424,7 +425,7 @@ TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
         EXPECT_TRUE(page->Poll().IsClosePending());
         frame->close();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), testsupport::kHungTestMs);
     // The refresh stopped at its next check: only the exchange under way when
     // the close came (one request, at most) went out, not the other drives'.
     EXPECT_LE(simulator->RequestLogSince(mark).size(), 1u) << simulator->RequestLogText();
@@ -434,7 +435,7 @@ TEST_F(MultiMonitorTest, ProgramEndDuringARefresh) {
     ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "X"}, {9, 2, "Y"}}, 3));
     ASSERT_NO_FATAL_FAILURE(Open());
     simulator->SetExtraDelay(std::chrono::milliseconds(100));
-    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), testsupport::kHungTestMs);
     Kind().CloseAllDocuments(); // the worker is stopped and joined, no result arrives
     QTest::qWait(300);
     EXPECT_TRUE(Kind().GetDocuments().empty());

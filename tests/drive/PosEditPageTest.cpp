@@ -23,6 +23,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,11 @@ struct PosEditPage : ::testing::Test {
         doc = view->GetPosDocument();
         page = view->EditPage();
         grid = page->Grid();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return grid->GetTextMatrix(15, 0) == QStringLiteral("15"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->GetTextMatrix(15, 0) == QStringLiteral("15"); },
+                                    testsupport::kHungTestMs));
         page->window()->resize(1200, 800);
         page->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), testsupport::kHungTestMs));
     }
     SPosTableData& Table() { return *doc->GetTable(); }
     unsigned Fore(int row, int col) {
@@ -285,7 +286,7 @@ TEST_F(PosEditPage, PopupResetsByRightButtonAndContextMenuKey) {
     QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, CellCentre(7, 6));
     QMenu* popup = page->Popup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, testsupport::kHungTestMs));
     ASSERT_EQ(popup->actions().size(), 2);
     EXPECT_EQ(popup->actions()[0]->text(), platform::resString(10131));
     EXPECT_EQ(popup->actions()[1]->text(), platform::resString(10132));
@@ -299,7 +300,7 @@ TEST_F(PosEditPage, PopupResetsByRightButtonAndContextMenuKey) {
     // The keyboard: move to row 10, column 4, and press the menu key.
     grid->activateWindow();
     grid->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, testsupport::kHungTestMs));
     grid->SetRow(10);
     grid->SetCol(4);
     // The menu key as the window system hands it to the focused widget.
@@ -308,7 +309,7 @@ TEST_F(PosEditPage, PopupResetsByRightButtonAndContextMenuKey) {
     QApplication::sendEvent(grid, &key);
     popup = page->Popup();
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, testsupport::kHungTestMs));
     popup->actions()[0]->trigger();
     popup->close();
     EXPECT_EQ(Table().Points[9].lSpeed, 1);
@@ -474,7 +475,7 @@ TEST_F(PosEditPage, SaveAppliesTheTypedValueAndRefreshes) {
     ASSERT_EQ(PosTableLoad(QFile::encodeName(path).constData(), 0, 1, &saved), 0);
     EXPECT_EQ(saved.Points[1].lValue6, 45);
     EXPECT_EQ(Fore(2, 6), kRed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RedCells().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RedCells().empty(); }, testsupport::kHungTestMs));
     EXPECT_TRUE(Table().Points[1].bModified);
 }
 
@@ -511,7 +512,7 @@ TEST_F(PosEditPage, SaveAsThroughTheDialogWithoutARecentEntry) {
     SPosTableData saved = PosTableNewRecord();
     ASSERT_EQ(PosTableLoad(QFile::encodeName(target).constData(), 0, 1, &saved), 0);
     EXPECT_EQ(saved.Points[7].lValue6, 777);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return RedCells().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RedCells().empty(); }, testsupport::kHungTestMs));
     EXPECT_TRUE(Table().Points[7].bModified);
 }
 

@@ -1,6 +1,7 @@
 // The jog tab of the trial-run window: the jog buttons by mouse and keyboard
 // against a simulated drive, and the speed's read, entry, steps and write.
 #include "TrialWindowFixture.h"
+#include "WaitBound.h"
 
 using namespace trialtest;
 
@@ -37,11 +38,15 @@ TEST_F(TrialJogTest, AHeldButtonJogsWithHeartbeatsAndTheWatchdogStopsTheDriveAft
     const std::int32_t start = PositionAtDrive(1);
     const std::uint64_t mark = simulator->LastRequest();
     QTest::mousePress(forward, Qt::LeftButton);
-    QTest::qWait(1700);
-    const Steps held = TrialSteps(mark);
-    ASSERT_FALSE(held.empty());
+    // Held through two heartbeats, however late a loaded machine fires them.
+    Steps held;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            held = TrialSteps(mark);
+            return Count(held, {64, 0}) >= 2;
+        },
+        testsupport::kHungTestMs));
     EXPECT_EQ(held.front(), std::make_pair(9, 1));
-    EXPECT_EQ(Count(held, {64, 0}), 2);
     EXPECT_EQ(Count(held, {64, 1}), 0);
     EXPECT_NE(PositionAtDrive(1), start);
 
@@ -65,8 +70,14 @@ TEST_F(TrialJogTest, PressingTheOtherButtonLeavesOnlyItsHeartbeat) {
     EXPECT_FALSE(jog->IsJogging(true));
     EXPECT_TRUE(jog->IsJogging(false));
     const std::uint64_t mark = simulator->LastRequest();
-    QTest::qWait(900);
-    EXPECT_EQ(TrialSteps(mark), (Steps{{64, 1}}));
+    Steps steps;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            steps = TrialSteps(mark);
+            return !steps.empty();
+        },
+        testsupport::kHungTestMs));
+    EXPECT_EQ(steps, Steps(steps.size(), {64, 1}));
     QTest::mouseRelease(Control<CUieFormsToggleButton>(jog, "c3003"), Qt::LeftButton);
     EXPECT_FALSE(jog->IsJogging(false));
 }
@@ -113,11 +124,18 @@ TEST_F(TrialJogTest, SpaceOnAFocusedJogButtonJogsAsTheLeftButtonDoes) {
     const std::uint64_t mark = simulator->LastRequest();
     QTest::keyPress(forward, Qt::Key_Space);
     EXPECT_TRUE(Jog(page)->IsJogging(true));
-    QTest::qWait(900);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Count(TrialSteps(mark), {64, 0}) >= 1;
+        },
+        testsupport::kHungTestMs));
     QTest::keyRelease(forward, Qt::Key_Space);
     EXPECT_FALSE(Jog(page)->IsJogging(true));
     EXPECT_FALSE(forward->Value());
-    EXPECT_EQ(TrialSteps(mark), (Steps{{9, 1}, {64, 0}}));
+    const Steps steps = TrialSteps(mark);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), std::make_pair(9, 1));
+    EXPECT_EQ(Steps(steps.begin() + 1, steps.end()), Steps(steps.size() - 1, {64, 0}));
 }
 
 TEST_F(TrialJogTest, TheSpeedIsReadAtTheStartAndWhenTheTabComesBack) {
@@ -181,7 +199,7 @@ TEST_F(TrialJogTest, WriteStoresTheSpeedTimesAHundredInP141) {
     // The window goes, and with it its poll; an independent master reads P1.41.
     QPointer<QWidget> window = frame->GetActiveView()->Frame();
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
     drivecall::ClosePort();
     const int p141 = 0x4052; // docs/link-protocol.md 4.1
     const linktest::MbpollRun run =

@@ -13,6 +13,7 @@
 #include "TrialPage.h"
 #include "UpDownControl.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -57,7 +58,7 @@ struct TrialModePagesTest : ::testing::Test {
     bool WaitPolls(int count) {
         QSignalSpy spy(&page->PollCycle(), &CUiePollCycle::PollApplied);
         while (spy.count() < count)
-            if (!spy.wait(3000))
+            if (!spy.wait(testsupport::kHungTestMs))
                 return false;
         return true;
     }
@@ -86,14 +87,8 @@ struct TrialModePagesTest : ::testing::Test {
                 out.emplace_back(entry.trialCode, entry.trialValue);
         return out;
     }
-    // Runs the event loop until `done` or `ms` have passed.
-    template <class Done> bool WaitFor(Done done, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms)
-            QTest::qWait(20);
-        return done();
-    }
+    // Runs the event loop until `done`.
+    template <class Done> bool WaitFor(Done done) { return QTest::qWaitFor(done, testsupport::kHungTestMs); }
     QString Text(const std::vector<platform::MessageBoxRequest>& boxes, std::size_t i) const {
         return i < boxes.size() ? boxes[i].text : QStringLiteral("<no box>");
     }
@@ -156,13 +151,13 @@ TEST_F(TrialModePagesTest, PositioningRepeatsAfterTheDwellOnceTheRunEnds) {
     EXPECT_TRUE(start->Value());
     EXPECT_TRUE(start->Locked());
     // The dwell is clamped to 0 on a tick; the point starts again.
-    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark).size() >= 2; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark).size() >= 2; }));
     EXPECT_EQ(Control<QLineEdit>(kPositioning, 3098)->text(), "0");
     for (const Command& command : TrialCommandsSince(mark))
         EXPECT_EQ(command, (Command{21, 1}));
     // Auto repeat off: the next tick outside mode 8 releases the start button.
     Click(autoButton);
-    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }, 8000));
+    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }));
     EXPECT_FALSE(start->Locked());
     EXPECT_NE(Control<QLineEdit>(kPositioning, 11026)->text(), "");
     EXPECT_NE(Control<QLineEdit>(kPositioning, 11025)->text(), "--");
@@ -187,7 +182,7 @@ TEST_F(TrialModePagesTest, HomingStartsAndIsReleasedOnceTheModeIsNotNine) {
     EXPECT_FALSE(start->Locked());
     Click(start);
     ASSERT_TRUE(start->Value());
-    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }, 30000)); // homing finishes, the mode leaves 9
+    EXPECT_TRUE(WaitFor([&] { return !start->Value(); })); // homing finishes, the mode leaves 9
     EXPECT_FALSE(start->Locked());
 }
 
@@ -271,7 +266,7 @@ TEST_F(TrialModePagesTest, TuningStartSendsItsPairApartAndEndsByTheStatusOfItsMo
     Click(radio0);
     const auto mark = simulator->LastRequest();
     Click(start);
-    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark).size() >= 2; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark).size() >= 2; }));
     EXPECT_TRUE(start->Locked());
     std::vector<sim::LoggedRequest> sent;
     for (const sim::LoggedRequest& entry : simulator->RequestLogSince(mark))
@@ -282,12 +277,12 @@ TEST_F(TrialModePagesTest, TuningStartSendsItsPairApartAndEndsByTheStatusOfItsMo
     EXPECT_EQ(sent[1].trialValue, 2);
     ASSERT_TRUE(sent[0].replied);
     EXPECT_GE(sent[1].arrival - *sent[0].replied, std::chrono::milliseconds(10));
-    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }, 500));
+    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }));
     EXPECT_FALSE(radio0->isEnabled());
     EXPECT_FALSE(params->isEnabled());
     std::vector<std::uint8_t> status(34, 0); // byte 3 bit 6 clear
     ASSERT_TRUE(simulator->SetTuningStatus(1, status));
-    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }, 4000));
+    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_FALSE(page->ModePage(kTuning)->IsTuningRunning());
     EXPECT_TRUE(radio0->isEnabled());
@@ -300,10 +295,10 @@ TEST_F(TrialModePagesTest, TuningStartSendsItsPairApartAndEndsByTheStatusOfItsMo
     status[2] = 0x81;
     const auto mark1 = simulator->LastRequest();
     Click(start);
-    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark1).size() >= 2; }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return TrialCommandsSince(mark1).size() >= 2; }));
     EXPECT_EQ(TrialCommandsSince(mark1), (std::vector<Command>{{51, 1}, {51, 3}}));
     ASSERT_TRUE(simulator->SetTuningStatus(1, status));
-    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }, 4000));
+    EXPECT_TRUE(WaitFor([&] { return !start->Value(); }));
     EXPECT_EQ(Text(boxes.Boxes(), 0), platform::resString(65024u));
 }
 
@@ -317,7 +312,7 @@ TEST_F(TrialModePagesTest, TheWindowShowsModeEightAsTuningWhileTheTuningPageRuns
     EXPECT_EQ(modeLabel->Caption(), platform::resString(15300u));
     auto* start = Toggle(kTuning, 3022);
     Click(start); // mode 1: the drive tunes in control mode 8
-    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }));
     ASSERT_TRUE(WaitPolls(2));
     EXPECT_EQ(modeLabel->Caption(), platform::resString(15311u));
     MessageBoxRecorder boxes;
@@ -334,7 +329,7 @@ TEST_F(TrialModePagesTest, TuningStopReportsOnlyASecondFailedSend) {
     auto* start = Toggle(kTuning, 3022);
     Click(Control<QRadioButton>(kTuning, 2633));
     Click(start);
-    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return page->ModePage(kTuning)->IsTuningRunning(); }));
     page->PollCycle().Stop(); // only the stop's sends reach the drive
     ASSERT_TRUE(simulator->SilenceAfter(1, 1));
     Click(Toggle(kTuning, 3023));

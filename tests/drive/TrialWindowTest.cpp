@@ -4,6 +4,7 @@
 
 #include "ConfigFiles.h"
 #include "TrialMonitorItems.h"
+#include "WaitBound.h"
 
 #include <sys/stat.h>
 
@@ -204,7 +205,7 @@ TEST_F(TrialWindowTest, ClosingWithTheServoOnAsksAndNeverSwitchesItOff) {
     // The page's own close button; the poll may be under way, so the close
     // waits for it.
     ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, testsupport::kHungTestMs));
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65038u));
     QTest::qWait(50);
     ASSERT_TRUE(window);
@@ -213,7 +214,7 @@ TEST_F(TrialWindowTest, ClosingWithTheServoOnAsksAndNeverSwitchesItOff) {
     boxes.QueueAnswer(QMessageBox::Ok);
     const std::uint64_t mark = simulator->LastRequest();
     ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_TRUE(TrialSteps(mark).empty());
     EXPECT_TRUE(ServoOnAtDrive(1));
@@ -225,13 +226,13 @@ TEST_F(TrialWindowTest, AClosePutOffByARunningPollHappensWhenThePollEnds) {
     // The poll of the silent drive waits out the time-out.
     ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
     ASSERT_EQ(page->ShownStation(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, testsupport::kHungTestMs));
     QPointer<QWidget> window = frame->GetActiveView()->Frame();
     window->close();
     ASSERT_TRUE(window);
     EXPECT_NE(QApplication::overrideCursor(), nullptr); // waiting
     window->close();                                    // a second refusal adds no second wait cursor
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -239,7 +240,7 @@ TEST_F(TrialWindowTest, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
     CTrialPage* page = Open();
     ASSERT_NE(page, nullptr);
     ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, testsupport::kHungTestMs));
     // The exit that follows destroys the window with its poll in flight.
 }
 
@@ -259,7 +260,7 @@ TEST_F(TrialWindowTest, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPo
 
     // The window's own poll waits on the silent drive: leaving it is no refusal.
     ChooseEntry(combo, QStringLiteral("No. 7"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(2) > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(2) > 0; }, testsupport::kHungTestMs));
     ChooseEntry(combo, QStringLiteral("No. 9"));
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(page->ShownStation(), 7);

@@ -22,6 +22,7 @@
 #include "UieFileAmpDlg.h"
 #include "UieFileAmpPdcDlg.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,7 @@ TEST_F(NewSetDlg, TheSourceRadiosSwitchTheListsFromTheKeyboard) {
     CUieFileAmpDlg dialog(nullptr);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
     QRadioButton* drive = dialog.SourceRadio(CUieFileAmpBase::Drive);
     drive->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), drive);
@@ -413,7 +414,7 @@ struct NewSetCommand : NewSetDlg {
     void RunNewParamSet(std::function<void(CUieFileAmpDlg&)> answer) {
         // The person acts once the dialog is on the screen.
         OnModal<CUieFileAmpDlg> act([&answer](CUieFileAmpDlg& dialog) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
             answer(dialog);
         });
         ASSERT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), cmd::NewParamSetFromSource));

@@ -18,6 +18,7 @@
 #include "TestEnvironment.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ struct AccessLevel : ::testing::Test {
     // Runs the level dialog: `steps` once it is up, then Cancel.
     static void RunDialog(CPrmAuthority& dialog, const std::function<void()>& steps) {
         QTimer::singleShot(0, &dialog, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
             steps();
             EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Cancel));
         });
@@ -104,7 +105,7 @@ struct AccessLevel : ::testing::Test {
     // back to the dialog when the prompt over it closes; this does.
     static void BackFromThePrompt(QWidget& dialog) {
         dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
     }
     static QAbstractButton* Control(QWidget& dialog, int id) {
         auto* control = dialog.findChild<QAbstractButton*>(QStringLiteral("c%1").arg(id));

@@ -29,6 +29,7 @@
 #include "UieCmpPage.h"
 #include "UieFileCmpPage.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ struct PrmCompare : prmtest::EditorTest {
                 node = chart->TreeItem(i);
         ASSERT_NE(node, nullptr);
         theApp.GetMainWnd()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart, testsupport::kHungTestMs));
         chart->Tree()->scrollToItem(node);
         QTest::mouseClick(chart->Tree()->viewport(), Qt::LeftButton, {},
                           chart->Tree()->visualItemRect(node).center());
@@ -270,7 +271,7 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
 
     ASSERT_TRUE(g_pPrmInfoDlg);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kHungTestMs));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list));
     // The first row is the current one; Down moves to the second.
     QTest::keyClick(list, Qt::Key_Down);
@@ -463,17 +464,17 @@ TEST_F(PrmCompare, BrowsingTakesOnlyParameterFiles) {
         });
     OnModal<CPrmCompDlg> browse([&](CPrmCompDlg& dialog) {
         dialog.activateWindow(); // the desktop would; offscreen the test does
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
         // A mnemonic clicks its button after the button's press animation.
         auto* file = dialog.findChild<QRadioButton*>(QStringLiteral("c2632"));
-        EXPECT_TRUE(QTest::qWaitFor([file] { return file->isChecked(); }));
+        EXPECT_TRUE(QTest::qWaitFor([file] { return file->isChecked(); }, testsupport::kHungTestMs));
         auto* button = dialog.findChild<QPushButton*>(QStringLiteral("c2377"));
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("c2820"));
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(edit->text(), QString()) << "another extension changes nothing";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == fpd; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == fpd; }, testsupport::kHungTestMs));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), kCompare));
@@ -506,7 +507,7 @@ TEST_F(PrmCompare, ClosingTheDocumentWindowClosesItsResultWindows) {
     QPointer<CUieCmpExecDlg> second = Compare(path);
     ASSERT_TRUE(first && second);
     doc->OnCloseDocument();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !first && !second; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first && !second; }, testsupport::kHungTestMs));
 }
 
 // The drive: a register changed by mbpoll is the one difference; "Compare
@@ -674,7 +675,7 @@ TEST_F(PrmCompare, TheTabbedPageComparesWithAFileFromItsFileTab) {
     page->resize(460, 260);
     page->show();
     page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), testsupport::kHungTestMs));
     QTabWidget* tabs = page->Tabs();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), Text(19005));

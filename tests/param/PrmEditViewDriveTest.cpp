@@ -30,6 +30,7 @@
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,8 @@ struct PrmEditViewDrive : prmtest::EditorTest {
         EXPECT_TRUE(choose.Done());
         // A write waits for a connection check on the line to end, and the
         // check runs again once the write is over.
-        EXPECT_TRUE(QTest::qWaitFor([] { return theApp.GetMainWnd()->IsConnectionCheckAllowed(); }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return theApp.GetMainWnd()->IsConnectionCheckAllowed(); },
+                                    testsupport::kHungTestMs));
     }
     // Clicks the write mode's radio button, then OK.
     static void ChooseWriteMode(QDialog& dialog, const char* radio) {
@@ -584,7 +586,7 @@ TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
     // dialog; the offscreen platform leaves that to the test.
     const auto activate = [frame] {
         frame->activateWindow();
-        return QTest::qWaitForWindowActive(frame);
+        return QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs);
     };
     ASSERT_TRUE(activate());
     QMdiArea* area = frame->MdiArea();
@@ -636,7 +638,8 @@ TEST_F(PrmEditViewDrive, TheEditorWindowsAreWorkedFromTheKeyboard) {
         OnModal<CUieFileCloseDlg> discard(
             [](CUieFileCloseDlg& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("c7"))->click(); });
         QTest::keyClick(focus(), Qt::Key_L, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area->subWindowList().size() == 1; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return area->subWindowList().size() == 1; }, testsupport::kHungTestMs));
         EXPECT_TRUE(discard.Done());
     }
     EXPECT_EQ(activeView(), second);
@@ -868,7 +871,7 @@ TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
     ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     CMainFrame* frame = theApp.GetMainWnd();
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs));
 
     // Several choices in a row, by mouse and by keyboard; the last is entry 3.
     QComboBox* drives = view->Sheet()->DriveCombo();

@@ -20,6 +20,7 @@
 #include "PrmTestSupport.h"
 #include "UpDownControl.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ struct ValueEntry : prmtest::EditorTest {
         OnModal<CPrmFuncCodeSetValDlg> act([&inDialog](CPrmFuncCodeSetValDlg& dialog) {
             // The dialog a person works in is the active window.
             dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
             inDialog(dialog);
         });
         // The first click of a double click chooses the cell; the second is

@@ -1,6 +1,7 @@
 #include "FlexGrid.h"
 #include "FlexGridAxis.h"
 #include "FlexGridFormat.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ struct GridFixture : ::testing::Test {
     void SetUp() override {
         grid.resize(400, 300);
         grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, testsupport::kHungTestMs));
         ASSERT_EQ(grid.logicalDpiX(), 96);
         ASSERT_EQ(grid.logicalDpiY(), 96);
     }

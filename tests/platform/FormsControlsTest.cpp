@@ -1,6 +1,7 @@
 // The Forms toggle button and label, driven by mouse and keyboard.
 #include "FormsLabel.h"
 #include "FormsToggleButton.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct ButtonFixture {
         });
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHungTestMs));
     }
     void Space(QEvent::Type type, bool autoRepeat = false) {
         QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);

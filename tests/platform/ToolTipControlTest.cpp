@@ -1,5 +1,6 @@
 #include "ToolTipControl.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
         second = new QPushButton(QStringLiteral("Second"), &window);
         second->move(150, 0);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHungTestMs));
     }
     void TearDown() override { QToolTip::hideText(); }
 

@@ -1,4 +1,5 @@
 #include "UpDownControl.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct UpDownFixture {
                          [this](int position) { moves.push_back(position); });
         window.show();
         buddy->setFocus();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHungTestMs));
     }
     QToolButton* arrow(Qt::ArrowType type) {
         for (QToolButton* button : control->findChildren<QToolButton*>())

@@ -5,6 +5,7 @@
 #include "EditEx.h"
 #include "ScintillaCtrl.h"
 #include "ScriptApiList.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(m_edit.CreateInDialog(CEditEx::kEditorControlId, &m_page));
         m_edit.SetupLuaEditor(SampleApiList());
         m_page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_page, testsupport::kHungTestMs));
         Editor()->setFocus();
     }
 

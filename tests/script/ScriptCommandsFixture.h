@@ -116,7 +116,7 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue, S
         if (!button->isEnabled())
             return ::testing::AssertionFailure() << "button " << id << " is disabled";
         QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWait(20); // the page carries out the command it posted
+        testsupport::LetPostedWorkRun(); // the page carries out the command it posted
         return ::testing::AssertionSuccess();
     }
     // Runs command `id` from the page's context menu, as a person picks it.
@@ -127,7 +127,7 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue, S
                 if (!action->isEnabled())
                     return ::testing::AssertionFailure() << "context command " << id << " is disabled";
                 action->trigger();
-                QTest::qWait(20);
+                testsupport::LetPostedWorkRun();
                 return ::testing::AssertionSuccess();
             }
         return ::testing::AssertionFailure() << "no context command " << id;
@@ -135,7 +135,7 @@ struct ScriptCommandsFixture : ::testing::Test, testsupport::ModalActionQueue, S
     // Runs menu command `id` and lets the page carry out what it posted.
     ::testing::AssertionResult RunMenuCommand(int id) {
         auto result = testsupport::RunCommand(*frame, id);
-        QTest::qWait(20);
+        testsupport::LetPostedWorkRun();
         return result;
     }
 

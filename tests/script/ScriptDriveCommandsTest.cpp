@@ -17,6 +17,7 @@
 #include "ScriptVarClearDlg.h"
 #include "SetInvInfDlg.h"
 #include "SheetView.h"
+#include "WaitBound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,7 +209,7 @@ TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWin
     // A visit of the box takes the changed entry; the drive at station 1
     // hears nothing more.
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 60000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs));
     ASSERT_NO_FATAL_FAILURE(
         testsupport::ChooseInComboBox(drives, QStringLiteral("No. 1[  4] Script"), testsupport::Hand::Mouse));
     EXPECT_EQ(view->GetConnectionKNo(), 4);
@@ -405,7 +406,7 @@ TEST_F(ScriptTransferTest, NoPollRunsWhileADownloadRuns) {
         return std::count(subs.begin(), subs.end(), scriptdrive::kSubStatus);
     };
     const std::uint64_t online = simulator->LastRequest();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls(online) >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls(online) >= 1; }, testsupport::kHungTestMs));
     // Slow replies stretch the download over several poll cycles.
     simulator->SetExtraDelay(std::chrono::milliseconds(10));
     const std::uint64_t mark = simulator->LastRequest();
@@ -426,7 +427,7 @@ TEST_F(ScriptTransferTest, NoPollRunsWhileADownloadRuns) {
               0);
     // And the polling goes on once the download is done.
     const std::uint64_t after = simulator->LastRequest();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return polls(after) >= 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return polls(after) >= 1; }, testsupport::kHungTestMs));
 }
 
 TEST_F(ScriptTransferTest, CancelInTheProgressDialogStopsTheDownload) {

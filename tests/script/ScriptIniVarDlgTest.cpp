@@ -11,6 +11,7 @@
 #include "ScriptVarOps.h"
 #include "ScriptVarRules.h"
 #include "SscFile.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,7 +50,7 @@ struct ScriptIniVarTest : ScriptCommandsFixture {
             const CScriptIniVarDlg* dialog = Page().InitVarDialog();
             return dialog && dialog->isVisible();
         };
-        EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(shown, testsupport::kHungTestMs));
         return Page().InitVarDialog();
     }
     static void DoubleClickCell(CScriptVarList& list, int row, int column) {

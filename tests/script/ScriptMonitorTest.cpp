@@ -12,6 +12,7 @@
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
 #include "SscFile.h"
+#include "WaitBound.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -356,7 +357,8 @@ TEST_F(ScriptMonitorTest, ThePagesPollShowsTheValuesWhileWatching) {
     ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarGD, "level"));
     ASSERT_NO_FATAL_FAILURE(SetVariable(2, kScriptVarGD, "missing"));
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(2, CScriptVarList::kColData).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(2, CScriptVarList::kColData).isEmpty(); },
+                                testsupport::kHungTestMs));
     EXPECT_EQ(Cell(0, CScriptVarList::kColData), "4321");
     EXPECT_EQ(Cell(1, CScriptVarList::kColData), "-8");
     EXPECT_EQ(Cell(2, CScriptVarList::kColData), "error!") << "the drive has no such global";
@@ -426,12 +428,13 @@ TEST_F(ScriptMonitorTest, AltMTogglesWatchingWhateverTheButtonReads) {
         testsupport::LanguagePackScope pack(chinese);
         ASSERT_NO_FATAL_FAILURE(OpenMonitor());
         monitor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(monitor));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(monitor, testsupport::kHungTestMs));
         for (const bool watching : {true, false, true}) {
             const std::string before = MonitoringButton()->text().toStdString();
             QTest::keyClick(monitor, Qt::Key_M, Qt::AltModifier);
             // The mnemonic clicks the button as a short animated press.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return monitor->IsWatching() == watching; }, 2000))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return monitor->IsWatching() == watching; }, testsupport::kHungTestMs))
                 << (chinese ? "Chinese" : "English") << ", the button read before: " << before;
         }
         monitor->close();
@@ -459,13 +462,16 @@ TEST_F(ScriptMonitorTest, AFileOpenedIntoTheOpenScriptShowsItsMonitorTable) {
     ASSERT_NO_FATAL_FAILURE(SetVariable(0, kScriptVarDD, "5"));
     ASSERT_NO_FATAL_FAILURE(SetVariable(1, kScriptVarM, "9"));
     QTest::mouseClick(MonitoringButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(1, CScriptVarList::kColData).isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Cell(1, CScriptVarList::kColData).isEmpty(); },
+                                testsupport::kHungTestMs));
 
     boxes.QueueAnswer(QMessageBox::No); // the edited script is not saved
     fileAnswers << path;
     ASSERT_TRUE(RunMenuCommand(cmd::FileOpen));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Document().Record().text == "x = 1\r\n"; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Cell(0, CScriptVarList::kColType) == "DH"; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Document().Record().text == "x = 1\r\n"; },
+                                testsupport::kHungTestMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Cell(0, CScriptVarList::kColType) == "DH"; },
+                                testsupport::kHungTestMs))
         << "row 1 still shows " << Cell(0, CScriptVarList::kColType).toStdString();
     const struct {
         int row;

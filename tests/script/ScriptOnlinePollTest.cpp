@@ -5,10 +5,10 @@
 #include "CommSetting.h"
 #include "PollCycle.h"
 #include "ScintillaCtrl.h"
+#include "WaitBound.h"
 
 #include <Qsci/qsciscintillabase.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -30,7 +30,7 @@ struct ScriptOnlinePollTest : ScriptCommandsFixture {
                QIcon(ScriptPageBitmap(bitmap)).pixmap(ScriptPageBitmap(bitmap).size()).toImage();
     }
     // Waits for `count` more poll results to be evaluated.
-    ::testing::AssertionResult WaitForPolls(int count, int timeoutMs = 20000) {
+    ::testing::AssertionResult WaitForPolls(int count, int timeoutMs = testsupport::kHungTestMs) {
         QSignalSpy applied(&Cycle(), &CUiePollCycle::PollApplied);
         if (!QTest::qWaitFor([&] { return applied.count() >= count; }, timeoutMs))
             return ::testing::AssertionFailure() << "only " << applied.count() << " of " << count << " polls";
@@ -68,7 +68,7 @@ TEST_F(ScriptOnlinePollTest, OnlineAndOfflineByTheButtonShowTheirPicturesAndStop
     EXPECT_TRUE(Shows(3066, kScriptLampDark));
     EXPECT_TRUE(Shows(3067, kScriptLampNoError));
     // Let a poll under way end, then the page's ticks ask for nothing more.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, testsupport::kHungTestMs));
     const std::uint64_t offline = simulator->LastRequest();
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(&Tick(), "timeout");
@@ -117,7 +117,7 @@ TEST_F(ScriptOnlinePollTest, TextReadByAPollThatEndsOfflineIsNotLost) {
     ASSERT_TRUE(simulator->EnqueuePrint(kScriptStation, "late words"));
     const std::uint64_t before = simulator->LastRequest();
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
     ASSERT_TRUE(ClickPageButton(3005));
     ASSERT_TRUE(Page().IsPollBusy()) << "the poll ended before the page went offline";
     ASSERT_TRUE(WaitForPolls(1));
@@ -133,7 +133,8 @@ TEST_F(ScriptOnlinePollTest, AScriptErrorIsWrittenAndItsLineSelectedOnce) {
     ASSERT_TRUE(simulator->RaiseScriptError(kScriptStation, 3));
     ASSERT_TRUE(ClickPageButton(3005));
     ASSERT_TRUE(WaitForPolls(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOutputContaining(QStringLiteral("Line 3:")) > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOutputContaining(QStringLiteral("Line 3:")) > 0; },
+                                testsupport::kHungTestMs));
     EXPECT_TRUE(Shows(3067, kScriptLampError));
     EXPECT_TRUE(Shows(3066, kScriptLampDark));
     CScintillaCtrl& ctrl = *Page().Editor().GetCtrl();
@@ -172,7 +173,7 @@ TEST_F(ScriptOnlinePollTest, AnErrorStillHeldIsWrittenOnceMoreAfterOfflineAndOnl
     };
 
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 1; }, 10000)) << errorLines();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 1; }, testsupport::kHungTestMs)) << errorLines();
     EXPECT_EQ(selectedLine(), 2);
     ctrl.Send(QsciScintillaBase::SCI_GOTOPOS, 0); // the person moves on
     ASSERT_TRUE(WaitForPolls(2));
@@ -180,9 +181,9 @@ TEST_F(ScriptOnlinePollTest, AnErrorStillHeldIsWrittenOnceMoreAfterOfflineAndOnl
 
     ASSERT_TRUE(ClickPageButton(3005));
     EXPECT_TRUE(Shows(3067, kScriptLampNoError));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, testsupport::kHungTestMs));
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 2; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 2; }, testsupport::kHungTestMs))
         << "the error the drive still holds is not written again: " << errorLines() << " lines";
     EXPECT_EQ(selectedLine(), 2);
     EXPECT_TRUE(Shows(3067, kScriptLampError));
@@ -207,7 +208,7 @@ TEST_F(ScriptOnlinePollTest, ARefusedOpenLeavesThePageTimerAndTheOnlineModeWorki
     const QString bad = QString::fromStdString(folder.FilePath("bad.SSC"));
     fileAnswers << bad;
     ASSERT_TRUE(RunMenuCommand(cmd::FileOpen));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOutput(Text(29062)) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOutput(Text(29062)) == 1; }, testsupport::kHungTestMs));
     // Offline, and showing it.
     EXPECT_FALSE(Page().IsOnline());
     EXPECT_TRUE(ButtonShows(kScriptOfflineBitmap));
@@ -218,7 +219,8 @@ TEST_F(ScriptOnlinePollTest, ARefusedOpenLeavesThePageTimerAndTheOnlineModeWorki
     QWidget* editor = Page().Editor().Widget();
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("x"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Document().GetTitle().endsWith(QLatin1Char('*')); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Document().GetTitle().endsWith(QLatin1Char('*')); },
+                                testsupport::kHungTestMs))
         << Document().GetTitle().toStdString();
 
     // And the page goes online and polls again.
@@ -238,7 +240,7 @@ TEST_F(ScriptOnlinePollTest, ASlowDriveCountsEachFailedPollOnce) {
     const QString offline = Text(29001);
     const std::uint64_t before = simulator->LastRequest();
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsOnline(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsOnline(); }, testsupport::kHungTestMs));
     const std::vector<int> subs = SubCommands(before);
     EXPECT_EQ(std::count(subs.begin(), subs.end(), 5), 6);
     EXPECT_EQ(CountOutput(offline), 1);
@@ -279,7 +281,8 @@ TEST_F(ScriptSilentPollTest, FiveFailedPollsStayOnlineTheSixthGoesOfflineOnce) {
     EXPECT_TRUE(Shows(3065, kScriptLampDark));
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(&Tick(), "timeout");
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CountOutput(offline) >= 1; }, testsupport::kHungTestMs));
+    testsupport::LetPostedWorkRun();
     EXPECT_EQ(CountOutput(offline), 1);
 }
 
@@ -300,29 +303,25 @@ TEST_F(ScriptSilentPollTest, AGoodPollResetsTheCount) {
 
 TEST_F(ScriptSilentPollTest, TheEventLoopStaysResponsiveWhileAPollWaits) {
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
-    // A 10 ms timer of our own: a GUI thread that waited on the silent
-    // station would leave a gap of a whole time-out between its events.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
+    // A 10 ms timer of our own counts its ticks while a poll waits on the
+    // silent station: a GUI thread that waited on the station has none.
+    int ticksWhileWaiting = 0;
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
+        if (Page().IsPollBusy())
+            ++ticksWhileWaiting;
     });
     probe.start();
     ASSERT_TRUE(WaitForPolls(2));
     probe.stop();
-    EXPECT_LT(longest, ResponseTimeoutMs());
+    EXPECT_GE(ticksWhileWaiting, 2) << "the GUI thread waited on the silent station";
 }
 
 TEST_F(ScriptSilentPollTest, ClosingTheWindowDuringAPollWaitsForItsEnd) {
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
     QPointer<QWidget> window = view->Frame();
     ASSERT_TRUE(window);
     window->close();
@@ -331,7 +330,8 @@ TEST_F(ScriptSilentPollTest, ClosingTheWindowDuringAPollWaitsForItsEnd) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, testsupport::kHungTestMs));
 }
 
 } // namespace

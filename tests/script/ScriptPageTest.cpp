@@ -28,6 +28,7 @@
 #include "TitleMarker.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 #include <Qsci/qsciscintillabase.h>
 
 #include <gtest/gtest.h>
@@ -249,12 +250,13 @@ TEST_F(ScriptPageTest, TheTitleCarriesTheMarkerExactlyWhileModified) {
     Ticks();
     EXPECT_EQ(Document(*view)->GetTitle(), "a*b.SSC");
     Type(*view, "y");
-    Ticks();
-    EXPECT_EQ(Document(*view)->GetTitle(), "a*b.SSC*");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Document(*view)->GetTitle() == "a*b.SSC*"; }, testsupport::kHungTestMs))
+        << Document(*view)->GetTitle().toStdString();
     QTest::keyClick(Editor(*view), Qt::Key_Z, Qt::ControlModifier);
-    QApplication::processEvents();
-    Ticks();
-    EXPECT_EQ(Document(*view)->GetTitle(), "a*b.SSC");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Document(*view)->GetTitle() == "a*b.SSC"; }, testsupport::kHungTestMs))
+        << Document(*view)->GetTitle().toStdString();
 }
 
 TEST_F(ScriptPageTest, CtrlSSavesThroughTheViewOnce) {
@@ -655,7 +657,7 @@ TEST_F(ScriptPageTest, TipsShowForAnApiAtRestAndForTheKeyboardsCurrentItem) {
     QApplication::processEvents();
     const auto tipHolds = [&](const QString& text) {
         return QTest::qWaitFor([&] { return tips->ShownTip() && tips->ShownTip()->text().contains(text); },
-                               1000);
+                               testsupport::kHungTestMs);
     };
 
     // The mouse comes to rest over an API, then over a button.
@@ -746,7 +748,8 @@ TEST_F(ScriptPageChineseTest, ThePageSpeaksChineseWithTheChinesePack) {
     EXPECT_EQ(tips->ButtonTipText(scalable::FindControl(view->Page(), 3005)), QString::fromUtf8("在线"));
     QTest::mouseMove(start, start->rect().center());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return tips->ShownTip() && tips->ShownTip()->text() == QString::fromUtf8("运行"); }, 1000));
+        [&] { return tips->ShownTip() && tips->ShownTip()->text() == QString::fromUtf8("运行"); },
+        testsupport::kHungTestMs));
 
     // An API's tip carries the Chinese file's texts.
     const SScriptApiEntry& entry = Document(*view)->ApiList().groups.at(0).entries.at(0);
@@ -761,7 +764,7 @@ TEST_F(ScriptPageChineseTest, ThePageSpeaksChineseWithTheChinesePack) {
         [&] {
             return tips->ShownTip() && tips->ShownTip()->text().contains(entry.description.toHtmlEscaped());
         },
-        1000));
+        testsupport::kHungTestMs));
     EXPECT_TRUE(entry.description.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
 }
 

@@ -3,6 +3,7 @@
 // commands and "quit" act on it.
 #include "Drivecall.h"
 #include "Link.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 const QString kProgram = QStringLiteral(QUILLMARK_BIN_DIR "/quillmark-drivesim");
 
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -31,7 +32,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
     QProcess program;
     program.start(kProgram, {"--stations", "1,250:QE600", "--baud", "115200"});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(testsupport::kHungTestMs));
     ASSERT_TRUE(WaitFor([&] {
         program.waitForReadyRead(10);
         return program.canReadLine();
@@ -50,7 +51,7 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
     EXPECT_EQ(identity.modelCode, 49);
     // "log" prints the requests heard, one a line, times in ms with three decimals.
     program.write("log\n");
-    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    ASSERT_TRUE(program.waitForBytesWritten(testsupport::kHungTestMs));
     const QRegularExpression identityRead(
         QStringLiteral("^\\d+ \\d+\\.\\d{3} \\d+\\.\\d{3} station 250 function 0x17 .*command 0x0D"),
         QRegularExpression::MultilineOption);
@@ -61,7 +62,7 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
         return identityRead.match(printed).hasMatch();
     })) << printed.toStdString();
     program.write("alarm 250 21\noffline 1 on\n");
-    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    ASSERT_TRUE(program.waitForBytesWritten(testsupport::kHungTestMs));
     u8 state = 0;
     settings.timeoutMs = 300;
     drivecall::SetLinkSettings(settings);
@@ -72,15 +73,15 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
     ASSERT_EQ(drivecall::CheckStation(250, &state), kDcOk);
     EXPECT_EQ(state & 0x01, 0x01);
     program.write("bogus\n");
-    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    ASSERT_TRUE(program.waitForBytesWritten(testsupport::kHungTestMs));
     EXPECT_TRUE(WaitFor([&] {
         program.waitForReadyRead(10);
         return program.readAllStandardError().contains("unknown command");
     }));
 
     program.write("quit\n");
-    ASSERT_TRUE(program.waitForBytesWritten(5000));
-    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(program.waitForBytesWritten(testsupport::kHungTestMs));
+    ASSERT_TRUE(program.waitForFinished(testsupport::kHungTestMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(drivecall::CheckStation(250, &state), kDcPortGone);
@@ -90,7 +91,7 @@ TEST(DrivesimProgram, ServesItsStationsUntilQuit) {
 TEST(DrivesimProgram, EndsOnATerminationSignalAfterItsInputCloses) {
     QProcess program;
     program.start(kProgram, {});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(testsupport::kHungTestMs));
     program.closeWriteChannel();
     ASSERT_TRUE(WaitFor([&] {
         program.waitForReadyRead(10);
@@ -98,7 +99,7 @@ TEST(DrivesimProgram, EndsOnATerminationSignalAfterItsInputCloses) {
     }));
     EXPECT_FALSE(program.waitForFinished(100)); // still serving
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(program.waitForFinished(testsupport::kHungTestMs));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -108,7 +109,7 @@ TEST(DrivesimProgram, BadCommandLinesAreRefused) {
           QStringList{"--colour", "red"}, QStringList{"--stations", "1:NOPE"}}) {
         QProcess program;
         program.start(kProgram, arguments);
-        ASSERT_TRUE(program.waitForFinished(5000));
+        ASSERT_TRUE(program.waitForFinished(testsupport::kHungTestMs));
         EXPECT_NE(program.exitCode(), 0) << arguments.join(' ').toStdString();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
         EXPECT_FALSE(program.readAllStandardError().isEmpty());

@@ -2,6 +2,8 @@
 // with the keyboard, through the list that the box opens.
 #pragma once
 
+#include "WaitBound.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -24,7 +26,7 @@ inline void ChooseInComboBox(QComboBox* box, const QString& text, Hand hand) {
         QTest::keyClick(box, Qt::Key_F4);
     }
     QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), testsupport::kHungTestMs));
     const int row = box->findText(text);
     ASSERT_GE(row, 0) << text.toStdString();
     if (hand == Hand::Mouse) {
@@ -39,7 +41,7 @@ inline void ChooseInComboBox(QComboBox* box, const QString& text, Hand hand) {
                             list->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
-    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isVisible(); }, testsupport::kHungTestMs));
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include "DriveSimulator.h"
 #include "Link.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ inline constexpr int kTimeoutMs = 3000;
 inline constexpr int kShortTimeoutMs = 300;
 
 // Waits until `condition` holds; false when the deadline passes first.
-inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+inline bool WaitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds limit = testsupport::kHungTest) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)

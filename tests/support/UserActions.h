@@ -4,6 +4,8 @@
 // would stop the person.
 #pragma once
 
+#include "WaitBound.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -72,6 +74,19 @@ inline ::testing::AssertionResult TriggerAsPerson(QMainWindow& window, QAction& 
     return result;
 }
 
+// Lets the program carry out what a command posted, and what that posted in
+// turn, up to `depth` steps: each step ends once a marker posted behind it
+// has run, however long a loaded machine takes.
+inline void LetPostedWorkRun(int depth = 3) {
+    for (int step = 0; step < depth; ++step) {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        if (!QTest::qWaitFor([&reached] { return reached; }, kHungTestMs))
+            ADD_FAILURE() << "the event loop never reached the posted marker";
+    }
+}
+
 // Runs command `id` from its menu item or tool button.
 inline ::testing::AssertionResult RunCommand(QMainWindow& window, int id) {
     QAction* action = FindCommandAction(window, id);
@@ -98,9 +113,16 @@ inline ::testing::AssertionResult RunMenuItem(QMainWindow& window, const QString
     return ::testing::AssertionFailure() << "no menu item " << text.toStdString();
 }
 
-// Replaces a field's text by typing, as a person selects it all and types.
+// Replaces a field's text by typing, as a person clicks into it, selects it
+// all and types. A shown field's typing starts once it has the focus: only
+// then does leaving it (Tab, a click elsewhere) reach the field, and its
+// window, brought to the front as the click would, may take a moment on a
+// loaded machine to become the active one.
 inline void TypeInto(QLineEdit& field, const QString& text) {
+    field.window()->activateWindow();
     field.setFocus();
+    if (field.isVisible() && !QTest::qWaitFor([&field] { return field.hasFocus(); }, kHungTestMs))
+        ADD_FAILURE() << "the field " << field.objectName().toStdString() << " never took the focus";
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Delete);
     QTest::keyClicks(&field, text);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealTimeRing,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TraceLine, SamplesTheDriveLostLeaveOneGapBlockThenData) {
-    StartDrives({1}, CounterRecord());
+    StartDrives({1}, Every5Ms(CounterRecord()));
     STrgCommand command = Command({1, 1});
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));

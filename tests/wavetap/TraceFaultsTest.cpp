@@ -27,18 +27,22 @@ class RealTimeNoise : public TraceLine, public ::testing::WithParamInterface<Noi
 
 TEST_P(RealTimeNoise, LosesNoSampleAndTheCaptureGoesOn) {
     const NoiseCase& noise = GetParam();
-    StartDrives({1}, CounterRecord());
+    StartDrives({1}, Every5Ms(CounterRecord()));
     STrgCommand command = Command({1}, {}, 51200); // no shift within the test
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));
-    // Replies slower than the drive's blocks: every reply the noise spoils
-    // carries a block.
-    simulator->SetExtraDelay(40ms);
-    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 150; }));
+    // Replies slower than the drive's blocks until it holds two blocks: the
+    // first reply the noise spoils then carries a block, and every repeat
+    // the same kept block. The noise itself is answered at once, so however
+    // slowly a loaded machine runs the test, the drive's backlog stays far
+    // from the end of its ring.
+    simulator->SetExtraDelay(400ms);
+    sim::TraceCounters drive;
+    ASSERT_TRUE(WaitFor([&] { return simulator->TraceCountersOf(1, drive) && drive.queued >= 100; }));
     const sim::SimulatorCounters before = simulator->Counters();
     noise.inject(*simulator);
-    ASSERT_TRUE(WaitFor([&] { return simulator->Counters().faults >= before.faults + noise.faults; }));
     simulator->SetExtraDelay(0ms);
+    ASSERT_TRUE(WaitFor([&] { return simulator->Counters().faults >= before.faults + noise.faults; }));
     const int atNoise = LoadCount(area);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= atNoise + 300 || getStatus() != 0; }));
     EXPECT_EQ(getStatus(), 0) << "noise ended the capture";

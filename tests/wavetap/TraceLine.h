@@ -34,6 +34,15 @@ inline STraceParam CounterRecord(bool digital = false) {
     return record;
 }
 
+// The record sampling every 5 ms in place of every 1 ms: the drive's ring
+// and its catch-up then hold seconds, so a simulated drive whose thread a
+// loaded machine starves still loses no sample of its own. For the tests
+// that count every sample lost.
+inline STraceParam Every5Ms(STraceParam record) {
+    record.bytes[1] = static_cast<std::uint8_t>((record.bytes[1] & 0xF0) | 5);
+    return record;
+}
+
 // The 16-bit counter word a cell holds (sign-extended when stored).
 inline std::uint16_t Counter(std::int32_t cell) {
     return static_cast<std::uint16_t>(cell);
