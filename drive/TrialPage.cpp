@@ -30,9 +30,9 @@ namespace {
 constexpr unsigned kFirstTabTextId = 15200;
 constexpr unsigned kFirstModeTextId = 15300;
 constexpr unsigned kFirstStateTextId = 15000;
-constexpr unsigned kPollFailedId = 14421;
 constexpr unsigned kPollDoneId = 14422;
-constexpr unsigned kPollResult2Id = 14420;
+constexpr unsigned kNoDriveAskedId = 14420; // "not checked"
+constexpr unsigned kNotAnsweredId = 14421;  // "no answer"
 constexpr unsigned kServoOnFailedId = 65010;
 constexpr unsigned kServoOffFailedId = 65011;
 constexpr unsigned kCloseWithServoOnId = 65038;
@@ -159,13 +159,17 @@ CUiePollCycle::Work CTrialPage::PreparePoll() {
             if (table.readData() == 0)
                 (void)table.readStateFromAmp();
         }
+        // Without a drive shown there is nobody to ask.
+        const bool asked = station > 0;
         CTrialJogData holder;
-        const short result = page->Poll(holder, station, itemCopy.data(), data, &stop);
-        return CUiePollCycle::Apply([this, tab, result, data] { ApplyPoll(tab, result, data); });
+        const short result =
+            asked ? page->Poll(holder, station, itemCopy.data(), data, &stop) : kTrialOpenFailed;
+        return CUiePollCycle::Apply(
+            [this, tab, asked, result, data] { ApplyPoll(tab, asked, result, data); });
     };
 }
 
-void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
+void CTrialPage::ApplyPoll(int tab, bool asked, short result, const TrialPollData& data) {
     if (CTrialChildPage* page = ModePage(tab))
         page->ApplyPoll(result, data);
     if (result == 0) {
@@ -176,9 +180,11 @@ void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
             m_items.shown[k].value = data.values[k];
         m_lastAlarm = data.alarmReply[0];
     }
-    m_ui->c2995->setText(platform::resString(result == 0   ? kPollDoneId
-                                             : result == 2 ? kPollResult2Id
-                                                           : kPollFailedId));
+    // A drive asked that did not answer (the time-out, result 2, among the
+    // rest) is "no answer", as the drive monitor says it.
+    m_ui->c2995->setText(platform::resString(!asked        ? kNoDriveAskedId
+                                             : result == 0 ? kPollDoneId
+                                                           : kNotAnsweredId));
     ShowLabels();
 }
 

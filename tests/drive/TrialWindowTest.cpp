@@ -85,12 +85,12 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     EXPECT_NE(alarm, QStringLiteral("No Alarm"));
     EXPECT_FALSE(alarm.isEmpty());
 
-    // A poll that times out (result 2) shows 14420, any other failure 14421;
-    // the last values stay.
+    // A drive that does not answer (the time-out) shows "no answer", as any
+    // other failure does; the last values stay.
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024));
     simulator->SetOffline(1, true);
     ASSERT_TRUE(WaitPolls(page, 2));
-    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
     EXPECT_EQ(Caption(page, "c3005"), alarm);
     simulator->SetOffline(1, false);
@@ -339,7 +339,8 @@ TEST_F(TrialWindowEmptyListTest, NothingIsShownAndAVisitWritesNoCurrentEntry) {
     auto* combo = Control<QComboBox>(page, "c11030");
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(page->ShownStation(), 0);
-    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
+    // No drive to ask: "not checked", as the drive monitor says it.
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
     const std::string path = CConnectedSetData().getPath() + "Tandel.CST";
     const std::string before = testsupport::ReadFile(path);
     combo->setFocus();
