@@ -64,9 +64,17 @@ CTrialPage::CTrialPage(QWidget* parent)
 
     CTrialChildPage::LatchedStart servoOn;
     servoOn.command = [this] { return ServoOn(); };
-    servoOn.failureId = kServoOnFailedId;
-    // Whatever the on sequence reached is undone; the result is not told.
-    servoOn.afterFailure = [this] { (void)RunSequence(kServoOff); };
+    // Whatever the on sequence reached is undone first, so the message can
+    // say whether the drive took the off sequence.
+    servoOn.afterFailure = [this] {
+        if (RunSequence(kServoOff) == 0)
+            ShowInfoMessage(kServoOnFailedId);
+        else
+            ShowInfoMessageText(platform::langText(
+                "The servo could not be switched on, and the drive did not take the command to switch it off "
+                "again either. Check the drive and its connection.",
+                "伺服无法开启，驱动器也没有接受再次关闭伺服的命令。请检查驱动器及其连接。"));
+    };
     CTrialChildPage::MakeLatchedStart(this, m_ui->c3035, std::move(servoOn));
     CTrialChildPage::MakeMomentary(this, m_ui->c3036, [this] { ServoOff(); });
     connect(m_ui->c2997, &QPushButton::clicked, this, &CTrialPage::closeRequested);
@@ -237,10 +245,11 @@ void CTrialPage::ServoOff() {
 bool CTrialPage::CanClose(std::function<void()> closeAgain) {
     if (!m_poll->CanClose(std::move(closeAgain)))
         return false;
-    // Closing leaves the servo as it is; the user is warned.
+    // Closing leaves the servo as it is; the user is warned, and a hurried
+    // Enter keeps the window that can still switch the motor off.
     if (m_servoOn &&
         ShowMessageText(platform::resString(kCloseWithServoOnId), QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Question) == QMessageBox::Cancel)
+                        QMessageBox::Question, QMessageBox::Cancel) == QMessageBox::Cancel)
         return false;
     return true;
 }
