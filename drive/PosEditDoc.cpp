@@ -29,9 +29,8 @@ constexpr unsigned kAllFilesFilterId = 14946;
 // No drive to write to at close: the window shows none.
 constexpr int kNoConnectionCode = -78;
 
-// The save failure's text is the same in every language.
 QString SaveFailedText() {
-    return QString::fromUtf8("文件保存错误");
+    return platform::langText("The file could not be saved.", "文件保存错误");
 }
 
 QString UpToFirstBlank(const QString& text) {

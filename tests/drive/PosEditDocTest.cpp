@@ -2,8 +2,8 @@
 // drive on a pseudo-terminal: new tables offline and from a connection
 // entry (a wrong entry and a cancelled read make no document), ".PDC" files
 // opened (a damaged one says why) and saved (a failed save says so in the
-// same words in every language), and closing with the close dialog, writing
-// to the drive the window shows and saving as chosen.
+// user's language), and closing with the close dialog, writing to the drive
+// the window shows and saving as chosen.
 #include "PosEditDoc.h"
 
 #include "../app/ConnectionsFixture.h"
@@ -459,7 +459,7 @@ TEST_F(PosEditDocTest, OpeningAFileAndADamagedOne) {
     }
 }
 
-TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInEitherLanguage) {
+TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInTheUsersLanguage) {
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
     document->GetTable()->Points[2].lSpeed = 4321;
@@ -473,14 +473,18 @@ TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInEitherLanguage
     ASSERT_EQ(PosTableLoad(QFile::encodeName(path).constData(), 0, 1, &loaded), 0);
     EXPECT_EQ(loaded.Points[2].lSpeed, 4321);
 
-    for (const bool chinese : {false, true}) {
-        SCOPED_TRACE(chinese);
-        LanguagePackScope language(chinese);
+    const struct {
+        bool chinese;
+        const char* text;
+    } languages[] = {{false, "The file could not be saved."}, {true, "文件保存错误"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.text);
+        LanguagePackScope pack(language.chinese);
         document->SetModifiedFlag(true);
         const QByteArray old = FileBytes(path);
         MessageBoxRecorder boxes;
         EXPECT_FALSE(document->OnSaveDocument(Path("no-such-folder/saved.PDC")));
-        EXPECT_EQ(Texts(boxes), QStringList{QString::fromUtf8("文件保存错误")});
+        EXPECT_EQ(Texts(boxes), QStringList{QString::fromUtf8(language.text)});
         EXPECT_EQ(boxes.Boxes()[0].buttons, QMessageBox::Ok);
         EXPECT_TRUE(document->IsModified());
         EXPECT_EQ(FileBytes(path), old);
