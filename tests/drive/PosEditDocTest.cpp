@@ -544,8 +544,8 @@ TEST_F(PosEditDocTest, ClosingWritesToTheWindowsDriveThoughAnotherWindowMadeAnot
     ASSERT_NE(otherView, nullptr);
     otherView->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(otherView->window()));
-    ASSERT_NO_FATAL_FAILURE(testsupport::ChooseInComboBox(otherView->Sheet()->DriveCombo(),
-                                                          QStringLiteral("No. 3"), testsupport::Hand::Mouse));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ChooseInComboBox(
+        otherView->Sheet()->DriveCombo(), QStringLiteral("No. 3[  5] Other"), testsupport::Hand::Mouse));
     ASSERT_EQ(QueryTargetStation(0), kOtherEntry);
     other->SetModifiedFlag(false);
     ASSERT_TRUE(CloseWindow(other));
