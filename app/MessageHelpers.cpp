@@ -47,13 +47,15 @@ int ShowInfoMessageTwin(unsigned id, QWidget* unused) {
     return ShowInfoMessage(id, unused);
 }
 
-int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                    QMessageBox::StandardButton defaultButton) {
     platform::beep();
     platform::MessageBoxRequest request;
     request.text = text;
     request.caption = platform::resString(kAppTitleId);
     request.icon = icon;
     request.buttons = buttons;
+    request.defaultButton = defaultButton;
     return platform::showMessageBox(MessageOwner(), request);
 }
 

@@ -34,9 +34,11 @@ int ShowErrorCodeMessageEx(int code, const QString& extra, QWidget* unused = nul
 // when `extra` is empty): a message about one thing names it this way.
 QString AppendExtraText(const QString& text, const QString& extra);
 
-// A box of the given buttons and icon with the application title as caption.
+// A box of the given buttons and icon with the application title as caption;
+// Enter presses `defaultButton` (without one, the box's usual choice).
 int ShowMessageText(const QString& text, QMessageBox::StandardButtons buttons,
-                    QMessageBox::Icon icon = QMessageBox::Information);
+                    QMessageBox::Icon icon = QMessageBox::Information,
+                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Sets pane `pane` of the main window's status bar to string `id` (nothing
 // without a main window); beeps unless `beep` is 0x8000.

@@ -199,6 +199,10 @@ void CUieSheetView::OnFrameStateChanged(Qt::WindowStates oldState, Qt::WindowSta
 }
 
 void CUieSheetView::RefreshPage(int slot) {
+    // A window closed before its posted refresh came has left its document:
+    // there is nothing to show.
+    if (!GetDocument())
+        return;
     if (auto* target = dynamic_cast<CUieCmdTarget*>(Page(slot)))
         target->OnCmdMsg(kPageRefresh);
 }

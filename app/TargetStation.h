@@ -1,4 +1,6 @@
-// The connection entry a whole-set transfer acts on, as the library names it.
+// The connection entry a new document from a drive reads, as the library
+// names it: the list's current entry. A window's own transfers, its write at
+// close included, go to the drive the window shows instead.
 #pragma once
 
 // The library's target entry (1..32), or −1 when the library cannot name one

@@ -193,7 +193,8 @@ void CDriveBreakDownMntPage::OnResetAlarm() {
 
 void CDriveBreakDownMntPage::OnClearHistory() {
     if (!RunAlarmCommand(kClearQuestionId, kClearHistoryCode, m_ui->c13451))
-        ShowInfoMessageText(Utf8("报警历史初始化失败，请重试"));
+        ShowInfoMessageText(platform::langText("The alarm history could not be cleared. Please try again.",
+                                               "报警历史初始化失败，请重试"));
 }
 
 void CDriveBreakDownMntPage::OnSaveCsv() {
@@ -209,7 +210,7 @@ void CDriveBreakDownMntPage::OnSaveCsv() {
         saved = SaveAlarmHistoryCsv(QFile::encodeName(name).toStdString(), bytes);
     }
     if (saved == AlarmCsvSaveResult::kNotOpened)
-        ShowInfoMessageText(Utf8("文件打开错误"));
+        ShowInfoMessageText(platform::langText("The file could not be opened.", "文件打开错误"));
     else if (saved == AlarmCsvSaveResult::kNotSaved)
-        ShowInfoMessageText(Utf8("文件保存错误"));
+        ShowInfoMessageText(platform::langText("The file could not be saved.", "文件保存错误"));
 }

@@ -1,12 +1,17 @@
 #include "DriveDTMntPage.h"
 
-#include "ConfigFiles.h"
+#include "Beep.h"
 #include "DTMonitorFields.h"
+#include "LanguagePack.h"
 #include "MessageHelpers.h"
+#include "NumberText.h"
 
 #include "ui_D511.h"
 
 #include <QLabel>
+
+#include <limits>
+#include <optional>
 
 CDriveDTMntPage::CDriveDTMntPage(CDriveMonitorPropSheet* owner)
     : CDMInterfacePropertyPage(owner, 511), m_ui(std::make_unique<Ui::D511>()) {
@@ -38,11 +43,20 @@ CDMInterfacePropertyPage::PageRead CDriveDTMntPage::MakeRead() {
 }
 
 void CDriveDTMntPage::OnWriteP124() {
-    // As atoi reads it: "abc" writes 0; beyond the int range it saturates.
-    const int value = ParseLeadingInt(m_ui->c3106->text().toStdString());
+    // Only a whole number the parameter can hold reaches the drive: any other
+    // text ("abc", "12x", "1.5", one beyond the range) beeps and stays in the
+    // box to be corrected, and nothing is sent.
+    const std::optional<long long> typed = ParseWholeInteger(m_ui->c3106->text());
+    if (!typed || *typed < std::numeric_limits<int>::min() || *typed > std::numeric_limits<int>::max()) {
+        platform::beep();
+        m_ui->c3106->setFocus(Qt::OtherFocusReason);
+        m_ui->c3106->selectAll();
+        return;
+    }
+    const int value = static_cast<int>(*typed);
     const int station = CurrentStation();
     const short result =
         RunPageCommand([station, value] { return CDTMonitorData::WriteP124(station, value); });
     if (result != 0)
-        ShowInfoMessageText(QString::fromUtf8("切换失败！"));
+        ShowInfoMessageText(platform::langText("Switching failed!", "切换失败！"));
 }

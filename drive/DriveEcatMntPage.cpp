@@ -1,5 +1,6 @@
 #include "DriveEcatMntPage.h"
 
+#include "Beep.h"
 #include "EcatMntTexts.h"
 #include "EcatObjectBox.h"
 #include "LanguagePack.h"
@@ -7,7 +8,11 @@
 #include "ui_D605.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeWidget>
+
+#include <limits>
+#include <optional>
 
 namespace {
 constexpr unsigned kOpenFailedId = 10997;
@@ -140,9 +145,24 @@ void CDriveEcatMntPage::OnReadObject() {
 }
 
 void CDriveEcatMntPage::OnWriteObject() {
+    // Only whole numbers within their widths reach the drive: a box holding
+    // any other text beeps, keeps it to be corrected, and nothing is sent.
+    const std::optional<std::uint32_t> index =
+        ParseWholeEcatBox(m_ui->c11907->text().toStdString(), 0, 0xFFFF);
+    const std::optional<std::uint32_t> subIndex =
+        ParseWholeEcatBox(m_ui->c11908->text().toStdString(), 0, 0xFF);
+    const std::optional<std::uint32_t> typed = ParseWholeEcatBox(
+        m_ui->c11909->text().toStdString(), std::numeric_limits<std::int32_t>::min(), 0xFFFFFFFFu);
+    if (!index || !subIndex || !typed) {
+        platform::beep();
+        QLineEdit* wrong = !index ? m_ui->c11907 : !subIndex ? m_ui->c11908 : m_ui->c11909;
+        wrong->setFocus(Qt::OtherFocusReason);
+        wrong->selectAll();
+        return;
+    }
     const int station = CurrentStation();
-    const ObjectAddress address = AddressOf(*m_ui);
-    const auto value = static_cast<std::int32_t>(ParseEcatBox(m_ui->c11909->text().toStdString()));
+    const ObjectAddress address{static_cast<std::uint16_t>(*index), static_cast<u8>(*subIndex)};
+    const auto value = static_cast<std::int32_t>(*typed);
     const short result = RunPageCommand(
         [&] { return CEcatMntData::WriteObject(station, address.index, address.subIndex, value); });
     if (result == kEcatOpenFailed)

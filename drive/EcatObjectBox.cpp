@@ -3,6 +3,7 @@
 #include "ConfigFiles.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -50,6 +51,34 @@ std::uint32_t ParseEcatBox(const std::string& text) {
     if (HasHexPrefix(text))
         return ParseUnsigned32(text.c_str() + 2, 16);
     return ParseUnsigned32(text.c_str(), 10);
+}
+
+std::optional<std::uint32_t> ParseWholeEcatBox(const std::string& text, std::int64_t minimum,
+                                               std::uint32_t maximum) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    const std::string trimmed = text.substr(first, last - first);
+    const bool hex = HasHexPrefix(trimmed);
+    const char* begin = trimmed.c_str() + (hex ? 2 : 0);
+    const bool plus = !hex && *begin == '+';
+    if (plus)
+        ++begin;
+    const char* end = trimmed.c_str() + trimmed.size();
+    // from_chars takes a minus sign in decimal; a sign after "0x" or after a
+    // plus is no number.
+    if (begin == end || *begin == '+' || (plus && *begin == '-') ||
+        (hex && !std::isxdigit(static_cast<unsigned char>(*begin))))
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [rest, error] = std::from_chars(begin, end, value, hex ? 16 : 10);
+    if (error != std::errc() || rest != end || value > static_cast<std::int64_t>(maximum) ||
+        value < (hex ? 0 : minimum))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }
 
 std::string EcatValueText(std::int32_t value, bool hex) {

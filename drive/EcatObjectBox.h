@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // "0x"/"0X" first: the rest in hexadecimal, else decimal; leading blanks and
@@ -11,6 +12,14 @@
 // number is held to 32 bits as the C library's 32-bit strtoul does. The
 // caller keeps 16 bits of an index and 8 of a subindex.
 std::uint32_t ParseEcatBox(const std::string& text);
+
+// The box's number when the text is one as a whole (blanks around it
+// allowed): "0x"/"0X" and hexadecimal digits up to `maximum`, or a decimal
+// number with an optional sign from `minimum` to `maximum` (a negative one
+// held to 32 bits); nullopt for any other text ("abc", "12x", "0x", "",
+// one beyond the bounds). A write to the drive takes only such a text.
+std::optional<std::uint32_t> ParseWholeEcatBox(const std::string& text, std::int64_t minimum,
+                                               std::uint32_t maximum);
 
 // "0x%X" or "%d" of an object's value.
 std::string EcatValueText(std::int32_t value, bool hex);

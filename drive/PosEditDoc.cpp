@@ -8,11 +8,12 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MessageHelpers.h"
+#include "PosEditHost.h"
 #include "PosTableFile.h"
 #include "PosTransferJob.h"
-#include "TargetStation.h"
 #include "TextUtil.h"
 #include "TovrelApp.h"
+#include "View.h"
 #include "WaitCursor.h"
 
 #include <QDir>
@@ -25,14 +26,11 @@
 namespace {
 
 constexpr unsigned kAllFilesFilterId = 14946;
-// No drive to write to at close: the station choice failed.
+// No drive to write to at close: the window shows none.
 constexpr int kNoConnectionCode = -78;
-// The library's station choice was cancelled by the user.
-constexpr int kStationChoiceCancelled = -2;
 
-// The save failure's text is the same in every language.
 QString SaveFailedText() {
-    return QString::fromUtf8("文件保存错误");
+    return platform::langText("The file could not be saved.", "文件保存错误");
 }
 
 QString UpToFirstBlank(const QString& text) {
@@ -159,18 +157,22 @@ QString CPosEditDoc::CloseDialogName() const {
     return UpToFirstBlank(GetTitle());
 }
 
+int CPosEditDoc::WindowStation() const {
+    for (CUieView* view : GetViews())
+        if (const auto* host = dynamic_cast<const CPosEditHost*>(view))
+            return host->PosTableStation();
+    return 0;
+}
+
 bool CPosEditDoc::WriteBeforeClose() {
-    const int entry = QueryTargetStation(0);
-    if (entry == kStationChoiceCancelled)
-        return false;
-    if (entry <= 0) {
+    // The drive the window shows, where its Write button writes: the list's
+    // current entry may have moved to another drive since, in another window.
+    const int station = WindowStation();
+    if (station <= 0) {
         ShowErrorCodeMessage(kNoConnectionCode);
         return false;
     }
-    int station = 0;
-    int result = resolveStation(entry, 0, 0, &station, 0, 0);
-    if (result == 0)
-        result = WriteToDrive(station, true);
+    const int result = WriteToDrive(station, true);
     if (result != 0) {
         ShowErrorCodeMessage(result);
         return false;

@@ -2,9 +2,9 @@
 // (offline for the file kind chosen at File New, or read from the drive of the
 // connection entry the main frame puts in g_nNewDocStation), or opened from a
 // ".PDC" file. It saves the table itself, and on closing a changed table asks
-// with the close dialog whether to write it to a drive and whether to save it
-// to a file. Its drive transfers run in a worker under the progress dialog,
-// for itself and for the page.
+// with the close dialog whether to write it to the drive its window shows and
+// whether to save it to a file. Its drive transfers run in a worker under the
+// progress dialog, for itself and for the page.
 #pragma once
 
 #include "Document.h"
@@ -49,7 +49,11 @@ private:
     // The name the close dialog and the Save dialog offer: the file name, or
     // the title up to its first blank.
     QString CloseDialogName() const;
-    // The close dialog's write: false keeps the document open.
+    // The station of the drive the document's window shows (its page's
+    // transfers go there); 0 when it shows none.
+    int WindowStation() const;
+    // The close dialog's write, to the window's drive: false keeps the
+    // document open.
     bool WriteBeforeClose();
     // The close dialog's save: the Save dialog every time.
     bool SaveBeforeClose(const QString& name);

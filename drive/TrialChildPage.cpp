@@ -88,9 +88,10 @@ void CTrialChildPage::MakeLatchedStart(QObject* context, CUieFormsToggleButton* 
         button->SetLocked(true);
         if (start.command() == 0)
             return;
-        ShowInfoMessage(start.failureId);
         if (start.afterFailure)
             start.afterFailure();
+        else
+            ShowInfoMessage(start.failureId);
         button->SetLocked(false);
         button->SetValue(false);
     });

@@ -58,9 +58,10 @@ public:
 
     // A latched start button, driven by its Change: value false unlocks it and
     // runs `released`; value true locks it and runs `command`. On failure
-    // string `failureId` shows, `afterFailure` runs, and the button is unlocked
-    // and released (which runs `released` too). On success it stays pressed and
-    // locked until a stop or a timer sets its value false.
+    // `afterFailure` runs when given (it undoes what the command reached and
+    // tells the user what came of it), else string `failureId` shows; then the
+    // button is unlocked and released (which runs `released` too). On success
+    // it stays pressed and locked until a stop or a timer sets its value false.
     struct LatchedStart {
         std::function<short()> command;
         unsigned failureId = 0;

@@ -30,9 +30,9 @@ namespace {
 constexpr unsigned kFirstTabTextId = 15200;
 constexpr unsigned kFirstModeTextId = 15300;
 constexpr unsigned kFirstStateTextId = 15000;
-constexpr unsigned kPollFailedId = 14421;
 constexpr unsigned kPollDoneId = 14422;
-constexpr unsigned kPollResult2Id = 14420;
+constexpr unsigned kNoDriveAskedId = 14420; // "not checked"
+constexpr unsigned kNotAnsweredId = 14421;  // "no answer"
 constexpr unsigned kServoOnFailedId = 65010;
 constexpr unsigned kServoOffFailedId = 65011;
 constexpr unsigned kCloseWithServoOnId = 65038;
@@ -64,9 +64,17 @@ CTrialPage::CTrialPage(QWidget* parent)
 
     CTrialChildPage::LatchedStart servoOn;
     servoOn.command = [this] { return ServoOn(); };
-    servoOn.failureId = kServoOnFailedId;
-    // Whatever the on sequence reached is undone; the result is not told.
-    servoOn.afterFailure = [this] { (void)RunSequence(kServoOff); };
+    // Whatever the on sequence reached is undone first, so the message can
+    // say whether the drive took the off sequence.
+    servoOn.afterFailure = [this] {
+        if (RunSequence(kServoOff) == 0)
+            ShowInfoMessage(kServoOnFailedId);
+        else
+            ShowInfoMessageText(platform::langText(
+                "The servo could not be switched on, and the drive did not take the command to switch it off "
+                "again either. Check the drive and its connection.",
+                "伺服无法开启，驱动器也没有接受再次关闭伺服的命令。请检查驱动器及其连接。"));
+    };
     CTrialChildPage::MakeLatchedStart(this, m_ui->c3035, std::move(servoOn));
     CTrialChildPage::MakeMomentary(this, m_ui->c3036, [this] { ServoOff(); });
     connect(m_ui->c2997, &QPushButton::clicked, this, &CTrialPage::closeRequested);
@@ -159,13 +167,17 @@ CUiePollCycle::Work CTrialPage::PreparePoll() {
             if (table.readData() == 0)
                 (void)table.readStateFromAmp();
         }
+        // Without a drive shown there is nobody to ask.
+        const bool asked = station > 0;
         CTrialJogData holder;
-        const short result = page->Poll(holder, station, itemCopy.data(), data, &stop);
-        return CUiePollCycle::Apply([this, tab, result, data] { ApplyPoll(tab, result, data); });
+        const short result =
+            asked ? page->Poll(holder, station, itemCopy.data(), data, &stop) : kTrialOpenFailed;
+        return CUiePollCycle::Apply(
+            [this, tab, asked, result, data] { ApplyPoll(tab, asked, result, data); });
     };
 }
 
-void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
+void CTrialPage::ApplyPoll(int tab, bool asked, short result, const TrialPollData& data) {
     if (CTrialChildPage* page = ModePage(tab))
         page->ApplyPoll(result, data);
     if (result == 0) {
@@ -176,9 +188,11 @@ void CTrialPage::ApplyPoll(int tab, short result, const TrialPollData& data) {
             m_items.shown[k].value = data.values[k];
         m_lastAlarm = data.alarmReply[0];
     }
-    m_ui->c2995->setText(platform::resString(result == 0   ? kPollDoneId
-                                             : result == 2 ? kPollResult2Id
-                                                           : kPollFailedId));
+    // A drive asked that did not answer (the time-out, result 2, among the
+    // rest) is "no answer", as the drive monitor says it.
+    m_ui->c2995->setText(platform::resString(!asked        ? kNoDriveAskedId
+                                             : result == 0 ? kPollDoneId
+                                                           : kNotAnsweredId));
     ShowLabels();
 }
 
@@ -231,10 +245,11 @@ void CTrialPage::ServoOff() {
 bool CTrialPage::CanClose(std::function<void()> closeAgain) {
     if (!m_poll->CanClose(std::move(closeAgain)))
         return false;
-    // Closing leaves the servo as it is; the user is warned.
+    // Closing leaves the servo as it is; the user is warned, and a hurried
+    // Enter keeps the window that can still switch the motor off.
     if (m_servoOn &&
         ShowMessageText(platform::resString(kCloseWithServoOnId), QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Question) == QMessageBox::Cancel)
+                        QMessageBox::Question, QMessageBox::Cancel) == QMessageBox::Cancel)
         return false;
     return true;
 }

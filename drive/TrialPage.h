@@ -66,7 +66,8 @@ private:
     short RunSequence(const std::array<std::pair<int, int>, 3>& steps) const;
     std::array<QComboBox*, TrialMonitorTable::kSlots> ItemCombos() const;
     CUiePollCycle::Work PreparePoll();
-    void ApplyPoll(int tab, short result, const TrialPollData& data);
+    // `asked` false: no drive was shown, so none was asked.
+    void ApplyPoll(int tab, bool asked, short result, const TrialPollData& data);
 
     std::unique_ptr<Ui::D524> m_ui;
     std::unique_ptr<CConnectedSetData> m_connections;

@@ -73,8 +73,8 @@ short CTrialPositioningDlg::StartPoint() {
 
 void CTrialPositioningDlg::OnStop() {
     if (SendTrialCommand(m_data, kStopMotion, 1) != 0) {
-        // This one text is the same in every language.
-        ShowInfoMessageText(QString::fromUtf8("定位运行结束失败，请重试！"));
+        ShowInfoMessageText(platform::langText("The positioning run could not be stopped. Please try again!",
+                                               "定位运行结束失败，请重试！"));
         return;
     }
     m_repeat->stop();

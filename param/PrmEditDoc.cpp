@@ -9,6 +9,7 @@
 #include "ParaSet.h"
 #include "PrmWriteReport.h"
 #include "ResultCodes.h"
+#include "SheetView.h"
 #include "TovrelApp.h"
 #include "WaitCursor.h"
 
@@ -180,9 +181,18 @@ QString CPrmEditDoc::CloseDialogName() const {
     return UpToFirstBlank(GetTitle());
 }
 
+int CPrmEditDoc::WindowEntry() const {
+    for (CUieView* view : GetViews())
+        if (const auto* sheet = qobject_cast<const CUieSheetView*>(view))
+            return sheet->GetConnectionEntry();
+    return 0;
+}
+
 bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
-    short target = 0;
-    if (const short code = getTargetStation(&target); code != cindral::kOk || target <= 0) {
+    // The drive the window shows, where its write command writes: the list's
+    // current entry may have moved to another drive since, in another window.
+    const int target = WindowEntry();
+    if (target <= 0) {
         // No drive to write to: say so and keep the document.
         ShowErrorCodeMessage(cindral::kNoReply);
         return false;

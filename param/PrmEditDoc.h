@@ -3,8 +3,8 @@
 // connection entry to read from) or opened from a ".FPD" file. It owns its
 // CPrmDataSet, saves it through the library, keeps the modified state and,
 // when it closes with unsaved changes or entries that still wait for the
-// drive, asks with the close dialog whether to write to the drive and
-// whether to save to a file, and does what was chosen.
+// drive, asks with the close dialog whether to write to the drive its window
+// shows and whether to save to a file, and does what was chosen.
 //
 // Views get UpdateAllViews hints: 0 when everything changed (after new and
 // open), 1 after a write to a drive, 1000 + i when entry i changed.
@@ -77,6 +77,11 @@ private:
     // The name the close dialog shows: the file name, or the title up to
     // its first blank.
     QString CloseDialogName() const;
+    // The connection entry chosen in the drive box of the document's window;
+    // 0 when it shows none.
+    int WindowEntry() const;
+    // The close dialog's write, to the window's drive: false keeps the
+    // document open.
     bool WriteBeforeClose(bool alsoSaving);
 
     std::unique_ptr<CPrmDataSet> m_pDataSet;

@@ -374,6 +374,7 @@ struct CommandCase {
 
 TEST_F(AlarmPage, ResetAndClearCommands) {
     const std::string resetFailed = "The alarm could not be reset. Remove its cause and try again.";
+    const std::string clearFailed = "The alarm history could not be cleared. Please try again.";
     const CommandCase cases[] = {
         {"reset OK", 13450, 23, QMessageBox::Ok, false, false, true, nullptr},
         {"reset Cancel", 13450, 23, QMessageBox::Cancel, false, false, false, nullptr},
@@ -381,8 +382,8 @@ TEST_F(AlarmPage, ResetAndClearCommands) {
         {"reset silent", 13450, 23, QMessageBox::Ok, false, true, true, resetFailed.c_str()},
         {"clear OK", 13451, 35, QMessageBox::Ok, false, false, true, nullptr},
         {"clear Cancel", 13451, 35, QMessageBox::Cancel, false, false, false, nullptr},
-        {"clear refused", 13451, 35, QMessageBox::Ok, true, false, true, "报警历史初始化失败，请重试"},
-        {"clear silent", 13451, 35, QMessageBox::Ok, false, true, true, "报警历史初始化失败，请重试"},
+        {"clear refused", 13451, 35, QMessageBox::Ok, true, false, true, clearFailed.c_str()},
+        {"clear silent", 13451, 35, QMessageBox::Ok, false, true, true, clearFailed.c_str()},
     };
     ASSERT_NO_FATAL_FAILURE(OpenAndRead());
     for (const CommandCase& c : cases) {
@@ -504,7 +505,7 @@ TEST_F(CsvExport, ReadOnlyFolderShowsTheOpenErrorAndKeepsTheOldFile) {
         Save();
     }
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, QString::fromUtf8("文件打开错误"));
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The file could not be opened."));
     EXPECT_EQ(testsupport::ReadFile(path.toStdString()), "old file\r\n");
 }
 
@@ -517,7 +518,7 @@ TEST_F(CsvExport, FailingWriteShowsTheSaveErrorAndKeepsTheOldFile) {
         Save();
     }
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, QString::fromUtf8("文件保存错误"));
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The file could not be saved."));
     EXPECT_EQ(testsupport::ReadFile(path.toStdString()), "old file\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("alarms.csv")});

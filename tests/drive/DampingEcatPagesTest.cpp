@@ -3,6 +3,7 @@
 // is station 1, an EtherCAT drive (QE600); entry 4 station 2, a drive of
 // another family (QA100). The pages are reached by clicking their tabs and
 // driven through their buttons, radios and boxes.
+#include "Beep.h"
 #include "CommandCodes.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
@@ -418,6 +419,34 @@ TEST_F(EcatPage, ObjectReadAndWriteInBothNotations) {
         ASSERT_EQ(boxes.Boxes().size(), 2u);
         EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(31053));
         EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(31054));
+    }
+    // A box that holds no number, or one beyond its width, sends nothing: a
+    // beep, and the text stays to be corrected.
+    {
+        const struct {
+            QLineEdit* box;
+            const char* typed;
+        } refused[] = {{index, "abc"}, {index, "0x10000"}, {sub, "256"},         {sub, "1x"},
+                       {value, "abc"}, {value, "FFFF"},    {value, "4294967296"}};
+        TypeInto(*index, "0x6081");
+        TypeInto(*sub, "0");
+        TypeInto(*value, "5");
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.typed);
+            const QString kept = c.box->text();
+            TypeInto(*c.box, c.typed);
+            MessageBoxRecorder boxes;
+            const std::uint64_t beeps = platform::beepCount();
+            QTest::mouseClick(write, Qt::LeftButton);
+            EXPECT_TRUE(boxes.Boxes().empty()) << "no write, so neither success nor failure";
+            EXPECT_EQ(platform::beepCount() - beeps, 1u);
+            EXPECT_EQ(c.box->text(), QString::fromUtf8(c.typed));
+            TypeInto(*c.box, kept);
+        }
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(read, Qt::LeftButton);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(value->text(), "100000") << "the profile velocity keeps what was written last";
     }
     // The drive does not answer at all: the same messages after its time-out.
     {

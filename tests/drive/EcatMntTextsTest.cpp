@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include <initializer_list>
 #include <utility>
 
@@ -255,6 +258,45 @@ TEST(EcatObjectBox, ParsingInBothNotations) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseEcatBox(c.text), c.value) << '"' << c.text << '"';
+}
+
+// What a write takes: a whole number within the box's bounds, or nothing.
+TEST(EcatObjectBox, AWriteTakesOnlyAWholeNumberWithinItsBounds) {
+    constexpr std::int64_t kValueMin = INT32_MIN;
+    const struct {
+        const char* text;
+        std::int64_t minimum;
+        std::uint32_t maximum;
+        std::optional<std::uint32_t> value;
+    } cases[] = {
+        {"0x6041", 0, 0xFFFF, 0x6041},
+        {" 0X607a ", 0, 0xFFFF, 0x607A},
+        {"24641", 0, 0xFFFF, 24641},
+        {"+7", 0, 0xFF, 7},
+        {"0x10000", 0, 0xFFFF, std::nullopt},
+        {"65536", 0, 0xFFFF, std::nullopt},
+        {"256", 0, 0xFF, std::nullopt},
+        {"-1", 0, 0xFF, std::nullopt},
+        {"-1000", kValueMin, 0xFFFFFFFFu, 0xFFFFFC18u},
+        {"-2147483648", kValueMin, 0xFFFFFFFFu, 0x80000000u},
+        {"-2147483649", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"4294967295", kValueMin, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {"4294967296", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"0xFFFFFC18", kValueMin, 0xFFFFFFFFu, 0xFFFFFC18u},
+        {"0x123456789", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"abc", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"12abc", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"0x1Fz", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"FFFF", kValueMin, 0xFFFFFFFFu, std::nullopt}, // hexadecimal digits need their "0x"
+        {"0x", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"0x-5", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"+-5", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"1.5", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"", kValueMin, 0xFFFFFFFFu, std::nullopt},
+        {"   ", kValueMin, 0xFFFFFFFFu, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseWholeEcatBox(c.text, c.minimum, c.maximum), c.value) << '"' << c.text << '"';
 }
 
 TEST(EcatObjectBox, ValueTextsAndRadioConversions) {

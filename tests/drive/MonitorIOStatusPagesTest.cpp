@@ -4,6 +4,7 @@
 // mbpoll, an independent master, writes the assignments the pages must
 // follow and reads back what the status page wrote to P1.24.
 #include "AlarmTexts.h"
+#include "Beep.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -235,7 +237,7 @@ TEST_F(MonitorPagesTest, StatusPageShowsScaledValuesAndTheAlarmText) {
     EXPECT_EQ(Text(sheet, 2, 11027), QString("--"));
 }
 
-TEST_F(MonitorPagesTest, WriteButtonWritesTheBoxsLeadingIntegerToP124) {
+TEST_F(MonitorPagesTest, WriteButtonSendsOnlyAWholeNumberTheBoxHoldsToP124) {
     testsupport::EnglishPack pack;
     testsupport::MessageBoxRecorder boxes;
     Mbpoll(k85, 1, 24, "555");
@@ -249,35 +251,55 @@ TEST_F(MonitorPagesTest, WriteButtonWritesTheBoxsLeadingIntegerToP124) {
     EXPECT_EQ(box->text(), QString("0"));
     struct Case {
         const char* typed;
-        std::int32_t written; // as the request log shows the write
-        bool fails;
+        std::optional<std::int32_t> written; // as the request log shows the write; none: refused with a beep
+        bool fails = false;
     };
-    const Case cases[] = {{"abc", 0, false},
-                          {"  -42x", -42, false},
-                          {"99999999999", INT_MAX, false},
-                          {"-99999999999", INT_MIN, true}}; // below P1.24's range: refused
+    const Case cases[] = {
+        {"abc", std::nullopt},
+        {"  -42x", std::nullopt},
+        {"1.5", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt}, // beyond what the parameter holds
+        {" -42 ", -42},
+        {"+7", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN, true}, // below P1.24's range: the drive refuses it
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         box->clear();
         QTest::keyClicks(box, c.typed);
         const std::uint64_t mark = simulator->LastRequest();
         const std::size_t before = boxes.Boxes().size();
+        const std::uint64_t beeps = platform::beepCount();
         QTest::mouseClick(write, Qt::LeftButton);
-        std::vector<std::int32_t> written;
+        std::vector<std::vector<std::int32_t>> written;
         for (const sim::LoggedRequest& r : simulator->RequestLogSince(mark))
             if (r.paramGroup == 1 && r.paramNumber == 24)
-                written = r.paramValues;
-        EXPECT_EQ(written, std::vector<std::int32_t>{c.written});
+                written.push_back(r.paramValues);
+        if (!c.written) {
+            EXPECT_TRUE(written.empty()) << "nothing is sent";
+            EXPECT_EQ(platform::beepCount() - beeps, 1u);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.typed)) << "the box keeps what was typed";
+            EXPECT_EQ(boxes.Boxes().size(), before);
+            continue;
+        }
+        EXPECT_EQ(written, std::vector<std::vector<std::int32_t>>{{*c.written}});
         ASSERT_EQ(boxes.Boxes().size(), before + (c.fails ? 1 : 0));
         if (c.fails) {
-            EXPECT_EQ(boxes.Boxes().back().text, QString::fromUtf8("切换失败！"));
+            EXPECT_EQ(boxes.Boxes().back().text, QStringLiteral("Switching failed!"));
         }
     }
-    // A drive that does not answer fails the same way.
+    // A drive that does not answer fails the same way, in the user's language.
     ASSERT_TRUE(simulator->SetOffline(k85, true));
-    QTest::mouseClick(write, Qt::LeftButton);
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes().back().text, QString::fromUtf8("切换失败！"));
+    box->setText(QStringLiteral("1"));
+    for (const auto& [chinese, text] :
+         {std::pair{false, "Switching failed!"}, std::pair{true, "切换失败！"}}) {
+        testsupport::LanguagePackScope language(chinese);
+        QTest::mouseClick(write, Qt::LeftButton);
+        EXPECT_EQ(boxes.Boxes().back().text, QString::fromUtf8(text));
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
     ASSERT_TRUE(simulator->SetOffline(k85, false));
 
     // The drive holds what the page wrote last with success.

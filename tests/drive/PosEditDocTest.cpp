@@ -2,13 +2,14 @@
 // drive on a pseudo-terminal: new tables offline and from a connection
 // entry (a wrong entry and a cancelled read make no document), ".PDC" files
 // opened (a damaged one says why) and saved (a failed save says so in the
-// same words in every language), and closing with the close dialog, writing
-// to the drive and saving as chosen.
+// user's language), and closing with the close dialog, writing to the drive
+// the window shows and saving as chosen.
 #include "PosEditDoc.h"
 
 #include "../app/ConnectionsFixture.h"
 
 #include "Cindral.h"
+#include "ComboBoxChoice.h"
 #include "CommandCodes.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
@@ -20,12 +21,14 @@
 #include "MessageHelpers.h"
 #include "OnModal.h"
 #include "PosEditDocTemplate.h"
+#include "PosEditView.h"
 #include "PosTableBlock.h"
 #include "PosTableFile.h"
 #include "PosTableSamples.h"
 #include "PosTableTransfer.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
+#include "SheetView.h"
 #include "TargetStation.h"
 #include "TovrelApp.h"
 #include "View.h"
@@ -37,11 +40,13 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 
 using testsupport::LanguagePackScope;
 using testsupport::MessageBoxRecorder;
@@ -49,8 +54,10 @@ using testsupport::OnModal;
 
 namespace {
 
-constexpr int kStation = 3;     // the drive of connection entry 1
-constexpr int kSilentEntry = 2; // an entry whose station never answers
+constexpr int kStation = 3;      // the drive of connection entry 1
+constexpr int kSilentEntry = 2;  // an entry whose station never answers
+constexpr int kOtherEntry = 3;   // an entry of another drive that answers
+constexpr int kOtherStation = 5; // its station
 
 struct PosEditDocTest : ::testing::Test {
     testsupport::TempProgramFolder folder;
@@ -64,10 +71,11 @@ struct PosEditDocTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
         ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
         theApp.SetFileKind(0);
-        // The document's own kind with a bare view: the document is under test.
+        // The document's own kind with its own view, whose drive box names
+        // the drive the document writes to at close.
         auto made = std::make_unique<CUieDocTemplate>(
             doc::PositionTable, [] { return std::make_unique<CPosEditDoc>(); },
-            [](CUieDocument& document) -> CUieView* { return new CUieView(document); }, PosEditDocKind());
+            [](CUieDocument& document) -> CUieView* { return new CPosEditView(document); }, PosEditDocKind());
         docTemplate = made.get();
         theApp.AddDocTemplate(std::move(made));
         ASSERT_TRUE(theApp.InitInstance({}));
@@ -80,20 +88,21 @@ struct PosEditDocTest : ::testing::Test {
         CUieProgressDlg::SetTimingForTests(CUieProgressDlg::kDefaultTiming);
     }
 
-    // The simulator paced at `baud` (0: at once) with one drive; entry 1 is
-    // that drive and the current connection, entry 2 a station that is not
-    // there.
+    // The simulator paced at `baud` (0: at once) with two drives; entry 1 is
+    // the first and the current connection, entry 2 a station that is not
+    // there, entry 3 the other drive.
     void StartSimulator(int baud) {
         drivecall::ClosePort();
         simulator.reset();
         sim::SimulatorOptions options;
-        options.stations = {{kStation, "QA100"}};
+        options.stations = {{kStation, "QA100"}, {kOtherStation, "QA100"}};
         options.baud = baud;
         simulator = std::make_unique<sim::DriveSimulator>(options);
         std::string error;
         ASSERT_TRUE(simulator->Start(&error)) << error;
         ASSERT_NO_FATAL_FAILURE(UseSimulatorPort(*simulator));
-        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, kStation, "Axis"}, {kSilentEntry, 9, "Gone"}}, 1));
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable(
+            {{1, kStation, "Axis"}, {kSilentEntry, 9, "Gone"}, {kOtherEntry, kOtherStation, "Other"}}, 1));
         mark = simulator->LastRequest();
     }
 
@@ -194,6 +203,15 @@ struct PosEditDocTest : ::testing::Test {
         transfer();
         watch.stop();
         return highest;
+    }
+
+    // The point and parameter writes station `station` received so far.
+    int WritesTo(int station) const {
+        const auto log = simulator->RequestLogSince(0);
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [station](const auto& r) {
+            return r.station == station && ((r.command == drivecall::kServoAccess && r.access == 0x51) ||
+                                            (r.paramGroup > 0 && !r.paramValues.empty()));
+        }));
     }
 
     static QStringList Texts(const MessageBoxRecorder& boxes) {
@@ -441,7 +459,7 @@ TEST_F(PosEditDocTest, OpeningAFileAndADamagedOne) {
     }
 }
 
-TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInEitherLanguage) {
+TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInTheUsersLanguage) {
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
     document->GetTable()->Points[2].lSpeed = 4321;
@@ -455,21 +473,25 @@ TEST_F(PosEditDocTest, SavingKeepsThePointMarksAndAFailureSaysSoInEitherLanguage
     ASSERT_EQ(PosTableLoad(QFile::encodeName(path).constData(), 0, 1, &loaded), 0);
     EXPECT_EQ(loaded.Points[2].lSpeed, 4321);
 
-    for (const bool chinese : {false, true}) {
-        SCOPED_TRACE(chinese);
-        LanguagePackScope language(chinese);
+    const struct {
+        bool chinese;
+        const char* text;
+    } languages[] = {{false, "The file could not be saved."}, {true, "文件保存错误"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.text);
+        LanguagePackScope pack(language.chinese);
         document->SetModifiedFlag(true);
         const QByteArray old = FileBytes(path);
         MessageBoxRecorder boxes;
         EXPECT_FALSE(document->OnSaveDocument(Path("no-such-folder/saved.PDC")));
-        EXPECT_EQ(Texts(boxes), QStringList{QString::fromUtf8("文件保存错误")});
+        EXPECT_EQ(Texts(boxes), QStringList{QString::fromUtf8(language.text)});
         EXPECT_EQ(boxes.Boxes()[0].buttons, QMessageBox::Ok);
         EXPECT_TRUE(document->IsModified());
         EXPECT_EQ(FileBytes(path), old);
     }
 }
 
-TEST_F(PosEditDocTest, ClosingWritesAllPointsToTheCurrentEntryThenSaves) {
+TEST_F(PosEditDocTest, ClosingWritesAllPointsToTheWindowsDriveThenSaves) {
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
     document->SetTitle(QStringLiteral("Position table 1"));
@@ -506,6 +528,50 @@ TEST_F(PosEditDocTest, ClosingWritesAllPointsToTheCurrentEntryThenSaves) {
     ExpectSameTable(saved, kept);
 }
 
+// Another window makes another entry current after this one opened: the
+// close writes to the drive this window shows, as its Write button does, and
+// nothing reaches the other drive.
+TEST_F(PosEditDocTest, ClosingWritesToTheWindowsDriveThoughAnotherWindowMadeAnotherEntryCurrent) {
+    CPosEditDoc* shown = NewOffline();
+    ASSERT_NE(shown, nullptr);
+    auto* shownView = qobject_cast<CPosEditView*>(shown->GetViews().front());
+    ASSERT_NE(shownView, nullptr);
+    ASSERT_EQ(shownView->PosTableStation(), kStation);
+
+    CPosEditDoc* other = NewOffline();
+    ASSERT_NE(other, nullptr);
+    auto* otherView = qobject_cast<CPosEditView*>(other->GetViews().front());
+    ASSERT_NE(otherView, nullptr);
+    otherView->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(otherView->window()));
+    ASSERT_NO_FATAL_FAILURE(testsupport::ChooseInComboBox(
+        otherView->Sheet()->DriveCombo(), QStringLiteral("No. 3[  5] Other"), testsupport::Hand::Mouse));
+    ASSERT_EQ(QueryTargetStation(0), kOtherEntry);
+    other->SetModifiedFlag(false);
+    ASSERT_TRUE(CloseWindow(other));
+
+    EXPECT_EQ(shownView->PosTableStation(), kStation) << "the window still shows its own drive";
+    shown->GetTable()->Points[0].lPosition = 777;
+    shown->SetModifiedFlag(true);
+    const std::uint64_t from = simulator->LastRequest();
+    CloseAnswer answer{true, false, "c1"};
+    auto closer = AnswerClose(answer);
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(CloseWindow(shown));
+    EXPECT_TRUE(answer.shown);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).join(" | ").toStdString();
+
+    std::set<int> stations;
+    for (const auto& r : simulator->RequestLogSince(from))
+        stations.insert(r.station);
+    EXPECT_EQ(stations, std::set<int>{kStation});
+    EXPECT_EQ(WritesTo(kStation), kPosTablePoints + 2) << "15 points, P2.42 and P2.1";
+    EXPECT_EQ(WritesTo(kOtherStation), 0);
+    SPosTableData onDrive = PosTableNewRecord();
+    ASSERT_EQ(PosTableReadDrive(kStation, &onDrive), 0);
+    EXPECT_EQ(onDrive.Points[0].lPosition, 777);
+}
+
 TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
     CPosEditDoc* document = NewOffline();
     ASSERT_NE(document, nullptr);
@@ -518,20 +584,14 @@ TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
         {"write protected", [this] { simulator->ForceParam(kStation, 2, 74, 1); }, cindral::kWriteProtected},
         {"refused", [this] { simulator->RefuseServoArea(kStation, 7, 0x0004, 0x51); }, 0},
         {"silent", [this] { simulator->SetOffline(kStation, true); }, cindral::kNoReply},
-        // The library cannot name an entry: a list it cannot read, or no
-        // current entry. Both are the same failure to the document, never
-        // the silent cancel (this library offers no choice to cancel).
-        {"connection list damaged",
+        // The window's drive is silent while the list's current entry, in
+        // another window since, names a drive that answers: the close still
+        // writes where the window shows, and says that drive does not answer.
+        {"silent while another entry is current",
          [this] {
-             folder.WriteFile("Tandel.CST", "\x01\x02 not a list\n");
-             EXPECT_EQ(QueryTargetStation(0), -1);
-         },
-         cindral::kNoReply},
-        {"no entry chosen",
-         [this] {
-             QFile::remove(Path("Tandel.CST"));
-             WriteConnectionTable({{1, kStation, "Axis"}}, 0);
-             EXPECT_EQ(QueryTargetStation(0), -1);
+             WriteConnectionTable({{1, kStation, "Axis"}, {kOtherEntry, kOtherStation, "Other"}},
+                                  kOtherEntry);
+             EXPECT_EQ(QueryTargetStation(0), kOtherEntry);
          },
          cindral::kNoReply},
     };
@@ -552,6 +612,7 @@ TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
     }
     EXPECT_TRUE(fileRequests.empty()) << "no Save dialog after a failed write";
     EXPECT_FALSE(QFile::exists(Path("never.PDC")));
+    EXPECT_EQ(WritesTo(kOtherStation), 0);
 }
 
 TEST_F(PosEditDocTest, ClosingWithCancelNeitherOptionOrACancelledSaveDialog) {

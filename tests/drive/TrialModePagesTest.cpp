@@ -122,7 +122,7 @@ TEST_F(TrialModePagesTest, PositioningSendsThePointAsPackedDecimal) {
     EXPECT_EQ(Text(boxes.Boxes(), 2), platform::resString(65015u));
 }
 
-TEST_F(TrialModePagesTest, PositioningStartFailsWithoutServoAndStopFailureIsChinese) {
+TEST_F(TrialModePagesTest, PositioningStartFailsWithoutServoAndStopFailureReadsInTheUsersLanguage) {
     ASSERT_NO_FATAL_FAILURE(ShowTab(kPositioning));
     MessageBoxRecorder boxes;
     auto* start = Toggle(kPositioning, 3020);
@@ -131,8 +131,19 @@ TEST_F(TrialModePagesTest, PositioningStartFailsWithoutServoAndStopFailureIsChin
     EXPECT_FALSE(start->Value());
     EXPECT_FALSE(start->Locked());
     simulator->RefuseTrialCode(1, 7, 0x0003);
-    Click(Toggle(kPositioning, 3004));
-    EXPECT_EQ(Text(boxes.Boxes(), 1), QString::fromUtf8("定位运行结束失败，请重试！"));
+    const struct {
+        bool chinese;
+        const char* text;
+    } languages[] = {{false, "The positioning run could not be stopped. Please try again!"},
+                     {true, "定位运行结束失败，请重试！"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.text);
+        testsupport::LanguagePackScope pack(language.chinese);
+        const std::size_t before = boxes.Boxes().size();
+        Click(Toggle(kPositioning, 3004));
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(boxes.Boxes().back().text, QString::fromUtf8(language.text));
+    }
 }
 
 TEST_F(TrialModePagesTest, PositioningRepeatsAfterTheDwellOnceTheRunEnds) {

@@ -3,14 +3,28 @@
 #include "TrialWindowFixture.h"
 
 #include "ConfigFiles.h"
+#include "MessageBox.h"
 #include "TrialMonitorItems.h"
 #include "WaitBound.h"
+#include "WhenShown.h"
 
 #include <sys/stat.h>
+
+#include <QMessageBox>
+#include <QScopeGuard>
+
+#include <functional>
 
 #include <tuple>
 
 using namespace trialtest;
+
+namespace {
+// A failed servo on whose off sequence did not get through either.
+const QString kOnAndOffFailed = QStringLiteral(
+    "The servo could not be switched on, and the drive did not take the command to switch it off "
+    "again either. Check the drive and its connection.");
+} // namespace
 
 TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsTheShownDrive) {
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024)); // 550 V
@@ -86,12 +100,12 @@ TEST_F(TrialWindowTest, StatusTextsFollowThePollAndTheLabelsKeepTheLastGoodValue
     EXPECT_NE(alarm, QStringLiteral("No Alarm"));
     EXPECT_FALSE(alarm.isEmpty());
 
-    // A poll that times out (result 2) shows 14420, any other failure 14421;
-    // the last values stay.
+    // A drive that does not answer (the time-out) shows "no answer", as any
+    // other failure does; the last values stay.
     ASSERT_TRUE(simulator->PinMonitorSlot(1, 14, 1024));
     simulator->SetOffline(1, true);
     ASSERT_TRUE(WaitPolls(page, 2));
-    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
     EXPECT_EQ(Caption(page, "c3029"), QStringLiteral("1100 V"));
     EXPECT_EQ(Caption(page, "c3005"), alarm);
     simulator->SetOffline(1, false);
@@ -173,10 +187,11 @@ TEST_F(TrialWindowTest, ARefusedServoOnStepStopsTheSequenceAndSendsTheOffSequenc
     MessageBoxRecorder boxes;
     const std::uint64_t mark = simulator->LastRequest();
     QTest::mouseClick(on, Qt::LeftButton);
-    // On stops at its refused step; off is sent up to its own refused step.
+    // On stops at its refused step; off is sent up to its own refused step,
+    // and the one message says the drive did not take it.
     EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 0}, {54, 0}}));
-    ASSERT_EQ(boxes.Boxes().size(), 1u); // the off sequence's failure is not told
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, kOnAndOffFailed);
     EXPECT_FALSE(on->Value());
     EXPECT_FALSE(on->Locked());
     EXPECT_FALSE(page->IsServoOn());
@@ -192,6 +207,71 @@ TEST_F(TrialWindowTest, ARefusedServoOnStepStopsTheSequenceAndSendsTheOffSequenc
     EXPECT_TRUE(page->IsServoOn());
     EXPECT_TRUE(on->Value());
     EXPECT_TRUE(on->Locked());
+}
+
+// A failed servo on sends the off sequence before it says anything: the
+// message tells whether the drive took it.
+TEST_F(TrialWindowTest, AFailedServoOnSaysWhetherTheDriveTookTheOffSequence) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        Steps sent;
+        QString text;
+    } cases[] = {
+        {"alarm: on refused, off taken", [this] { ASSERT_TRUE(simulator->RaiseAlarm(1, 13)); },
+         Steps{{0, 0}, {54, 1}, {1, 1}, {1, 0}, {54, 0}, {0, 1}}, platform::resString(65010u)},
+        {"silent drive", [this] { ASSERT_TRUE(simulator->SetOffline(1, true)); }, Steps{}, kOnAndOffFailed},
+    };
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* on = Control<CUieFormsToggleButton>(page, "c3035");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        MessageBoxRecorder boxes;
+        const std::uint64_t mark = simulator->LastRequest();
+        QTest::mouseClick(on, Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, c.text);
+        if (!c.sent.empty()) {
+            EXPECT_EQ(TrialSteps(mark), c.sent);
+        }
+        EXPECT_FALSE(on->Value());
+        EXPECT_FALSE(on->Locked());
+        EXPECT_FALSE(page->IsServoOn());
+        EXPECT_FALSE(ServoOnAtDrive(1));
+    }
+}
+
+// Enter on the question about closing with the servo on keeps the window:
+// a hurried Enter must not leave the motor powered with its window gone.
+TEST_F(TrialWindowTest, EnterOnTheCloseQuestionWithTheServoOnKeepsTheWindow) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    ASSERT_TRUE(page->IsServoOn());
+    QPointer<QWidget> window = frame->GetActiveView()->Frame();
+    // The real box, answered from the keyboard.
+    const platform::MessageBoxAnswerer previous = platform::setMessageBoxAnswerer({});
+    const auto restore = qScopeGuard([&] { platform::setMessageBoxAnswerer(previous); });
+    testsupport::ModalActionQueue queue;
+    QString asked;
+    bool enterClosedIt = false;
+    queue.WhenShown<QMessageBox>([&](QMessageBox& box) {
+        asked = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+        enterClosedIt = !box.isVisible();
+        if (!enterClosedIt)
+            box.reject();
+    });
+    ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 15000));
+    EXPECT_EQ(asked, platform::resString(65038u));
+    EXPECT_TRUE(enterClosedIt) << "Enter answers the question";
+    QApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(ServoOnAtDrive(1));
 }
 
 TEST_F(TrialWindowTest, ClosingWithTheServoOnAsksAndNeverSwitchesItOff) {
@@ -308,7 +388,7 @@ TEST_F(TrialWindowTest, AVisitAfterTheShownEntryWentOutOfUseShowsNoDriveAndComma
     const std::uint64_t mark = simulator->LastRequest();
     QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_EQ(boxes.Boxes()[0].text, kOnAndOffFailed) << "no drive was told anything";
     EXPECT_TRUE(TrialSteps(mark).empty());
     EXPECT_FALSE(ServoOnAtDrive(1));
 }
@@ -340,7 +420,8 @@ TEST_F(TrialWindowEmptyListTest, NothingIsShownAndAVisitWritesNoCurrentEntry) {
     auto* combo = Control<QComboBox>(page, "c11030");
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(page->ShownStation(), 0);
-    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14421u));
+    // No drive to ask: "not checked", as the drive monitor says it.
+    EXPECT_EQ(Control<QLabel>(page, "c2995")->text(), platform::resString(14420u));
     const std::string path = CConnectedSetData().getPath() + "Tandel.CST";
     const std::string before = testsupport::ReadFile(path);
     combo->setFocus();
@@ -349,7 +430,7 @@ TEST_F(TrialWindowEmptyListTest, NothingIsShownAndAVisitWritesNoCurrentEntry) {
     const std::uint64_t mark = simulator->LastRequest();
     QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65010u));
+    EXPECT_EQ(boxes.Boxes()[0].text, kOnAndOffFailed) << "no drive was told anything";
     EXPECT_TRUE(simulator->RequestLogSince(mark).empty());
 }
 

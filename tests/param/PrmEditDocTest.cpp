@@ -15,6 +15,7 @@
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
+#include "SheetView.h"
 #include "TovrelApp.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,10 @@ TEST_F(PrmEditDocTest, OptionGroupsFollowTheFirstEntryOfEachRunOfCodes) {
 
 TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
     auto document = NewOffline();
+    // The document's window: its drive box names the drive a close writes to.
+    CUieSheetView window(*document);
+    window.OnInitialUpdate();
+    ASSERT_EQ(window.GetConnectionEntry(), 1);
     const int p115 = EntryNumber(*document->GetDataSet(), 1, 15);
 
     // Cancel keeps the document; both boxes cleared closes it unsaved.
@@ -283,7 +288,9 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
     }
     simulator->SetOffline(1, false);
 
-    // No current connection: the no-connection text, and the document stays.
+    // The window shows no drive (its entry went out of use, and a visit of
+    // the drive box refilled it): the no-connection text, and the document
+    // stays.
     {
         CConnectedSetData table;
         ASSERT_EQ(table.readData(), 0);
@@ -291,6 +298,8 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
         none.station = -1;
         ASSERT_EQ(table.setConntectionInf(1, &none, 1), 0);
         ASSERT_EQ(table.writeData(), 0);
+        window.Sheet()->FillDriveCombo();
+        ASSERT_EQ(window.GetConnectionEntry(), 0);
         MessageBoxRecorder boxes;
         CloseAnswer write{true, false, "c1"};
         answer = AnswerClose(write);
@@ -299,6 +308,8 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
         EXPECT_EQ(boxes.Boxes()[0].text, LibraryText(cindral::kNoReply));
     }
     ASSERT_NO_FATAL_FAILURE(StartSimulator(0));
+    window.Sheet()->FillDriveCombo();
+    ASSERT_EQ(window.GetConnectionEntry(), 1);
 
     // Write and save: both happen, and the document may close.
     ASSERT_EQ(document->SetValue(EntryNumber(*document->GetDataSet(), 4, 1), 1.0), 0);

@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 using prmtest::Address;
@@ -504,6 +505,47 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
         }
     }
     EXPECT_EQ(+Set().Record()->modelMismatch, 1);
+}
+
+// Another window makes another entry current after this one opened: the
+// write at close goes to the drive this window shows, as its write command
+// does, and nothing reaches the other drive.
+TEST_F(PrmEditViewDrive, AWriteAtCloseGoesToTheWindowsDriveThoughAnotherEntryWasMadeCurrent) {
+    // Entries 1 and 3: stations 1 and 3, drives of one model.
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {{3, "QA100"}}));
+    CConnectedSetData table;
+    stConnectedSet third{1, 3, {0, 0}, 0, {}};
+    std::strcpy(third.name, "Axis 3");
+    ASSERT_EQ(table.readData(), 0);
+    ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
+    ASSERT_EQ(table.writeData(), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
+    doc->SetModifiedFlag(false); // only the drive waits
+
+    // What another window's drive box does: entry 3 becomes the current one.
+    ASSERT_EQ(table.readData(), 0);
+    ASSERT_EQ(table.setConnectionNo(3), 0);
+    ASSERT_EQ(table.writeData(), 0);
+    ASSERT_EQ(view->GetConnectionEntry(), 1);
+
+    const std::uint64_t mark = simulator->LastRequest();
+    OnModal<CUieFileCloseDlg> writeOnly([](CUieFileCloseDlg& dialog) {
+        EXPECT_TRUE(dialog.GetWriteToDrive());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+    });
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(Run(cmd::FileClose));
+    EXPECT_TRUE(writeOnly.Done());
+    EXPECT_TRUE(theApp.GetDocTemplates().front()->GetDocuments().empty())
+        << Texts(boxes).join(" | ").toStdString();
+    std::set<int> written;
+    for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
+        if (!request.paramValues.empty())
+            written.insert(request.station);
+    EXPECT_EQ(written, std::set<int>{1});
+    EXPECT_EQ(DriveValue(1, 1, 43), 1234);
+    EXPECT_EQ(DriveValue(3, 1, 43), 3000);
 }
 
 TEST_F(PrmEditViewDrive, FindAndSetDefaultReachTheChartPage) {
