@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 #include "LanguagePack.h"
 #include "TestEnvironment.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(AboutDlgTest, LinksOpenTheWebSiteAndANewMail) {
 TEST_F(AboutDlgTest, EachAddressLineIsALinkOverItsWholeTextAndNoFurther) {
     CAboutDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
     const struct {
         const char* name;
         QString url;

@@ -32,6 +32,7 @@
 #include "TargetStation.h"
 #include "TovrelApp.h"
 #include "View.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -543,7 +544,7 @@ TEST_F(PosEditDocTest, ClosingWritesToTheWindowsDriveThoughAnotherWindowMadeAnot
     auto* otherView = qobject_cast<CPosEditView*>(other->GetViews().front());
     ASSERT_NE(otherView, nullptr);
     otherView->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(otherView->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(otherView->window(), testsupport::kHungTestMs));
     ASSERT_NO_FATAL_FAILURE(testsupport::ChooseInComboBox(
         otherView->Sheet()->DriveCombo(), QStringLiteral("No. 3[  5] Other"), testsupport::Hand::Mouse));
     ASSERT_EQ(QueryTargetStation(0), kOtherEntry);

@@ -265,7 +265,7 @@ TEST_F(TrialWindowTest, EnterOnTheCloseQuestionWithTheServoOnKeepsTheWindow) {
             box.reject();
     });
     ASSERT_TRUE(ClickButton(*page, QStringLiteral("c2997")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, testsupport::kHungTestMs));
     EXPECT_EQ(asked, platform::resString(65038u));
     EXPECT_TRUE(enterClosedIt) << "Enter answers the question";
     QApplication::processEvents();
