@@ -270,8 +270,7 @@ TEST_F(PrmCompare, ChangedValuesAreListedAndPointTheInformationWindowAtTheirEntr
               platform::checkedFormat(Text(15469), {platform::FormatArg::integer(3)}));
 
     ASSERT_TRUE(g_pPrmInfoDlg);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kHungTestMs));
+    ASSERT_TRUE(testsupport::BringToFront(*window));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(list));
     // The first row is the current one; Down moves to the second.
     QTest::keyClick(list, Qt::Key_Down);
@@ -463,8 +462,7 @@ TEST_F(PrmCompare, BrowsingTakesOnlyParameterFiles) {
             return ++asked == 1 ? QString::fromStdString(folder.FilePath("notes.txt")) : fpd;
         });
     OnModal<CPrmCompDlg> browse([&](CPrmCompDlg& dialog) {
-        dialog.activateWindow(); // the desktop would; offscreen the test does
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testsupport::kHungTestMs));
+        ASSERT_TRUE(testsupport::BringToFront(dialog)); // the desktop would; offscreen the test does
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
         // A mnemonic clicks its button after the button's press animation.
         auto* file = dialog.findChild<QRadioButton*>(QStringLiteral("c2632"));
@@ -674,8 +672,7 @@ TEST_F(PrmCompare, TheTabbedPageComparesWithAFileFromItsFileTab) {
     auto page = std::make_unique<CUieCmpPage>(0, view);
     page->resize(460, 260);
     page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), testsupport::kHungTestMs));
+    ASSERT_TRUE(testsupport::BringToFront(*page));
     QTabWidget* tabs = page->Tabs();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), Text(19005));

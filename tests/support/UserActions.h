@@ -113,13 +113,34 @@ inline ::testing::AssertionResult RunMenuItem(QMainWindow& window, const QString
     return ::testing::AssertionFailure() << "no menu item " << text.toStdString();
 }
 
+// Brings a window to the front as a person's click on it would, and waits
+// until it is the active one. A window shown earlier may take the front late
+// on a loaded machine; the window is then brought forward again, as the
+// person would click it again.
+inline ::testing::AssertionResult BringToFront(QWidget& window) {
+    const bool active = QTest::qWaitFor(
+        [&window] {
+            if (QApplication::activeWindow() == &window)
+                return true;
+            window.activateWindow();
+            return false;
+        },
+        kHungTestMs);
+    if (!active)
+        return ::testing::AssertionFailure()
+               << "the window " << window.objectName().toStdString() << " never became the active one";
+    return ::testing::AssertionSuccess();
+}
+
 // Replaces a field's text by typing, as a person clicks into it, selects it
 // all and types. A shown field's typing starts once it has the focus: only
 // then does leaving it (Tab, a click elsewhere) reach the field, and its
 // window, brought to the front as the click would, may take a moment on a
 // loaded machine to become the active one.
 inline void TypeInto(QLineEdit& field, const QString& text) {
-    field.window()->activateWindow();
+    if (field.isVisible()) {
+        EXPECT_TRUE(BringToFront(*field.window()));
+    }
     field.setFocus();
     if (field.isVisible() && !QTest::qWaitFor([&field] { return field.hasFocus(); }, kHungTestMs))
         ADD_FAILURE() << "the field " << field.objectName().toStdString() << " never took the focus";
