@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -46,25 +47,28 @@ TEST(ByteOrder, ReadsEachWidthAndOrderAtAnOffset) {
 }
 
 TEST(ByteOrder, WritesEachWidthAndOrderWithoutTouchingNeighbours) {
+    struct Writer {
+        const char* name;
+        std::size_t width;
+        void (*put)(std::span<std::uint8_t>, const Layout&);
+    };
+    const Writer writers[] = {
+        {"u16be", 2, [](std::span<std::uint8_t> out, const Layout& l) { PutU16BE(out, 1, l.u16be); }},
+        {"u16le", 2, [](std::span<std::uint8_t> out, const Layout& l) { PutU16LE(out, 1, l.u16le); }},
+        {"u32be", 4, [](std::span<std::uint8_t> out, const Layout& l) { PutU32BE(out, 1, l.u32be); }},
+        {"u32le", 4, [](std::span<std::uint8_t> out, const Layout& l) { PutU32LE(out, 1, l.u32le); }},
+    };
     for (const Layout& layout : kLayouts) {
-        SCOPED_TRACE(layout.u32be);
-        const auto expected32 = Guarded(layout.bytes);
-        const std::array<std::uint8_t, 6> expected16{kGuard, layout.bytes[0], layout.bytes[1],
-                                                     kGuard, kGuard,          kGuard};
-        std::array<std::uint8_t, 6> buffer;
-
-        buffer.fill(kGuard);
-        PutU32BE(buffer, 1, layout.u32be);
-        EXPECT_EQ(buffer, expected32);
-        buffer.fill(kGuard);
-        PutU32LE(buffer, 1, layout.u32le);
-        EXPECT_EQ(buffer, expected32);
-        buffer.fill(kGuard);
-        PutU16BE(buffer, 1, layout.u16be);
-        EXPECT_EQ(buffer, expected16);
-        buffer.fill(kGuard);
-        PutU16LE(buffer, 1, layout.u16le);
-        EXPECT_EQ(buffer, expected16);
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + " of " + std::to_string(layout.u32be));
+            std::array<std::uint8_t, 6> expected;
+            expected.fill(kGuard);
+            std::copy_n(layout.bytes.begin(), writer.width, expected.begin() + 1);
+            std::array<std::uint8_t, 6> buffer;
+            buffer.fill(kGuard);
+            writer.put(buffer, layout);
+            EXPECT_EQ(buffer, expected);
+        }
     }
 }
 
