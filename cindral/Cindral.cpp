@@ -1,5 +1,6 @@
 #include "Cindral.h"
 
+#include "ByteOrder.h"
 #include "CommSetting.h"
 #include "ConnectionList.h"
 #include "DriveStates.h"
@@ -133,8 +134,7 @@ short writePara(int station, int group, int number, int count, const void* /*dat
 short checkReply(const void* reply) {
     if (!reply)
         return kInvalidRequest;
-    const auto* bytes = static_cast<const std::uint8_t*>(reply);
-    return CodeOfStatusWord(static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]));
+    return CodeOfStatusWord(drivecall::GetU16BE(std::span(static_cast<const std::uint8_t*>(reply), 2), 0));
 }
 
 short readParaValue(int station, int group, int number, int* value, void* reply) {

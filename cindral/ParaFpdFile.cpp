@@ -1,6 +1,7 @@
 #include "ParaFpdFile.h"
 
 #include "AtomicSave.h"
+#include "ByteOrder.h"
 #include "ParaSetRecord.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
@@ -14,6 +15,14 @@
 namespace cindral {
 namespace {
 
+using drivecall::AppendI32LE;
+using drivecall::AppendU16LE;
+using drivecall::AppendU32LE;
+using drivecall::AsBytes;
+using drivecall::AsWritableBytes;
+using drivecall::ByteReader;
+using drivecall::PutU32LE;
+
 // The text fields in file order with their limits (header field size − 1).
 constexpr std::size_t kTitleMax = 19, kStampMax = 49, kSetNameMax = 49, kSecondNameMax = 259,
                       kRomTextMax = 259, kCommentMax = kCommentBufferBytes - 1, kOptionTextMax = 79;
@@ -23,76 +32,19 @@ constexpr std::uint32_t kMaxOptionRecords = kOptionRecords - 1; // one record st
 void PutU8(std::string& out, std::uint8_t v) {
     out.push_back(static_cast<char>(v));
 }
-void PutU16(std::string& out, std::uint16_t v) {
-    PutU8(out, static_cast<std::uint8_t>(v & 0xFF));
-    PutU8(out, static_cast<std::uint8_t>(v >> 8));
-}
-void PutU32(std::string& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        PutU8(out, static_cast<std::uint8_t>(v >> shift & 0xFF));
-}
-void PutI32(std::string& out, std::int32_t v) {
-    PutU32(out, static_cast<std::uint32_t>(v));
-}
-void SetU32(std::string& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
 void PutText(std::string& out, const std::string& text, std::size_t max) {
     const std::string cut = CutUtf8(text.substr(0, text.find('\0')), max);
-    PutU16(out, static_cast<std::uint16_t>(cut.size()));
+    AppendU16LE(out, static_cast<std::uint16_t>(cut.size()));
     out += cut;
 }
 
-// Reads little-endian fields; any read past the end marks the reader failed.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes, std::size_t at = 0) : m_bytes(bytes), m_at(at) {}
-    bool Ok() const { return m_ok; }
-    bool AtEnd() const { return m_at == m_bytes.size(); }
-    std::size_t Left() const { return m_ok ? m_bytes.size() - m_at : 0; }
-
-    std::uint8_t U8() {
-        if (!Need(1))
-            return 0;
-        return static_cast<std::uint8_t>(m_bytes[m_at++]);
-    }
-    std::uint16_t U16() {
-        const std::uint16_t low = U8();
-        return static_cast<std::uint16_t>(low | U8() << 8);
-    }
-    std::uint32_t U32() {
-        std::uint32_t v = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            v |= static_cast<std::uint32_t>(U8()) << shift;
-        return v;
-    }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    std::string Bytes(std::size_t n) {
-        if (!Need(n))
-            return {};
-        std::string s(m_bytes.substr(m_at, n));
-        m_at += n;
-        return s;
-    }
-
-private:
-    bool Need(std::size_t n) {
-        if (!m_ok || m_bytes.size() - m_at < n)
-            m_ok = false;
-        return m_ok;
-    }
-    std::string_view m_bytes;
-    std::size_t m_at;
-    bool m_ok = true;
-};
-
 // A text of at most `max` bytes without NUL; false for a longer one.
-bool ReadText(Reader& in, std::size_t max, std::string& out) {
-    const std::size_t length = in.U16();
+bool ReadText(ByteReader& in, std::size_t max, std::string& out) {
+    const std::size_t length = in.U16LE();
     if (!in.Ok() || length > max)
         return false;
-    out = in.Bytes(length);
+    const auto text = in.Bytes(length);
+    out.assign(text.begin(), text.end());
     return in.Ok() && out.find('\0') == std::string::npos;
 }
 
@@ -119,17 +71,17 @@ std::string EncodeFpd(const FpdContent& content) {
     const std::size_t entryCount = std::min<std::size_t>(content.entries.size(), kMaxParaEntries);
     const std::size_t optionCount = std::min<std::size_t>(content.options.size(), kMaxOptionRecords);
     std::string out(kFpdMagic, sizeof kFpdMagic);
-    PutU16(out, kFpdVersion);
-    PutU16(out, static_cast<std::uint16_t>(kFpdHeaderBytes));
-    PutU32(out, 0); // file size, set below
-    PutU32(out, 0); // checksum, set below
-    PutI32(out, content.modelCode);
-    PutI32(out, content.setKind);
-    PutI32(out, content.modelVariant);
-    PutU32(out, static_cast<std::uint32_t>(entryCount));
-    PutU32(out, static_cast<std::uint32_t>(optionCount));
-    PutI32(out, std::clamp<std::int32_t>(content.optionGroupCount, 0, kOptionFlagCount));
-    PutU32(out, content.romTextSet ? 1u : 0u);
+    AppendU16LE(out, kFpdVersion);
+    AppendU16LE(out, static_cast<std::uint16_t>(kFpdHeaderBytes));
+    AppendU32LE(out, 0); // file size, set below
+    AppendU32LE(out, 0); // checksum, set below
+    AppendI32LE(out, content.modelCode);
+    AppendI32LE(out, content.setKind);
+    AppendI32LE(out, content.modelVariant);
+    AppendU32LE(out, static_cast<std::uint32_t>(entryCount));
+    AppendU32LE(out, static_cast<std::uint32_t>(optionCount));
+    AppendI32LE(out, std::clamp<std::int32_t>(content.optionGroupCount, 0, kOptionFlagCount));
+    AppendU32LE(out, content.romTextSet ? 1u : 0u);
 
     PutText(out, content.title, kTitleMax);
     PutText(out, content.stamp, kStampMax);
@@ -145,19 +97,19 @@ std::string EncodeFpd(const FpdContent& content) {
         PutU8(out, static_cast<std::uint8_t>(e.number));
         PutU8(out, static_cast<std::uint8_t>((e.changed ? 1 : 0) | (e.marked ? 2 : 0)));
         PutU8(out, 0);
-        PutI32(out, e.raw);
-        PutI32(out, e.writeStatus);
+        AppendI32LE(out, e.raw);
+        AppendI32LE(out, e.writeStatus);
     }
     for (std::size_t i = 0; i < optionCount; ++i) {
         const FpdOptionRecord& r = content.options[i];
-        PutI32(out, r.id);
-        PutI32(out, r.entry);
+        AppendI32LE(out, r.id);
+        AppendI32LE(out, r.entry);
         const std::string text = CutUtf8(r.text.substr(0, r.text.find('\0')), kOptionTextMax);
         PutU8(out, static_cast<std::uint8_t>(text.size()));
         out += text;
     }
-    SetU32(out, 12, static_cast<std::uint32_t>(out.size()));
-    SetU32(out, 16, Crc32(out));
+    PutU32LE(AsWritableBytes(out), 12, static_cast<std::uint32_t>(out.size()));
+    PutU32LE(AsWritableBytes(out), 16, Crc32(out));
     return out;
 }
 
@@ -170,11 +122,11 @@ short DecodeFpd(std::string_view bytes, FpdContent& out) {
         return kParaFileTruncated;
     if (bytes.size() > kFpdMaxBytes)
         return kParaFileTooLarge;
-    Reader header(bytes, sizeof kFpdMagic);
-    const std::uint16_t version = header.U16();
-    const std::uint16_t headerBytes = header.U16();
-    const std::uint32_t fileSize = header.U32();
-    const std::uint32_t crc = header.U32();
+    ByteReader header(AsBytes(bytes), sizeof kFpdMagic);
+    const std::uint16_t version = header.U16LE();
+    const std::uint16_t headerBytes = header.U16LE();
+    const std::uint32_t fileSize = header.U32LE();
+    const std::uint32_t crc = header.U32LE();
     if (version > kFpdVersion)
         return kParaFileNewer;
     if (version == 0 || headerBytes != kFpdHeaderBytes || fileSize < kFpdHeaderBytes)
@@ -189,20 +141,20 @@ short DecodeFpd(std::string_view bytes, FpdContent& out) {
         return kParaFileChecksum;
 
     FpdContent c;
-    c.modelCode = header.I32();
-    c.setKind = header.I32();
-    c.modelVariant = header.I32();
-    const std::uint32_t entryCount = header.U32();
-    const std::uint32_t optionCount = header.U32();
-    c.optionGroupCount = header.I32();
-    const std::uint32_t flags = header.U32();
+    c.modelCode = header.I32LE();
+    c.setKind = header.I32LE();
+    c.modelVariant = header.I32LE();
+    const std::uint32_t entryCount = header.U32LE();
+    const std::uint32_t optionCount = header.U32LE();
+    c.optionGroupCount = header.I32LE();
+    const std::uint32_t flags = header.U32LE();
     if (entryCount > static_cast<std::uint32_t>(kMaxParaEntries) || optionCount > kMaxOptionRecords)
         return kParaFileBadCount;
     if (c.optionGroupCount < 0 || c.optionGroupCount > kOptionFlagCount || flags > 1 || c.modelVariant < 0)
         return kParaFileDamaged;
     c.romTextSet = flags != 0;
 
-    Reader in(bytes, kFpdHeaderBytes);
+    ByteReader in(AsBytes(bytes), kFpdHeaderBytes);
     if (!ReadText(in, kTitleMax, c.title) || !ReadText(in, kStampMax, c.stamp) ||
         !ReadText(in, kSetNameMax, c.setName) || !ReadText(in, kSecondNameMax, c.secondName) ||
         !ReadText(in, kRomTextMax, c.romText) || !ReadText(in, kCommentMax, c.comment))
@@ -223,8 +175,8 @@ short DecodeFpd(std::string_view bytes, FpdContent& out) {
         e.number = in.U8();
         const std::uint8_t entryFlags = in.U8();
         const std::uint8_t spare = in.U8();
-        e.raw = in.I32();
-        e.writeStatus = in.I32();
+        e.raw = in.I32LE();
+        e.writeStatus = in.I32LE();
         e.changed = entryFlags & 1;
         e.marked = entryFlags & 2;
         if (e.group < 1 || e.group > 4 || e.number < 1 || e.number > 99 || entryFlags > 3 || spare != 0 ||
@@ -235,16 +187,17 @@ short DecodeFpd(std::string_view bytes, FpdContent& out) {
     c.options.reserve(optionCount);
     for (std::uint32_t i = 0; i < optionCount; ++i) {
         FpdOptionRecord r;
-        r.id = in.I32();
-        r.entry = in.I32();
+        r.id = in.I32LE();
+        r.entry = in.I32LE();
         const std::size_t length = in.U8();
         if (!in.Ok())
             return kParaFileBadCount;
         if (r.id < 0 || r.entry < 0 || r.entry > kMaxParaEntries || length > kOptionTextMax)
             return kParaFileDamaged;
-        r.text = in.Bytes(length);
+        const auto text = in.Bytes(length);
         if (!in.Ok())
             return kParaFileBadCount;
+        r.text.assign(text.begin(), text.end());
         if (r.text.find('\0') != std::string::npos)
             return kParaFileDamaged;
         c.options.push_back(std::move(r));

@@ -3,6 +3,7 @@
 // exchanges (section 7).
 #pragma once
 
+#include "ByteOrder.h"
 #include "Drivecall.h"
 #include "ResultCodes.h"
 
@@ -30,9 +31,7 @@ inline bool IsRefusal(std::uint16_t status) {
 inline void PutStatusWord(void* reply, std::uint16_t status) {
     if (!reply)
         return;
-    auto* bytes = static_cast<std::uint8_t*>(reply);
-    bytes[0] = static_cast<std::uint8_t>(status >> 8);
-    bytes[1] = static_cast<std::uint8_t>(status & 0xFF);
+    drivecall::PutU16BE(std::span(static_cast<std::uint8_t*>(reply), 2), 0, status);
 }
 
 // The code of a parameter or station exchange: a refusal's own reason when

@@ -1,6 +1,7 @@
 #include "AlarmHistoryRecord.h"
 
 #include "AlarmNames.h"
+#include "ByteOrder.h"
 #include "LanguagePack.h"
 
 namespace {
@@ -8,10 +9,6 @@ namespace {
 constexpr int kStateStringBase = 15000;
 constexpr int kModeStringBase = 15003;
 constexpr u16 kTimeInHours = 0x8000;
-
-u16 U16At(const u8* bytes, int offset) {
-    return static_cast<u16>(bytes[offset] | bytes[offset + 1] << 8);
-}
 
 // Multiply, divide, add 1, halve: each step truncates as the drive's own
 // display does.
@@ -21,19 +18,21 @@ int Scaled(int value, int numerator, int denominator) {
 
 } // namespace
 
-SAlarmHistoryRec SAlarmHistoryRec::FromBytes(const u8* bytes) {
+SAlarmHistoryRec SAlarmHistoryRec::FromBytes(const u8* from) {
+    using drivecall::GetU16LE;
+    const std::span bytes(from, kAlarmHistoryRecordBytes);
     SAlarmHistoryRec record;
-    record.alarmCode = U16At(bytes, 0);
-    record.hours = U16At(bytes, 2);
-    record.unused4 = U16At(bytes, 4);
-    record.time = U16At(bytes, 6);
+    record.alarmCode = GetU16LE(bytes, 0);
+    record.hours = GetU16LE(bytes, 2);
+    record.unused4 = GetU16LE(bytes, 4);
+    record.time = GetU16LE(bytes, 6);
     for (std::size_t i = 0; i < record.values.size(); ++i)
-        record.values[i] = static_cast<std::int16_t>(U16At(bytes, 8 + 2 * static_cast<int>(i)));
-    record.value8 = U16At(bytes, 22);
-    record.countHigh = U16At(bytes, 24);
-    record.countLow = U16At(bytes, 26);
-    record.status = U16At(bytes, 28);
-    record.unused30 = U16At(bytes, 30);
+        record.values[i] = drivecall::GetI16LE(bytes, 8 + 2 * i);
+    record.value8 = GetU16LE(bytes, 22);
+    record.countHigh = GetU16LE(bytes, 24);
+    record.countLow = GetU16LE(bytes, 26);
+    record.status = GetU16LE(bytes, 28);
+    record.unused30 = GetU16LE(bytes, 30);
     return record;
 }
 
@@ -48,7 +47,7 @@ int AlarmRecordedValue(const SAlarmHistoryRec& record, int n) {
 }
 
 std::int32_t AlarmRecordCount(const SAlarmHistoryRec& record) {
-    return static_cast<std::int32_t>(std::uint32_t{record.countHigh} << 16 | record.countLow);
+    return static_cast<std::int32_t>(drivecall::JoinWords(record.countHigh, record.countLow));
 }
 
 QString AlarmHourText(const SAlarmHistoryRec& record) {

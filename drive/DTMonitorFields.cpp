@@ -1,6 +1,7 @@
 #include "DTMonitorFields.h"
 
 #include "AlarmTexts.h"
+#include "ByteOrder.h"
 #include "DriveFamily.h"
 #include "LanguagePack.h"
 #include "MonitorValueFormat.h"
@@ -32,13 +33,6 @@ constexpr Item kItems[kDTMonitorItems] = {
     {67, 4, 2, 100},       {71, 5, 2, 100},        {99, kUnscaled, 0, 1}, {103, kUnscaled, 0, 1},
 };
 
-std::int32_t Int32At(const std::uint8_t* bytes) {
-    const std::uint32_t u = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                            static_cast<std::uint32_t>(bytes[2]) << 16 |
-                            static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::int32_t>(u);
-}
-
 QString IntegerText(long long value) {
     return QString::number(value);
 }
@@ -56,7 +50,7 @@ QString StringPlus(int base, int offset) {
 
 QString DTMonitorItemText(int item, const CDTMonitorData::Data& data) {
     const Item& it = kItems[item];
-    const std::int32_t raw = Int32At(data.allMonitor.data() + it.offset);
+    const std::int32_t raw = drivecall::GetI32LE(data.allMonitor, static_cast<std::size_t>(it.offset));
     double value = raw;
     if (it.scale != kUnscaled && raw != 0)
         value = static_cast<double>(raw) * kScales[it.scale].multiplier / kScales[it.scale].divisor;
@@ -81,10 +75,10 @@ std::vector<DTFieldText> DTMonitorFieldTexts(const CDTMonitorData::Data& data) {
     const std::uint8_t* all = data.allMonitor.data();
     fields.push_back({2928, StringPlus(15000, all[0])});
     fields.push_back({11026, StringPlus(15003, all[1])});
-    fields.push_back({2915, IntegerText(Int32At(all + 107))});
-    fields.push_back({2916, FixedDecimalText(Int32At(all + 111) / 10.0, 1)});
-    fields.push_back({2917, TruncatedText(Int32At(all + 87) * 0.25)});
-    fields.push_back({2918, IntegerText(Int32At(all + 123))});
+    fields.push_back({2915, IntegerText(drivecall::GetI32LE(data.allMonitor, 107))});
+    fields.push_back({2916, FixedDecimalText(drivecall::GetI32LE(data.allMonitor, 111) / 10.0, 1)});
+    fields.push_back({2917, TruncatedText(drivecall::GetI32LE(data.allMonitor, 87) * 0.25)});
+    fields.push_back({2918, IntegerText(drivecall::GetI32LE(data.allMonitor, 123))});
 
     const std::uint8_t* pos = data.positioning.data();
     const std::uint8_t flags = pos[1];

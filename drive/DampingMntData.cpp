@@ -1,5 +1,6 @@
 #include "DampingMntData.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "ConfigFiles.h"
 
@@ -63,7 +64,7 @@ CDampingMntData::Texts CDampingMntData::TextsOf(const Data& data) {
     if (index == kIdleStepIndex)
         texts.measured = "--";
     else
-        texts.measured = std::to_string(data.reply[6] | data.reply[7] << 8);
+        texts.measured = std::to_string(drivecall::GetU16LE(data.reply, 6));
     return texts;
 }
 

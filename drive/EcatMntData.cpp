@@ -1,5 +1,6 @@
 #include "EcatMntData.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "DriveFamily.h"
 
@@ -16,10 +17,6 @@ constexpr int kTxAssignmentOffset = 22;
 constexpr int kMappingOffset = 2;
 
 using Reply = std::array<u8, kReplyBytes>;
-
-int U16At(const u8* bytes) {
-    return bytes[0] | bytes[1] << 8;
-}
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
@@ -61,11 +58,11 @@ bool ReadMappings(int station, const CEcatMntData::Assignment& assignment, bool 
 } // namespace
 
 int CEcatMntData::MappingCount(const Assignment& assignment) {
-    return std::min(U16At(assignment.data()), kEcatMaxMappings);
+    return std::min<int>(drivecall::GetU16LE(assignment, 0), kEcatMaxMappings);
 }
 
 std::uint16_t CEcatMntData::MappingIndex(const Assignment& assignment, int k) {
-    return static_cast<std::uint16_t>(U16At(assignment.data() + 2 + 2 * k));
+    return drivecall::GetU16LE(assignment, static_cast<std::size_t>(2 + 2 * k));
 }
 
 u8 CEcatMntData::MappingCode(std::uint16_t index, bool transmit) {
@@ -76,14 +73,11 @@ u8 CEcatMntData::MappingCode(std::uint16_t index, bool transmit) {
 }
 
 int CEcatMntData::EntryCount(const MappingRecord& record) {
-    return std::min(U16At(record.data()), kEcatMaxEntries);
+    return std::min<int>(drivecall::GetU16LE(record, 0), kEcatMaxEntries);
 }
 
 std::uint32_t CEcatMntData::Entry(const MappingRecord& record, int k) {
-    std::uint32_t entry = 0;
-    for (int b = 3; b >= 0; --b)
-        entry = entry << 8 | record[static_cast<std::size_t>(2 + 4 * k + b)];
-    return entry;
+    return drivecall::GetU32LE(record, static_cast<std::size_t>(2 + 4 * k));
 }
 
 short CEcatMntData::Read(int station, Data& inOut, const std::atomic<bool>* stop) {
@@ -115,11 +109,11 @@ short CEcatMntData::Read(int station, Data& inOut, const std::atomic<bool>* stop
         return 0;
     }
     inOut.esmState = reply[2];
-    inOut.cycle = U16At(&reply[3]);
-    inOut.statusValue = U16At(&reply[5]);
+    inOut.cycle = drivecall::GetU16LE(reply, 3);
+    inOut.statusValue = drivecall::GetU16LE(reply, 5);
     inOut.operationMode = reply[7];
     inOut.servoState = reply[8];
-    inOut.ciaBits = U16At(&reply[10]);
+    inOut.ciaBits = drivecall::GetU16LE(reply, 10);
     inOut.statusValid = true;
     for (auto [offset, stored] : {std::pair{kRxAssignmentOffset, &inOut.rxAssignment},
                                   std::pair{kTxAssignmentOffset, &inOut.txAssignment}}) {
@@ -140,14 +134,13 @@ short CEcatMntData::ReadObject(int station, std::uint16_t index, u8 subIndex, st
     int net = 0;
     if (openStation(station, &net) != 0)
         return kEcatOpenFailed;
-    const u8 request[4] = {kObjectReadCode, static_cast<u8>(index >> 8), static_cast<u8>(index & 0xFF),
-                           subIndex};
+    u8 request[4] = {kObjectReadCode, 0, 0, subIndex};
+    drivecall::PutU16BE(request, 1, index);
     Reply reply{};
     const short result = Exchange(station, request, sizeof request, reply);
     Onc_Net_Close(net);
     if (result == 0)
-        *value =
-            static_cast<std::int32_t>(U16At(&reply[2]) | static_cast<std::uint32_t>(U16At(&reply[4])) << 16);
+        *value = drivecall::GetI32LE(reply, 2);
     return result;
 }
 
@@ -155,15 +148,9 @@ short CEcatMntData::WriteObject(int station, std::uint16_t index, u8 subIndex, s
     int net = 0;
     if (openStation(station, &net) != 0)
         return kEcatOpenFailed;
-    const auto raw = static_cast<std::uint32_t>(value);
-    const u8 request[8] = {kObjectWriteCode,
-                           static_cast<u8>(index >> 8),
-                           static_cast<u8>(index & 0xFF),
-                           subIndex,
-                           static_cast<u8>(raw),
-                           static_cast<u8>(raw >> 8),
-                           static_cast<u8>(raw >> 16),
-                           static_cast<u8>(raw >> 24)};
+    u8 request[8] = {kObjectWriteCode, 0, 0, subIndex};
+    drivecall::PutU16BE(request, 1, index);
+    drivecall::PutU32LE(request, 4, static_cast<std::uint32_t>(value));
     Reply reply{};
     const short result = Exchange(station, request, sizeof request, reply);
     Onc_Net_Close(net);

@@ -1,5 +1,6 @@
 #include "IOMonitorData.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace {
 constexpr int kAssignmentGroup = 3;
 constexpr int kAssignmentsPerRead = 8;
 constexpr int kParameterReplyBytes = 8;
-
-std::uint32_t U32At(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
@@ -76,8 +72,9 @@ void CIOMonitorData::TakeCounts() {
 }
 
 void CIOMonitorData::DecodeLevels(const std::uint8_t reply[kIOReplyBytes], Data& data) {
-    const std::uint32_t inputs = U32At(reply + 2);
-    const std::uint32_t outputs = U32At(reply + 6);
+    const std::span bytes(reply, kIOReplyBytes);
+    const std::uint32_t inputs = drivecall::GetU32LE(bytes, 2);
+    const std::uint32_t outputs = drivecall::GetU32LE(bytes, 6);
     for (int i = 0; i < kInputRows; ++i)
         data.inputLevels[i] = i < data.inputRows && ((inputs >> i) & 1u) != 0;
     for (int i = 0; i < kOutputRows; ++i)
@@ -100,8 +97,9 @@ IOTerminalRow CIOMonitorData::Row(const Data& data, IOKind kind, int row) {
 }
 
 void CCIOMonitorData::DecodeLevels(const std::uint8_t reply[kIOReplyBytes], Data& data) {
-    const std::uint32_t inputs = U32At(reply + 3);
-    const std::uint32_t outputs = U32At(reply + 6) >> 5;
+    const std::span bytes(reply, kIOReplyBytes);
+    const std::uint32_t inputs = drivecall::GetU32LE(bytes, 3);
+    const std::uint32_t outputs = drivecall::GetU32LE(bytes, 6) >> 5;
     for (int i = 0; i < kRows; ++i) {
         data.inputLevels[i] = ((inputs >> i) & 1u) != 0;
         data.outputLevels[i] = ((outputs >> i) & 1u) != 0;

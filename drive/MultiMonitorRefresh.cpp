@@ -1,5 +1,6 @@
 #include "MultiMonitorRefresh.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "DriveStates.h"
 #include "ModelNumber.h"
@@ -21,13 +22,6 @@ bool Shown(const std::vector<MultiMonitorItemEntry>& items, int item) {
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop && stop->load();
-}
-
-std::int32_t Int32At(const std::uint8_t* bytes, int offset) {
-    const std::uint32_t value = std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
-                                std::uint32_t{bytes[offset + 2]} << 16 |
-                                std::uint32_t{bytes[offset + 3]} << 24;
-    return static_cast<std::int32_t>(value);
 }
 
 QString StationText(int station) {
@@ -82,11 +76,13 @@ int MonitorItemValue(int item, const MultiMonitorReading& reading) {
     case 5:
         return reading.all[1];
     case 24:
-        return Int32At(reading.all, 99);
+        return drivecall::GetI32LE(reading.all, 99);
     case 25:
-        return Int32At(reading.all, 103);
+        return drivecall::GetI32LE(reading.all, 103);
     default:
-        return item >= 6 && item < kMultiMonitorMaxItems ? Int32At(reading.all, 3 + 4 * (item - 6)) : 0;
+        return item >= 6 && item < kMultiMonitorMaxItems
+                   ? drivecall::GetI32LE(reading.all, static_cast<std::size_t>(3 + 4 * (item - 6)))
+                   : 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TrialData.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "ConnectedSetData.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 // Room for the status word readPara/writePara put into their reply.
 constexpr int kParameterReplyBytes = 8;
-
-std::int32_t Int32At(const u8* bytes) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ short CGetTrialData::ReadMonitorData(int station, const u8 items[kTrialMonitorIt
     const short result = Onc_Monitor_Data_Rd(station, items, &scratch, reply);
     if (result == 0) {
         for (int i = 0; i < count; ++i)
-            out[i] = Int32At(reply + 4 + 4 * i);
+            out[i] = drivecall::GetI32LE(reply, static_cast<std::size_t>(4 + 4 * i));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "TrialOwnStepDecode.h"
 
+#include "ByteOrder.h"
 #include "ParaSet.h"
 
 int PositioningPointCode(int point) {
@@ -26,8 +27,9 @@ std::array<QString, 2> OtherFunctionValueTexts(const std::int32_t extra[4]) {
 }
 
 std::array<QString, 5> TuningValueTexts(const std::uint8_t status[34], std::int64_t elapsedMs) {
-    const int bytes6to7 = status[6] << 8 | status[7];
-    const int bytes12to13 = status[12] << 8 | status[13];
+    const std::span bytes(status, 34);
+    const int bytes6to7 = drivecall::GetU16BE(bytes, 6);
+    const int bytes12to13 = drivecall::GetU16BE(bytes, 12);
     return {QString::asprintf("%.0f", double(status[4])), QString::asprintf("%.0f", double(status[5])),
             QString::asprintf("%.0f", bytes6to7 / 64.0),
             QString::asprintf("%.0f", bytes12to13 * 600.0 / 4096.0),

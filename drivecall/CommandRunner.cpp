@@ -1,5 +1,6 @@
 #include "CommandRunner.h"
 
+#include "ByteOrder.h"
 #include "LinkContext.h"
 #include "Mailbox.h"
 #include "Station.h"
@@ -47,7 +48,7 @@ short RunCommand(int station, std::uint8_t command, const std::vector<std::uint8
 }
 
 std::uint16_t ReplyStatus(const std::vector<std::uint8_t>& reply) {
-    return reply.size() < 2 ? 0 : static_cast<std::uint16_t>(reply[0] << 8 | reply[1]);
+    return reply.size() < 2 ? 0 : GetU16BE(reply, 0);
 }
 
 short CopyReply(const std::vector<std::uint8_t>& reply, std::size_t offset, std::uint8_t* out,

@@ -2,6 +2,7 @@
 // the callers read it (docs/link-protocol.md, 5.4 and 7.1).
 #include "Drivecall.h"
 
+#include "ByteOrder.h"
 #include "CommandCodes.h"
 #include "CommandRunner.h"
 #include "LinkContext.h"
@@ -28,11 +29,6 @@ constexpr int kRealTimeBlock = 402;
 constexpr int kRealTimeHead = 4;
 constexpr u8 kNoBlock = 0x20;
 constexpr int kEthercatReply = 84;
-
-void PutU16BE(Bytes& bytes, unsigned value) {
-    bytes.push_back(static_cast<u8>(value >> 8));
-    bytes.push_back(static_cast<u8>(value));
-}
 
 // The caller's part of a reply: `length` bytes from `offset` on, taken as
 // CopyReply takes them (never padded). A broadcast has no reply: the caller
@@ -106,9 +102,9 @@ short Onc_Net_Close(int handle) {
 
 short Onc_Trial_Run(int station, u16 code, int value, u8* reply) {
     Bytes args;
-    PutU16BE(args, code);
-    PutU16BE(args, static_cast<unsigned>(value) >> 16);
-    PutU16BE(args, static_cast<unsigned>(value) & 0xFFFF);
+    AppendU16BE(args, code);
+    AppendU16BE(args, HighWord(static_cast<std::uint32_t>(value)));
+    AppendU16BE(args, LowWord(static_cast<std::uint32_t>(value)));
     return PlainCommand(station, kTrialRun, args, 4, false, reply);
 }
 
@@ -157,8 +153,7 @@ short Onc_Monitor_Data_Rd(int station, const u8* items, u16* scratch, u8* reply)
         return copied;
     if (scratch)
         *scratch = status;
-    reply[0] = static_cast<u8>(status >> 8);
-    reply[1] = static_cast<u8>(status);
+    PutU16BE(std::span(reply, 4), 0, status);
     reply[2] = reply[3] = 0;
     return IsRefusal(status) ? kDcRefused : kDcOk;
 }
@@ -228,7 +223,7 @@ short Onc_RealPlotDat_Rd(int station, u8* buffer, int /*reserved*/) {
     // last again when its reply was lost, so no block is dropped (5.4).
     LinkContext& link = LinkContext::Get();
     Bytes args;
-    PutU16BE(args, link.WantedBlock(normalized));
+    AppendU16BE(args, link.WantedBlock(normalized));
     Bytes reply;
     // A reply that reports done brings at least the two flag bytes.
     const short result = RunCommand(station, kTraceRealTime, args, kRealTimeHead + kRealTimeBlock, true,
@@ -237,7 +232,7 @@ short Onc_RealPlotDat_Rd(int station, u8* buffer, int /*reserved*/) {
         return result;
     if (IsRefusal(ReplyStatus(reply)))
         return kDcRefused;
-    const auto number = static_cast<u16>(reply[2] << 8 | reply[3]);
+    const u16 number = GetU16BE(reply, 2);
     if (reply[5] & kNoBlock) {
         std::fill(buffer, buffer + kRealTimeBlock, u8{0});
         buffer[0] = reply[4];
@@ -257,7 +252,7 @@ short Onc_HisPlotDat_Rd(int station, u8 count, u16 firstSample, u8* buffer, int 
     if (returned)
         *returned = 0;
     Bytes args{count};
-    PutU16BE(args, firstSample);
+    AppendU16BE(args, firstSample);
     // st, samples returned, 0, flag word: 6 bytes at least, then the samples.
     Bytes reply;
     const short result = RunCommand(station, kTraceCapture, args, 6 + count * kSampleBytes, true, reply, 6);

@@ -2,6 +2,7 @@
 // station check, the identity and the wire counters.
 #include "Link.h"
 
+#include "ByteOrder.h"
 #include "CommandCodes.h"
 #include "CommandRunner.h"
 #include "LinkContext.h"
@@ -169,8 +170,7 @@ short ReadParams(int station, int group, int firstNumber, int count, std::int32_
         if (transfer.result != kDcOk)
             return transfer.result;
         for (int i = 0; i < run.count; ++i)
-            *out++ = static_cast<std::int32_t>(static_cast<std::uint32_t>(registers[2 * i]) << 16 |
-                                               registers[2 * i + 1]);
+            *out++ = static_cast<std::int32_t>(JoinWords(registers[2 * i], registers[2 * i + 1]));
     }
     return kDcOk;
 }
@@ -187,8 +187,8 @@ short WriteParams(int station, int group, int firstNumber, int count, const std:
     for (const Run& run : RegisterRuns(firstNumber, count, kMaxWriteRun)) {
         std::vector<u16> registers;
         for (int i = 0; i < run.count; ++i, ++in) {
-            registers.push_back(static_cast<u16>(static_cast<std::uint32_t>(*in) >> 16));
-            registers.push_back(static_cast<u16>(static_cast<std::uint32_t>(*in) & 0xFFFF));
+            registers.push_back(HighWord(static_cast<std::uint32_t>(*in)));
+            registers.push_back(LowWord(static_cast<std::uint32_t>(*in)));
         }
         PortTurn turn(normalized);
         if (turn.Result() != kDcOk)
@@ -244,9 +244,7 @@ short ReadIdentity(int station, DriveIdentity& identity) {
     const u8* bytes = reply.data();
     identity.kind = bytes[2];
     identity.type = bytes[3];
-    identity.modelCode = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(bytes[4]) | static_cast<std::uint32_t>(bytes[5]) << 8 |
-        static_cast<std::uint32_t>(bytes[6]) << 16 | static_cast<std::uint32_t>(bytes[7]) << 24);
+    identity.modelCode = GetI32LE(reply, 4);
     const auto text = [&](int from, int length) {
         std::string value(reinterpret_cast<const char*>(bytes + from), static_cast<std::size_t>(length));
         return value.substr(0, value.find('\0'));

@@ -1,5 +1,7 @@
 #include "Mailbox.h"
 
+#include "ByteOrder.h"
+
 #include <algorithm>
 
 namespace drivecall {
@@ -11,22 +13,20 @@ constexpr int kHeadRegisters = 3;
 
 std::vector<std::uint16_t> RequestRegisters(std::uint8_t sequence, std::uint8_t command,
                                             const std::vector<std::uint8_t>& args) {
-    std::vector<std::uint8_t> bytes{command, sequence, static_cast<std::uint8_t>(args.size() >> 8),
-                                    static_cast<std::uint8_t>(args.size())};
+    std::vector<std::uint8_t> bytes{command, sequence};
+    AppendU16BE(bytes, static_cast<std::uint16_t>(args.size()));
     bytes.insert(bytes.end(), args.begin(), args.end());
     if (bytes.size() % 2)
         bytes.push_back(0);
     std::vector<std::uint16_t> registers(bytes.size() / 2);
     for (std::size_t i = 0; i < registers.size(); ++i)
-        registers[i] = static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+        registers[i] = GetU16BE(bytes, 2 * i);
     return registers;
 }
 
 void AppendBytes(std::vector<std::uint8_t>& bytes, const std::vector<std::uint16_t>& registers, int count) {
-    for (int i = 0; i < count; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(registers[static_cast<std::size_t>(i)] >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(registers[static_cast<std::size_t>(i)]));
-    }
+    for (int i = 0; i < count; ++i)
+        AppendU16BE(bytes, registers[static_cast<std::size_t>(i)]);
 }
 
 // The 0x17 part: the reply head and the first registers of the reply buffer.
@@ -43,7 +43,7 @@ Transfer ExchangeHead(ModbusPort& port, int address, std::uint8_t sequence, std:
         return transfer;
     bytes.clear();
     AppendBytes(bytes, registers, readCount);
-    const int length = bytes[2] << 8 | bytes[3];
+    const int length = GetU16BE(bytes, 2);
     if (bytes[0] != command || bytes[1] != sequence || length > kMaxReplyLength)
         return {kDcCorrupted, 0};
     if (length < 2)
@@ -78,7 +78,7 @@ short MailboxExchange(ModbusPort& port, int address, bool& answered, std::uint8_
     if (head.result != kDcOk)
         return head.result;
 
-    const int length = bytes[2] << 8 | bytes[3];
+    const int length = GetU16BE(bytes, 2);
     const int wanted = 4 + std::min(length, expectedLength);
     // The rest of a long reply, from the reply buffer where the head ended.
     int nextRegister = headCount;

@@ -1,5 +1,6 @@
 #include "ModbusPort.h"
 
+#include "ByteOrder.h"
 #include "Crc16.h"
 
 #include <modbus/modbus.h>
@@ -28,19 +29,10 @@ constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
 // received in packets, some milliseconds apart.
 constexpr auto kMinByteGap = std::chrono::milliseconds(50);
 
-void PutU16(std::vector<std::uint8_t>& pdu, int value) {
-    pdu.push_back(static_cast<std::uint8_t>(value >> 8));
-    pdu.push_back(static_cast<std::uint8_t>(value));
-}
-
 void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
     pdu.push_back(static_cast<std::uint8_t>(2 * count));
     for (int i = 0; i < count; ++i)
-        PutU16(pdu, values[i]);
-}
-
-int GetU16(const std::uint8_t* bytes) {
-    return bytes[0] << 8 | bytes[1];
+        AppendU16BE(pdu, values[i]);
 }
 
 // The length of a reply frame as libmodbus reads it when it skips the frame
@@ -195,8 +187,8 @@ Transfer ModbusPort::ReadRegisters(int address, int start, int count, std::uint1
     const int replyBytes = 5 + 2 * count;
     if (address > 247) {
         std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kReadHolding};
-        PutU16(pdu, start);
-        PutU16(pdu, count);
+        AppendU16BE(pdu, static_cast<std::uint16_t>(start));
+        AppendU16BE(pdu, static_cast<std::uint16_t>(count));
         return Raw(address, std::move(pdu), Expect{kReadHolding, start, count, out});
     }
     BeforeSend();
@@ -219,8 +211,8 @@ Transfer ModbusPort::WriteRegisters(int address, int start, int count, const std
     // 0x10 echo, and an echo that names another start address is no reply
     // to this write (CheckRawReply checks all of it).
     std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteMultiple};
-    PutU16(pdu, start);
-    PutU16(pdu, count);
+    AppendU16BE(pdu, static_cast<std::uint16_t>(start));
+    AppendU16BE(pdu, static_cast<std::uint16_t>(count));
     PutRegisters(pdu, values, count);
     if (address >= 1 && address <= 247)
         modbus_set_slave(m_ctx, address);
@@ -238,10 +230,10 @@ Transfer ModbusPort::WriteAndRead(int address, int writeStart, int writeCount, c
     const int replyBytes = 5 + 2 * readCount;
     if (address > 247) {
         std::vector<std::uint8_t> pdu{static_cast<std::uint8_t>(address), kWriteAndRead};
-        PutU16(pdu, readStart);
-        PutU16(pdu, readCount);
-        PutU16(pdu, writeStart);
-        PutU16(pdu, writeCount);
+        AppendU16BE(pdu, static_cast<std::uint16_t>(readStart));
+        AppendU16BE(pdu, static_cast<std::uint16_t>(readCount));
+        AppendU16BE(pdu, static_cast<std::uint16_t>(writeStart));
+        AppendU16BE(pdu, static_cast<std::uint16_t>(writeCount));
         PutRegisters(pdu, values, writeCount);
         return Raw(address, std::move(pdu), Expect{kWriteAndRead, readStart, readCount, out});
     }
@@ -292,7 +284,8 @@ Transfer ModbusPort::CheckRawReply(int address, const std::uint8_t* reply, int l
     if (length < 5 || length > MODBUS_MAX_ADU_LENGTH)
         return corrupted();
     const std::uint16_t crc = Crc16Modbus(reply, static_cast<std::size_t>(length - 2));
-    if (reply[length - 2] != (crc & 0xFF) || reply[length - 1] != (crc >> 8) || reply[0] != address)
+    const std::span frame(reply, static_cast<std::size_t>(length));
+    if (GetU16LE(frame, frame.size() - 2) != crc || reply[0] != address)
         return corrupted();
     if (reply[1] == (expect.function | 0x80) && length == 5) {
         AfterReceive();
@@ -301,13 +294,13 @@ Transfer ModbusPort::CheckRawReply(int address, const std::uint8_t* reply, int l
     if (reply[1] != expect.function)
         return corrupted();
     if (expect.function == kWriteMultiple) {
-        if (length != 8 || GetU16(reply + 2) != expect.start || GetU16(reply + 4) != expect.count)
+        if (length != 8 || GetU16BE(frame, 2) != expect.start || GetU16BE(frame, 4) != expect.count)
             return corrupted();
     } else {
         if (reply[2] != 2 * expect.count || length != 5 + 2 * expect.count)
             return corrupted();
         for (int i = 0; i < expect.count; ++i)
-            expect.out[i] = static_cast<std::uint16_t>(GetU16(reply + 3 + 2 * i));
+            expect.out[i] = GetU16BE(frame, static_cast<std::size_t>(3 + 2 * i));
     }
     AfterReceive();
     return {};

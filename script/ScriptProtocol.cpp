@@ -1,5 +1,6 @@
 #include "ScriptProtocol.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "ScriptResults.h"
 
@@ -9,29 +10,16 @@
 namespace scriptdrive {
 namespace {
 
+using drivecall::GetI32LE;
+using drivecall::GetU16BE;
+using drivecall::GetU32LE;
+using drivecall::PutU16BE;
+using drivecall::PutU32LE;
+
 constexpr u8 kStatusOnly = 2;
 // Sub-commands 53 and 54 build their request in a zeroed 50-byte buffer.
 constexpr std::size_t kGlobalRequestBytes = 50;
 constexpr int kMaxDRegistersPerWrite = 63;
-
-void PutU16BE(u8* at, std::uint16_t value) {
-    at[0] = static_cast<u8>(value >> 8);
-    at[1] = static_cast<u8>(value);
-}
-
-std::uint16_t U16BE(const u8* at) {
-    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
-}
-
-void PutU32LE(u8* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<u8>(value >> (8 * i));
-}
-
-std::uint32_t U32LE(const u8* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
 
 short WriteOnly(u8 station, u8 sub, const u8* data, u8 dataLength) {
     u8 reply[kStatusOnly] = {};
@@ -87,8 +75,8 @@ short ReadScriptErrorRecord(u8 station, SScriptErrorRecord& record) {
     u8 reply[210] = {};
     const short result = ScriptRequest(station, false, kSubErrorRecord, nullptr, 0, reply, sizeof reply);
     if (result == kScriptOk) {
-        record.value1 = static_cast<std::int32_t>(U32LE(reply + 2));
-        record.value2 = static_cast<std::int32_t>(U32LE(reply + 6));
+        record.value1 = GetI32LE(reply, 2);
+        record.value2 = GetI32LE(reply, 6);
         CopyText(record.text, sizeof record.text, reply + 10, 200);
     }
     return result;
@@ -107,14 +95,14 @@ short ReadScriptPrintRecord(u8 station, SScriptPrintRecord& record) {
 
 short WriteScriptFrame(u8 station, std::uint16_t offset, const u8 (&data)[kScriptFrameBytes]) {
     u8 request[2 + kScriptFrameBytes] = {};
-    PutU16BE(request, offset);
+    PutU16BE(request, 0, offset);
     std::memcpy(request + 2, data, kScriptFrameBytes);
     return WriteOnly(station, kSubDownloadFrame, request, sizeof request);
 }
 
 short ReadScriptFrame(u8 station, std::uint16_t offset, u8 (&data)[kScriptFrameBytes]) {
     u8 request[2] = {};
-    PutU16BE(request, offset);
+    PutU16BE(request, 0, offset);
     u8 reply[2 + kScriptFrameBytes] = {};
     const short result =
         ScriptRequest(station, false, kSubUploadFrame, request, sizeof request, reply, sizeof reply);
@@ -125,8 +113,8 @@ short ReadScriptFrame(u8 station, std::uint16_t offset, u8 (&data)[kScriptFrameB
 
 short EndScriptDownload(u8 station, std::uint16_t length, std::uint16_t crc, u8 flags) {
     u8 request[5] = {};
-    PutU16BE(request, length);
-    PutU16BE(request + 2, crc);
+    PutU16BE(request, 0, length);
+    PutU16BE(request, 2, crc);
     request[4] = flags;
     return WriteOnly(station, kSubEndDownload, request, sizeof request);
 }
@@ -137,16 +125,16 @@ short ReadScriptTransferStatus(u8 station, SScriptTransferStatus& status) {
     if (result == kScriptOk) {
         status.accessFlags = reply[2];
         status.storedFlags = reply[3];
-        status.storedLength = U16BE(reply + 4);
-        status.storedChecksum = U16BE(reply + 6);
+        status.storedLength = GetU16BE(reply, 4);
+        status.storedChecksum = GetU16BE(reply, 6);
     }
     return result;
 }
 
 short FlashScriptBlock(u8 station, std::uint16_t blockOffset) {
     u8 request[4] = {};
-    PutU16BE(request, blockOffset);
-    PutU16BE(request + 2, kScriptFlashBlock);
+    PutU16BE(request, 0, blockOffset);
+    PutU16BE(request, 2, kScriptFlashBlock);
     return WriteOnly(station, kSubFlash, request, sizeof request);
 }
 
@@ -171,7 +159,7 @@ short ReadScriptScanCycle(u8 station, std::int32_t& value) {
     u8 reply[6] = {};
     const short result = ScriptRequest(station, false, kSubScanCycle, nullptr, 0, reply, sizeof reply);
     if (result == kScriptOk)
-        value = static_cast<std::int32_t>(U32LE(reply + 2));
+        value = GetI32LE(reply, 2);
     return result;
 }
 
@@ -180,7 +168,7 @@ short ReadScriptMBits(u8 station, std::array<std::uint32_t, kScriptMWords>& word
     const short result = ScriptRequest(station, false, kSubReadM, nullptr, 0, reply, sizeof reply, false);
     if (result == kScriptOk)
         for (int w = 0; w < kScriptMWords; ++w)
-            words[static_cast<std::size_t>(w)] = U32LE(reply + 2 + 4 * w);
+            words[static_cast<std::size_t>(w)] = GetU32LE(reply, static_cast<std::size_t>(2 + 4 * w));
     return result;
 }
 
@@ -189,7 +177,7 @@ short WriteScriptMWords(u8 station, u8 firstWord, u8 count, const std::uint32_t*
         return kDcInvalid;
     u8 request[2 + 4 * kScriptMWords] = {firstWord, count};
     for (int k = 0; k < count; ++k)
-        PutU32LE(request + 2 + 4 * k, words[k]);
+        PutU32LE(request, static_cast<std::size_t>(2 + 4 * k), words[k]);
     return WriteOnly(station, kSubWriteMWords, request, static_cast<u8>(2 + 4 * count));
 }
 
@@ -199,7 +187,7 @@ short ReadScriptDRegister(u8 station, u8 number, std::int32_t& value) {
     const short result =
         ScriptRequest(station, false, kSubReadD, request, sizeof request, reply, sizeof reply, false);
     if (result == kScriptOk)
-        value = static_cast<std::int32_t>(U32LE(reply + 2));
+        value = GetI32LE(reply, 2);
     return result;
 }
 
@@ -209,7 +197,7 @@ short WriteScriptDRegisters(u8 station, u8 first, u8 count, const std::int32_t* 
         return kDcInvalid;
     u8 request[2 + 4 * kMaxDRegistersPerWrite] = {first, count};
     for (int k = 0; k < count; ++k)
-        PutU32LE(request + 2 + 4 * k, static_cast<std::uint32_t>(values[k]));
+        PutU32LE(request, static_cast<std::size_t>(2 + 4 * k), static_cast<std::uint32_t>(values[k]));
     return WriteOnly(station, kSubWriteD, request, static_cast<u8>(2 + 4 * count));
 }
 
@@ -235,7 +223,7 @@ short ReadScriptGlobal(u8 station, std::string_view name, bool isFloat, std::int
         *callFailed = true;
     const short result = call != kScriptOk ? call : checkReply(reply);
     if (result == kScriptOk)
-        value = static_cast<std::int32_t>(U32LE(reply + 2));
+        value = GetI32LE(reply, 2);
     return result;
 }
 
@@ -243,7 +231,7 @@ short WriteScriptGlobal(u8 station, std::string_view name, bool isFloat, std::in
     if (!ValidNameLength(name))
         return kScriptBadNameLength;
     u8 request[kGlobalRequestBytes] = {};
-    PutU32LE(request, static_cast<std::uint32_t>(value));
+    PutU32LE(request, 0, static_cast<std::uint32_t>(value));
     request[4] = static_cast<u8>(name.size());
     request[5] = isFloat ? 1 : 0;
     std::memcpy(request + 6, name.data(), name.size());

@@ -3,6 +3,7 @@
 #include "AtomicSave.h"
 #include "TitleMarker.h"
 
+#include "ByteOrder.h"
 #include "Crc16.h"
 
 #include <algorithm>
@@ -24,6 +25,13 @@ uint16_t Crc(const char* data, qsizetype size) {
     return drivecall::Crc16Modbus(reinterpret_cast<const uint8_t*>(data), static_cast<std::size_t>(size));
 }
 
+// The bytes of the record that starts at `record`: its 16-bit offsets,
+// lengths and check sums are high byte first, the closing check sum and file
+// size low byte first.
+std::span<uint8_t> RecordBytes(char* record) {
+    return drivecall::AsWritableBytes({record, kSefRecordSize});
+}
+
 // Appends a zeroed record that starts with `kind`; returns its first byte.
 char* AppendRecord(QByteArray& file, const uint8_t (&kind)[3]) {
     const qsizetype at = file.size();
@@ -32,11 +40,6 @@ char* AppendRecord(QByteArray& file, const uint8_t (&kind)[3]) {
     for (int i = 0; i < 3; ++i)
         record[i] = static_cast<char>(kind[i]);
     return record;
-}
-
-void PutHighFirst(char* at, uint32_t value) {
-    at[0] = static_cast<char>((value >> 8) & 0xFF);
-    at[1] = static_cast<char>(value & 0xFF);
 }
 
 } // namespace
@@ -51,7 +54,7 @@ QByteArray BuildSefRecords(const QByteArray& data, bool endFlag, bool bytecode) 
     // record boundary get one more, all zero.
     for (qsizetype offset = 0;; offset += kSefDataPerRecord) {
         char* record = AppendRecord(file, kData);
-        PutHighFirst(record + 5, static_cast<uint32_t>(offset));
+        drivecall::PutU16BE(RecordBytes(record), 5, static_cast<uint16_t>(offset));
         const qsizetype count = std::min<qsizetype>(kSefDataPerRecord, n - offset);
         std::copy_n(data.constData() + offset, count, record + 7);
         if (n < offset + kSefDataPerRecord)
@@ -59,15 +62,15 @@ QByteArray BuildSefRecords(const QByteArray& data, bool endFlag, bool bytecode) 
     }
 
     char* end = AppendRecord(file, kEnd);
-    PutHighFirst(end + 3, static_cast<uint32_t>(n));
-    PutHighFirst(end + 5, Crc(data.constData(), n));
+    drivecall::PutU16BE(RecordBytes(end), 3, static_cast<uint16_t>(n));
+    drivecall::PutU16BE(RecordBytes(end), 5, Crc(data.constData(), n));
     end[7] = static_cast<char>((endFlag ? 0x01 : 0) | (bytecode ? 0x02 : 0));
 
     // Each pass runs up to and including the first block that starts past n.
     for (int pass = 0; pass < kFlashPasses; ++pass) {
         for (qsizetype offset = 0;; offset += kSefFlashBlockSize) {
             char* block = AppendRecord(file, kFlash);
-            PutHighFirst(block + 3, static_cast<uint32_t>(offset));
+            drivecall::PutU16BE(RecordBytes(block), 3, static_cast<uint16_t>(offset));
             block[5] = 0x10;
             if (offset > n)
                 break;
@@ -81,10 +84,8 @@ QByteArray BuildSefRecords(const QByteArray& data, bool endFlag, bool bytecode) 
     const uint16_t crc = Crc(file.constData(), file.size());
     char* last = AppendRecord(file, kFinal);
     const auto size = static_cast<uint32_t>(file.size());
-    last[3] = static_cast<char>(crc & 0xFF);
-    last[4] = static_cast<char>(crc >> 8);
-    for (int i = 0; i < 4; ++i)
-        last[5 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    drivecall::PutU16LE(RecordBytes(last), 3, crc);
+    drivecall::PutU32LE(RecordBytes(last), 5, size);
     return file;
 }
 

@@ -1,5 +1,6 @@
 #include "RealTimeStore.h"
 
+#include "ByteOrder.h"
 #include "RingBookkeeping.h"
 #include "SharedCells.h"
 #include "TrgAcs.h"
@@ -26,8 +27,8 @@ void Publish(int32_t& index, int32_t value) {
 }
 
 std::uint16_t Word(const std::uint8_t* block, int slot, int channel) {
-    const std::uint8_t* at = block + 8 * slot + 2 * channel;
-    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+    return drivecall::GetU16LE(std::span(block, 8 * kBlockSlots),
+                               static_cast<std::size_t>(8 * slot + 2 * channel));
 }
 
 void SetIndexes(SDigitalArea* digital, std::int32_t start, std::int32_t write, std::int32_t count) {

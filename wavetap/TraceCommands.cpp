@@ -4,6 +4,7 @@
 #include "TraceParamFields.h"
 #include "TrgAcs.h"
 
+#include "ByteOrder.h"
 #include "Cindral.h"
 #include "Drivecall.h"
 #include "Log.h"
@@ -41,7 +42,7 @@ bool ResolveStation(int& station) {
 void ReportStatus(const ReplyBuffer& buffer, short result, int16_t* reply) {
     if (!reply)
         return;
-    auto word = static_cast<uint16_t>(buffer[0] << 8 | buffer[1]);
+    auto word = drivecall::GetU16BE(buffer, 0);
     if (result == kDcNoReply)
         word |= 0x8000;
     else if (result == kDcRefused)

@@ -4,6 +4,7 @@
 // TRIG1.INI keys.
 #pragma once
 
+#include "ByteOrder.h"
 #include "Wavetap.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ constexpr std::uint32_t FieldMask(TraceParamField field) {
 
 inline std::uint32_t GetField(const STraceParam& record, TraceParamField field) {
     if (field.width == 16)
-        return static_cast<std::uint32_t>(record.bytes[field.byte] | record.bytes[field.byte + 1] << 8);
+        return drivecall::GetU16LE(record.bytes, static_cast<std::size_t>(field.byte));
     return (static_cast<std::uint32_t>(record.bytes[field.byte]) >> field.shift) & FieldMask(field);
 }
 
@@ -32,8 +33,8 @@ inline std::uint32_t GetField(const STraceParam& record, TraceParamField field) 
 inline void SetField(STraceParam& record, TraceParamField field, std::uint32_t value) {
     value &= FieldMask(field);
     if (field.width == 16) {
-        record.bytes[field.byte] = static_cast<std::uint8_t>(value & 0xFF);
-        record.bytes[field.byte + 1] = static_cast<std::uint8_t>(value >> 8);
+        drivecall::PutU16LE(record.bytes, static_cast<std::size_t>(field.byte),
+                            static_cast<std::uint16_t>(value));
         return;
     }
     const std::uint32_t mask = FieldMask(field) << field.shift;

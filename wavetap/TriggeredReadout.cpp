@@ -1,6 +1,7 @@
 #include "TriggeredReadout.h"
 
 #include "AreaBuffers.h"
+#include "ByteOrder.h"
 #include "Drivecall.h"
 #include "Log.h"
 #include "ReadoutGuard.h"
@@ -77,7 +78,7 @@ CReadout::Outcome CReadout::Request(int first) {
         TheTrgAcs().SetError(result);
         return Outcome::Failed;
     }
-    m_flags = static_cast<std::uint16_t>(m_reply[0] | m_reply[1] << 8);
+    m_flags = drivecall::GetU16LE(m_reply, 0);
     m_returned = std::min<std::uint16_t>(m_returned, kCaptureRequestSamples);
     if (m_flags & kErrorIndication)
         TheTrgAcs().SetError(1);
@@ -189,10 +190,10 @@ int StoreHstBlock(STraceArea& area, const SStoreLayout& layout, const std::uint8
     if (n <= 0)
         return 0;
     const int base = ring.Base();
+    const std::span words(samples, static_cast<std::size_t>(8 * n));
     for (int j = 0; j < n; ++j) {
         for (int c = 0; c < 4; ++c) {
-            const std::uint8_t* word = samples + 8 * j + 2 * c;
-            const auto raw = static_cast<std::uint16_t>(word[0] | word[1] << 8);
+            const std::uint16_t raw = drivecall::GetU16LE(words, static_cast<std::size_t>(8 * j + 2 * c));
             if (area.Data[c])
                 StoreSample(
                     area.Data[c], base + j,
