@@ -220,7 +220,18 @@ TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWin
         EXPECT_NE(request.station, kScriptStation);
 }
 
-using ScriptTransferTest = ScriptCommandsFixture;
+struct ScriptTransferTest : ScriptCommandsFixture {
+    // Stores "abc" as the drive's script password through the page's command.
+    void SetPasswordAbc() {
+        WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
+        ASSERT_EQ(BoxTexts().last(), Text(29038));
+    }
+};
 
 TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
     const QByteArray text = "-- 中文注释\nlocal a = 1\nprint(a)\n";
@@ -460,13 +471,7 @@ TEST_F(ScriptTransferTest, APasswordGuardsTheUploadAndEraseEndsIt) {
     ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
 
     // A new password, typed twice.
-    WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
-    EXPECT_EQ(BoxTexts().last(), Text(29038));
+    ASSERT_NO_FATAL_FAILURE(SetPasswordAbc());
 
     const auto uploadWith = [this](std::optional<const char*> password) {
         WhenShown<CUiePasswordDlg>([password](CUiePasswordDlg& dialog) {
@@ -504,13 +509,7 @@ TEST_F(ScriptTransferTest, APasswordGuardsTheUploadAndEraseEndsIt) {
 TEST_F(ScriptTransferTest, APasswordPromptBeforeATransferEndsItWithTheSameMessageBothWays) {
     SetScript("print(1)\n");
     ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
-    WhenShown<CScriptPasswordDlg>([](CScriptPasswordDlg& dialog) {
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3082"), "abc");
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("c3083"), "abc");
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kSetPassword));
-    ASSERT_EQ(BoxTexts().last(), Text(29038));
+    ASSERT_NO_FATAL_FAILURE(SetPasswordAbc());
 
     const struct {
         const char* what;
