@@ -469,7 +469,9 @@ TEST_F(InfoWindow, KeepsItsPlacementAcrossARestartAndAlsoWhenTheCloseIsRefused) 
     EXPECT_EQ(ReadMainIniInt("ParaInfoWnd", "WndW", 0), placed.width());
     EXPECT_EQ(ReadMainIniInt("ParaInfoWnd", "WndH", 0), placed.height());
     document->SetModifiedFlag(false);
-    ASSERT_TRUE(Frame().close());
+    // A connection check under way ends first; the window then closes itself.
+    Frame().close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Frame().isVisible(); }, testsupport::kHungTestMs));
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_TRUE(g_pPrmInfoDlg);

@@ -12,6 +12,7 @@
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
 #include "SscFile.h"
+#include "UserActions.h"
 #include "WaitBound.h"
 
 #include <QComboBox>
@@ -549,7 +550,9 @@ TEST_F(ScriptWriteDlgTest, OnAndOffPrefillAndTheRadiosSetTheValueOnlyForM) {
 
     // The arrow keys move between the radios as a click does.
     Open(kScriptVarM, 5, "5", "1");
+    ASSERT_TRUE(testsupport::BringToFront(*Radio("c2631")->window()));
     Radio("c2631")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Radio("c2631")->hasFocus(); }, testsupport::kHungTestMs));
     QTest::keyClick(Radio("c2631"), Qt::Key_Right);
     EXPECT_TRUE(Radio("c2632")->isChecked());
     EXPECT_EQ(Value()->text(), "0");
