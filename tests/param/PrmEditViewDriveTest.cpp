@@ -85,6 +85,16 @@ struct PrmEditViewDrive : prmtest::EditorTest {
         ASSERT_NO_FATAL_FAILURE(StartEditor());
     }
 
+    // Entries 1 and 3 of the table: stations 1 and 3, drives of one model.
+    void StartDrivesOneAndThree() {
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {{3, "QA100"}}));
+        CConnectedSetData table;
+        stConnectedSet third{1, 3, {0, 0}, 0, {}};
+        std::strcpy(third.name, "Axis 3");
+        ASSERT_EQ(table.readData(), 0);
+        ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
+        ASSERT_EQ(table.writeData(), 0);
+    }
     // A new document read from connection entry 1 (a drive of model kind 0), shown.
     void OpenFromDrive() {
         // The kind the new-set command takes from its source dialog.
@@ -512,13 +522,8 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseChecksTheDriveItWritesTo) {
 // does, and nothing reaches the other drive.
 TEST_F(PrmEditViewDrive, AWriteAtCloseGoesToTheWindowsDriveThoughAnotherEntryWasMadeCurrent) {
     // Entries 1 and 3: stations 1 and 3, drives of one model.
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {{3, "QA100"}}));
+    ASSERT_NO_FATAL_FAILURE(StartDrivesOneAndThree());
     CConnectedSetData table;
-    stConnectedSet third{1, 3, {0, 0}, 0, {}};
-    std::strcpy(third.name, "Axis 3");
-    ASSERT_EQ(table.readData(), 0);
-    ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
-    ASSERT_EQ(table.writeData(), 0);
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     doc->SetModifiedFlag(false); // only the drive waits
@@ -902,13 +907,8 @@ TEST_F(PrmEditViewDrive, AFileThatFileOpenCannotOpenIsReportedInOneBoxNamingIt) 
 
 TEST_F(PrmEditViewDrive, AWriteGoesToTheDriveChosenLastInTheDriveBox) {
     // Entries 1..3: stations 1 and 3 are drives of one model, 2 of another.
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(0, "QA100", {{3, "QA100"}}));
+    ASSERT_NO_FATAL_FAILURE(StartDrivesOneAndThree());
     CConnectedSetData table;
-    stConnectedSet third{1, 3, {0, 0}, 0, {}};
-    std::strcpy(third.name, "Axis 3");
-    ASSERT_EQ(table.readData(), 0);
-    ASSERT_EQ(table.setConntectionInf(3, &third, 0), 0);
-    ASSERT_EQ(table.writeData(), 0);
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
     ASSERT_NO_FATAL_FAILURE(Edit(1, 43, 1234));
     CMainFrame* frame = theApp.GetMainWnd();
