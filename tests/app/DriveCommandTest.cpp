@@ -4,12 +4,12 @@
 #include "DriveCommand.h"
 #include "Cindral.h"
 #include "ConnectionsFixture.h"
+#include "PaintWatch.h"
 #include "PollCycle.h"
 #include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,25 +22,7 @@ namespace {
 
 constexpr int kSilentStation = 2; // ConnectionsFixture: station 2 does not answer
 
-// Waits on the worker until `condition` holds; false only for a hung test.
-bool WorkerWaitsFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > testsupport::kHungTestMs)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-class PaintCounter : public QWidget {
-public:
-    std::atomic<int> paints{0};
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
+using testsupport::WorkerWaitsFor;
 
 struct DriveCommandTest : ConnectionsFixture {};
 
@@ -69,20 +51,17 @@ TEST_F(DriveCommandTest, AFailureThrownOnTheWorkerReachesTheCaller) {
 }
 
 TEST_F(DriveCommandTest, TheWindowPaintsWhileASilentDriveIsAsked) {
-    PaintCounter window;
+    QWidget window;
     window.resize(200, 100);
     window.show();
-    QTimer repaint;
-    QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
-    repaint.start(5);
-    const int before = window.paints;
+    testsupport::PaintWatch paints(window);
     bool painted = false;
     const int result = RunDriveCommand([&] {
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
         u8 state = 0;
         const int silent = checkStation(kSilentStation, &state);
         // A GUI thread that waited on this call could not paint now.
-        painted = WorkerWaitsFor([&] { return window.paints >= before + 3; });
+        painted = paints.WaitForPaints(3);
         return silent;
     });
     EXPECT_TRUE(painted);
