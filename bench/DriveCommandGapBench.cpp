@@ -201,6 +201,7 @@ bool TriggerCommand(CMainFrame& frame, int command) {
 
 struct Gap {
     double longestMs = 0;
+    double longestAtMs = 0; // when the longest gap ended, from the press
     double commandMs = 0;
     bool ended = false;
 };
@@ -210,7 +211,10 @@ struct Gap {
 Gap MeasureCommand(const std::function<void()>& press, const std::function<bool()>& ended) {
     Gap gap;
     GuiGapMeter gaps;
+    QElapsedTimer sinceMeter;
+    sinceMeter.start();
     RunLoopFor(20);
+    const auto pressAtMs = static_cast<double>(sinceMeter.elapsed());
     QElapsedTimer clock;
     clock.start();
     press();
@@ -220,6 +224,7 @@ Gap MeasureCommand(const std::function<void()>& press, const std::function<bool(
     RunLoopFor(20);
     gaps.Stop();
     gap.longestMs = gaps.LongestMs();
+    gap.longestAtMs = gaps.LongestAtMs() - pressAtMs;
     return gap;
 }
 
@@ -476,8 +481,9 @@ void BM_GuiGapDuringDriveCommand(benchmark::State& state) {
     state.counters["target_ms"] = kTargetGapMs;
     state.SetLabel(gap.longestMs < kTargetGapMs ? "longest gap within target" : "longest gap OVER target");
     char line[300];
-    std::snprintf(line, sizeof line, "%s longest_gap=%.2fms (target under %.0f ms) command=%.0fms",
-                  NameOf(command), gap.longestMs, kTargetGapMs, gap.commandMs);
+    std::snprintf(line, sizeof line,
+                  "%s longest_gap=%.2fms (target under %.0f ms) ending %.0fms after the press command=%.0fms",
+                  NameOf(command), gap.longestMs, kTargetGapMs, gap.longestAtMs, gap.commandMs);
     Report(NameOf(command), line);
 }
 BENCHMARK(BM_GuiGapDuringDriveCommand)
