@@ -5,6 +5,7 @@
 #include "ConfigFiles.h"
 #include "ConnectSetDlg.h"
 #include "ConnectionCheck.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "Link.h"
 #include "MainFrame.h"
@@ -14,6 +15,7 @@
 #include "TovrelApp.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 #include <exception>
@@ -67,6 +69,12 @@ void SetCheckEnabled(CMainFrame* frame, bool enabled) {
         check.Toggle();
 }
 
+// Stores the settings and puts the link on them. A changed port closes the
+// old one, which waits for the line's turn: a drive command.
+short StoreSettings(const SCommSetting& record) {
+    return RunDriveCommand([record] { return setCommSetting(&record); });
+}
+
 } // namespace
 
 CUieCommSetDlg::CUieCommSetDlg(QWidget* parent, const CSerialPortSource& ports)
@@ -116,7 +124,7 @@ CMainFrame* CUieCommSetDlg::Frame() const {
 void CUieCommSetDlg::FillPortList(const CSerialPortSource& ports) {
     // The program's own link must not hold its port while the ports are
     // tried: it would count as busy. The next exchange opens it again.
-    drivecall::ClosePort();
+    RunDriveCommand([] { drivecall::ClosePort(); });
     std::vector<SSerInfo> listed;
     try {
         ListSerialPorts(listed, true, ports);
@@ -216,7 +224,10 @@ void CUieCommSetDlg::accept() {
     SCommSetting record = StoredSettings();
     if (!TakeSelections(record, false))
         return;
-    const short rc = setCommSetting(&record);
+    const QPointer<CUieCommSetDlg> self(this);
+    const short rc = StoreSettings(record);
+    if (!self)
+        return;
     if (rc == cindral::kInvalidRequest) {
         // Nothing was stored: the user corrects the settings.
         ShowErrorCodeMessage(rc);
@@ -235,13 +246,15 @@ void CUieCommSetDlg::RunWithEditedSettings(const std::function<void()>& dialog) 
     const SCommSetting backup = record;
     if (!TakeSelections(record, true))
         return;
-    if (const short rc = setCommSetting(&record); rc == cindral::kInvalidRequest) {
+    const QPointer<CUieCommSetDlg> self(this);
+    if (const short rc = StoreSettings(record); rc == cindral::kInvalidRequest) {
         ShowErrorCodeMessage(rc);
         return;
     }
-    dialog();
+    if (self)
+        dialog();
     // Only OK of this dialog keeps the edited settings. A failed restore
     // leaves the edited settings in the file, so the user hears of it.
-    if (const short rc = setCommSetting(&backup); rc != 0)
+    if (const short rc = StoreSettings(backup); rc != 0)
         ShowErrorCodeMessage(rc);
 }

@@ -3,6 +3,7 @@
 
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
+#include "DriveCommand.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
@@ -11,6 +12,7 @@
 #include "TovrelApp.h"
 #include "WaitCursor.h"
 
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -75,11 +77,7 @@ void CConnectSetDlg::Initialize() {
         ShowInfoMessage(kListUnreadableId);
     } else if (m_data.IsReadingFirstTime()) {
         // The first look at the table in this run also asks the drives.
-        short rc = 0;
-        {
-            CUieWaitCursor wait;
-            rc = m_data.readStateFromAmp();
-        }
+        const short rc = AskDriveStates();
         if (rc == 0)
             fill |= kFillStates;
         else
@@ -228,11 +226,18 @@ void CConnectSetDlg::DeleteConnectionEntry() {
     FillConnectionGrid(kFillEntries);
 }
 
+short CConnectSetDlg::AskDriveStates() const {
+    // The worker asks from a copy of the table: the dialog's own stays with
+    // the GUI thread.
+    return RunDriveCommand([table = m_data]() mutable { return table.readStateFromAmp(); });
+}
+
 void CConnectSetDlg::RefreshConnectionState() {
     if (StoreConnectionGrid() != kStored)
         return;
-    CUieWaitCursor wait;
-    if (m_data.readStateFromAmp() == 0)
+    const QPointer<CConnectSetDlg> self(this);
+    const short rc = AskDriveStates();
+    if (self && rc == 0)
         FillConnectionGrid(kFillStates);
 }
 

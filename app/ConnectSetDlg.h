@@ -53,6 +53,9 @@ private:
     enum StoreResult { kStored = 0, kRefused = 1, kDuplicateStation = 4 };
 
     void Initialize();
+    // Asks the drives of the table for their states, which the grid's state
+    // fill then shows.
+    short AskDriveStates() const;
     void FillConnectionGrid(int flags);
     int StoreConnectionGrid();
     void FitNameColumn();

@@ -5,6 +5,7 @@
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
@@ -88,7 +89,9 @@ void CConnectionCheck::JoinWorker() {
 }
 
 void CConnectionCheck::OnCheckTimer() {
-    if (!m_workerRunning && m_frame.IsConnectionCheckAllowed() && !m_frame.IsTrialRunDocOpen()) {
+    // A window's drive command has the bus to itself while it runs.
+    if (!m_workerRunning && m_frame.IsConnectionCheckAllowed() && !m_frame.IsTrialRunDocOpen() &&
+        !IsDriveCommandRunning()) {
         JoinWorker();
         m_workerRunning = true;
         const int start = m_nextIndex;

@@ -1,4 +1,5 @@
 #include "PollCycle.h"
+#include "DriveCommand.h"
 
 #include "Link.h"
 #include "WaitCursor.h"
@@ -49,6 +50,12 @@ void CUiePollCycle::PollNow() {
 void CUiePollCycle::OnTick() {
     if (!m_active || IsBusy())
         return;
+    // A window's own drive command has the bus until its result is back;
+    // this poll waits for the next period.
+    if (IsDriveCommandRunning()) {
+        m_timer->start(m_period);
+        return;
+    }
     Work work = m_prepare ? m_prepare() : Work();
     if (!work) {
         m_timer->start(m_period);

@@ -2,10 +2,10 @@
 #include "ui_D522.h"
 
 #include "Cindral.h"
+#include "DriveCommand.h"
 #include "DriveToolList.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "WaitCursor.h"
 
 namespace {
 
@@ -21,19 +21,18 @@ bool Confirm(unsigned id) {
                            QMessageBox::Information) == QMessageBox::Ok;
 }
 
-// Opens the station, runs `call` with the wait cursor, closes what it opened
+// Opens the station, runs `call` as a drive command, closes what it opened
 // and shows the outcome.
 template <class Call> void RunOnStation(int station, Call call) {
-    short rc = 0;
-    {
-        CUieWaitCursor wait;
+    const short rc = RunDriveCommand([station, call] {
         int handle = 0;
-        rc = openStation(station, &handle);
-        if (rc == 0) {
-            rc = call();
+        short result = openStation(station, &handle);
+        if (result == 0) {
+            result = call();
             Onc_Net_Close(handle);
         }
-    }
+        return result;
+    });
     ShowInfoMessage(rc == 0 ? kChangedId : kNotChangedId);
 }
 

@@ -2,10 +2,12 @@
 #include "ui_D31777.h"
 
 #include "Cindral.h"
+#include "DriveCommand.h"
 #include "DriveToolList.h"
 #include "MessageHelpers.h"
 #include "ResultCodes.h"
-#include "WaitCursor.h"
+
+#include <QPointer>
 
 namespace {
 constexpr unsigned kNotOpenedId = 10997;
@@ -30,23 +32,29 @@ int CToolSrvRstDlg::Station() const {
 
 void CToolSrvRstDlg::accept() {
     const int station = Station();
-    short opened = 0;
-    short written = 0;
-    {
-        CUieWaitCursor wait;
+    struct Outcome {
+        short opened = 0;
+        short written = 0;
+    };
+    const QPointer<CToolSrvRstDlg> self(this);
+    const Outcome outcome = RunDriveCommand([station] {
+        Outcome result;
         int handle = 0;
-        opened = openStation(station, &handle);
-        if (opened == 0) {
+        result.opened = openStation(station, &handle);
+        if (result.opened == 0) {
             // The drive answers the write before it restarts, so a failed
             // write means the reset never reached it.
             unsigned char reply[4] = {};
-            written = writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
+            result.written = writePara(station, kResetGroup, kResetNumber, 1, nullptr, reply, &kResetCommand);
             Onc_Net_Close(handle);
         }
-    }
-    if (opened != 0 || written == cindral::kNoReply)
+        return result;
+    });
+    // What happened at the drive is told even when the dialog is gone.
+    if (outcome.opened != 0 || outcome.written == cindral::kNoReply)
         ShowInfoMessage(kNotOpenedId);
-    else if (written != 0)
-        ShowErrorCodeMessage(written);
-    QDialog::accept();
+    else if (outcome.written != 0)
+        ShowErrorCodeMessage(outcome.written);
+    if (self)
+        QDialog::accept();
 }

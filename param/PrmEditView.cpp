@@ -2,6 +2,7 @@
 
 #include "Cindral.h"
 #include "CommandTarget.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MessageHelpers.h"
@@ -16,7 +17,6 @@
 #include "PrmPropertyListPage.h"
 #include "StatusWord.h"
 #include "TovrelApp.h"
-#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -238,25 +238,38 @@ void CPrmEditView::OnInitDrive() {
 }
 
 int CPrmEditView::InitialiseDriveParameters(bool apply) {
-    CUieWaitCursor wait;
     if (ShowMessageText(platform::resString(kInitQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Information) != QMessageBox::Ok)
         return cindral::kCancelled;
     const int station = GetConnectionKNo();
-    int link = 0;
-    if (const short opened = openStation(station, &link); opened != cindral::kOk) {
-        ShowErrorCodeMessage(opened);
-        return opened;
+    struct Sent {
+        short opened = 0;
+        int result = 0;
+    };
+    const QPointer<CPrmEditView> self(this);
+    const Sent sent = RunDriveCommand([station] {
+        Sent outcome;
+        int link = 0;
+        outcome.opened = openStation(station, &link);
+        if (outcome.opened != cindral::kOk)
+            return outcome;
+        u8 reply[4] = {};
+        const short code = Onc_Trial_Run(station, kInitParamsCommand, 1, reply);
+        Onc_Net_Close(link);
+        outcome.result = code != kDcOk ? cindral::CodeOfLinkResult(code, 0) : checkReply(reply);
+        return outcome;
+    });
+    if (sent.opened != cindral::kOk) {
+        ShowErrorCodeMessage(sent.opened);
+        return sent.opened;
     }
-    u8 reply[4] = {};
-    const short sent = Onc_Trial_Run(station, kInitParamsCommand, 1, reply);
-    Onc_Net_Close(link);
-    const int result = sent != kDcOk ? cindral::CodeOfLinkResult(sent, 0) : checkReply(reply);
+    const int result = sent.result;
     if (result != cindral::kOk && result != cindral::kInitialised) {
         ShowErrorCodeMessage(result);
         return result;
     }
-    if (apply) {
+    // The drive is initialised whether or not its window is still there.
+    if (apply && self) {
         if (CPrmDataSet* set = GetDataSet()) {
             for (int i = 1; i <= cindral::kMaxParaEntries; ++i) {
                 SPrdPara_Entry* entry = set->GetEntry(i);

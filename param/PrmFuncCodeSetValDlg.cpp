@@ -3,6 +3,7 @@
 
 #include "Beep.h"
 #include "Cindral.h"
+#include "DriveCommand.h"
 #include "Drivecall.h"
 #include "MessageHelpers.h"
 #include "ParaSetRecord.h"
@@ -11,10 +12,10 @@
 #include "PrmDataSet.h"
 #include "UpDownControl.h"
 #include "ValueFormat.h"
-#include "WaitCursor.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cctype>
@@ -228,28 +229,32 @@ void CPrmFuncCodeSetValDlg::Beep(int count) {
         platform::beep();
 }
 
-bool CPrmFuncCodeSetValDlg::WithStation(const std::function<bool(int station)>& exchange) {
-    const LinkCalls& calls = DriveCalls();
+bool CPrmFuncCodeSetValDlg::WithStation(const std::function<bool(const LinkCalls&, int station)>& exchange) {
+    const LinkCalls calls = DriveCalls();
     const int station = m_pView->GetConnectionKNo();
-    CUieWaitCursor wait;
-    int handle = 0;
-    // Nothing to close after a failed open; once open, closed whatever the
-    // exchange gave.
-    if (calls.openStation(station, &handle) != 0)
-        return false;
-    const bool done = exchange(station);
-    calls.closeStation(handle);
-    return done;
+    return RunDriveCommand([&calls, station, &exchange] {
+        int handle = 0;
+        // Nothing to close after a failed open; once open, closed whatever
+        // the exchange gave.
+        if (calls.openStation(station, &handle) != 0)
+            return false;
+        const bool done = exchange(calls, station);
+        calls.closeStation(handle);
+        return done;
+    });
 }
 
 void CPrmFuncCodeSetValDlg::OnReadDrive() {
     if (!m_pEntry || !m_pView)
         return;
     int raw = 0;
-    const bool read = WithStation([this, &raw](int station) {
-        return DriveCalls().readPara(station, m_pEntry->group, m_pEntry->number, 1, &m_pEntry->notation,
-                                     nullptr, &raw) == 0;
+    const QPointer<CPrmFuncCodeSetValDlg> self(this);
+    const bool read = WithStation([group = m_pEntry->group, number = m_pEntry->number,
+                                   notation = m_pEntry->notation, &raw](const LinkCalls& calls, int station) {
+        return calls.readPara(station, group, number, 1, &notation, nullptr, &raw) == 0;
     });
+    if (!self)
+        return;
     // A raw value the format cannot show is not shown.
     double value = 0;
     if (!read || convertParaValue(m_pEntry->valueFormat, raw, &value, 0, nullptr, nullptr, nullptr, nullptr,
@@ -266,15 +271,16 @@ void CPrmFuncCodeSetValDlg::OnWriteDrive() {
     // The working value goes to the drive, not the text typed since; a value
     // without a raw value sends nothing.
     int raw = 0;
-    const bool written = convertParaValue(m_pEntry->valueFormat, 0, nullptr, m_dValue, &raw, nullptr, nullptr,
-                                          nullptr, 0, 0, 0) == 0 &&
-                         WithStation([this, &raw](int station) {
-                             unsigned char reply[4] = {};
-                             const LinkCalls& calls = DriveCalls();
-                             return calls.writePara(station, m_pEntry->group, m_pEntry->number, 1,
-                                                    &m_pEntry->notation, reply, &raw) == 0 &&
-                                    calls.checkReply(reply) == 0;
-                         });
+    const bool written =
+        convertParaValue(m_pEntry->valueFormat, 0, nullptr, m_dValue, &raw, nullptr, nullptr, nullptr, 0, 0,
+                         0) == 0 &&
+        WithStation([group = m_pEntry->group, number = m_pEntry->number, notation = m_pEntry->notation,
+                     raw](const LinkCalls& calls, int station) {
+            unsigned char reply[4] = {};
+            return calls.writePara(station, group, number, 1, &notation, reply, &raw) == 0 &&
+                   calls.checkReply(reply) == 0;
+        });
+    // The drive's answer is told even when the dialog is gone.
     if (!written)
         ShowFixedBox(kWriteErrorText);
 }

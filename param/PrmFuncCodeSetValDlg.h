@@ -94,9 +94,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens the drive box's station, runs `exchange` on it and closes it
-    // again, under the wait cursor; false when the open or the exchange failed.
-    bool WithStation(const std::function<bool(int station)>& exchange);
+    // Opens the drive box's station, runs `exchange` on it with the calls
+    // and closes it again, all as one drive command on a worker; false when
+    // the open or the exchange failed. `exchange` holds copies of what it
+    // needs: the dialog may be gone when it returns.
+    bool WithStation(const std::function<bool(const LinkCalls& calls, int station)>& exchange);
     QString EditText() const;
     void ShowValue(double value);
     static void Beep(int count);

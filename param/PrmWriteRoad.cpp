@@ -6,6 +6,7 @@
 
 #include "Cindral.h"
 #include "ConfigFiles.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
@@ -16,6 +17,7 @@
 #include "WaitCursor.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -54,16 +56,30 @@ QString RomVersionAt(const QString& text, int n) {
 } // namespace
 
 bool CPrmEditView::RomCheck(bool adopt, int station) {
-    CPrmDataSet* set = GetDataSet();
-    if (!set)
+    if (!GetDataSet())
         return false;
     const int ask = ReadMainIniInt("RomCheck", "Servo0", 0);
-    int model = 0;
-    unsigned char reply[4] = {};
-    if (const short read = readParaValue(station, 3, 99, &model, reply); read != cindral::kOk) {
-        ShowStationFailure(read, read == cindral::kNoReply ? kNoConnectionId : kModelCodeReadFailedId);
+    struct ModelRead {
+        short read = 0;
+        int model = 0;
+    };
+    const QPointer<CPrmEditView> self(this);
+    const ModelRead drive = RunDriveCommand([station] {
+        ModelRead outcome;
+        unsigned char reply[4] = {};
+        outcome.read = readParaValue(station, 3, 99, &outcome.model, reply);
+        return outcome;
+    });
+    if (drive.read != cindral::kOk) {
+        ShowStationFailure(drive.read,
+                           drive.read == cindral::kNoReply ? kNoConnectionId : kModelCodeReadFailedId);
         return false;
     }
+    // A window closed meanwhile has no set left to check.
+    CPrmDataSet* set = self ? GetDataSet() : nullptr;
+    if (!set)
+        return false;
+    const int model = drive.model;
     char prefix[kTextBytes] = {};
     char driveText[kTextBytes] = {};
     const int setKind = set->Record()->setKind;
@@ -101,21 +117,38 @@ bool CPrmEditView::ModelCheck(int* mismatch, int station) {
         ShowInfoMessage(kModelUnreachableId);
         return false;
     }
-    int link = 0;
-    if (const short opened = openStation(station, &link); opened != cindral::kOk) {
-        ShowStationFailure(opened, kModelUnreachableId);
+    struct ModelParameter {
+        short opened = 0;
+        short read = 0;
+        short status = 0;
+        int raw = 0;
+    };
+    const QPointer<CPrmEditView> self(this);
+    const ModelParameter drive = RunDriveCommand([station] {
+        ModelParameter outcome;
+        int link = 0;
+        outcome.opened = openStation(station, &link);
+        if (outcome.opened != cindral::kOk)
+            return outcome;
+        unsigned char reply[4] = {};
+        outcome.read = readPara(station, 3, 91, 1, nullptr, reply, &outcome.raw);
+        Onc_Net_Close(link);
+        outcome.status = checkReply(reply);
+        return outcome;
+    });
+    if (drive.opened != cindral::kOk) {
+        ShowStationFailure(drive.opened, kModelUnreachableId);
         return false;
     }
-    unsigned char reply[4] = {};
-    int driveRaw = 0;
-    const short read = readPara(station, 3, 91, 1, nullptr, reply, &driveRaw);
-    Onc_Net_Close(link);
-    if (read != cindral::kOk || checkReply(reply) != cindral::kOk) {
-        ShowStationFailure(read, kModelUnreachableId);
+    if (drive.read != cindral::kOk || drive.status != cindral::kOk) {
+        ShowStationFailure(drive.read, kModelUnreachableId);
         return false;
     }
+    // A window closed meanwhile writes nothing.
+    if (!self)
+        return false;
     int flag = 0;
-    if (driveRaw != setRaw) {
+    if (drive.raw != setRaw) {
         flag = 1;
         if (!AskOkCancel(kModelDiffersId))
             return false;
@@ -140,6 +173,11 @@ void CPrmEditView::WriteParameters(int mode) {
         return;
     int flag = 0;
     if (!ModelCheck(&flag, station))
+        return;
+    // The checks asked the drive with the window painting: the set is
+    // looked up again.
+    set = GetDataSet();
+    if (!set)
         return;
     set->Record()->modelMismatch = static_cast<std::uint8_t>(flag);
     WithConnectionCheckSuspended([this, mode, target] {

@@ -3,6 +3,7 @@
 
 #include "CheckedFormat.h"
 #include "Cindral.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
@@ -18,7 +19,9 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -125,10 +128,23 @@ bool CUieCmpExecDlg::StartCompare(CPrmDataSet* set, const QString& path, int tar
     } else {
         int current = 0;
         (void)getCurrentStation(&current);
-        char name[32] = {};
-        if (getDriveName(static_cast<short>(m_nStation), name) == cindral::kOk) {
-            m_strOtherName = QString::fromUtf8(name, static_cast<int>(strnlen(name, sizeof name)));
-            cindral::CopyToBuffer(name, record->setName, sizeof record->setName);
+        struct DriveName {
+            short read = 0;
+            std::array<char, 32> text{};
+        };
+        const QPointer<CUieCmpExecDlg> self(this);
+        const DriveName name = RunDriveCommand([station = m_nStation] {
+            DriveName asked;
+            asked.read = getDriveName(static_cast<short>(station), asked.text.data());
+            return asked;
+        });
+        // The window goes with its document's window: gone, there is nothing to compare.
+        if (!self)
+            return false;
+        if (name.read == cindral::kOk) {
+            const char* text = name.text.data();
+            m_strOtherName = QString::fromUtf8(text, static_cast<int>(strnlen(text, name.text.size())));
+            cindral::CopyToBuffer(text, record->setName, sizeof record->setName);
         } else {
             m_strOtherName.clear();
         }

@@ -2,6 +2,7 @@
 
 #include "CheckedFormat.h"
 #include "Cindral.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
@@ -12,6 +13,7 @@
 #include "ui_D10167.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -114,18 +116,37 @@ void CUieFileAmpDlg::ForceMaskedGroups() {
 
 int CUieFileAmpDlg::PrepareFromDrive() {
     int station = 0;
-    int driveKind = 0;
     short rc = getCurrentStation(&station);
-    if (rc == cindral::kOk)
-        rc = getDriveKind(station, &driveKind);
     if (rc != cindral::kOk) {
         m_nGroupCount = 0;
         return rc;
     }
-    m_nModelKind = driveKind == 1 ? 1 : 0;
-    int modelCode = 0;
-    unsigned char reply[4] = {};
-    if (rc = readParaValue(station, 3, 99, &modelCode, reply); rc != cindral::kOk) {
+    // The drive's kind, then its model code.
+    struct DriveModel {
+        short kindRead = 0;
+        int kind = 0;
+        short modelRead = 0;
+        int modelCode = 0;
+    };
+    const QPointer<CUieFileAmpDlg> self(this);
+    const DriveModel drive = RunDriveCommand([station] {
+        DriveModel asked;
+        asked.kindRead = getDriveKind(station, &asked.kind);
+        if (asked.kindRead != cindral::kOk)
+            return asked;
+        unsigned char reply[4] = {};
+        asked.modelRead = readParaValue(station, 3, 99, &asked.modelCode, reply);
+        return asked;
+    });
+    if (!self)
+        return cindral::kCancelled;
+    if (drive.kindRead != cindral::kOk) {
+        m_nGroupCount = 0;
+        return drive.kindRead;
+    }
+    m_nModelKind = drive.kind == 1 ? 1 : 0;
+    const int modelCode = drive.modelCode;
+    if (rc = drive.modelRead; rc != cindral::kOk) {
         ShowMessageText(platform::resString(kModelUnreachableId), QMessageBox::Ok);
         m_nGroupCount = 0;
         return rc;
@@ -200,7 +221,10 @@ void CUieFileAmpDlg::accept() {
         QDialog::accept();
         return;
     }
+    const QPointer<CUieFileAmpDlg> self(this);
     const int rc = PrepareFromDrive();
+    if (!self)
+        return;
     if (rc == kNoReply) {
         ShowMessageText(platform::resString(kNoConnectionId), QMessageBox::Ok);
         reject();

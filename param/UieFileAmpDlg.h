@@ -32,6 +32,8 @@ public:
 
     // Builds the work set for the model of the current connection entry's
     // drive and counts its groups; 0 on success, else the failure's code.
+    // The drive is asked as a drive command; kCancelled when the dialog was
+    // closed meanwhile, which the caller then leaves alone.
     int PrepareFromDrive();
 
     void accept() override;

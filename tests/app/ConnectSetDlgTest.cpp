@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "Mnt2DocTemplate.h"
 #include "MultiMonitorDocTemplate.h"
+#include "PaintWatch.h"
 #include "PosEditDocTemplate.h"
 #include "PrmDocTemplate.h"
 #include "ScriptDocTemplate.h"
@@ -155,6 +156,32 @@ TEST_F(ConnectSetDlgTest, RefreshAsksTheDrivesForTheirStates) {
     EXPECT_EQ(Cell(dialog, 7, kColState), platform::resString(14421u)); // station 2 is silent
     EXPECT_EQ(Cell(dialog, 9, kColState), platform::resString(14422u));
     EXPECT_EQ(Cell(dialog, 4, kColState), "");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The worker that opens the port for the refresh waits until the grid has
+// painted: a refresh that held the GUI thread would never see it paint.
+TEST_F(ConnectSetDlgTest, TheTablePaintsWhileItsRefreshAsksASilentDrive) {
+    MessageBoxRecorder boxes;
+    CConnectSetDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    testsupport::PaintWatch paints(*dialog.Grid()->viewport());
+    bool painted = false;
+    drivecall::SetBuiltInPortProvider([&] {
+        painted = paints.WaitForPaints(3);
+        return simulator->PortPath();
+    });
+    SCommSetting setting;
+    ASSERT_EQ(getCommSetting(&setting), 0);
+    setting.port = drivecall::kBuiltInPort;
+    ASSERT_EQ(setCommSetting(&setting), 0);
+    drivecall::ClosePort();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("c2593")), Qt::LeftButton);
+    drivecall::SetBuiltInPortProvider({});
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(Cell(dialog, 3, kColState), platform::resString(14422u));
+    EXPECT_EQ(Cell(dialog, 7, kColState), platform::resString(14421u)); // station 2 is silent
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -6,6 +6,7 @@
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
+#include "DriveCommand.h"
 #include "DriveSimulator.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -17,12 +18,14 @@
 #include "TovrelApp.h"
 #include "UserActions.h"
 #include "WaitBound.h"
+#include "WorkerWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <utility>
 
 using testsupport::MessageBoxRecorder;
@@ -134,6 +137,28 @@ TEST_F(ConnectionCheckTest, PausesDuringATransferAndWhileATrialRunIsOpen) {
     check.TickCheck();
     EXPECT_FALSE(check.WorkerRunning());
     EXPECT_FALSE(frame->GetPaneText(2).isEmpty()); // the pane is still written
+}
+
+// A tick that comes while a window's drive command has the bus starts no
+// check; the next tick after the command does.
+TEST_F(ConnectionCheckTest, PausesWhileADriveCommandHasTheBus) {
+    CConnectionCheck& check = frame->ConnectionCheck();
+    std::atomic<bool> ticked{false};
+    bool startedDuring = true;
+    RunDriveCommand([&] {
+        QMetaObject::invokeMethod(
+            &check,
+            [&] {
+                check.TickCheck();
+                startedDuring = check.WorkerRunning();
+                ticked = true;
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(testsupport::WorkerWaitsFor([&] { return ticked.load(); }));
+    });
+    EXPECT_FALSE(startedDuring);
+    ASSERT_TRUE(CheckOnce());
+    EXPECT_EQ(check.CurrentEntry(), 2);
 }
 
 TEST_F(ConnectionCheckTest, ASuspendNeverWaitsForACheckOnTheBusAndTheTransferFollowsIt) {

@@ -109,6 +109,38 @@ TEST_F(DriveToolsTest, ASilentDriveIsReportedAsNotChanged) {
     }
 }
 
+TEST_F(DriveToolsTest, AProtocolParameterTheDriveRefusesIsReportedAsNotChanged) {
+    const int before = Param(1, 2, 97);
+    ASSERT_TRUE(simulator->LackParam(1, 2, 97, true));
+    MessageBoxRecorder boxes;
+    CProtocolChgDlg dialog;
+    for (const char* button : {"c2990", "c2992"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(ClickButton(dialog, QString::fromLatin1(button)));
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Boxes().back().text, platform::resString(15103u));
+    }
+    ASSERT_TRUE(simulator->LackParam(1, 2, 97, false));
+    EXPECT_EQ(Param(1, 2, 97), before); // the drive kept its protocol
+}
+
+// The drive's reason for refusing the reset is what the box says.
+TEST_F(DriveToolsTest, AResetTheDriveRefusesShowsItsReasonAndCloses) {
+    ASSERT_TRUE(simulator->LackParam(1, 3, 98, true));
+    constexpr int kReset = 9999;
+    unsigned char reply[4] = {};
+    const short refusal = writePara(1, 3, 98, 1, nullptr, reply, &kReset);
+    ASSERT_NE(refusal, 0);
+    ASSERT_NE(refusal, cindral::kNoReply);
+    MessageBoxRecorder boxes;
+    CToolSrvRstDlg dialog;
+    ASSERT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QString::fromStdString(cindral::ErrorText(refusal, false)));
+    EXPECT_FALSE(OnDrive(1, &sim::Drive::Restarting));
+}
+
 TEST_F(DriveToolsTest, AResetDropsTheDriveForAMomentThenItAnswersAgain) {
     ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
     MessageBoxRecorder boxes;

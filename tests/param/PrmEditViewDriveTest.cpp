@@ -399,6 +399,38 @@ TEST_F(PrmEditViewDrive, InitialisingTheDriveResetsItAndOptionallyTheSet) {
     EXPECT_EQ(DriveValue(1, 1, 43), 1234);
 }
 
+// A drive that does not answer, or refuses, is not initialised: the box
+// says why, and neither the drive nor the set changes.
+TEST_F(PrmEditViewDrive, AnInitialisationThatDoesNotHappenSaysWhyAndChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
+    constexpr int kInitCommand = 25;
+    constexpr int kRefusalReason = 17; // status 0x8011
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        int code;
+    } cases[] = {
+        {"a drive that does not answer", [this] { simulator->SetOffline(1, true); }, cindral::kNoReply},
+        {"a drive that refuses",
+         [this] { ASSERT_TRUE(simulator->RefuseTrialCode(1, kInitCommand, 0x8000 + kRefusalReason)); },
+         -kRefusalReason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDriveValue(1, 1, 43, 1234);
+        Param(Set(), 1, 43)->value = 4321;
+        c.arrange();
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(view->InitialiseDriveParameters(true), c.code);
+        EXPECT_EQ(Texts(boxes), (QStringList{platform::resString(15490u),
+                                             QString::fromStdString(cindral::ErrorText(c.code, false))}));
+        simulator->SetOffline(1, false);
+        ASSERT_TRUE(simulator->RefuseTrialCode(1, kInitCommand, 0));
+        EXPECT_EQ(DriveValue(1, 1, 43), 1234);
+        EXPECT_EQ(+Param(Set(), 1, 43)->value, 4321.0);
+    }
+}
+
 TEST_F(PrmEditViewDrive, WithNoDriveChosenNothingIsWrittenAndNothingReportedAsDone) {
     CConnectedSetData table;
     ASSERT_EQ(table.readData(), 0);

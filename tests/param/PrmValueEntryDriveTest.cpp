@@ -11,6 +11,7 @@
 #include "FlexGrid.h"
 #include "MainFrame.h"
 #include "MbpollRun.h"
+#include "PaintWatch.h"
 #include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
@@ -58,6 +59,8 @@ struct StationLog {
     static inline int closes = 0;
     static inline int strayCloses = 0; // a handle that was not open
     static inline int writes = 0;
+    // Runs after each write, on the thread that wrote.
+    static inline std::function<void()> afterWrite;
 
     static short Open(int station, int* handle) {
         const short result = openStation(station, handle);
@@ -80,11 +83,15 @@ struct StationLog {
     static short Write(int station, int group, int number, int count, const void* types, void* reply,
                        const int* values) {
         ++writes;
-        return writePara(station, group, number, count, types, reply, values);
+        const short result = writePara(station, group, number, count, types, reply, values);
+        if (afterWrite)
+            afterWrite();
+        return result;
     }
     static void Reset() {
         open.clear();
         opens = failedOpens = closes = strayCloses = writes = 0;
+        afterWrite = nullptr;
     }
 };
 
@@ -305,6 +312,29 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
             EXPECT_EQ(DriveValue(1, c.group, c.number), driveBefore) << "the drive kept its value";
         }
     }
+}
+
+// The write to a drive that never answers waits, on the thread that wrote,
+// until the dialog has painted: a write that held the GUI thread would never
+// see it paint.
+TEST_F(ValueEntry, TheDialogPaintsWhileItsWriteAsksASilentDrive) {
+    simulator->SetOffline(1, true);
+    MessageBoxRecorder boxes;
+    bool painted = false;
+    const bool opened = DoubleClick(1, 44, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
+        testsupport::PaintWatch paints(dialog);
+        StationLog::afterWrite = [&] { painted = paints.WaitForPaints(3); };
+        EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2987")));
+        StationLog::afterWrite = nullptr;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+    });
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(StationLog::writes, 1);
+    EXPECT_EQ(Texts(boxes), QStringList{kWriteError});
+    EXPECT_TRUE(StationLog::open.empty());
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(ValueEntry, TypingTabAndTheSpinFollowTheRangeWithABeep) {
