@@ -3,6 +3,7 @@
 // one of its windows shares with the others.
 #pragma once
 
+#include "ComboBoxChoice.h"
 #include "ConnectedSetData.h"
 #include "DocTemplate.h"
 #include "DriveSimulator.h"
@@ -11,6 +12,7 @@
 #include "SimulatedLine.h"
 #include "TestFolder.h"
 #include "TovrelApp.h"
+#include "UserActions.h"
 #include "WaitBound.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +49,18 @@ struct ProgramFixture : ::testing::Test {
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    // Chooses the entry listed as `text` in the station combo, as a person does.
+    // Chooses the entry listed as `text` (its start) in the station combo, as
+    // a person does: the box takes the focus, F4 opens its list, the arrow
+    // keys go to the entry and Enter takes it.
     static void ChooseEntry(QComboBox* combo, const QString& text) {
+        ASSERT_TRUE(testsupport::BringToFront(*combo->window()));
+        combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }, testsupport::kHungTestMs));
+        // Taking the focus may refill the list: look the entry up afterwards.
         const int index = combo->findText(text, Qt::MatchStartsWith);
         ASSERT_GE(index, 0) << text.toStdString();
-        combo->setFocus();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::ChooseInComboBox(combo, combo->itemText(index), testsupport::Hand::Keyboard));
     }
     // The current entry as the list file holds it now.
     static int StoredEntryNo() {

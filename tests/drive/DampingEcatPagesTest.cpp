@@ -335,12 +335,7 @@ TEST_F(EcatPage, DriveOfAnotherFamilyLeavesThePage) {
         QTest::qWaitFor([&] { return TextOf(page, "c3160") == "Operation"; }, testsupport::kHungTestMs));
     ASSERT_EQ(rx->topLevelItemCount(), 4);
 
-    QComboBox* combo = sheet->ConnectionCombo();
-    const int index = combo->findText(QStringLiteral("No. 4"), Qt::MatchStartsWith);
-    ASSERT_GE(index, 0);
-    combo->setFocus();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    ChooseEntry(sheet->ConnectionCombo(), QStringLiteral("No. 4"));
     const std::uint64_t from = simulator->LastRequest();
     ASSERT_TRUE(WaitPolls(sheet, 2));
     bool polledOther = false;

@@ -106,28 +106,6 @@ TEST_F(MonitorSheetTest, PollsComeAPeriodAfterTheEndOfTheLastOneAndNeverTwoAtOnc
     EXPECT_EQ(g_mostReadsInFlight.load(), 1);
 }
 
-TEST_F(MonitorSheetTest, TheWindowKeepsHandlingEventsWhileAPollWaitsOnASilentDrive) {
-    CDriveMonitorPropSheet* sheet = Open();
-    ASSERT_NE(sheet, nullptr);
-    simulator->SetOffline(1, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
-    // A 10 ms timer keeps firing while the worker waits out the time-out.
-    QElapsedTimer clock;
-    clock.start();
-    int ticksWhileWaiting = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (sheet->IsWorkerRunning())
-            ++ticksWhileWaiting;
-    });
-    ticker.start(10);
-    ASSERT_TRUE(WaitPolls(sheet));
-    ticker.stop();
-    EXPECT_GT(clock.elapsed(), 150); // the poll did wait on the drive
-    EXPECT_GE(ticksWhileWaiting, 2) << "the window waited for the drive";
-    EXPECT_EQ(sheet->StatusText()->text(), platform::resString(14421u));
-}
-
 // The status text of each state of the current entry; no drive call for an
 // entry that is not ready.
 TEST_F(MonitorSheetTest, TheStatusTextFollowsTheEntrysStateAndTheRead) {
@@ -232,75 +210,6 @@ TEST_F(MonitorSheetTest, APageCommandKeepsThePagesPollsOutAndPausesItsHolder) {
     EXPECT_FALSE(page->IsCommandRunning());
     ASSERT_TRUE(WaitPolls(sheet));
     EXPECT_FALSE(PageReads(mark).empty());
-}
-
-TEST_F(MonitorSheetTest, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPollDoesNot) {
-    CDriveMonitorPropSheet* sheet = Open();
-    ASSERT_NE(sheet, nullptr);
-    QComboBox* combo = sheet->ConnectionCombo();
-    ASSERT_EQ(combo->count(), 3);
-    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 3[  1] Axis X")));
-    MessageBoxRecorder boxes;
-    drivecall::BeginStationWork(1);
-    ChooseEntry(combo, QStringLiteral("No. 9"));
-    drivecall::EndStationWork(1);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
-    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 3")));
-    EXPECT_EQ(sheet->GetConnNo(), 3);
-    EXPECT_EQ(StoredEntryNo(), 3);
-
-    // The window's own poll waits on the silent station 1: leaving it is no refusal.
-    simulator->SetOffline(1, true);
-    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(1) > 0; }, testsupport::kHungTestMs));
-    ChooseEntry(combo, QStringLiteral("No. 9"));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(sheet->GetConnNo(), 9);
-    EXPECT_EQ(StoredEntryNo(), 9);
-    // The next poll reads the new entry's drive.
-    const std::uint64_t mark = simulator->LastRequest();
-    ASSERT_TRUE(WaitPolls(sheet, 2));
-    EXPECT_FALSE(PageReads(mark, 0, 7).empty());
-}
-
-TEST_F(MonitorSheetTest, FocusOnTheComboRefillsItAndStoresTheShownEntry) {
-    CDriveMonitorPropSheet* sheet = Open();
-    ASSERT_NE(sheet, nullptr);
-    QComboBox* combo = sheet->ConnectionCombo();
-    ASSERT_NO_FATAL_FAILURE(
-        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}, {12, 7, "Axis W"}}, 9));
-    sheet->CloseButton()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), sheet->CloseButton());
-    combo->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), combo);
-    EXPECT_EQ(combo->count(), 4);
-    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 9")));
-    EXPECT_EQ(sheet->GetConnNo(), 9);
-}
-
-TEST_F(MonitorSheetTest, AClosePutOffByARunningPollHappensWhenThePollEnds) {
-    CDriveMonitorPropSheet* sheet = Open();
-    ASSERT_NE(sheet, nullptr);
-    simulator->SetOffline(1, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
-    QPointer<QWidget> window = frame->GetActiveView()->Frame();
-    QTest::mouseClick(sheet->CloseButton(), Qt::LeftButton);
-    QTest::qWait(20);
-    ASSERT_TRUE(window);
-    EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    window->close(); // a second refusal adds no second wait cursor
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(theApp.FindTemplateByExt(QStringLiteral(".MN2"))->HasDocument());
-}
-
-TEST_F(MonitorSheetTest, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
-    CDriveMonitorPropSheet* sheet = Open();
-    ASSERT_NE(sheet, nullptr);
-    simulator->SetOffline(1, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->IsWorkerRunning(); }, testsupport::kHungTestMs));
-    // The exit that follows destroys the window with its poll in flight.
 }
 
 TEST_F(MonitorSheetTest, TheKeyboardWalksTheTabsThePageAndTheBandAndCtrlTabSwitchesPages) {

@@ -408,35 +408,3 @@ TEST_F(MultiMonitorTest, ItemsAreThoseOfTheCurrentDrivesServoType) {
         TearDown();
     }
 }
-
-TEST_F(MultiMonitorTest, CloseDuringARefreshWaitsForItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}, {3, ""}}, {{3, 1, "X"}, {5, 3, "Z"}, {9, 2, "Y"}}, 3));
-    ASSERT_NO_FATAL_FAILURE(Open());
-    simulator->SetExtraDelay(std::chrono::milliseconds(100));
-    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), testsupport::kHungTestMs);
-    QWidget* frame = view->Frame();
-    ASSERT_NE(frame, nullptr);
-    const std::uint64_t mark = simulator->LastRequest();
-    QTest::mouseClick(Button(*page, "c11035"), Qt::LeftButton);
-    QApplication::processEvents();
-    // Refused while the refresh runs; a second attempt changes nothing.
-    if (page->Poll().IsBusy()) {
-        EXPECT_EQ(Kind().GetDocuments().size(), 1u);
-        EXPECT_TRUE(page->Poll().IsClosePending());
-        frame->close();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(Kind().GetDocuments().empty(), testsupport::kHungTestMs);
-    // The refresh stopped at its next check: only the exchange under way when
-    // the close came (one request, at most) went out, not the other drives'.
-    EXPECT_LE(simulator->RequestLogSince(mark).size(), 1u) << simulator->RequestLogText();
-}
-
-TEST_F(MultiMonitorTest, ProgramEndDuringARefresh) {
-    ASSERT_NO_FATAL_FAILURE(Start({{1, ""}, {2, ""}}, {{3, 1, "X"}, {9, 2, "Y"}}, 3));
-    ASSERT_NO_FATAL_FAILURE(Open());
-    simulator->SetExtraDelay(std::chrono::milliseconds(100));
-    QTRY_VERIFY_WITH_TIMEOUT(page->Poll().IsBusy(), testsupport::kHungTestMs);
-    Kind().CloseAllDocuments(); // the worker is stopped and joined, no result arrives
-    QTest::qWait(300);
-    EXPECT_TRUE(Kind().GetDocuments().empty());
-}

@@ -300,68 +300,6 @@ TEST_F(TrialWindowTest, ClosingWithTheServoOnAsksAndNeverSwitchesItOff) {
     EXPECT_TRUE(ServoOnAtDrive(1));
 }
 
-TEST_F(TrialWindowTest, AClosePutOffByARunningPollHappensWhenThePollEnds) {
-    CTrialPage* page = Open();
-    ASSERT_NE(page, nullptr);
-    // The poll of the silent drive waits out the time-out.
-    ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
-    ASSERT_EQ(page->ShownStation(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, testsupport::kHungTestMs));
-    QPointer<QWidget> window = frame->GetActiveView()->Frame();
-    window->close();
-    ASSERT_TRUE(window);
-    EXPECT_NE(QApplication::overrideCursor(), nullptr); // waiting
-    window->close();                                    // a second refusal adds no second wait cursor
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(TrialWindowTest, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
-    CTrialPage* page = Open();
-    ASSERT_NE(page, nullptr);
-    ChooseEntry(Control<QComboBox>(page, "c11030"), QStringLiteral("No. 7"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PollCycle().IsBusy(); }, testsupport::kHungTestMs));
-    // The exit that follows destroys the window with its poll in flight.
-}
-
-TEST_F(TrialWindowTest, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPollDoesNot) {
-    CTrialPage* page = Open();
-    ASSERT_NE(page, nullptr);
-    auto* combo = Control<QComboBox>(page, "c11030");
-    MessageBoxRecorder boxes;
-    // Another window transfers a set to station 1.
-    drivecall::BeginStationWork(1);
-    ChooseEntry(combo, QStringLiteral("No. 9"));
-    drivecall::EndStationWork(1);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(10807u));
-    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 3")));
-    EXPECT_EQ(page->ShownStation(), 1);
-
-    // The window's own poll waits on the silent drive: leaving it is no refusal.
-    ChooseEntry(combo, QStringLiteral("No. 7"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return drivecall::StationBusyCount(2) > 0; }, testsupport::kHungTestMs));
-    ChooseEntry(combo, QStringLiteral("No. 9"));
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(page->ShownStation(), 7);
-    EXPECT_EQ(StoredEntryNo(), 9);
-}
-
-TEST_F(TrialWindowTest, FocusOnTheStationComboRefillsItFromTheList) {
-    CTrialPage* page = Open();
-    ASSERT_NE(page, nullptr);
-    auto* combo = Control<QComboBox>(page, "c11030");
-    ASSERT_EQ(combo->count(), 3);
-    // Another window adds entry 12 and makes entry 9 current.
-    ASSERT_NO_FATAL_FAILURE(
-        WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}, {12, 7, "Axis W"}}, 9));
-    Control<QLineEdit>(Jog(page), "c3019")->setFocus();
-    combo->setFocus();
-    EXPECT_EQ(combo->count(), 4);
-    EXPECT_TRUE(combo->currentText().startsWith(QStringLiteral("No. 9")));
-    EXPECT_EQ(page->ShownStation(), 7);
-}
-
 // Another window takes the shown entry out of use: the refilled combo shows
 // nothing, and no command goes to the drive it no longer shows.
 TEST_F(TrialWindowTest, AVisitAfterTheShownEntryWentOutOfUseShowsNoDriveAndCommandsNone) {

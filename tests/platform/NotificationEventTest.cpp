@@ -68,12 +68,29 @@ TEST(Notification, ControlWithoutParentNotifiesNoOne) {
     EXPECT_TRUE(recorder.Notices().empty());
 }
 
+// Counts the notices that reach any object of the program.
+class AnyReceiverNotices : public QObject {
+public:
+    AnyReceiverNotices() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == platform::NotificationEvent::notificationType())
+            ++count;
+        return false;
+    }
+};
+
 TEST(Notification, PostedNoticeToAParentThatWentIsDropped) {
     auto parent = std::make_unique<QWidget>();
     auto* control = new QWidget(parent.get());
     ASSERT_TRUE(platform::notifyParent(*control, platform::Delivery::Posted, 210, 5));
-    parent.reset(); // the sanitizer build catches a notice delivered to freed memory
+    AnyReceiverNotices delivered;
+    parent.reset(); // the sanitizer build also catches a notice delivered to freed memory
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.count, 0) << "the notice outlived its parent";
 }
 
 } // namespace

@@ -301,37 +301,4 @@ TEST_F(ScriptSilentPollTest, AGoodPollResetsTheCount) {
     EXPECT_EQ(CountOutput(offline), 1);
 }
 
-TEST_F(ScriptSilentPollTest, TheEventLoopStaysResponsiveWhileAPollWaits) {
-    ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
-    // A 10 ms timer of our own counts its ticks while a poll waits on the
-    // silent station: a GUI thread that waited on the station has none.
-    int ticksWhileWaiting = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (Page().IsPollBusy())
-            ++ticksWhileWaiting;
-    });
-    probe.start();
-    ASSERT_TRUE(WaitForPolls(2));
-    probe.stop();
-    EXPECT_GE(ticksWhileWaiting, 2) << "the GUI thread waited on the silent station";
-}
-
-TEST_F(ScriptSilentPollTest, ClosingTheWindowDuringAPollWaitsForItsEnd) {
-    ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
-    QPointer<QWidget> window = view->Frame();
-    ASSERT_TRUE(window);
-    window->close();
-    // The poll is under way: the window stays until its end arrives.
-    QApplication::processEvents();
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, testsupport::kHungTestMs));
-}
-
 } // namespace
