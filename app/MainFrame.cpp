@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AppHost.h"
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
@@ -13,7 +14,6 @@
 #include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "RecentFiles.h"
-#include "TovrelApp.h"
 #include "View.h"
 #include "WaitCursor.h"
 
@@ -40,7 +40,7 @@ const std::array<QColor, 4> kDefaultCellColors = {QColor(0x00, 0x00, 0x00), QCol
                                                   QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
 } // namespace
 
-int g_nNewDocStation = -1;
+QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 std::array<QColor, 4> g_clrCellColor = kDefaultCellColors;
 
 namespace {
@@ -108,7 +108,7 @@ constexpr unsigned kInfoWindowFailedId = 14161;
 
 // The kind whose open command `id` is; null when no kind registered it.
 CUieDocTemplate* templateByCommand(int id) {
-    return theApp.FindTemplate(
+    return AppHost().FindTemplate(
         [id](const CUieDocTemplate& docTemplate) { return docTemplate.GetKind().openCommand == id; });
 }
 
@@ -171,11 +171,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
                 return;
             const QString path = files[i];
             // A listed file that no registered kind opens stays listed.
-            if (QFileInfo(path).isFile() && !theApp.FindTemplateForFile(path)) {
+            if (QFileInfo(path).isFile() && !AppHost().FindTemplateForFile(path)) {
                 ShowInfoMessage(kBadExtensionId);
                 return;
             }
-            if (!theApp.OpenDocumentFile(path))
+            if (!AppHost().OpenDocumentFile(path))
                 platform::RecentFiles::Remove(path);
         });
     }
@@ -228,7 +228,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     setAcceptDrops(true);
     resize(800, 600);
-    InstallConnectionCommands(*this);
+    for (auto& [id, handler] : MakeConnectionCommands(this))
+        SetCommandHandler(id, std::move(handler));
 
     // The message helpers reach the frame through these while it exists.
     platform::FrameHooks hooks;
@@ -325,7 +326,7 @@ void CMainFrame::ShowKindMenus() {
     const CUieView* view = GetActiveView();
     const CUieDocument* document = view ? view->GetDocument() : nullptr;
     const CUieDocTemplate* active = document ? document->GetDocTemplate() : nullptr;
-    for (const auto& docTemplate : theApp.GetDocTemplates()) {
+    for (const auto& docTemplate : AppHost().GetDocTemplates()) {
         const CUieDocMenu& declared = docTemplate->GetKind().menu;
         if (declared.captionId.isEmpty())
             continue;
@@ -503,11 +504,11 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 bool CMainFrame::IsTrialRunDocOpen() const {
-    return theApp.IsDocumentOpen(&CUieDocTemplate::Kind::pausesConnectionCheck);
+    return AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::pausesConnectionCheck);
 }
 
 bool CMainFrame::ConfirmOtherDriveUse(const CUieDocument* asking) {
-    const bool busy = theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives, asking);
+    const bool busy = AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives, asking);
     if (!busy && ReadMainIniInt("Connect", "ConnectionCheck", 0) == 0)
         return true;
     platform::MessageBoxRequest request;
@@ -532,7 +533,7 @@ int CMainFrame::SuspendConnectionCheck(bool suspend, std::function<void()> whenI
 }
 
 int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request) {
-    CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension);
+    CUieDocTemplate* docTemplate = AppHost().FindTemplateByExt(extension);
     if (!docTemplate || g_nNewDocStation >= 0)
         return -20;
     const CNewDocScope scope(station, std::move(request));
@@ -694,7 +695,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     // Every document may keep the program open to save its changes.
-    for (const auto& docTemplate : theApp.GetDocTemplates())
+    for (const auto& docTemplate : AppHost().GetDocTemplates())
         for (CUieDocument* document : docTemplate->GetDocuments())
             if (!document->SaveModified()) {
                 m_closeSuspendedCheck = false;
@@ -703,7 +704,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                 return;
             }
     m_check->Stop();
-    for (const auto& docTemplate : theApp.GetDocTemplates())
+    for (const auto& docTemplate : AppHost().GetDocTemplates())
         docTemplate->CloseAllDocuments();
     m_idleTimer->stop();
     event->accept();
@@ -727,7 +728,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         this,
         [this, files] {
             for (const QString& file : files)
-                theApp.OpenChosenFile(file);
+                AppHost().OpenChosenFile(file);
         },
         Qt::QueuedConnection);
 }
