@@ -122,6 +122,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The frame's own commands, by topic.
+    void InstallWindowCommands();
+    void InstallRecentFileCommands();
+    // The connection check's switch, the reset of the drives' states and the
+    // connection dialogs.
+    void InstallConnectionCommands();
     void BuildMenus();
     // A popup of the menu bar with the caption of pack id `captionId`, placed
     // before `before` (at the end when null).
