@@ -18,6 +18,7 @@
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "ScriptTextCodec.h"
+#include "SheetView.h"
 #include "StatementTemplates.h"
 #include "TitleMarker.h"
 #include "ui_D554.h"

@@ -43,6 +43,7 @@ public:
 
     // Runs command `id` as the menu does: the view, then the document.
     void RouteCommand(int id) override;
+    int GetConnectionKNo() const override { return CUieSheetView::GetConnectionKNo(); }
 
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     bool OnCmdMsg(int id) override;

@@ -15,6 +15,8 @@ public:
     virtual bool IsScriptModified() const = 0;
     virtual QString GetDocTitle() const = 0;
     virtual void SetDocTitle(const QString& title) = 0;
+    // The station of the connection the view's drive box shows.
+    virtual int GetConnectionKNo() const = 0;
     // Runs command `id` as the menu does: the view, then the document.
     virtual void RouteCommand(int id) = 0;
 
