@@ -1,8 +1,8 @@
 #include "ChildFrame.h"
 
+#include "ChildFrameHost.h"
 #include "DocTemplate.h"
 #include "Document.h"
-#include "MainFrame.h"
 #include "View.h"
 
 #include <QCloseEvent>
@@ -53,7 +53,7 @@ int CChildFrame::WindowNumber() const {
 }
 
 void CChildFrame::OnUpdateFrameTitle() {
-    if (auto* mainFrame = qobject_cast<CMainFrame*>(window()))
+    if (auto* mainFrame = dynamic_cast<CChildFrameHost*>(window()))
         mainFrame->OnUpdateFrameTitle();
     const CUieDocument* document = m_view ? m_view->GetDocument() : nullptr;
     if (!document)

@@ -1,6 +1,7 @@
 #include "CommSetDlg.h"
 #include "ui_D10111.h"
 
+#include "AppHost.h"
 #include "ComboDropWidth.h"
 #include "ConfigFiles.h"
 #include "ConnectSetDlg.h"
@@ -8,11 +9,9 @@
 #include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "Link.h"
-#include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ProtocolChgDlg.h"
 #include "ResultCodes.h"
-#include "TovrelApp.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -51,22 +50,21 @@ bool IsUsablePort(const QString& port) {
 
 // The port check switch lives in the main window; without one (a dialog
 // opened on its own) the stored switch is read and written directly.
-bool CheckEnabled(CMainFrame* frame) {
-    if (frame)
-        return frame->ConnectionCheck().Settings().IsEnabled() != 0;
+bool CheckEnabled(CConnectionCheck* check) {
+    if (check)
+        return check->Settings().IsEnabled() != 0;
     return COncConnectionCheckManager().IsEnabled() != 0;
 }
 
 // Through the main window the switch goes as its menu command does: turning
 // the check off also waits for a check under way.
-void SetCheckEnabled(CMainFrame* frame, bool enabled) {
-    if (!frame) {
+void SetCheckEnabled(CConnectionCheck* check, bool enabled) {
+    if (!check) {
         COncConnectionCheckManager().SetEnabled(enabled ? 1 : 0, true);
         return;
     }
-    CConnectionCheck& check = frame->ConnectionCheck();
-    if ((check.Settings().IsEnabled() != 0) != enabled)
-        check.Toggle();
+    if ((check->Settings().IsEnabled() != 0) != enabled)
+        check->Toggle();
 }
 
 // Stores the settings and puts the link on them. A changed port closes the
@@ -94,7 +92,7 @@ CUieCommSetDlg::CUieCommSetDlg(QWidget* parent, const CSerialPortSource& ports)
                                                                                   : -1);
     m_ui->c11011->setCurrentIndex(m_setting.protocolIndex < m_ui->c11011->count() ? m_setting.protocolIndex
                                                                                   : -1);
-    m_ui->c11922->setChecked(CheckEnabled(Frame()));
+    m_ui->c11922->setChecked(CheckEnabled(MainCheck()));
     FillConnectTargets();
 
     connect(m_ui->c1, &QPushButton::clicked, this, &CUieCommSetDlg::accept);
@@ -115,10 +113,8 @@ CUieCommSetDlg::CUieCommSetDlg(QWidget* parent, const CSerialPortSource& ports)
 
 CUieCommSetDlg::~CUieCommSetDlg() = default;
 
-CMainFrame* CUieCommSetDlg::Frame() const {
-    if (auto* frame = qobject_cast<CMainFrame*>(parentWidget()))
-        return frame;
-    return theApp.GetMainWnd();
+CConnectionCheck* CUieCommSetDlg::MainCheck() const {
+    return AppHost().MainConnectionCheck();
 }
 
 void CUieCommSetDlg::FillPortList(const CSerialPortSource& ports) {
@@ -181,7 +177,7 @@ void CUieCommSetDlg::FillConnectTargets() {
         ReadMainIniString(target, "CommSetting", "ConnectTarget" + std::to_string(i));
         box->addItem(QString::fromStdString(target));
     }
-    box->setCurrentIndex(theApp.GetConnectTarget() < count ? theApp.GetConnectTarget() : -1);
+    box->setCurrentIndex(AppHost().GetConnectTarget() < count ? AppHost().GetConnectTarget() : -1);
 }
 
 QString CUieCommSetDlg::SelectedPort() const {
@@ -234,7 +230,7 @@ void CUieCommSetDlg::accept() {
         return;
     }
     m_setting = record;
-    SetCheckEnabled(Frame(), m_ui->c11922->isChecked());
+    SetCheckEnabled(MainCheck(), m_ui->c11922->isChecked());
     // Not saved to the file: in effect until the program ends, and said so.
     if (rc != 0)
         ShowErrorCodeMessage(rc);

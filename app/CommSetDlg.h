@@ -19,7 +19,7 @@ namespace Ui {
 class D10111;
 }
 
-class CMainFrame;
+class CConnectionCheck;
 
 class CUieCommSetDlg : public QDialog {
     Q_OBJECT
@@ -47,7 +47,7 @@ private:
     // Runs `dialog` with the edited settings in effect, then restores the
     // settings from before.
     void RunWithEditedSettings(const std::function<void()>& dialog);
-    CMainFrame* Frame() const;
+    CConnectionCheck* MainCheck() const;
 
     std::unique_ptr<Ui::D10111> m_ui;
     SCommSetting m_setting; // the dialog's copy of the stored settings

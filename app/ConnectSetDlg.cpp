@@ -1,6 +1,7 @@
 #include "ConnectSetDlg.h"
 #include "ui_D323.h"
 
+#include "AppHost.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "DriveCommand.h"
@@ -9,7 +10,6 @@
 #include "MessageHelpers.h"
 #include "SetInvInfDlg.h"
 #include "TextUtil.h"
-#include "TovrelApp.h"
 #include "WaitCursor.h"
 
 #include <QPointer>
@@ -66,7 +66,7 @@ CUieFlexGrid* CConnectSetDlg::Grid() const {
 void CConnectSetDlg::Initialize() {
     // A window that works on the current connection (trace, position table):
     // changing the table under it needs the user's consent.
-    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::followsConnection) &&
+    if (AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::followsConnection) &&
         ShowMessageText(platform::resString(kTraceOrTableOpenId), QMessageBox::Yes | QMessageBox::No,
                         QMessageBox::Question) != QMessageBox::Yes) {
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -186,7 +186,7 @@ int CConnectSetDlg::StoreConnectionGrid() {
 
 void CConnectSetDlg::EditConnectionEntry() {
     // Windows that hold drives of the table: it must not change under them.
-    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
+    if (AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }
@@ -242,7 +242,7 @@ void CConnectSetDlg::RefreshConnectionState() {
 }
 
 void CConnectSetDlg::accept() {
-    if (theApp.IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
+    if (AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::blocksConnectionTable)) {
         ShowInfoMessage(kDriveWindowsOpenId);
         return;
     }

@@ -1,15 +1,15 @@
 #include "ConnectionCheck.h"
 
+#include "AppHost.h"
 #include "CheckedFormat.h"
 #include "Cindral.h"
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
+#include "ConnectionCheckHost.h"
 #include "DocTemplate.h"
 #include "DriveCommand.h"
 #include "LanguagePack.h"
-#include "MainFrame.h"
 #include "MessageBox.h"
-#include "TovrelApp.h"
 #include "WaitCursor.h"
 
 #include <QTimer>
@@ -63,7 +63,8 @@ int COncConnectionCheckManager::Check(int station, std::uint8_t* state) const {
     return 0;
 }
 
-CConnectionCheck::CConnectionCheck(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
+CConnectionCheck::CConnectionCheck(CConnectionCheckHost& frame)
+    : QObject(frame.CheckWindow()), m_frame(frame) {
     m_checkTimer = new QTimer(this);
     m_checkTimer->setSingleShot(true);
     connect(m_checkTimer, &QTimer::timeout, this, &CConnectionCheck::OnCheckTimer);
@@ -199,7 +200,7 @@ void CConnectionCheck::OnBlinkTimer() {
         if (m_visitedNow[i] && !m_previousAlarm[i] && m_alarm[i]) {
             // A new alarm: offered once, until the alarm has cleared again.
             m_previousAlarm[i] = true;
-            const CUieDocTemplate* monitor = theApp.FindTemplate(
+            const CUieDocTemplate* monitor = AppHost().FindTemplate(
                 [](const CUieDocTemplate& docTemplate) { return docTemplate.GetKind().showsDriveAlarms; });
             if (monitor) {
                 platform::MessageBoxRequest request;
@@ -207,11 +208,11 @@ void CConnectionCheck::OnBlinkTimer() {
                 request.icon = QMessageBox::Warning;
                 if (monitor->HasDocument()) {
                     request.text = formatEntry(kMonitorOpenAlarmId, m_currentEntry + 1);
-                    platform::showMessageBox(&m_frame, request);
+                    platform::showMessageBox(m_frame.CheckWindow(), request);
                 } else {
                     request.text = formatEntry(kOfferMonitorId, m_currentEntry + 1);
                     request.buttons = QMessageBox::Yes | QMessageBox::No;
-                    if (platform::showMessageBox(&m_frame, request) == QMessageBox::Yes)
+                    if (platform::showMessageBox(m_frame.CheckWindow(), request) == QMessageBox::Yes)
                         m_frame.OnCommand(monitor->GetKind().openCommand);
                 }
             }

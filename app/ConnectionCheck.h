@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-class CMainFrame;
+class CConnectionCheckHost;
 class QTimer;
 
 // The check's settings in the main configuration file.
@@ -45,7 +45,7 @@ public:
     static constexpr int kEntries = 32;
     static constexpr int kBlinkMs = 300;
 
-    explicit CConnectionCheck(CMainFrame& frame);
+    explicit CConnectionCheck(CConnectionCheckHost& frame);
     ~CConnectionCheck() override;
 
     COncConnectionCheckManager& Settings() { return m_settings; }
@@ -91,7 +91,7 @@ private:
     void TakeResult(const Result& result);
     void JoinWorker();
 
-    CMainFrame& m_frame;
+    CConnectionCheckHost& m_frame;
     COncConnectionCheckManager m_settings;
     QTimer* m_checkTimer = nullptr;
     QTimer* m_blinkTimer = nullptr;

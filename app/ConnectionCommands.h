@@ -4,6 +4,11 @@
 // and software reset (33045).
 #pragma once
 
-class CMainFrame;
+#include <functional>
+#include <utility>
+#include <vector>
 
-void InstallConnectionCommands(CMainFrame& frame);
+class QWidget;
+
+// The commands and what each runs; the dialogs open modally over `owner`.
+std::vector<std::pair<int, std::function<void()>>> MakeConnectionCommands(QWidget* owner);

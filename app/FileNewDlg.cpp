@@ -1,11 +1,11 @@
 #include "FileNewDlg.h"
 #include "ui_D10243.h"
 
+#include "AppHost.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
-#include "TovrelApp.h"
 
 #include <QPushButton>
 
@@ -52,10 +52,10 @@ int CUieFileNewDlg::Availability(int function, int servoType) const {
 void CUieFileNewDlg::FillTabs() {
     const QSignalBlocker block(m_ui->c11367);
     m_tabTypes.clear();
-    for (int i = 0; i < theApp.GetNumOfServo(); ++i) {
+    for (int i = 0; i < AppHost().GetNumOfServo(); ++i) {
         std::string name;
         int enabled = 0;
-        if (theApp.GetServoType(i, &name, &enabled) && enabled) {
+        if (AppHost().GetServoType(i, &name, &enabled) && enabled) {
             if (m_servoType < 0)
                 m_servoType = i;
             m_ui->c11367->addTab(QString::fromStdString(name));
@@ -83,7 +83,7 @@ void CUieFileNewDlg::FillFunctionList() {
         const int value = Availability(j, m_servoType);
         if (value == 0)
             continue;
-        const CUieDocTemplate* docTemplate = theApp.FindTemplate(
+        const CUieDocTemplate* docTemplate = AppHost().FindTemplate(
             [j](const CUieDocTemplate& candidate) { return candidate.GetKind().fileNewFunction == j; });
         if (!docTemplate)
             continue;

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AppHost.h"
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
@@ -13,88 +14,31 @@
 #include "MessageBox.h"
 #include "MessageHelpers.h"
 #include "RecentFiles.h"
-#include "TovrelApp.h"
 #include "View.h"
 #include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+
 namespace {
 const std::array<QColor, 4> kDefaultCellColors = {QColor(0x00, 0x00, 0x00), QColor(0xFF, 0x00, 0x00),
                                                   QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
 } // namespace
 
-int g_nNewDocStation = -1;
+QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 std::array<QColor, 4> g_clrCellColor = kDefaultCellColors;
 
 namespace {
-
-constexpr int kSeparator = 0;
-constexpr int kRecentFiles = -1; // place of the recent-file list in the File menu
-constexpr int kWindowList = -2;  // place of the window list in the Window menu
-
-struct MenuPopup {
-    const char* captionId;
-    std::initializer_list<int> items;
-};
-
-// The main menu, popup by popup: command ids, separators and the two lists.
-const MenuPopup kMainMenu[] = {
-    {"M10128.0",
-     {cmd::FileNew, cmd::FileOpen, cmd::FileClose, cmd::FileSave, cmd::FileSaveAs, kSeparator,
-      cmd::NewParamSetFromSource, cmd::NewPositionTableFromSource, kSeparator, cmd::FilePrint,
-      cmd::FilePrintPreview, cmd::FilePrintSetup, kSeparator, kRecentFiles, cmd::AppExit}},
-    {"M10128.1", {cmd::ViewToolbar, cmd::ViewStatusBar, cmd::ParamInfoWindow}},
-    {"M10128.2", {cmd::CommSettings, cmd::ConnectionTable, cmd::ConnectionCheck, cmd::ResetConnectionStates}},
-    {"M10128.3",
-     {cmd::DriveMonitor, cmd::TrialRun, cmd::MultiMonitor, cmd::RealTimeTrace, cmd::ScriptEditor}},
-    {"M10128.4", {cmd::ProtocolChange, cmd::SoftwareReset}},
-    {"M10128.5",
-     {cmd::WindowNew, cmd::WindowCascade, cmd::WindowTileHorz, cmd::WindowArrange, kSeparator, kWindowList}},
-    {"M10128.6", {cmd::AppAbout}},
-};
-
-// The toolbar: one image of bitmap 489 per button, in this order.
-const int kToolbar[] = {cmd::FileNew,
-                        cmd::FileOpen,
-                        cmd::FileSave,
-                        cmd::FilePrint,
-                        kSeparator,
-                        cmd::CommSettings,
-                        cmd::ConnectionTable,
-                        cmd::ConnectionCheck,
-                        kSeparator,
-                        cmd::NewParamSetFromSource,
-                        cmd::NewPositionTableFromSource,
-                        cmd::DriveMonitor,
-                        cmd::TrialRun,
-                        cmd::MultiMonitor,
-                        cmd::RealTimeTrace,
-                        cmd::ScriptEditor,
-                        kSeparator,
-                        cmd::AppAbout};
-
-// Commands whose item carries a check mark.
-bool isCheckable(int id) {
-    return id == cmd::ViewToolbar || id == cmd::ViewStatusBar || id == cmd::ConnectionCheck ||
-           id == cmd::ParamInfoWindow;
-}
 
 constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kReadyId = 57345;
@@ -103,12 +47,10 @@ constexpr unsigned kOtherDriveUseId = 14430;
 constexpr unsigned kFileNotFoundId = 14185;
 constexpr unsigned kBadExtensionId = 14137;
 constexpr unsigned kOpenFailedCaptionId = 14939;
-constexpr unsigned kToolbarTitleId = 10810;
-constexpr unsigned kInfoWindowFailedId = 14161;
 
 // The kind whose open command `id` is; null when no kind registered it.
 CUieDocTemplate* templateByCommand(int id) {
-    return theApp.FindTemplate(
+    return AppHost().FindTemplate(
         [id](const CUieDocTemplate& docTemplate) { return docTemplate.GetKind().openCommand == id; });
 }
 
@@ -138,8 +80,35 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     LoadCellColors();
 
-    // Window commands belong to the frame; the open commands of the kinds
-    // are found among the registered kinds (OnCmdMsg).
+    InstallWindowCommands();
+    InstallRecentFileCommands();
+    // Connections: the periodic check and the reset of the drives' states.
+    m_check = new CConnectionCheck(*this);
+    InstallConnectionCommands();
+    UpdateConnectionPane();
+    SetCommandHandler(
+        cmd::ParamInfoWindow, [this] { ToggleInfoWindow(); },
+        [this](CUieCmdUI& ui) { UpdateInfoWindowCommand(ui); });
+
+    // Toolbar buttons follow the active document as menus do when opened.
+    m_idleTimer = new QTimer(this);
+    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_idleTimer->start(250);
+
+    setAcceptDrops(true);
+    resize(800, 600);
+
+    // The message helpers reach the frame through these while it exists.
+    platform::FrameHooks hooks;
+    hooks.mainWindow = [this] { return this; };
+    hooks.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
+    hooks.refreshConnectionPane = [this] { UpdateConnectionPane(); };
+    platform::setFrameHooks(std::move(hooks));
+}
+
+void CMainFrame::InstallWindowCommands() {
+    // The open commands of the kinds are found among the registered kinds
+    // (OnCmdMsg).
     SetCommandHandler(
         cmd::WindowCascade, [this] { m_mdiArea->cascadeSubWindows(); },
         [this](CUieCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
@@ -164,6 +133,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     SetCommandHandler(
         cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this](CUieCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
+}
+
+void CMainFrame::InstallRecentFileCommands() {
     for (int i = 0; i < platform::RecentFiles::kSize; ++i) {
         SetCommandHandler(cmd::FileMru1 + i, [i] {
             const QStringList files = platform::RecentFiles::List();
@@ -171,17 +143,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
                 return;
             const QString path = files[i];
             // A listed file that no registered kind opens stays listed.
-            if (QFileInfo(path).isFile() && !theApp.FindTemplateForFile(path)) {
+            if (QFileInfo(path).isFile() && !AppHost().FindTemplateForFile(path)) {
                 ShowInfoMessage(kBadExtensionId);
                 return;
             }
-            if (!theApp.OpenDocumentFile(path))
+            if (!AppHost().OpenDocumentFile(path))
                 platform::RecentFiles::Remove(path);
         });
     }
+}
 
-    // Connections: the periodic check and the reset of the drives' states.
-    m_check = new CConnectionCheck(*this);
+void CMainFrame::InstallConnectionCommands() {
     SetCommandHandler(
         cmd::ConnectionCheck, [this] { m_check->Toggle(); },
         [this](CUieCmdUI& ui) { ui.SetCheck(m_check->Settings().IsEnabled() != 0); });
@@ -201,41 +173,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         if (rc != 0)
             ShowErrorCodeMessage(rc);
     });
-    // The trial run starts from connection states cleared in the list, then
-    // opens as its kind declares.
-    SetCommandHandler(
-        cmd::TrialRun,
-        [this] {
-            CConnectedSetData list;
-            if (list.readData() == 0) {
-                list.setnState();
-                if (const short rc = list.writeData(); rc != 0)
-                    ShowErrorCodeMessage(rc);
-            }
-            if (CUieDocTemplate* trial = templateByCommand(cmd::TrialRun))
-                OpenKindDocument(*trial);
-        },
-        [](CUieCmdUI& ui) { ui.Enable(templateByCommand(cmd::TrialRun) != nullptr); });
-    UpdateConnectionPane();
-    SetCommandHandler(
-        cmd::ParamInfoWindow, [this] { ToggleInfoWindow(); },
-        [this](CUieCmdUI& ui) { UpdateInfoWindowCommand(ui); });
-
-    // Toolbar buttons follow the active document as menus do when opened.
-    m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    m_idleTimer->start(250);
-
-    setAcceptDrops(true);
-    resize(800, 600);
-    InstallConnectionCommands(*this);
-
-    // The message helpers reach the frame through these while it exists.
-    platform::FrameHooks hooks;
-    hooks.mainWindow = [this] { return this; };
-    hooks.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
-    hooks.refreshConnectionPane = [this] { UpdateConnectionPane(); };
-    platform::setFrameHooks(std::move(hooks));
+    for (auto& [id, handler] : MakeConnectionCommands(this))
+        SetCommandHandler(id, std::move(handler));
 }
 
 CMainFrame::~CMainFrame() {
@@ -262,140 +201,6 @@ void CMainFrame::BuildStatusBar() {
             bar->showMessage(platform::resString(kReadyId));
     });
     bar->showMessage(platform::resString(kReadyId));
-}
-
-QAction* CMainFrame::MakeAction(int id) {
-    if (auto it = m_actions.find(id); it != m_actions.end())
-        return it->second;
-    // "Text\tCtrl+N": the part after the tab is the key that runs the command.
-    const QString caption = platform::resString(QStringLiteral("M%1").arg(id));
-    auto* action = new QAction(caption.section(QLatin1Char('\t'), 0, 0), this);
-    if (const QString keys = caption.section(QLatin1Char('\t'), 1, 1); !keys.isEmpty())
-        action->setShortcut(QKeySequence(keys));
-    action->setData(id);
-    action->setObjectName(QStringLiteral("M%1").arg(id));
-    // A command's prompt reads "status text\ntool tip". A string of the same
-    // id without that shape is a message of another window, not a prompt.
-    QString prompt = platform::resString(static_cast<unsigned>(id));
-    if (!prompt.contains(QLatin1Char('\n')))
-        prompt.clear();
-    action->setStatusTip(prompt.section(QLatin1Char('\n'), 0, 0));
-    const QString tip = prompt.section(QLatin1Char('\n'), 1, 1);
-    action->setToolTip(tip.isEmpty() ? action->text().remove(QLatin1Char('&')) : tip);
-    action->setCheckable(isCheckable(id));
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-    m_actions[id] = action;
-    return action;
-}
-
-QMenu* CMainFrame::AddPopup(const QString& captionId, QAction* before) {
-    auto* menu = new QMenu(platform::resString(captionId), this);
-    menu->setObjectName(captionId);
-    menuBar()->insertMenu(before, menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        if (menu == m_recentMenu)
-            FillRecentFileMenu();
-        if (menu == m_windowMenu)
-            FillWindowMenu();
-        UpdateCommandStates();
-    });
-    return menu;
-}
-
-void CMainFrame::BuildMenus() {
-    for (const MenuPopup& popup : kMainMenu) {
-        QMenu* menu = AddPopup(QString::fromLatin1(popup.captionId), nullptr);
-        for (int id : popup.items) {
-            if (id == kSeparator) {
-                menu->addSeparator();
-            } else if (id == kRecentFiles) {
-                // The list goes between the separator before it and this one.
-                m_recentMenu = menu;
-                m_recentAnchor = menu->addSeparator();
-            } else if (id == kWindowList) {
-                m_windowMenu = menu;
-            } else {
-                menu->addAction(MakeAction(id));
-            }
-        }
-    }
-}
-
-void CMainFrame::ShowKindMenus() {
-    const CUieView* view = GetActiveView();
-    const CUieDocument* document = view ? view->GetDocument() : nullptr;
-    const CUieDocTemplate* active = document ? document->GetDocTemplate() : nullptr;
-    for (const auto& docTemplate : theApp.GetDocTemplates()) {
-        const CUieDocMenu& declared = docTemplate->GetKind().menu;
-        if (declared.captionId.isEmpty())
-            continue;
-        // Built the first time it is needed, so a kind registered after the
-        // frame has its menu too; it stands before the Window menu.
-        QMenu*& menu = m_kindMenus[docTemplate->ResourceId()];
-        if (!menu) {
-            menu = AddPopup(declared.captionId, m_windowMenu ? m_windowMenu->menuAction() : nullptr);
-            for (int id : declared.commands) {
-                if (id == CUieDocMenu::kSeparator)
-                    menu->addSeparator();
-                else
-                    menu->addAction(MakeAction(id));
-            }
-        }
-        menu->menuAction()->setVisible(docTemplate.get() == active);
-    }
-}
-
-void CMainFrame::FillRecentFileMenu() {
-    for (QAction* action : m_recentMenu->actions())
-        if (action->property("recent").toBool())
-            m_recentMenu->removeAction(action), action->deleteLater();
-    QAction* before = m_recentAnchor;
-    const QStringList files = platform::RecentFiles::List();
-    for (int i = 0; i < files.size(); ++i) {
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()),
-                                   m_recentMenu);
-        action->setProperty("recent", true);
-        action->setStatusTip(files[i]);
-        const int id = cmd::FileMru1 + i;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        m_recentMenu->insertAction(before, action);
-    }
-}
-
-void CMainFrame::FillWindowMenu() {
-    for (QAction* action : m_windowMenu->actions())
-        if (action->property("window").toBool())
-            m_windowMenu->removeAction(action), action->deleteLater();
-    const auto windows = m_mdiArea->subWindowList();
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow* window = windows[i];
-        auto* action =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()), m_windowMenu);
-        action->setProperty("window", true);
-        action->setCheckable(true);
-        action->setChecked(window == m_mdiArea->activeSubWindow());
-        connect(action, &QAction::triggered, this, [this, window] { m_mdiArea->setActiveSubWindow(window); });
-        m_windowMenu->addAction(action);
-    }
-}
-
-void CMainFrame::BuildToolbar() {
-    m_toolBar = addToolBar(platform::resString(kToolbarTitleId));
-    m_toolBar->setObjectName(QStringLiteral("c10128"));
-    m_toolBar->setIconSize(QSize(24, 24));
-    const QPixmap strip(QStringLiteral(":/bitmaps/489.png"));
-    int image = 0;
-    for (int id : kToolbar) {
-        if (id == kSeparator) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        QAction* action = MakeAction(id);
-        if (!strip.isNull())
-            action->setIcon(QIcon(strip.copy(24 * image, 0, 24, 24)));
-        ++image;
-        m_toolBar->addAction(action);
-    }
 }
 
 void CMainFrame::LoadCellColors() {
@@ -438,6 +243,8 @@ bool CMainFrame::OnCmdMsg(int id) {
         CUieDocTemplate* docTemplate = templateByCommand(id);
         if (!docTemplate)
             return false;
+        if (const auto& beforeOpen = docTemplate->GetKind().beforeOpenCommand)
+            beforeOpen();
         OpenKindDocument(*docTemplate);
         return true;
     }
@@ -503,11 +310,11 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 bool CMainFrame::IsTrialRunDocOpen() const {
-    return theApp.IsDocumentOpen(&CUieDocTemplate::Kind::pausesConnectionCheck);
+    return AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::pausesConnectionCheck);
 }
 
 bool CMainFrame::ConfirmOtherDriveUse(const CUieDocument* asking) {
-    const bool busy = theApp.IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives, asking);
+    const bool busy = AppHost().IsDocumentOpen(&CUieDocTemplate::Kind::usesDrives, asking);
     if (!busy && ReadMainIniInt("Connect", "ConnectionCheck", 0) == 0)
         return true;
     platform::MessageBoxRequest request;
@@ -532,7 +339,7 @@ int CMainFrame::SuspendConnectionCheck(bool suspend, std::function<void()> whenI
 }
 
 int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request) {
-    CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension);
+    CUieDocTemplate* docTemplate = AppHost().FindTemplateByExt(extension);
     if (!docTemplate || g_nNewDocStation >= 0)
         return -20;
     const CNewDocScope scope(station, std::move(request));
@@ -551,85 +358,6 @@ void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
         return;
     }
     docTemplate.OpenDocumentFile(QString(), true);
-}
-
-void CMainFrame::RestoreWindowPlacement(bool startMaximized) {
-    const int zoomed = ReadMainIniInt("Window", "MainWndZoomed", 0);
-    const int x = ReadMainIniInt("Window", "MainWndX", -1);
-    const int y = ReadMainIniInt("Window", "MainWndY", -1);
-    const int w = ReadMainIniInt("Window", "MainWndW", 800);
-    const int h = ReadMainIniInt("Window", "MainWndH", 600);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-    if (zoomed != 0 || startMaximized) {
-        showMaximized();
-        return;
-    }
-    if (x >= 0 && y >= 0 && x < size.width() - 50 && y < size.height() - 50 && w >= 100 && h >= 100) {
-        move(x, y);
-        resize(w, h);
-    } else if (screen) {
-        // No usable placement: the desktop's usual first size for a main
-        // window, three quarters of the free screen, so the document windows
-        // that open at three quarters of the frame show their whole page.
-        const QRect free = screen->availableGeometry();
-        resize(free.width() * 3 / 4, free.height() * 3 / 4);
-        move(free.topLeft() + QPoint(free.width() / 8, free.height() / 8));
-    }
-    show();
-}
-
-void CMainFrame::StoreWindowPlacement() {
-    if (isMaximized()) {
-        WriteMainIniInt("Window", "MainWndZoomed", 1);
-        return;
-    }
-    // The position of the window's frame and the size inside it, as move()
-    // and resize() take them back.
-    WriteMainIniInt("Window", "MainWndZoomed", 0);
-    WriteMainIniInt("Window", "MainWndX", pos().x());
-    WriteMainIniInt("Window", "MainWndY", pos().y());
-    WriteMainIniInt("Window", "MainWndW", width());
-    WriteMainIniInt("Window", "MainWndH", height());
-}
-
-void CMainFrame::SetInfoWindowKind(CInfoWindowKind kind) {
-    m_infoWindowKind = std::move(kind);
-}
-
-QWidget* CMainFrame::GetInfoWindow() {
-    if (m_infoWindow || !m_infoWindowKind)
-        return m_infoWindow;
-    m_infoWindow = m_infoWindowKind.create(this);
-    if (!m_infoWindow) {
-        ShowInfoMessage(kInfoWindowFailedId);
-        return nullptr;
-    }
-    if (m_infoWindowKind.saveRestorePlacement)
-        m_infoWindowKind.saveRestorePlacement(m_infoWindow, false);
-    return m_infoWindow;
-}
-
-void CMainFrame::ToggleInfoWindow() {
-    QWidget* window = GetInfoWindow();
-    if (!window)
-        return;
-    window->setVisible(!window->isVisible());
-    UpdateCommandStates();
-}
-
-void CMainFrame::UpdateInfoWindowCommand(CUieCmdUI& ui) {
-    // Only a window that exists can be visible; none is made to answer this.
-    const bool visible = m_infoWindow && m_infoWindow->isVisible();
-    ui.SetCheck(visible);
-    if (visible) {
-        ui.Enable(true);
-        return;
-    }
-    const CUieView* view = GetActiveView();
-    const CUieDocument* document = view ? view->GetDocument() : nullptr;
-    ui.Enable(m_infoWindowKind && m_infoWindowKind.servesDocument && document &&
-              m_infoWindowKind.servesDocument(*document));
 }
 
 void CMainFrame::UpdateConnectionPane() {
@@ -694,7 +422,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     // Every document may keep the program open to save its changes.
-    for (const auto& docTemplate : theApp.GetDocTemplates())
+    for (const auto& docTemplate : AppHost().GetDocTemplates())
         for (CUieDocument* document : docTemplate->GetDocuments())
             if (!document->SaveModified()) {
                 m_closeSuspendedCheck = false;
@@ -703,33 +431,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                 return;
             }
     m_check->Stop();
-    for (const auto& docTemplate : theApp.GetDocTemplates())
+    for (const auto& docTemplate : AppHost().GetDocTemplates())
         docTemplate->CloseAllDocuments();
     m_idleTimer->stop();
     event->accept();
-}
-
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event) {
-    const auto urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    // Opened after the drop has finished, so that messages do not block the
-    // drag source.
-    QStringList files;
-    for (const QUrl& url : urls)
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    QMetaObject::invokeMethod(
-        this,
-        [this, files] {
-            for (const QString& file : files)
-                theApp.OpenChosenFile(file);
-        },
-        Qt::QueuedConnection);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include "BmpBack.h"
+#include "ChildFrameHost.h"
 #include "CommandTarget.h"
+#include "ConnectionCheckHost.h"
 #include "InfoWindowKind.h"
 #include "NewDocScope.h"
 
@@ -31,13 +33,15 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-// The station a new document is to be read from; -1: built offline. Set only
-// for the time of one template open (CNewDocScope).
-extern int g_nNewDocStation;
+// Background of the views that host sheets and pages.
+extern QColor g_clrViewBack;
 // Grid cell colours "Normal", "Error", "Modified", "Reserved".
 extern std::array<QColor, 4> g_clrCellColor;
 
-class CMainFrame : public QMainWindow, public CUieCmdTarget {
+class CMainFrame : public QMainWindow,
+                   public CUieCmdTarget,
+                   public CChildFrameHost,
+                   public CConnectionCheckHost {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -53,7 +57,8 @@ public:
     void SetCommandHandler(int id, Handler handler, UpdateHandler update = {});
 
     // Runs command `id` along the route; false when nothing took it.
-    bool OnCommand(int id);
+    bool OnCommand(int id) override;
+    QWidget* CheckWindow() override { return this; }
     // Runs command `id` once the event loop gets to it.
     void PostCommand(int id);
     // The state of command `id` along the route.
@@ -73,12 +78,12 @@ public:
     // once no check uses the bus (at once when none does). Every suspend is
     // ended by one resume; the check runs again when all have been.
     int SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle = {});
-    bool IsConnectionCheckAllowed() const { return m_checkAllowed.load(); }
+    bool IsConnectionCheckAllowed() const override { return m_checkAllowed.load(); }
     // A new document of the kind of `extension`, read from `station` with
     // the settings of `request`; 0 when a document was made, -20 when not.
     int OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request = {});
     // True while a document that holds a drive under the PC's command is open.
-    bool IsTrialRunDocOpen() const;
+    bool IsTrialRunDocOpen() const override;
     // The request of the new document being opened; empty outside an open.
     const NewDocRequest& GetNewDocRequest() const { return CNewDocScope::Current(); }
 
@@ -96,14 +101,14 @@ public:
     QWidget* GetInfoWindow();
 
     // Writes the current connection entry and its state into status pane 2.
-    void UpdateConnectionPane();
+    void UpdateConnectionPane() override;
     CConnectionCheck& ConnectionCheck() { return *m_check; }
 
     // The caption: the program's name, then the active document's title
     // while its window is not maximised (a maximised one shows it itself).
-    void OnUpdateFrameTitle();
+    void OnUpdateFrameTitle() override;
 
-    void SetPaneText(int pane, const QString& text);
+    void SetPaneText(int pane, const QString& text) override;
     QString GetPaneText(int pane) const;
 
 signals:
@@ -117,6 +122,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The frame's own commands, by topic.
+    void InstallWindowCommands();
+    void InstallRecentFileCommands();
+    // The connection check's switch, the reset of the drives' states and the
+    // connection dialogs.
+    void InstallConnectionCommands();
     void BuildMenus();
     // A popup of the menu bar with the caption of pack id `captionId`, placed
     // before `before` (at the end when null).

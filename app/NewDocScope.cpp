@@ -1,6 +1,6 @@
 #include "NewDocScope.h"
 
-#include "MainFrame.h"
+int g_nNewDocStation = -1;
 
 namespace {
 // Opens happen on the GUI thread only; scopes nest as the opens do.

@@ -8,6 +8,10 @@
 #include <array>
 #include <string>
 
+// The station a new document is to be read from; -1: built offline. Set only
+// for the time of one template open (CNewDocScope).
+extern int g_nNewDocStation;
+
 // The settings a new parameter set takes over.
 struct NewDocRequest {
     std::array<int, 30> optionFlags{};

@@ -36,7 +36,6 @@
 
 bool g_bParaAuthority1 = false;
 bool g_bParaAuthority2 = false;
-QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 
 CTovrelApp theApp;
 
@@ -73,8 +72,17 @@ QString fileNotOpenedText(const QString& path) {
 }
 } // namespace
 
-CTovrelApp::CTovrelApp() = default;
-CTovrelApp::~CTovrelApp() = default;
+CTovrelApp::CTovrelApp() {
+    SetAppHost(this);
+}
+
+CTovrelApp::~CTovrelApp() {
+    SetAppHost(nullptr);
+}
+
+CConnectionCheck* CTovrelApp::MainConnectionCheck() const {
+    return m_pMainWnd ? &m_pMainWnd->ConnectionCheck() : nullptr;
+}
 
 bool CTovrelApp::InitInstance(const QStringList& arguments) {
     ResetProgramState();

@@ -3,6 +3,7 @@
 // of the file being opened or created, the data folder, the servo types).
 #pragma once
 
+#include "AppHost.h"
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "MainFrame.h"
@@ -22,10 +23,7 @@
 class CUieDocument;
 class QTranslator;
 
-// Background of the views that host sheets and pages.
-extern QColor g_clrViewBack;
-
-class CTovrelApp {
+class CTovrelApp : public CAppHost {
 public:
     static constexpr std::size_t kTransferBufferSize = 5'250'000;
     static constexpr int kMaxServoTypes = ::kMaxServoTypes;
@@ -47,35 +45,38 @@ public:
     void SetFileKind(int kind) { m_nFileKind = kind; }
     std::string GetDataFolder(std::string& out);
     void SetDataFolder(const std::string& folder);
-    int GetNumOfServo() const { return m_nNumOfServo; }
+    int GetNumOfServo() const override { return m_nNumOfServo; }
     // 1 with the name and enable flag of servo type `index`; 0 for an index
     // outside 0 .. count-1.
-    int GetServoType(int index, std::string* name, int* enabled) const;
+    int GetServoType(int index, std::string* name, int* enabled) const override;
     void LoadServoTypes();
     int ReadTrialRunEnable();
-    int GetConnectTarget() const { return m_nConnectTarget; }
+    int GetConnectTarget() const override { return m_nConnectTarget; }
     const std::string& GetResDllName() const { return m_strResDllName; }
     bool IsTrialRunEnabled() const { return m_bTrialRunEnable != 0; }
 
     // Document kinds, in the order they were added.
     void AddDocTemplate(std::unique_ptr<CUieDocTemplate> docTemplate);
-    const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const { return m_templates; }
-    CUieDocTemplate* FindTemplateByExt(const QString& extension) const;
+    const std::vector<std::unique_ptr<CUieDocTemplate>>& GetDocTemplates() const override {
+        return m_templates;
+    }
+    CUieDocTemplate* FindTemplateByExt(const QString& extension) const override;
     // The first kind, in the order added, that `test` accepts; null when none does.
-    CUieDocTemplate* FindTemplate(const std::function<bool(const CUieDocTemplate&)>& test) const;
+    CUieDocTemplate* FindTemplate(const std::function<bool(const CUieDocTemplate&)>& test) const override;
     // The kind that opens the file at `path` by its extension; null when no kind claims it.
-    CUieDocTemplate* FindTemplateForFile(const QString& path) const;
+    CUieDocTemplate* FindTemplateForFile(const QString& path) const override;
     // True when a document other than `except` is open whose kind has `trait`.
-    bool IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDocument* except = nullptr) const;
+    bool IsDocumentOpen(bool CUieDocTemplate::Kind::*trait,
+                        const CUieDocument* except = nullptr) const override;
     // Opens a file as a document of its kind; a kind that reloads on open
     // keeps one document, which loads the file instead. Null when nothing
     // opened; silent when no kind claims the file. `userTold` then says
     // whether a box told the user why (a missing file, or a file its
     // document could not read).
-    CUieDocument* OpenDocumentFile(const QString& path, bool* userTold = nullptr);
+    CUieDocument* OpenDocumentFile(const QString& path, bool* userTold = nullptr) override;
     // Opens a file the user chose (File Open, a drop): when it does not open,
     // the user sees one box that names the file.
-    CUieDocument* OpenChosenFile(const QString& path);
+    CUieDocument* OpenChosenFile(const QString& path) override;
     // Asks for a file of the kind of `extension` (empty: any kind that opens
     // files) and opens it.
     void OpenFileWithDialog(const QString& extension);
@@ -97,6 +98,7 @@ public:
     }
 
     CMainFrame* GetMainWnd() const { return m_pMainWnd; }
+    CConnectionCheck* MainConnectionCheck() const override;
 
     void OnAppAbout();
 

@@ -1,7 +1,6 @@
 #include "ParaSetModel.h"
 
 #include "ModelNumber.h"
-#include "ParaSet.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
 #include "ValueFormat.h"
@@ -137,9 +136,7 @@ ModelRef ModelByText(int series, const std::string& text) {
 }
 
 std::string RomTextOf(const ModelDef& model) {
-    char prefix[260] = {};
-    getLibString(3000, prefix);
-    std::string text = std::string(prefix) + "-";
+    std::string text = std::string(kRomPrefix) + "-";
     if (model.series == 0 || model.series == 1) {
         char code[16];
         std::snprintf(code, sizeof code, "%04d", static_cast<int>(model.code % 10000));

@@ -37,6 +37,8 @@ ModelRef ModelOfSet(const SPrdPara_Data* set);
 // `series` (< 0: any).
 ModelRef ModelByText(int series, const std::string& text);
 
+// The prefix of every ROM text (the library's text 3000, getLibString).
+inline constexpr char kRomPrefix[] = "ROM";
 // The ROM text of a model (getKindName flag 1).
 std::string RomTextOf(const ModelDef& model);
 

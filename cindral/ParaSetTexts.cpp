@@ -62,7 +62,7 @@ short getModelListItem(int i, int modelNumber, char* text) {
 short getLibString(int id, char* text) {
     if (!text || id != kRomPrefixId)
         return kInvalidRequest;
-    CopyToBuffer("ROM", text, kTextBytes);
+    CopyToBuffer(kRomPrefix, text, kTextBytes);
     return kOk;
 }
 

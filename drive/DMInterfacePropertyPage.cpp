@@ -1,7 +1,7 @@
 #include "DMInterfacePropertyPage.h"
 
-#include "DriveMonitorPropSheet.h"
 #include "GetInverterData.h"
+#include "MonitorPageHost.h"
 #include "WaitCursor.h"
 
 #include <QPointer>
@@ -11,8 +11,7 @@ constexpr int kStateReady = 2;
 constexpr int kStateSilent = 1;
 } // namespace
 
-CDMInterfacePropertyPage::CDMInterfacePropertyPage(CDriveMonitorPropSheet* owner, int templateId,
-                                                   QWidget* parent)
+CDMInterfacePropertyPage::CDMInterfacePropertyPage(CMonitorPageHost* owner, int templateId, QWidget* parent)
     : QWidget(parent), m_owner(owner), m_templateId(templateId) {}
 
 CDMInterfacePropertyPage::~CDMInterfacePropertyPage() = default;

@@ -16,17 +16,17 @@
 #include <memory>
 #include <utility>
 
-class CDriveMonitorPropSheet;
 class CGetInverterData;
+class CMonitorPageHost;
 
 class CDMInterfacePropertyPage : public QWidget {
     Q_OBJECT
 public:
     // `templateId` is the page's dialog template; its tab shows windowTitle().
-    CDMInterfacePropertyPage(CDriveMonitorPropSheet* owner, int templateId, QWidget* parent = nullptr);
+    CDMInterfacePropertyPage(CMonitorPageHost* owner, int templateId, QWidget* parent = nullptr);
     ~CDMInterfacePropertyPage() override;
 
-    CDriveMonitorPropSheet* Owner() const { return m_owner; }
+    CMonitorPageHost* Owner() const { return m_owner; }
     int TemplateId() const { return m_templateId; }
 
     // Refresh results, as the sheet's status text shows them.
@@ -100,7 +100,7 @@ protected:
     void RequestRefreshNow();
 
 private:
-    CDriveMonitorPropSheet* m_owner;
+    CMonitorPageHost* m_owner;
     int m_templateId;
     bool m_commandRunning = false;
 };

@@ -42,7 +42,7 @@ QString Utf8(const char* text) {
 
 } // namespace
 
-CDriveBreakDownMntPage::CDriveBreakDownMntPage(CDriveMonitorPropSheet* owner, QWidget* parent)
+CDriveBreakDownMntPage::CDriveBreakDownMntPage(CMonitorPageHost* owner, QWidget* parent)
     : CDMInterfacePropertyPage(owner, kTemplateId, parent), m_ui(std::make_unique<Ui::D12290>()) {
     m_ui->setupUi(this);
     connect(m_ui->c11029, &CUieFlexGrid::RowColChange, this, &CDriveBreakDownMntPage::ShowDetail);

@@ -26,7 +26,7 @@ public:
     // The detail panel's fields in their control order.
     static constexpr int kDetailFields = 12;
 
-    explicit CDriveBreakDownMntPage(CDriveMonitorPropSheet* owner, QWidget* parent = nullptr);
+    explicit CDriveBreakDownMntPage(CMonitorPageHost* owner, QWidget* parent = nullptr);
     ~CDriveBreakDownMntPage() override;
 
     void SetDriveType(int driveType) override;

@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-CDriveDTMntPage::CDriveDTMntPage(CDriveMonitorPropSheet* owner)
+CDriveDTMntPage::CDriveDTMntPage(CMonitorPageHost* owner)
     : CDMInterfacePropertyPage(owner, 511), m_ui(std::make_unique<Ui::D511>()) {
     m_ui->setupUi(this);
     connect(m_ui->c3005, &QPushButton::clicked, this, &CDriveDTMntPage::OnWriteP124);

@@ -15,7 +15,7 @@ class D511;
 class CDriveDTMntPage : public CDMInterfacePropertyPage {
     Q_OBJECT
 public:
-    explicit CDriveDTMntPage(CDriveMonitorPropSheet* owner);
+    explicit CDriveDTMntPage(CMonitorPageHost* owner);
     ~CDriveDTMntPage() override;
 
     void SetDriveType(int driveType) override { m_holder.SetDriveType(driveType); }

@@ -10,7 +10,7 @@ constexpr unsigned kStopQuestionId = 15051;
 constexpr unsigned kWriteFailedId = 15052;
 } // namespace
 
-CDriveDampingMntPage::CDriveDampingMntPage(CDriveMonitorPropSheet* owner)
+CDriveDampingMntPage::CDriveDampingMntPage(CMonitorPageHost* owner)
     : CDMInterfacePropertyPage(owner, 520), m_ui(std::make_unique<Ui::D520>()) {
     m_ui->setupUi(this);
     connect(m_ui->c2988, &QPushButton::clicked, this, [this] { OnLearning(kStartQuestionId, 1); });

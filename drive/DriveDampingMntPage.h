@@ -15,7 +15,7 @@ class D520;
 class CDriveDampingMntPage : public CDMInterfacePropertyPage {
     Q_OBJECT
 public:
-    explicit CDriveDampingMntPage(CDriveMonitorPropSheet* owner);
+    explicit CDriveDampingMntPage(CMonitorPageHost* owner);
     ~CDriveDampingMntPage() override;
 
     // The step names are read for the type stored when they are first loaded.

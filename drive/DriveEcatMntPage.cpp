@@ -37,7 +37,7 @@ struct ObjectAddress {
 };
 } // namespace
 
-CDriveEcatMntPage::CDriveEcatMntPage(CDriveMonitorPropSheet* owner)
+CDriveEcatMntPage::CDriveEcatMntPage(CMonitorPageHost* owner)
     : CDMInterfacePropertyPage(owner, 605), m_ui(std::make_unique<Ui::D605>()) {
     m_ui->setupUi(this);
     connect(m_ui->c2986, &QPushButton::clicked, this, &CDriveEcatMntPage::OnReadObject);

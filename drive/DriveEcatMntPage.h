@@ -18,7 +18,7 @@ class D605;
 class CDriveEcatMntPage : public CDMInterfacePropertyPage {
     Q_OBJECT
 public:
-    explicit CDriveEcatMntPage(CDriveMonitorPropSheet* owner);
+    explicit CDriveEcatMntPage(CMonitorPageHost* owner);
     ~CDriveEcatMntPage() override;
 
     void SetDriveType(int driveType) override;

@@ -18,7 +18,7 @@ const IORowControlIds kOutputs[] = {
 };
 } // namespace
 
-CCDriveIOMntPage::CCDriveIOMntPage(CDriveMonitorPropSheet* owner)
+CCDriveIOMntPage::CCDriveIOMntPage(CMonitorPageHost* owner)
     : CDMInterfacePropertyPage(owner, 30732), m_ui(std::make_unique<Ui::D30732>()) {
     m_ui->setupUi(this);
     m_inputs = FindIORowLabels(this, {std::begin(kInputs), std::end(kInputs)});

@@ -16,7 +16,7 @@ class D30732;
 class CCDriveIOMntPage : public CDMInterfacePropertyPage {
     Q_OBJECT
 public:
-    explicit CCDriveIOMntPage(CDriveMonitorPropSheet* owner);
+    explicit CCDriveIOMntPage(CMonitorPageHost* owner);
     ~CCDriveIOMntPage() override;
 
     void SetDriveType(int driveType) override;

@@ -2,7 +2,7 @@
 
 #include "ui_D12288.h"
 
-CDriveIOMntPage::CDriveIOMntPage(CDriveMonitorPropSheet* owner)
+CDriveIOMntPage::CDriveIOMntPage(CMonitorPageHost* owner)
     : CDMInterfacePropertyPage(owner, 12288), m_ui(std::make_unique<Ui::D12288>()) {
     m_ui->setupUi(this);
     std::vector<IORowControlIds> inputs;

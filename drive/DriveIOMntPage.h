@@ -16,7 +16,7 @@ class D12288;
 class CDriveIOMntPage : public CDMInterfacePropertyPage {
     Q_OBJECT
 public:
-    explicit CDriveIOMntPage(CDriveMonitorPropSheet* owner);
+    explicit CDriveIOMntPage(CMonitorPageHost* owner);
     ~CDriveIOMntPage() override;
 
     void SetDriveType(int driveType) override;

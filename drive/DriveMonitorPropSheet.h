@@ -6,6 +6,7 @@
 // its largest page.
 #pragma once
 
+#include "MonitorPageHost.h"
 #include "MonitorPages.h"
 #include "PollCycle.h"
 
@@ -23,7 +24,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 
-class CDriveMonitorPropSheet : public QWidget {
+class CDriveMonitorPropSheet : public QWidget, public CMonitorPageHost {
     Q_OBJECT
 public:
     static constexpr int kPages = 6;
@@ -44,18 +45,18 @@ public:
     void CreateMonitor(int periodMs = kPollPeriodMs);
 
     // The current entry (1..32, 0 before the fill chose one).
-    int GetConnNo() const;
+    int GetConnNo() const override;
     // The station / state of `entry`; 0 when it cannot be read.
-    int GetEntryStation(int entry) const;
+    int GetEntryStation(int entry) const override;
     int GetEntryState(int entry) const;
     // The status text is written only while this is nonzero (1 at first).
-    void SetStatusEnabled(int enabled) { m_statusEnabled = enabled; }
+    void SetStatusEnabled(int enabled) override { m_statusEnabled = enabled; }
     int IsStatusEnabled() const { return m_statusEnabled; }
     // Whether a poll worker runs.
     bool IsWorkerRunning() const;
 
     CDMInterfacePropertyPage* Page(int index) const;
-    CDMInterfacePropertyPage* ActivePage() const;
+    CDMInterfacePropertyPage* ActivePage() const override;
     QTabWidget* Tabs() const { return m_tabs; }
     QLabel* StatusText() const { return m_status; }
     QComboBox* ConnectionCombo() const { return m_combo; }
@@ -64,7 +65,7 @@ public:
     CUiePollCycle& PollCycle() const { return *m_poll; }
 
     // A poll of the active page now, or right after the one under way.
-    void PollNow();
+    void PollNow() override;
     // The deferred close: false while a poll runs (one wait cursor;
     // `closeAgain` runs once it ended).
     bool CanClose(std::function<void()> closeAgain);

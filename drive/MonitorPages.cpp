@@ -7,7 +7,7 @@
 #include "DriveIO16x16MntPage.h"
 #include "DriveIOMntPage.h"
 
-MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner) {
+MonitorPageList CreateMonitorPages(CMonitorPageHost* owner) {
     // The six pages in tab order.
     return {
         new CDriveIOMntPage(owner),        new CCDriveIOMntPage(owner),     new CDriveDTMntPage(owner),

@@ -5,10 +5,10 @@
 #include <functional>
 
 class CDMInterfacePropertyPage;
-class CDriveMonitorPropSheet;
+class CMonitorPageHost;
 
 using MonitorPageList = std::array<CDMInterfacePropertyPage*, 6>;
 // Makes the pages of `owner`, which takes them.
-using MonitorPageFactory = std::function<MonitorPageList(CDriveMonitorPropSheet* owner)>;
+using MonitorPageFactory = std::function<MonitorPageList(CMonitorPageHost* owner)>;
 
-MonitorPageList CreateMonitorPages(CDriveMonitorPropSheet* owner);
+MonitorPageList CreateMonitorPages(CMonitorPageHost* owner);

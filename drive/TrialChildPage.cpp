@@ -3,7 +3,7 @@
 #include "FormsToggleButton.h"
 #include "MessageHelpers.h"
 #include "TrialData.h"
-#include "TrialPage.h"
+#include "TrialPageHost.h"
 #include "WaitCursor.h"
 
 namespace {

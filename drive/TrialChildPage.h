@@ -11,7 +11,7 @@
 #include <functional>
 
 class CGetTrialData;
-class CTrialPage;
+class CTrialPageHost;
 class CUieFormsToggleButton;
 
 class CTrialChildPage : public QWidget {
@@ -20,8 +20,8 @@ public:
     explicit CTrialChildPage(QWidget* parent = nullptr);
     ~CTrialChildPage() override;
 
-    void SetOwner(CTrialPage* owner) { m_owner = owner; }
-    CTrialPage* Owner() const { return m_owner; }
+    void SetOwner(CTrialPageHost* owner) { m_owner = owner; }
+    CTrialPageHost* Owner() const { return m_owner; }
 
     // The station of the entry the owning window shows; 0 when it shows none.
     // Polls, commands and parameter accesses all go to this one station.
@@ -89,6 +89,6 @@ private:
     // Opens the shown station, runs `access` and closes it again.
     short WithOpenStation(CGetTrialData& data, const std::function<short(int station)>& access) const;
 
-    CTrialPage* m_owner = nullptr;
+    CTrialPageHost* m_owner = nullptr;
     TrialPollData m_lastPoll;
 };

@@ -1,7 +1,9 @@
 #include "TrialDocTemplate.h"
 
 #include "CommandIds.h"
+#include "ConnectedSetData.h"
 #include "DocTemplate.h"
+#include "MessageHelpers.h"
 #include "TrialDoc.h"
 #include "TrialView.h"
 
@@ -14,6 +16,15 @@ std::unique_ptr<CUieDocTemplate> MakeTrialDocTemplate() {
     // The drive is under the PC's command while the window is open.
     kind.pausesConnectionCheck = true;
     kind.openCommand = cmd::TrialRun;
+    // The trial run starts from connection states cleared in the list.
+    kind.beforeOpenCommand = [] {
+        CConnectedSetData list;
+        if (list.readData() == 0) {
+            list.setnState();
+            if (const short rc = list.writeData(); rc != 0)
+                ShowErrorCodeMessage(rc);
+        }
+    };
     kind.framesFitView = true;
     return std::make_unique<CUieDocTemplate>(
         doc::Trial, [] { return std::make_unique<CTrialDoc>(); },

@@ -1,6 +1,6 @@
 #include "TrialEasyTuneParaSetDlg.h"
 
-#include "TrialEasyTunningDlg.h"
+#include "TuningParameterHost.h"
 #include "ui_D542.h"
 
 namespace {
@@ -8,7 +8,7 @@ namespace {
 constexpr int kModeWithTimes = 2;
 } // namespace
 
-CTrialEasyTuneParaSetDlg::CTrialEasyTuneParaSetDlg(int tuningMode, const CTrialEasyTunningDlg& page,
+CTrialEasyTuneParaSetDlg::CTrialEasyTuneParaSetDlg(int tuningMode, const CTuningParameterHost& page,
                                                    QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::D542>()), m_page(page), m_mode(tuningMode) {
     m_ui->setupUi(this);

@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-class CTrialEasyTunningDlg;
+class CTuningParameterHost;
 class QLineEdit;
 
 namespace Ui {
@@ -22,7 +22,7 @@ class D542;
 class CTrialEasyTuneParaSetDlg : public QDialog {
     Q_OBJECT
 public:
-    CTrialEasyTuneParaSetDlg(int tuningMode, const CTrialEasyTunningDlg& page, QWidget* parent = nullptr);
+    CTrialEasyTuneParaSetDlg(int tuningMode, const CTuningParameterHost& page, QWidget* parent = nullptr);
     ~CTrialEasyTuneParaSetDlg() override;
 
     // The six raw values the dialog holds (P1.20..P1.23, P1.37, P1.38).
@@ -36,7 +36,7 @@ private:
     void OnWrite();
 
     std::unique_ptr<Ui::D542> m_ui;
-    const CTrialEasyTunningDlg& m_page;
+    const CTuningParameterHost& m_page;
     CTrialEasyTuneParaSetData m_data;
     int m_mode;
     std::array<int, kTuningParameterCount> m_values{};

@@ -6,6 +6,7 @@
 
 #include "TrialChildPage.h"
 #include "TrialData.h"
+#include "TuningParameterHost.h"
 
 #include <QElapsedTimer>
 
@@ -19,7 +20,7 @@ namespace Ui {
 class D30730;
 }
 
-class CTrialEasyTunningDlg : public CTrialChildPage {
+class CTrialEasyTunningDlg : public CTrialChildPage, public CTuningParameterHost {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 1000;      // IDT_EASY_TUNING
@@ -36,8 +37,8 @@ public:
     // The tuning parameter dialog's drive accesses, to the station this
     // page's window shows: P1.20..P1.23, then P1.37 and P1.38, stopping at the
     // first failure. The write shows its message.
-    short ReadTuningParameters(CGetTrialData& data, std::array<int, 6>& values) const;
-    short WriteTuningParameters(CGetTrialData& data, const std::array<int, 6>& values) const;
+    short ReadTuningParameters(CGetTrialData& data, std::array<int, 6>& values) const override;
+    short WriteTuningParameters(CGetTrialData& data, const std::array<int, 6>& values) const override;
 
 protected:
     void OnPolled(short result) override;

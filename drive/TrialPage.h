@@ -6,6 +6,7 @@
 
 #include "PollCycle.h"
 #include "TrialMonitorItems.h"
+#include "TrialPageHost.h"
 #include "TrialPoll.h"
 
 #include <QWidget>
@@ -26,7 +27,7 @@ namespace Ui {
 class D524;
 }
 
-class CTrialPage : public QWidget {
+class CTrialPage : public QWidget, public CTrialPageHost {
     Q_OBJECT
 public:
     // The mode pages in tab order.
@@ -37,7 +38,7 @@ public:
 
     // The entry (1..32) and station the station combo shows; 0 when none.
     int ShownEntry() const;
-    int ShownStation() const;
+    int ShownStation() const override;
 
     CTrialChildPage* ModePage(int tab) const;
     int CurrentTab() const;

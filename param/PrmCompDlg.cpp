@@ -6,8 +6,8 @@
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmCompareHost.h"
 #include "PrmDataSet.h"
-#include "PrmEditView.h"
 #include "ResultCodes.h"
 #include "TargetStation.h"
 #include "TextUtil.h"
@@ -42,7 +42,7 @@ bool IsParameterFileName(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("FPD"), Qt::CaseInsensitive) == 0;
 }
 
-CPrmCompDlg::CPrmCompDlg(int kind, CPrmEditView* view, QWidget* parent)
+CPrmCompDlg::CPrmCompDlg(int kind, CPrmCompareHost* view, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::D474>()), m_nKind(kind), m_pView(view) {
     m_ui->setupUi(this);
     m_ui->c2631->setChecked(true);
@@ -100,12 +100,12 @@ QString BrowseParameterFile(QWidget* owner, const QString& filter) {
     return path;
 }
 
-CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
+CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view) {
     if (window)
         return window;
     if (kind != 0 && kind != 1)
         return nullptr;
-    QWidget* parent = view ? (view->Frame() ? view->Frame() : view->window()) : nullptr;
+    QWidget* parent = view ? view->CompareOwnerWindow() : nullptr;
     try {
         window = new CUieCmpExecDlg(kind, view, parent);
     } catch (const std::bad_alloc&) {
@@ -115,7 +115,7 @@ CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEdi
     return window;
 }
 
-void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
+void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view) {
     (void)QueryTargetStation(0);
     const int target = view ? view->GetConnectionEntry() : -1;
     if (target < 0)
@@ -128,7 +128,7 @@ void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* 
         window->StartCompare(set, QString(), target);
 }
 
-bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view) {
+bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view) {
     if (!QFileInfo(path).isFile()) {
         ShowMessageText(platform::resString(kNoFileId), QMessageBox::Ok, QMessageBox::Warning);
         return false;

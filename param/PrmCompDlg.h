@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class CPrmEditView;
+class CPrmCompareHost;
 class CUieCmpExecDlg;
 
 namespace Ui {
@@ -26,10 +26,10 @@ namespace prmcompare {
 // Asks for a parameter file in the data folder with `filter`; another
 // extension gives its message. Empty when nothing was taken.
 QString BrowseParameterFile(QWidget* owner, const QString& filter);
-CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
-void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
+CUieCmpExecDlg* ResultWindow(QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view);
+void CompareWithDrive(QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view);
 // Returns false when `path` names no existing file (after its box).
-bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmEditView* view);
+bool CompareWithFile(const QString& path, QPointer<CUieCmpExecDlg>& window, int kind, CPrmCompareHost* view);
 } // namespace prmcompare
 
 class CPrmCompDlg : public QDialog {
@@ -38,7 +38,7 @@ public:
     static constexpr int kTemplateId = 474;
     enum Source { kSourceDrive = 0, kSourceFile = 1 };
 
-    CPrmCompDlg(int kind, CPrmEditView* view, QWidget* parent = nullptr);
+    CPrmCompDlg(int kind, CPrmCompareHost* view, QWidget* parent = nullptr);
     ~CPrmCompDlg() override;
 
     int DoModal() { return exec(); }
@@ -61,5 +61,5 @@ private:
     int m_nSource = kSourceDrive;
     QString m_strPath;
     QPointer<CUieCmpExecDlg> m_pResultWindow;
-    CPrmEditView* m_pView = nullptr;
+    CPrmCompareHost* m_pView = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "ParaSet.h"
 #include "ParaSetHandles.h"
 #include "ParamCodeText.h"
-#include "PrmInfoDlg.h"
 #include "PrmTransferJob.h"
 #include "ProgressDlg.h"
 #include "ResultCodes.h"
@@ -98,9 +97,17 @@ CPrmDataSet::CPrmDataSet(int nArg, std::span<char> transferBuffer)
     }
 }
 
+namespace {
+CPrmDataSet::GoneListener goneListener = nullptr;
+} // namespace
+
+void CPrmDataSet::SetGoneListener(GoneListener listener) {
+    goneListener = listener;
+}
+
 CPrmDataSet::~CPrmDataSet() {
-    // The information window holds the set it shows without owning it.
-    CPrmInfoDlg::ForgetSet(this);
+    if (goneListener)
+        goneListener(this);
     cindral::ReleaseParaBlock(m_optionListHandle);
     cindral::ReleaseParaBlock(m_transferHandle);
 }

@@ -44,6 +44,12 @@ public:
     CPrmDataSet(const CPrmDataSet&) = delete;
     CPrmDataSet& operator=(const CPrmDataSet&) = delete;
 
+    // Called with every set as it is destroyed, so a window that shows a set
+    // without owning it (the information window) lets it go first. One
+    // listener for the program; null for none.
+    using GoneListener = void (*)(const CPrmDataSet* set);
+    static void SetGoneListener(GoneListener listener);
+
     // The record every library call receives.
     SPrdPara_Data* Record() { return &m_set; }
     const SPrdPara_Data* Record() const { return &m_set; }

@@ -299,6 +299,11 @@ void CPrmEditView::OnCompare() {
         dialog.CompareWithDrive();
 }
 
+void CPrmEditView::CompareRowsChanged() {
+    if (m_pChartPage)
+        m_pChartPage->OnCompareRowsChanged();
+}
+
 void CPrmEditView::OnAuthority() {
     CPrmAuthority dialog(window());
     dialog.DoModal();

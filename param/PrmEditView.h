@@ -8,6 +8,7 @@
 
 #include "PrintDriver.h"
 #include "PrmChartHost.h"
+#include "PrmCompareHost.h"
 #include "PrmFindDlg.h"
 #include "PrmOptionDlgs.h"
 #include "PrmPrintPages.h"
@@ -28,7 +29,10 @@ class CPrmEditDoc;
 class QPaintDevice;
 struct SPrintList;
 
-class CPrmEditView : public CUieSheetView, public CPrmChartHost, public platform::PrintableView {
+class CPrmEditView : public CUieSheetView,
+                     public CPrmChartHost,
+                     public CPrmCompareHost,
+                     public platform::PrintableView {
     Q_OBJECT
 public:
     // Commands, besides the chart page's (CPrmChartHost).
@@ -46,7 +50,7 @@ public:
     ~CPrmEditView() override;
 
     CPrmEditDoc* GetParamDocument() const override;
-    CPrmDataSet* GetDataSet() const;
+    CPrmDataSet* GetDataSet() const override;
     CPrmChartEditPage* ChartPage() const { return m_pChartPage; }
     CPrmPropertyListPage* PropertyPage() const { return m_pPropertyPage; }
     CompareRow* GetRowTable() override { return m_pRowTable.get(); }
@@ -78,6 +82,10 @@ public:
     void SendCommand(int id) override { OnCmdMsg(id); }
     int GetFileKind() const override;
     int GetConnectionKNo() const override { return CUieSheetView::GetConnectionKNo(); }
+    int GetConnectionEntry() const override { return CUieSheetView::GetConnectionEntry(); }
+    QWidget* CompareHostWidget() override { return this; }
+    QWidget* CompareOwnerWindow() const override { return Frame() ? Frame() : window(); }
+    void CompareRowsChanged() override;
     void CloseWindow() override;
     void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;

@@ -64,6 +64,8 @@ CPrmInfoDlg::CPrmInfoDlg(QWidget* parent)
     ScrollBar()->setSingleStep(1);
     connect(ScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
     g_pPrmInfoDlg = this;
+    // The window holds the set it shows without owning it.
+    CPrmDataSet::SetGoneListener(&CPrmInfoDlg::ForgetSet);
 }
 
 CPrmInfoDlg::~CPrmInfoDlg() = default;

@@ -7,10 +7,9 @@
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
-#include "PrmChartEditPage.h"
+#include "PrmCompareHost.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
-#include "PrmEditView.h"
 #include "PrmInfoDlg.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
@@ -68,9 +67,11 @@ QString TrimmedRight(const QString& text) {
 
 } // namespace
 
-CUieCmpExecDlg::CUieCmpExecDlg(int kind, CPrmEditView* view, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::D10153>()), m_pView(view), m_nKind(kind),
-      m_pPrint(std::make_unique<CUieCmpExecPrint>(this)) {
+CUieCmpExecDlg::CUieCmpExecDlg(int kind, CPrmCompareHost* view, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::D10153>()), m_pView(view),
+      m_pViewWidget(view ? view->CompareHostWidget() : nullptr), m_nKind(kind),
+      m_pPrint(std::make_unique<CUieCmpExecPrint>(
+          [this](int row, char* buffer, int capacity) { return FormatResultLine(row, buffer, capacity); })) {
     m_ui->setupUi(this);
     // A tool window of the document's window, not a dialog of its own in the task bar.
     setWindowFlag(Qt::Tool);
@@ -171,8 +172,8 @@ bool CUieCmpExecDlg::RunCompare() {
         // A run that failed is not left looking as if it were still going.
         m_ui->c11010->setText(m_strFailure);
     }
-    if (m_pView && m_pView->ChartPage())
-        m_pView->ChartPage()->OnCompareRowsChanged();
+    if (CPrmCompareHost* view = View())
+        view->CompareRowsChanged();
     return ok;
 }
 

@@ -19,7 +19,7 @@
 #include <memory>
 
 class CPrmDataSet;
-class CPrmEditView;
+class CPrmCompareHost;
 class CUieCmpExecPrint;
 struct SPrdPara_Entry;
 
@@ -37,7 +37,7 @@ public:
     static constexpr int kProgressIntervalMs = 70;
 
     // Zeroes the view's compare table.
-    CUieCmpExecDlg(int kind, CPrmEditView* view, QWidget* parent);
+    CUieCmpExecDlg(int kind, CPrmCompareHost* view, QWidget* parent);
     ~CUieCmpExecDlg() override;
 
     // Compares `set` with the file `path`, or with the drive of connection
@@ -70,7 +70,11 @@ private:
     void OnCurrentRowChanged();
 
     std::unique_ptr<Ui::D10153> m_ui;
-    QPointer<CPrmEditView> m_pView;
+    // The view is null once it went; m_pViewWidget says when.
+    CPrmCompareHost* View() const { return m_pViewWidget ? m_pView : nullptr; }
+
+    CPrmCompareHost* m_pView = nullptr;
+    QPointer<QWidget> m_pViewWidget;
     CPrmChartHost::CompareRow* m_pRowTable = nullptr;
     int m_nRowsWritten = 0;
     int m_nKind = 0;

@@ -1,7 +1,5 @@
 #include "UieCmpExecPrint.h"
 
-#include "UieCmpExecDlg.h"
-
 #include <cstring>
 
 int CUieCmpExecPrint::Print(QWidget* owner, const char* title, const char* header1, const char* header2,
@@ -11,7 +9,7 @@ int CUieCmpExecPrint::Print(QWidget* owner, const char* title, const char* heade
 }
 
 int CUieCmpExecPrint::GetNextLine(char* buffer, int* length, int capacity) {
-    const int result = m_pWindow->FormatResultLine(m_nLine, buffer, capacity);
+    const int result = m_lines(m_nLine, buffer, capacity);
     *length = static_cast<int>(strnlen(buffer, static_cast<std::size_t>(capacity)));
     ++m_nLine;
     return result;

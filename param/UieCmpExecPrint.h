@@ -4,11 +4,17 @@
 
 #include "DbgPrint.h"
 
-class CUieCmpExecDlg;
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 class CUieCmpExecPrint : public CDbgPrint {
 public:
-    explicit CUieCmpExecPrint(CUieCmpExecDlg* window) : m_pWindow(window) {}
+    // Writes the print text of listed row `row` into `buffer`; the result is
+    // what GetNextLine returns for it.
+    using LineSource = std::function<std::uint16_t(int row, char* buffer, int capacity)>;
+
+    explicit CUieCmpExecPrint(LineSource lines) : m_lines(std::move(lines)) {}
 
     // Starts from the first listed row, then prints as the engine does.
     int Print(QWidget* owner, const char* title, const char* header1, const char* header2,
@@ -18,5 +24,5 @@ public:
 
 private:
     int m_nLine = 0;
-    CUieCmpExecDlg* m_pWindow;
+    LineSource m_lines;
 };

@@ -21,7 +21,7 @@ constexpr unsigned kDriveTextTarget2Id = 19012;
 constexpr unsigned kDriveTextId = 19013;
 } // namespace
 
-CUieCmpPage::CUieCmpPage(int kind, CPrmEditView* view, QWidget* parent)
+CUieCmpPage::CUieCmpPage(int kind, CPrmCompareHost* view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_ui(std::make_unique<Ui::D10149>()), m_nKind(kind),
       m_pView(view) {
     CUieWaitCursor wait;

@@ -10,7 +10,7 @@
 #include <memory>
 
 class COkCancelPage;
-class CPrmEditView;
+class CPrmCompareHost;
 class CUieCmpExecDlg;
 class CUieFileCmpPage;
 class QTabWidget;
@@ -25,7 +25,7 @@ public:
     static constexpr int kTemplateId = 10149;
     static constexpr int kDriveCommand = 18827;
 
-    CUieCmpPage(int kind, CPrmEditView* view, QWidget* parent = nullptr);
+    CUieCmpPage(int kind, CPrmCompareHost* view, QWidget* parent = nullptr);
     ~CUieCmpPage() override;
 
     QTabWidget* Tabs() const;
@@ -46,5 +46,5 @@ private:
     QPointer<CUieCmpExecDlg> m_pResultWindow; // null again once the document's window took it along
     CUieFileCmpPage* m_pFileTab = nullptr;
     COkCancelPage* m_pDriveTab = nullptr;
-    CPrmEditView* m_pView = nullptr;
+    CPrmCompareHost* m_pView = nullptr;
 };

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class CPrmEditView;
+class CPrmCompareHost;
 class CUieCmpExecDlg;
 
 namespace Ui {
@@ -28,7 +28,7 @@ public:
     CUieFileCmpPage(const QString& folder, int kind, QWidget* parent = nullptr);
     ~CUieFileCmpPage() override;
 
-    void SetView(CPrmEditView* view) { m_pView = view; }
+    void SetView(CPrmCompareHost* view) { m_pView = view; }
     void SetResultWindowSlot(ResultWindowSlot slot) { m_resultWindow = std::move(slot); }
     // The page holds no data that could fail to validate.
     bool UpdateData(bool /*save*/) { return true; }
@@ -44,6 +44,6 @@ private:
 
     std::unique_ptr<Ui::D10147> m_ui;
     int m_nKind = 0;
-    CPrmEditView* m_pView = nullptr;
+    CPrmCompareHost* m_pView = nullptr;
     ResultWindowSlot m_resultWindow;
 };

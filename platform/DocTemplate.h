@@ -42,6 +42,7 @@ struct CUieDocKind {
     int fileNewFunction = -1;           // place in File New's function list; -1: not offered
     QString fileNewIcon;
     int openCommand = 0; // the command that opens a new document (or brings the one forward)
+    std::function<void()> beforeOpenCommand; // runs when the open command is given, before it opens
     CUieDocMenu menu;
 };
 

@@ -3,7 +3,6 @@
 #include "DocHooks.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
-#include "View.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,8 +30,7 @@ constexpr unsigned kAppTitleId = 57344;
 } // namespace
 
 CUieDocument::~CUieDocument() {
-    for (CUieView* view : m_views)
-        view->m_document = nullptr;
+    emit documentGoing();
 }
 
 bool CUieDocument::OnOpenDocument(const QString&) {
@@ -128,18 +126,14 @@ void CUieDocument::RemoveView(CUieView* view) {
 
 void CUieDocument::OnCloseDocument() {
     m_closing = true;
-    const auto views = m_views;
-    for (CUieView* view : views)
-        if (QWidget* frame = view->Frame())
-            frame->close();
+    emit viewFramesClose();
     m_closing = false;
 }
 
 void CUieDocument::UpdateAllViews(CUieView* sender, long hint, QObject* object) {
-    const auto views = m_views; // a view may go while it updates
-    for (CUieView* view : views)
-        if (view != sender)
-            view->OnUpdate(sender, hint, object);
+    // A view that goes while another updates is passed over (its connection
+    // goes with it); one that joins meanwhile waits for the next update.
+    emit viewsUpdate(sender, hint, object);
 }
 
 bool CUieDocument::OnCmdMsg(int id) {

@@ -71,6 +71,13 @@ signals:
     void viewsChanged();
     // The last view went: the document's owner lets it go.
     void lastViewClosed(CUieDocument* document);
+    // What the document asks of its views, which connect to these when they
+    // join it, so the document needs nothing of the view's class: every view
+    // but `from` shows the change; every view closes its window; the
+    // document is going, its views let go of it.
+    void viewsUpdate(CUieView* from, long hint, QObject* object);
+    void viewFramesClose();
+    void documentGoing();
 
 private:
     QString m_path;

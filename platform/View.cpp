@@ -4,6 +4,19 @@
 
 CUieView::CUieView(CUieDocument& document, QWidget* parent) : QWidget(parent), m_document(&document) {
     document.AddView(this);
+    m_documentLinks = {
+        connect(&document, &CUieDocument::viewsUpdate, this,
+                [this](CUieView* from, long hint, QObject* object) {
+                    if (from != this)
+                        OnUpdate(from, hint, object);
+                }),
+        connect(&document, &CUieDocument::viewFramesClose, this,
+                [this] {
+                    if (QWidget* frame = Frame())
+                        frame->close();
+                }),
+        connect(&document, &CUieDocument::documentGoing, this, [this] { m_document = nullptr; }),
+    };
 }
 
 CUieView::~CUieView() {
@@ -13,6 +26,8 @@ CUieView::~CUieView() {
 void CUieView::DetachFromDocument() {
     if (CUieDocument* document = m_document) {
         m_document = nullptr;
+        for (const QMetaObject::Connection& link : m_documentLinks)
+            disconnect(link);
         document->RemoveView(this);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class CUieDocument;
 
 class CUieView : public QWidget, public CUieCmdTarget {
@@ -27,6 +29,7 @@ public:
     virtual void OnUpdate(CUieView* sender, long hint, QObject* object);
 
 private:
-    friend class CUieDocument;
     CUieDocument* m_document;
+    // The view's connections to its document's signals, cut when it leaves.
+    std::array<QMetaObject::Connection, 3> m_documentLinks;
 };

@@ -9,7 +9,7 @@
 #include "ScriptCompileLimits.h"
 #include "ScriptCompiler.h"
 #include "ScriptEditDoc.h"
-#include "ScriptEditView.h"
+#include "ScriptPageHost.h"
 
 namespace {
 constexpr unsigned kEmptyTextId = 29029;

@@ -10,14 +10,15 @@
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
-#include "ScriptEditView.h"
 #include "ScriptIniVarDlg.h"
 #include "ScriptMonitorDlg.h"
+#include "ScriptPageHost.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "ScriptTextCodec.h"
+#include "SheetView.h"
 #include "StatementTemplates.h"
 #include "TitleMarker.h"
 #include "ui_D554.h"
@@ -81,7 +82,7 @@ QPixmap ScriptPageBitmap(int id) {
     return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
 }
 
-CScriptEditDlg::CScriptEditDlg(CScriptEditView& view, QWidget* parent)
+CScriptEditDlg::CScriptEditDlg(CScriptPageHost& view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_view(view), m_ui(std::make_unique<Ui::D554>()) {
     SetupTemplate(*m_ui);
     OnInitDialog();

@@ -10,6 +10,7 @@
 #include "CommandTarget.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
+#include "ScriptDialogHost.h"
 #include "ScriptRecord.h"
 
 #include <QByteArray>
@@ -31,7 +32,7 @@ class CScriptApiTree;
 class CScriptMonitorDlg;
 class CScriptIniVarDlg;
 class CScriptEditDoc;
-class CScriptEditView;
+class CScriptPageHost;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
@@ -58,7 +59,7 @@ namespace Ui {
 class D554;
 }
 
-class CScriptEditDlg : public CUieScalablePage, public CUieCmdTarget {
+class CScriptEditDlg : public CUieScalablePage, public CUieCmdTarget, public CScriptDialogHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 554;
@@ -88,7 +89,7 @@ public:
     static constexpr int kClearVariables = 33025;
     static constexpr int kExport = 33033;
 
-    explicit CScriptEditDlg(CScriptEditView& view, QWidget* parent = nullptr);
+    explicit CScriptEditDlg(CScriptPageHost& view, QWidget* parent = nullptr);
     ~CScriptEditDlg() override;
 
     // A command that a later feature carries out; the page runs it and
@@ -104,7 +105,7 @@ public:
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
     // For the document and the later features.
-    void SetDocModified(bool modified);
+    void SetDocModified(bool modified) override;
     void MarkEditorSaved();
     // The editor's text into the document, in code page 936; false (with the
     // line and column named in the output pane) when a character cannot be
@@ -121,7 +122,7 @@ public:
     void StopPollThread();
     // The online toggle (command 3005) and what the monitor's Monitoring
     // button uses: the pictures of the state, no drive request.
-    void SetOnline(bool online);
+    void SetOnline(bool online) override;
     // The monitor window while it exists (null: the poll reads no variables).
     void SetPollMonitor(IScriptPollMonitor* monitor);
     // The deferred close: false while a poll runs; `closeAgain` then runs
@@ -133,7 +134,7 @@ public:
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
     CScriptPageTips* Tips() const { return m_tips.get(); }
-    bool IsOnline() const { return m_online; }
+    bool IsOnline() const override { return m_online; }
     // The five options as the page holds them.
     const bool* Options() const { return m_options; }
     bool& Option(EScriptOption which) { return m_options[which]; }
@@ -149,12 +150,12 @@ public:
     // The variable monitor window (command 3092): its open and watching flags.
     static constexpr int kMonitorCommand = 3092;
     CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
-    bool IsMonitorOpen() const { return m_monitorOpen; }
-    bool IsMonitorWatching() const { return m_monitorWatching; }
-    void SetMonitorWatching(bool watching) { m_monitorWatching = watching; }
+    bool IsMonitorOpen() const override { return m_monitorOpen; }
+    bool IsMonitorWatching() const override { return m_monitorWatching; }
+    void SetMonitorWatching(bool watching) override { m_monitorWatching = watching; }
     // Closing the window ends the watching with it.
-    void SetMonitorClosed() { m_monitorOpen = m_monitorWatching = false; }
-    SScriptRecord* MonitorRecord();
+    void SetMonitorClosed() override { m_monitorOpen = m_monitorWatching = false; }
+    SScriptRecord* MonitorRecord() override;
 
     // Compiles the editor's text into the program's script image: 0, -2 for
     // an empty text, -1 when the text cannot be stored or neither text nor
@@ -166,15 +167,16 @@ public:
     static constexpr int kInitVariables = 33038;
     CScriptIniVarDlg* InitVarDialog() const { return m_initVarDlg.get(); }
     bool IsInitVarOpen() const { return m_initVarOpen; }
-    void SetInitVarOpen(bool open) { m_initVarOpen = open; }
+    void SetInitVarOpen(bool open) override { m_initVarOpen = open; }
+    QWidget* DialogParent() override { return this; }
 
     // The drive's station: the low byte of the connection's station number.
-    int ScriptStation() const;
+    int ScriptStation() const override;
     // Whether the drive takes scripts, with the box that says why not.
     bool CheckScriptDrive(int station);
     // With the station open: whether the script mode is on; asks to switch
     // it on otherwise (the command then ends, the person repeats it).
-    bool EnsureScriptMode(int station);
+    bool EnsureScriptMode(int station) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -219,7 +221,7 @@ private:
     // pulled back as far as needed to keep the window on the screen.
     void PlaceAtEditorCentre(QWidget& window) const;
 
-    CScriptEditView& m_view;
+    CScriptPageHost& m_view;
     CScriptEditDoc* m_document = nullptr;
     std::unique_ptr<Ui::D554> m_ui;
     std::unique_ptr<CScriptPageOutput> m_output;

@@ -4,11 +4,11 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 #include "MessageHelpers.h"
-#include "ScriptEditDlg.h"
-#include "ScriptEditView.h"
+#include "ScriptDocumentView.h"
 #include "SscFile.h"
 #include "TitleMarker.h"
 #include "TovrelApp.h"
+#include "View.h"
 #include "WaitCursor.h"
 
 #include <QApplication>
@@ -34,15 +34,15 @@ CScriptEditDoc::CScriptEditDoc()
 
 CScriptEditDoc::~CScriptEditDoc() = default;
 
-CScriptEditView* CScriptEditDoc::FindScriptView() const {
+CScriptDocumentView* CScriptEditDoc::FindScriptView() const {
     for (CUieView* view : GetViews())
-        if (auto* scriptView = qobject_cast<CScriptEditView*>(view))
+        if (auto* scriptView = dynamic_cast<CScriptDocumentView*>(view))
             return scriptView;
     return nullptr;
 }
 
 void CScriptEditDoc::ReportToPage(unsigned id) const {
-    if (CScriptEditView* view = FindScriptView())
+    if (CScriptDocumentView* view = FindScriptView())
         view->AppendMessageLine(id);
     else
         ShowInfoMessage(id);
@@ -66,7 +66,7 @@ bool CScriptEditDoc::OnOpenDocument(const QString& path) {
 }
 
 bool CScriptEditDoc::OnSaveDocument(const QString& path) {
-    CScriptEditView* view = FindScriptView();
+    CScriptDocumentView* view = FindScriptView();
     if (!view) {
         ShowViewMissing();
         return false;
@@ -120,24 +120,23 @@ bool CScriptEditDoc::OnCmdMsg(int id) {
 }
 
 bool CScriptEditDoc::CanCloseFrame(CUieView* view) {
-    auto* scriptView = qobject_cast<CScriptEditView*>(view);
-    CScriptEditDlg* page = scriptView ? scriptView->Page() : nullptr;
-    if (page) {
+    auto* scriptView = dynamic_cast<CScriptDocumentView*>(view);
+    if (scriptView) {
         QPointer<QWidget> frame = view->Frame();
-        if (!page->CanClosePoll([frame] {
+        if (!scriptView->CanClosePoll([frame] {
                 if (frame)
                     frame->close();
             }))
             return false;
     }
     const bool canClose = CUieDocument::CanCloseFrame(view);
-    if (page && !canClose)
-        page->ReleasePollHold();
+    if (scriptView && !canClose)
+        scriptView->ReleasePollHold();
     return canClose;
 }
 
 bool CScriptEditDoc::SaveModified() {
-    CScriptEditView* view = FindScriptView();
+    CScriptDocumentView* view = FindScriptView();
     if (!view) {
         ShowViewMissing();
         return false;

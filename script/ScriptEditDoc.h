@@ -9,7 +9,7 @@
 #include "ScriptApiList.h"
 #include "ScriptRecord.h"
 
-class CScriptEditView;
+class CScriptDocumentView;
 
 class CScriptEditDoc : public CUieDocument {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     const SScriptApiList& ApiList() const { return m_apiList; }
 
     // The first view that is a script view; null when there is none.
-    CScriptEditView* FindScriptView() const;
+    CScriptDocumentView* FindScriptView() const;
 
     // Parses the file into a new record, which replaces the document's only
     // when the whole load succeeded: a refused file changes nothing.

@@ -58,6 +58,14 @@ void CScriptEditView::AppendMessageLine(unsigned id) {
     m_page->AppendMessageLine(id);
 }
 
+bool CScriptEditView::CanClosePoll(std::function<void()> closeAgain) {
+    return m_page->CanClosePoll(std::move(closeAgain));
+}
+
+void CScriptEditView::ReleasePollHold() {
+    m_page->ReleasePollHold();
+}
+
 void CScriptEditView::RouteCommand(int id) {
     if (OnCmdMsg(id))
         return;

@@ -5,12 +5,16 @@
 // nothing to print.
 #pragma once
 
+#include "ScriptDocumentView.h"
+#include "ScriptPageHost.h"
 #include "SheetView.h"
+
+#include <functional>
 
 class CScriptEditDlg;
 class CScriptEditDoc;
 
-class CScriptEditView : public CUieSheetView {
+class CScriptEditView : public CUieSheetView, public CScriptPageHost, public CScriptDocumentView {
     Q_OBJECT
 public:
     static constexpr int kAbout = 33029;
@@ -21,22 +25,25 @@ public:
     explicit CScriptEditView(CUieDocument& document, QWidget* parent = nullptr);
     ~CScriptEditView() override;
 
-    CScriptEditDoc* GetScriptDoc() const;
+    CScriptEditDoc* GetScriptDoc() const override;
     CScriptEditDlg* Page() const { return m_page; }
 
     // The document's flag, or else the editor's changes since its save point.
-    bool IsScriptModified() const;
-    QString GetDocTitle() const;
-    void SetDocTitle(const QString& title);
-    void SetDocModifiedFlag(bool modified);
+    bool IsScriptModified() const override;
+    QString GetDocTitle() const override;
+    void SetDocTitle(const QString& title) override;
+    void SetDocModifiedFlag(bool modified) override;
     // The page copies the editor's text into the document; false when the
     // text cannot be stored (the page has said why).
-    bool SyncTextToDoc();
-    void LeaveOnline();
-    void AppendMessageLine(unsigned id);
+    bool SyncTextToDoc() override;
+    void LeaveOnline() override;
+    void AppendMessageLine(unsigned id) override;
+    bool CanClosePoll(std::function<void()> closeAgain) override;
+    void ReleasePollHold() override;
 
     // Runs command `id` as the menu does: the view, then the document.
-    void RouteCommand(int id);
+    void RouteCommand(int id) override;
+    int GetConnectionKNo() const override { return CUieSheetView::GetConnectionKNo(); }
 
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     bool OnCmdMsg(int id) override;

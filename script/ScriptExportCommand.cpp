@@ -8,9 +8,9 @@
 #include "MessageHelpers.h"
 #include "ScriptCompileLimits.h"
 #include "ScriptEditDoc.h"
-#include "ScriptEditView.h"
 #include "ScriptExportDlg.h"
 #include "ScriptImage.h"
+#include "ScriptPageHost.h"
 #include "SefFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Cp936Codec.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "ScriptEditDlg.h"
+#include "ScriptDialogHost.h"
 #include "ScriptTables.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
@@ -50,7 +50,7 @@ void ShowNothingSet() {
 
 } // namespace
 
-CScriptIniVarDlg::CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& table)
+CScriptIniVarDlg::CScriptIniVarDlg(CScriptDialogHost& page, SScriptInitVarTable& table)
     : QDialog(nullptr), m_page(page), m_table(table), m_ui(std::make_unique<Ui::D30733>()) {
     m_ui->setupUi(this);
     CScriptVarList& list = List();

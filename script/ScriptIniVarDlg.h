@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-class CScriptEditDlg;
+class CScriptDialogHost;
 class QMenu;
 struct SScriptInitVarTable;
 
@@ -29,7 +29,7 @@ public:
     static constexpr int kRead = 3005;
     static constexpr int kWrite = 3006;
 
-    CScriptIniVarDlg(CScriptEditDlg& page, SScriptInitVarTable& table);
+    CScriptIniVarDlg(CScriptDialogHost& page, SScriptInitVarTable& table);
     ~CScriptIniVarDlg() override;
 
     CScriptVarList& List() const;
@@ -66,7 +66,7 @@ private:
     void OnWrite();
     void Layout();
 
-    CScriptEditDlg& m_page;
+    CScriptDialogHost& m_page;
     SScriptInitVarTable& m_table;
     scriptdrive::SScriptVarImage m_image;
     std::unique_ptr<Ui::D30733> m_ui;

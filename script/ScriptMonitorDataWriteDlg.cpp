@@ -1,7 +1,7 @@
 #include "ScriptMonitorDataWriteDlg.h"
 
 #include "MessageHelpers.h"
-#include "ScriptEditDlg.h"
+#include "ScriptDialogHost.h"
 #include "ScriptVarOps.h"
 #include "ScriptVarRules.h"
 #include "ui_D592.h"
@@ -20,9 +20,9 @@ bool IsNameCode(int code) {
 } // namespace
 
 CScriptMonitorDataWriteDlg::CScriptMonitorDataWriteDlg(int code, int address, const QString& name,
-                                                       const QString& value, CScriptEditDlg& page)
-    : QDialog(&page), m_page(page), m_ui(std::make_unique<Ui::D592>()), m_code(code), m_address(address),
-      m_name(name) {
+                                                       const QString& value, CScriptDialogHost& page)
+    : QDialog(page.DialogParent()), m_page(page), m_ui(std::make_unique<Ui::D592>()), m_code(code),
+      m_address(address), m_name(name) {
     m_ui->setupUi(this);
     for (int i = 0; i < kScriptVarTypeCount; ++i)
         m_ui->c11030->addItem(ScriptVarAreaName(i));

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-class CScriptEditDlg;
+class CScriptDialogHost;
 
 namespace Ui {
 class D592;
@@ -25,7 +25,7 @@ public:
 
     // `address` is -1 for a global; `name` is the monitor's address/name text.
     CScriptMonitorDataWriteDlg(int code, int address, const QString& name, const QString& value,
-                               CScriptEditDlg& page);
+                               CScriptDialogHost& page);
     ~CScriptMonitorDataWriteDlg() override;
 
     // The type chosen in the list, -1 for none.
@@ -47,7 +47,7 @@ private:
     void ShowStored(int code);
     void UpdateWriteButton();
 
-    CScriptEditDlg& m_page;
+    CScriptDialogHost& m_page;
     std::unique_ptr<Ui::D592> m_ui;
     int m_code;
     int m_address;

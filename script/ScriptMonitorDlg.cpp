@@ -3,7 +3,7 @@
 #include "Cp936Codec.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "ScriptEditDlg.h"
+#include "ScriptDialogHost.h"
 #include "ScriptMonitorDataWriteDlg.h"
 #include "ScriptRecord.h"
 #include "ScriptVarList.h"
@@ -56,7 +56,7 @@ bool IsWatchable(const SScriptMonitorEntry& entry) {
 
 } // namespace
 
-CScriptMonitorDlg::CScriptMonitorDlg(CScriptEditDlg& page)
+CScriptMonitorDlg::CScriptMonitorDlg(CScriptDialogHost& page)
     : QDialog(nullptr), m_page(page), m_ui(std::make_unique<Ui::D589>()) {
     m_ui->setupUi(this);
     m_list = new CScriptVarList(this);

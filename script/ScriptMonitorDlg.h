@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-class CScriptEditDlg;
+class CScriptDialogHost;
 class CScriptVarList;
 class QMenu;
 
@@ -30,7 +30,7 @@ public:
     static constexpr int kOpenCommand = 3092;
     static constexpr int kMonitoringButton = 2965;
 
-    explicit CScriptMonitorDlg(CScriptEditDlg& page);
+    explicit CScriptMonitorDlg(CScriptDialogHost& page);
     ~CScriptMonitorDlg() override;
 
     // Called by the page on the GUI thread.
@@ -70,7 +70,7 @@ private:
     void EndWatching();
     void Layout();
 
-    CScriptEditDlg& m_page;
+    CScriptDialogHost& m_page;
     std::unique_ptr<Ui::D589> m_ui;
     CScriptVarList* m_list = nullptr;
     QMenu* m_contextMenu = nullptr;

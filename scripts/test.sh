@@ -2,12 +2,14 @@
 # Sets up a fresh Debian 12 machine, builds Quillmark under AddressSanitizer
 # and UndefinedBehaviorSanitizer, runs every test, runs the trace library's
 # tests under ThreadSanitizer, and checks that the
-# program builds as scripts/run.sh builds it. The format check comes first,
-# so a format slip fails in seconds rather than after the build.
+# program builds as scripts/run.sh builds it. The format and include-circle
+# checks come first, so such a slip fails in seconds rather than after the
+# build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
+python3 scripts/check-include-cycles.py
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"

@@ -27,7 +27,7 @@ std::uint64_t NextCommandOrder() {
 
 // ---- Time ---------------------------------------------------------------
 
-void Drive::State::AdvanceTo(Clock::time_point t) {
+void DriveState::AdvanceTo(Clock::time_point t) {
     if (!now) {
         now = t;
         poweredOn = t;
@@ -53,7 +53,7 @@ void Drive::State::AdvanceTo(Clock::time_point t) {
         FinishRestart();
 }
 
-void Drive::State::AdvanceParts(Clock::time_point t) {
+void DriveState::AdvanceParts(Clock::time_point t) {
     motion.AdvanceTo(t);
     if (executingPoint != 0 && motion.CurrentActivity() != DriveMotion::Activity::Positioning)
         executingPoint = 0;
@@ -62,11 +62,11 @@ void Drive::State::AdvanceParts(Clock::time_point t) {
     now = t;
 }
 
-double Drive::State::SecondsOn() const {
+double DriveState::SecondsOn() const {
     return now && poweredOn ? std::chrono::duration<double>(*now - *poweredOn).count() : 0.0;
 }
 
-void Drive::State::FinishRestart() {
+void DriveState::FinishRestart() {
     // The drive is back: servo off, motion stopped, alarms cleared,
     // parameters as they were (the reset command itself reads 0 again).
     restartAt.reset();
@@ -76,19 +76,19 @@ void Drive::State::FinishRestart() {
 
 // ---- Actions ------------------------------------------------------------
 
-void Drive::State::ServoOff() {
+void DriveState::ServoOff() {
     motion.SetServo(false);
     jogArmed = false;
     tuningPrepared = false;
     executingPoint = 0;
 }
 
-void Drive::State::RaiseAlarm(int code) {
+void DriveState::RaiseAlarm(int code) {
     alarms.Raise(code, Snapshot());
     ServoOff();
 }
 
-void Drive::State::AfterParamWrite(int index, std::int32_t value) {
+void DriveState::AfterParamWrite(int index, std::int32_t value) {
     if (index == kIndexReset && value == kResetCommand) {
         ServoOff();
         trialMode = false;
@@ -107,8 +107,8 @@ void Drive::State::AfterParamWrite(int index, std::int32_t value) {
     }
 }
 
-int Drive::State::WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
-                              std::uint16_t& refusalStatus, int& refusedIndex) {
+int DriveState::WriteParams(int group, int firstNumber, const std::vector<std::int32_t>& values,
+                            std::uint16_t& refusalStatus, int& refusedIndex) {
     DriveParams::WriteGate gate;
     gate.protectedByParam = params.Value(2, 74) != 0;
     gate.editPermitOff = terminals.EditPermitOff(params);
@@ -124,7 +124,7 @@ int Drive::State::WriteParams(int group, int firstNumber, const std::vector<std:
 // ---- Drive --------------------------------------------------------------
 
 Drive::Drive(int station, std::shared_ptr<const cindral::ModelDef> model)
-    : m_station(station), m_model(std::move(model)), m_state(std::make_unique<State>(*m_model)) {}
+    : m_station(station), m_model(std::move(model)), m_state(std::make_unique<DriveState>(*m_model)) {}
 
 Drive::~Drive() = default;
 
@@ -151,7 +151,7 @@ bool Drive::HasParam(int group, int number) const {
 }
 
 Bytes Drive::Execute(Clock::time_point now, std::uint8_t command, const Bytes& args) {
-    State& s = *m_state;
+    DriveState& s = *m_state;
     s.AdvanceTo(now);
     s.commandLog.push_back({NextCommandOrder(), command, args});
     if (s.commandLog.size() > kCommandLogCapacity)

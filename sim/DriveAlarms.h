@@ -2,7 +2,7 @@
 // alarms, newest first, each with the drive's values at the moment it came.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // aborts it. When it ends the drive sets P1.77 back to 0 itself.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // control and actual-value objects follow the drive.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <cstdint>
 #include <map>

@@ -48,20 +48,20 @@ double TorquePercent(const DriveMotion& motion) {
 
 } // namespace
 
-int Drive::State::DriveStateCode() const {
+int DriveState::DriveStateCode() const {
     if (alarms.Current() != 0)
         return 2;
     return motion.ServoOn() ? 1 : 0;
 }
 
-bool Drive::State::ScriptMode() const {
+bool DriveState::ScriptMode() const {
     // P4.29 on drives whose model code is above 13, P4.03 on the older ones.
     const int code = params.Value(3, 99, model.code);
     const int number = code > 13 ? 29 : 3;
     return params.Has(4, number) && (params.Value(4, number) & 1) != 0;
 }
 
-std::array<std::int32_t, 32> Drive::State::MonitorSlots() const {
+std::array<std::int32_t, 32> DriveState::MonitorSlots() const {
     std::array<std::int32_t, 32> m{};
     const double rpm = motion.SpeedRpm();
     const double torque = TorquePercent(motion);
@@ -104,7 +104,7 @@ std::array<std::int32_t, 32> Drive::State::MonitorSlots() const {
     return m;
 }
 
-DriveTerminals::Signals Drive::State::OutputSignals() const {
+DriveTerminals::Signals DriveState::OutputSignals() const {
     DriveTerminals::Signals s;
     const double rpm = motion.SpeedRpm();
     const double gain = std::max(1, params.Value(1, 10, 480)) / 10.0;
@@ -119,7 +119,7 @@ DriveTerminals::Signals Drive::State::OutputSignals() const {
     return s;
 }
 
-TraceSignals Drive::State::Signals() const {
+TraceSignals DriveState::Signals() const {
     TraceSignals t;
     t.monitor = MonitorSlots();
     t.seconds = SecondsOn();
@@ -142,7 +142,7 @@ TraceSignals Drive::State::Signals() const {
     return t;
 }
 
-AlarmSnapshot Drive::State::Snapshot() const {
+AlarmSnapshot DriveState::Snapshot() const {
     const auto m = MonitorSlots();
     AlarmSnapshot a;
     const double seconds = SecondsOn();
@@ -158,7 +158,7 @@ AlarmSnapshot Drive::State::Snapshot() const {
     return a;
 }
 
-DriveEthercat::Live Drive::State::EthercatLive() const {
+DriveEthercat::Live DriveState::EthercatLive() const {
     DriveEthercat::Live live;
     live.servoOn = motion.ServoOn();
     live.alarm = alarms.Current() != 0;
@@ -170,13 +170,13 @@ DriveEthercat::Live Drive::State::EthercatLive() const {
     return live;
 }
 
-Bytes Drive::State::CurrentAlarmReply() const {
+Bytes DriveState::CurrentAlarmReply() const {
     Bytes reply = StatusReply(kStatusOk, 2 + 8);
     reply[2] = static_cast<std::uint8_t>(alarms.Current());
     return reply;
 }
 
-Bytes Drive::State::AlarmHistoryReply(const Bytes& args) const {
+Bytes DriveState::AlarmHistoryReply(const Bytes& args) const {
     if (args.size() != 2 || args[0] < 1 || args[1] < 1 || args[1] > 2 ||
         args[0] + args[1] - 1 > DriveAlarms::kHistorySize)
         return StatusReply(kStatusOutOfRange);
@@ -186,7 +186,7 @@ Bytes Drive::State::AlarmHistoryReply(const Bytes& args) const {
     return reply;
 }
 
-Bytes Drive::State::AllMonitorReply() const {
+Bytes DriveState::AllMonitorReply() const {
     // st, then the 131-byte block: 0 drive state, 1 control mode, 2 unused, int32 LE at 3 + 4i.
     Bytes reply = StatusReply(kStatusOk, 2 + 131);
     reply[2] = static_cast<std::uint8_t>(DriveStateCode());
@@ -197,7 +197,7 @@ Bytes Drive::State::AllMonitorReply() const {
     return reply;
 }
 
-Bytes Drive::State::MonitorDataReply(const Bytes& args) const {
+Bytes DriveState::MonitorDataReply(const Bytes& args) const {
     if (args.size() != 4)
         return StatusReply(kStatusOutOfRange, 2 + 16);
     Bytes reply = StatusReply(kStatusOk, 2 + 16);
@@ -208,7 +208,7 @@ Bytes Drive::State::MonitorDataReply(const Bytes& args) const {
     return reply;
 }
 
-Bytes Drive::State::CommandSequenceReply() const {
+Bytes DriveState::CommandSequenceReply() const {
     Bytes reply = StatusReply(kStatusOk, 8);
     reply[2] = static_cast<std::uint8_t>(DriveStateCode());
     reply[3] = static_cast<std::uint8_t>(motion.ControlMode());
@@ -216,7 +216,7 @@ Bytes Drive::State::CommandSequenceReply() const {
     return reply;
 }
 
-Bytes Drive::State::PositioningStatusReply() const {
+Bytes DriveState::PositioningStatusReply() const {
     // st, then 49 bytes: 0 the current point (BCD), 1..24 that point's block
     // with the present position in place of the point's own.
     Bytes reply = StatusReply(kStatusOk, 2 + 49);

@@ -4,7 +4,7 @@
 // speed.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <cstdint>
 #include <optional>

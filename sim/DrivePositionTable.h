@@ -11,7 +11,7 @@
 // tenths); 20 decimals of value 7 (0x10); 21..23 value 7.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <cstdint>

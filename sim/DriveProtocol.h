@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CommandCodes.h"
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 // one slice per scan cycle of the drive's simulated time.
 #pragma once
 
-#include "Drive.h"
 #include "DriveScriptEngine.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // running out.
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <cstddef>

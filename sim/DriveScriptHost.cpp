@@ -6,10 +6,10 @@
 
 namespace sim {
 
-std::unique_ptr<ScriptHost> Drive::State::MakeScriptHost() {
+std::unique_ptr<ScriptHost> DriveState::MakeScriptHost() {
     class StateScriptHost final : public ScriptHost {
     public:
-        explicit StateScriptHost(Drive::State& state) : m_s(state) {}
+        explicit StateScriptHost(DriveState& state) : m_s(state) {}
 
         std::optional<std::int32_t> ReadParam(int group, int number) override {
             if (!m_s.params.Has(group, number))
@@ -55,7 +55,7 @@ std::unique_ptr<ScriptHost> Drive::State::MakeScriptHost() {
         bool Homed() override { return m_s.motion.Homed(); }
 
     private:
-        Drive::State& m_s;
+        DriveState& m_s;
     };
     return std::make_unique<StateScriptHost>(*this);
 }

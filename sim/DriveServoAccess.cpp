@@ -27,7 +27,7 @@ constexpr std::uint8_t kItemPointWrite = 7;
 
 } // namespace
 
-Bytes Drive::State::TuningStatusReply() const {
+Bytes DriveState::TuningStatusReply() const {
     // 34 bytes: 2 end flags of mode 1 (bit 0 done, bit 7 broken off);
     // 3 bit 6 tuning runs; 4 rigidity reached; 5 inertia ratio estimate
     // (10 %); 6..7 position loop gain × 64 (BE); 12..13 peak speed × 4096 / 600 (BE).
@@ -49,7 +49,7 @@ Bytes Drive::State::TuningStatusReply() const {
     return reply;
 }
 
-Bytes Drive::State::ServoAccess(const Bytes& args) {
+Bytes DriveState::ServoAccess(const Bytes& args) {
     if (args.size() < 7)
         return StatusReply(kStatusOutOfRange);
     const std::uint8_t access = args[0], area = args[1], subArea = args[2], index = args[3], item = args[4];

@@ -4,7 +4,6 @@
 // together (trial mode, the point being run, the software reset).
 #pragma once
 
-#include "Drive.h"
 #include "DriveAlarms.h"
 #include "DriveDamping.h"
 #include "DriveEthercat.h"
@@ -14,6 +13,7 @@
 #include "DriveScript.h"
 #include "DriveTerminals.h"
 #include "DriveTrace.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <deque>
@@ -23,8 +23,8 @@
 
 namespace sim {
 
-struct Drive::State {
-    explicit State(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {
+struct DriveState {
+    explicit DriveState(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {
         script.SetHost(MakeScriptHost());
     }
 

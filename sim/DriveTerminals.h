@@ -6,8 +6,8 @@
 // and output i's from P3.(55 + i) (1..16 each).
 #pragma once
 
-#include "Drive.h"
 #include "DriveParams.h"
+#include "DriveTypes.h"
 
 #include <cstdint>
 

@@ -25,7 +25,7 @@
 // runs (0x20 no block yet, 0x60 the trace stopped).
 #pragma once
 
-#include "Drive.h"
+#include "DriveTypes.h"
 
 #include <array>
 #include <cstdint>

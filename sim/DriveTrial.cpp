@@ -32,7 +32,7 @@ constexpr double kDefaultHomingRpm = 500.0;
 
 } // namespace
 
-Bytes Drive::State::TrialRun(const Bytes& args) {
+Bytes DriveState::TrialRun(const Bytes& args) {
     if (args.size() != 6)
         return StatusReply(kStatusOutOfRange, 4);
     const int code = GetU16BE(args, 0);

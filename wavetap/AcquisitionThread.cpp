@@ -1,7 +1,5 @@
 #include "AcquisitionThread.h"
 
-#include "TrgAcs.h"
-
 #include <condition_variable>
 #include <system_error>
 
@@ -20,10 +18,9 @@ void WakeWaiters() {
     waitChanged.notify_all();
 }
 
-bool WaitForHstStop(std::chrono::milliseconds duration) {
+bool WaitUntil(std::chrono::milliseconds duration, const std::function<bool()>& done) {
     std::unique_lock lock(waitMutex);
-    return waitChanged.wait_for(lock, duration,
-                                [] { return g_nHstTraceState.load(std::memory_order_acquire) == 2; });
+    return waitChanged.wait_for(lock, duration, done);
 }
 
 CAcquisitionThread::~CAcquisitionThread() {

@@ -42,8 +42,8 @@ private:
 // end request changed).
 void WakeWaiters();
 
-// The triggered read-out's wait: returns early when g_nHstTraceState becomes
-// 2; true when a stop came.
-bool WaitForHstStop(std::chrono::milliseconds duration);
+// Waits `duration` or until `done` holds (checked at each wake); true when it
+// held. Whoever changes what `done` reads calls WakeWaiters.
+bool WaitUntil(std::chrono::milliseconds duration, const std::function<bool()>& done);
 
 } // namespace wavetap

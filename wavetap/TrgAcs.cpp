@@ -84,6 +84,10 @@ void SetTraceState(int kind, int16_t value) {
     WakeWaiters();
 }
 
+bool WaitForHstStop(std::chrono::milliseconds duration) {
+    return WaitUntil(duration, [] { return g_nHstTraceState.load(std::memory_order_acquire) == 2; });
+}
+
 void LogEntry(const char* exportName) {
     (void)writeLog((std::string("TRGACS:") + exportName).c_str(), -12);
 }

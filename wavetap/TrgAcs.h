@@ -7,6 +7,7 @@
 #include "Wavetap.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -131,6 +132,9 @@ extern int32_t g_nBankEntries;
 // Sets the trace state of a kind (1 real-time, else triggered) and wakes every
 // interruptible wait, so a stop is seen at once.
 void SetTraceState(int kind, int16_t value);
+// The triggered read-out's wait: returns early when g_nHstTraceState becomes
+// 2; true when a stop came.
+bool WaitForHstStop(std::chrono::milliseconds duration);
 
 // Writes "TRGACS:<name>" at level -12.
 void LogEntry(const char* exportName);

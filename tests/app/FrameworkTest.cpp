@@ -376,18 +376,20 @@ TEST_F(FrameworkTest, AMaximisedWindowRestartsMaximisedAndKeepsItsNormalPlacemen
     EXPECT_TRUE(frame->isMaximized());
 }
 
-TEST_F(FrameworkTest, ATrialRunWhoseListCannotBeSavedSaysSoAndOpens) {
-    ASSERT_NO_FATAL_FAILURE(Start());
-    {
-        testsupport::FileSizeLimit fullDisk(16);
-        ASSERT_TRUE(fullDisk.Active());
-        MessageBoxRecorder boxes;
-        ASSERT_TRUE(Run(cmd::TrialRun));
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text,
-                  QString::fromStdString(cindral::ErrorText(cindral::kListFileNotWritten, false)));
-    }
-    EXPECT_EQ(Windows().size(), 1);
+TEST_F(FrameworkTest, AKindsStepBeforeItsOpenCommandRunsBeforeEveryOpenOrBringingForward) {
+    // What the kind had when its step ran: its document count each time.
+    std::vector<std::size_t> documentsAtStep;
+    CUieDocTemplate* trial = nullptr;
+    CUieDocTemplate::Kind kind = TestKind(doc::Trial);
+    kind.beforeOpenCommand = [&] { documentsAtStep.push_back(trial->GetDocuments().size()); };
+    auto made = MakeTestTemplate(doc::Trial, std::move(kind));
+    trial = made.get();
+    app.AddDocTemplate(std::move(made));
+    ASSERT_NO_FATAL_FAILURE(Start({doc::ParamSet}));
+    ASSERT_TRUE(Run(cmd::TrialRun));
+    ASSERT_TRUE(Run(cmd::TrialRun)); // the single document comes forward
+    EXPECT_EQ(documentsAtStep, (std::vector<std::size_t>{0u, 1u}));
+    EXPECT_EQ(trial->GetDocuments().size(), 1u);
 }
 
 TEST_F(FrameworkTest, CloseIsRefusedWhileATrialRunIsOpen) {

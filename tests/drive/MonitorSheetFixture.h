@@ -86,7 +86,7 @@ public:
 
 class CTestMonitorPage : public CDMInterfacePropertyPage {
 public:
-    CTestMonitorPage(CDriveMonitorPropSheet* owner, int index)
+    CTestMonitorPage(CMonitorPageHost* owner, int index)
         : CDMInterfacePropertyPage(owner, 9000 + index), m_number(index + 1) {
         setWindowTitle(QStringLiteral("Page %1").arg(index));
         resize(560 + 10 * index, 300);
@@ -98,7 +98,7 @@ public:
     void SetDriveType(int driveType) override { driveTypes.push_back(driveType); }
     bool OnKillActive() override {
         const bool result = CDMInterfacePropertyPage::OnKillActive();
-        statusAfterKill = Owner()->IsStatusEnabled();
+        statusAfterKill = dynamic_cast<CDriveMonitorPropSheet&>(*Owner()).IsStatusEnabled();
         return result;
     }
 
@@ -144,7 +144,7 @@ private:
     int m_number;
 };
 
-inline MonitorPageList MakeTestPages(CDriveMonitorPropSheet* owner) {
+inline MonitorPageList MakeTestPages(CMonitorPageHost* owner) {
     MonitorPageList pages{};
     for (int k = 0; k < 6; ++k)
         pages[static_cast<std::size_t>(k)] = new CTestMonitorPage(owner, k);

@@ -3,7 +3,10 @@
 #include "TrialWindowFixture.h"
 
 #include "ConfigFiles.h"
+#include "ErrorTexts.h"
+#include "FileSizeLimit.h"
 #include "MessageBox.h"
+#include "ResultCodes.h"
 #include "TrialMonitorItems.h"
 #include "WaitBound.h"
 #include "WhenShown.h"
@@ -61,6 +64,20 @@ TEST_F(TrialWindowTest, TheTrialRunCommandOpensOneWindowThatFitsThePageAndPollsT
     for (const int id :
          {cmd::FileSave, cmd::FileSaveAs, cmd::FilePrint, cmd::FilePrintPreview, cmd::FilePrintSetup})
         EXPECT_FALSE(frame->QueryCommandState(id).IsEnabled()) << id;
+}
+
+TEST_F(TrialWindowTest, AConnectionListThatCannotBeSavedSaysSoAndTheWindowStillOpens) {
+    {
+        // The trial run clears the states in the list before it opens.
+        testsupport::FileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.Active());
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(RunCommand(*frame, cmd::TrialRun));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QString::fromStdString(cindral::ErrorText(cindral::kListFileNotWritten, false)));
+    }
+    EXPECT_NE(qobject_cast<CTrialView*>(frame->GetActiveView()), nullptr);
 }
 
 TEST_F(TrialWindowTest, TheItemChoicesAreKeptForTheNextWindowWithoutASaveAtEveryPoll) {
