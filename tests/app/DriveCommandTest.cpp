@@ -186,4 +186,28 @@ TEST_F(DriveCommandTest, APollWaitsWhileACommandHasTheBus) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return polls > after; }, testsupport::kHungTestMs));
 }
 
+TEST_F(DriveCommandTest, AWindowAskedToCloseDuringACommandClosesOnceTheResultIsBack) {
+    CUiePollCycle cycle([]() -> CUiePollCycle::Work { return {}; });
+    cycle.SetPeriod(5);
+    cycle.Start();
+    std::atomic<int> ticks{0};
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+    std::atomic<bool> refused{false};
+    std::atomic<int> closes{0};
+    // A close that a timer asks for while the command still uses the window.
+    QTimer::singleShot(0, &cycle, [&] { refused = !cycle.CanClose([&closes] { ++closes; }); });
+    int closesDuring = -1;
+    RunDriveCommand([&] {
+        EXPECT_TRUE(WorkerWaitsFor([&] { return refused && ticks >= 20; }));
+        closesDuring = closes;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(closesDuring, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closes > 0; }, testsupport::kHungTestMs));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 } // namespace
