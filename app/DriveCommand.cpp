@@ -14,7 +14,9 @@ int g_runningCommands = 0; // GUI thread only
 
 // Drops the user's input to every window while a command waits. Input that
 // Qt would merely defer would run after the result, as a second command the
-// user never meant to start.
+// user never meant to start. A release goes through: alone it starts
+// nothing, and a control held down when the command began (a jog button)
+// must learn that it was let go.
 class InputRefusal : public QObject {
 public:
     InputRefusal() { qApp->installEventFilter(this); }
@@ -24,12 +26,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
         case QEvent::ContextMenu:

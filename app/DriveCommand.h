@@ -2,8 +2,8 @@
 // The call runs on a worker thread; meanwhile the GUI thread shows the wait
 // cursor, keeps painting and handling timers, and drops the user's input, so
 // the window never freezes for a response time-out and no second command can
-// be started from it. When the result is back, the caller goes on where it
-// was, as it would after a direct call.
+// be started from it. Releases of mouse buttons and keys go through. When the result is back, the caller goes
+// on where it was, as it would after a direct call.
 #pragma once
 
 #include <exception>

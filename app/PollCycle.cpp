@@ -48,7 +48,13 @@ void CUiePollCycle::PollNow() {
 }
 
 void CUiePollCycle::OnTick() {
-    if (!m_active || IsBusy())
+    if (IsBusy())
+        return;
+    if (m_closeAgain) {
+        CloseWhenNoCommand();
+        return;
+    }
+    if (!m_active)
         return;
     // A window's own drive command has the bus until its result is back;
     // this poll waits for the next period.
@@ -83,13 +89,8 @@ void CUiePollCycle::OnWorkerEnd(quint64 run, const Apply& apply) {
     if (m_closeAgain) {
         // The window asked to close while the worker ran: it closes now,
         // without the result the stopped worker may have cut short.
-        std::function<void()> closeAgain = std::move(m_closeAgain);
-        m_closeAgain = nullptr;
-        m_closeWait.reset();
         m_stop = false;
-        if (m_active)
-            m_timer->start(m_period);
-        closeAgain(); // may destroy this object
+        CloseWhenNoCommand();
         return;
     }
     if (apply)
@@ -121,12 +122,31 @@ void CUiePollCycle::CancelRunning() {
         m_stop = true;
 }
 
+void CUiePollCycle::CloseWhenNoCommand() {
+    // A drive command under way still uses the window; it closes at the first
+    // tick after the command's result is back.
+    if (IsDriveCommandRunning()) {
+        m_timer->start(m_period);
+        return;
+    }
+    std::function<void()> closeAgain = std::move(m_closeAgain);
+    m_closeAgain = nullptr;
+    m_closeWait.reset();
+    if (m_active)
+        m_timer->start(m_period);
+    closeAgain(); // may destroy this object
+}
+
 bool CUiePollCycle::CanClose(std::function<void()> closeAgain) {
-    if (!IsBusy())
+    const bool commandRunning = IsDriveCommandRunning();
+    if (!IsBusy() && !commandRunning)
         return true;
     m_closeAgain = std::move(closeAgain);
     if (!m_closeWait)
         m_closeWait = std::make_unique<CUieWaitCursor>();
-    m_stop = true;
+    if (IsBusy())
+        m_stop = true;
+    else if (!m_timer->isActive())
+        m_timer->start(m_period);
     return false;
 }

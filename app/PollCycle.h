@@ -48,11 +48,12 @@ public:
     // Asks a running worker to stop at its next check, without waiting; its
     // result still arrives. The cycle goes on.
     void CancelRunning();
-    // The deferred close: true when no worker runs. Otherwise the first
-    // refusal shows the wait cursor and asks the worker to stop at its next
-    // check, and `closeAgain` runs on the GUI thread once the worker's end
-    // arrives; a later refusal only replaces `closeAgain`, with no second
-    // wait cursor.
+    // The deferred close: true when no worker runs and no drive command is
+    // under way. Otherwise the first refusal shows the wait cursor and asks a
+    // worker to stop at its next check, and `closeAgain` runs on the GUI
+    // thread once the worker's end arrives and no command runs (a window's
+    // command may still use it); a later refusal only replaces `closeAgain`,
+    // with no second wait cursor.
     bool CanClose(std::function<void()> closeAgain);
     // Whether a refused close waits for the worker's end.
     bool IsClosePending() const { return static_cast<bool>(m_closeAgain); }
@@ -64,6 +65,8 @@ signals:
 private:
     void OnTick();
     void OnWorkerEnd(quint64 run, const Apply& apply);
+    // Runs the pending close, or waits a period while a drive command runs.
+    void CloseWhenNoCommand();
     void JoinWorker();
 
     Prepare m_prepare;

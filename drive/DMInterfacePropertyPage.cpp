@@ -1,8 +1,8 @@
 #include "DMInterfacePropertyPage.h"
 
+#include "DriveCommand.h"
 #include "GetInverterData.h"
 #include "MonitorPageHost.h"
-#include "WaitCursor.h"
 
 #include <QPointer>
 
@@ -70,11 +70,13 @@ bool CDMInterfacePropertyPage::OnSetActive() {
 }
 
 short CDMInterfacePropertyPage::RunPageCommand(const std::function<short()>& command, QWidget* focusAfter) {
-    CUieWaitCursor wait;
+    const QPointer<CDMInterfacePropertyPage> self(this);
     CGetInverterData& holder = Holder();
     holder.Pause(true);
     m_commandRunning = true;
-    const short result = command();
+    const short result = RunDriveCommand(command);
+    if (!self)
+        return result;
     if (focusAfter)
         focusAfter->setFocus(Qt::OtherFocusReason);
     holder.Pause(false);

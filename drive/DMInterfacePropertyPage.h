@@ -88,10 +88,13 @@ protected:
         return pageRead;
     }
 
-    // The page-command protocol, on the GUI thread with the wait cursor:
-    // Pause(true) on the holder, the command flag, the command (which opens
+    // The page-command protocol: Pause(true) on the holder, the command flag,
+    // the command as a drive command (on a worker, so it may use only what it
+    // captured by value or from the caller's stack, never the page; it opens
     // and closes the station itself), the focus to `focusAfter` when given,
-    // Pause(false), the flag cleared. Returns the command's result.
+    // Pause(false), the flag cleared. Returns the command's result, also when
+    // the page went while the drive was asked (a caller that goes on with the
+    // page checks that it still lives).
     short RunPageCommand(const std::function<short()>& command, QWidget* focusAfter = nullptr);
 
     // The station of the window's current entry; 0 when none.

@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <limits>
@@ -134,8 +135,11 @@ void CDriveEcatMntPage::OnReadObject() {
     const int station = CurrentStation();
     const ObjectAddress address = AddressOf(*m_ui);
     std::int32_t value = 0;
+    const QPointer<CDriveEcatMntPage> self(this);
     const short result = RunPageCommand(
         [&] { return CEcatMntData::ReadObject(station, address.index, address.subIndex, &value); });
+    if (!self)
+        return;
     if (result == kEcatOpenFailed)
         ShowInfoMessage(kOpenFailedId);
     else if (result != 0)

@@ -1,5 +1,6 @@
 #include "PosEditDlg.h"
 
+#include "DriveCommand.h"
 #include "FlexGrid.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
@@ -424,8 +425,9 @@ void CPosEditDlg::OnDriveCommand() {
     ApplyPendingEdit();
     if (!AskOk(15025))
         return;
+    const int station = m_host.PosTableStation();
     // A refusal in the reply is a failure too.
-    if (SendTrialCommandTo(m_host.PosTableStation(), kPositionCommand, 1) == 0)
+    if (RunDriveCommand([station] { return SendTrialCommandTo(station, kPositionCommand, 1); }) == 0)
         ShowInfoMessage(15029);
     else
         ShowInfoMessage(15028);

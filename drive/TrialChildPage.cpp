@@ -1,10 +1,12 @@
 #include "TrialChildPage.h"
 
+#include "DriveCommand.h"
 #include "FormsToggleButton.h"
 #include "MessageHelpers.h"
 #include "TrialData.h"
 #include "TrialPageHost.h"
-#include "WaitCursor.h"
+
+#include <QPointer>
 
 namespace {
 // The result of a command that found no station to go to.
@@ -34,20 +36,20 @@ void CTrialChildPage::ApplyPoll(short result, const TrialPollData& data) {
     OnPolled(result);
 }
 
-short CTrialChildPage::SendTrialCommand(CGetTrialData& data, int code, int value) const {
+short CTrialChildPage::OnShownStation(const std::function<short(int station)>& steps) const {
     const int station = GetStation();
     if (station == 0)
         return kNoStation;
-    CUieWaitCursor wait;
-    return data.SendTrialCommand(station, code, value);
+    return RunDriveCommand([&steps, station] { return steps(station); });
 }
 
-short CTrialChildPage::WithOpenStation(CGetTrialData& data,
-                                       const std::function<short(int station)>& access) const {
-    const int station = GetStation();
-    if (station == 0)
-        return kNoStation;
-    CUieWaitCursor wait;
+short CTrialChildPage::SendTrialCommand(CGetTrialData& data, int code, int value) const {
+    return OnShownStation(
+        [&data, code, value](int station) { return data.SendTrialCommand(station, code, value); });
+}
+
+short CTrialChildPage::WithOpenStation(CGetTrialData& data, int station,
+                                       const std::function<short(int station)>& access) {
     int net = 0;
     if (const short rc = data.OpenStation(station, &net); rc != 0)
         return rc;
@@ -56,16 +58,28 @@ short CTrialChildPage::WithOpenStation(CGetTrialData& data,
     return rc;
 }
 
+short CTrialChildPage::ReadParametersAt(CGetTrialData& data, int station, int group, int number, int count,
+                                        int* values) {
+    return WithOpenStation(data, station,
+                           [&](int open) { return data.ReadParameters(open, group, number, count, values); });
+}
+
+short CTrialChildPage::WriteParametersAt(CGetTrialData& data, int station, int group, int number, int count,
+                                         const int* values) {
+    return WithOpenStation(
+        data, station, [&](int open) { return data.WriteParameters(open, group, number, count, values); });
+}
+
 short CTrialChildPage::ReadParameters(CGetTrialData& data, int group, int number, int count,
                                       int* values) const {
-    return WithOpenStation(
-        data, [&](int station) { return data.ReadParameters(station, group, number, count, values); });
+    return OnShownStation(
+        [&](int station) { return ReadParametersAt(data, station, group, number, count, values); });
 }
 
 short CTrialChildPage::WriteParameters(CGetTrialData& data, int group, int number, int count,
                                        const int* values) const {
-    return WithOpenStation(
-        data, [&](int station) { return data.WriteParameters(station, group, number, count, values); });
+    return OnShownStation(
+        [&](int station) { return WriteParametersAt(data, station, group, number, count, values); });
 }
 
 void CTrialChildPage::ShowResultMessage(short result, unsigned failureId) {
@@ -86,12 +100,15 @@ void CTrialChildPage::MakeLatchedStart(QObject* context, CUieFormsToggleButton* 
             return;
         }
         button->SetLocked(true);
-        if (start.command() == 0)
+        const QPointer<CUieFormsToggleButton> alive(button);
+        if (start.command() == 0 || !alive)
             return;
         if (start.afterFailure)
             start.afterFailure();
         else
             ShowInfoMessage(start.failureId);
+        if (!alive)
+            return;
         button->SetLocked(false);
         button->SetValue(false);
     });

@@ -77,17 +77,30 @@ protected:
     // After a poll's data was stored; `result` 0 when the poll succeeded.
     virtual void OnPolled(short result) { (void)result; }
 
-    // Sends a trial command to the shown station with the wait cursor; a
+    // Runs `steps` as one drive command to the shown station: on a worker,
+    // one request after the other, while the window paints and refuses
+    // input. The steps touch no widget and only what the GUI thread leaves
+    // alone meanwhile (the page's holder, the caller's locals). A failure
+    // when no station is shown.
+    short OnShownStation(const std::function<short(int station)>& steps) const;
+    // Sends a trial command to the shown station as a drive command; a
     // failure when no station is shown.
     short SendTrialCommand(CGetTrialData& data, int code, int value) const;
-    // Parameter access outside the poll: opens the shown station, reads or
-    // writes, closes. A failed open skips the access and is its result.
+    // Parameter access outside the poll, as a drive command: opens the shown
+    // station, reads or writes, closes. A failed open skips the access and
+    // is its result.
     short ReadParameters(CGetTrialData& data, int group, int number, int count, int* values) const;
     short WriteParameters(CGetTrialData& data, int group, int number, int count, const int* values) const;
+    // The same on the worker of OnShownStation, for steps that make several.
+    static short ReadParametersAt(CGetTrialData& data, int station, int group, int number, int count,
+                                  int* values);
+    static short WriteParametersAt(CGetTrialData& data, int station, int group, int number, int count,
+                                   const int* values);
 
 private:
-    // Opens the shown station, runs `access` and closes it again.
-    short WithOpenStation(CGetTrialData& data, const std::function<short(int station)>& access) const;
+    // On the worker: opens `station`, runs `access` and closes it again.
+    static short WithOpenStation(CGetTrialData& data, int station,
+                                 const std::function<short(int station)>& access);
 
     CTrialPageHost* m_owner = nullptr;
     TrialPollData m_lastPoll;

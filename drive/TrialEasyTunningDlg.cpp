@@ -1,5 +1,6 @@
 #include "TrialEasyTunningDlg.h"
 
+#include "DriveCommand.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
@@ -68,6 +69,12 @@ short CTrialEasyTunningDlg::StartTuning() {
 }
 
 void CTrialEasyTunningDlg::SendSecondStart() {
+    // A command still waiting for the drive has the bus: the second start
+    // follows once it is done.
+    if (IsDriveCommandRunning()) {
+        m_secondStart->start();
+        return;
+    }
     if (SendTrialCommand(m_data, kEasyTuning, m_startingMode + 2) == 0) {
         OnStarted();
         return;
@@ -98,8 +105,11 @@ void CTrialEasyTunningDlg::EnableModeControls(bool enable) {
 
 void CTrialEasyTunningDlg::OnStop() {
     // The first stop's result is not looked at; the second decides.
-    (void)SendTrialCommand(m_data, kEasyTuning, 0);
-    if (SendTrialCommand(m_data, kEasyTuning, 0) != 0) {
+    const short rc = OnShownStation([this](int station) {
+        (void)m_data.SendTrialCommand(station, kEasyTuning, 0);
+        return m_data.SendTrialCommand(station, kEasyTuning, 0);
+    });
+    if (rc != 0) {
         ShowInfoMessage(kStopFailedId);
         return;
     }
@@ -132,17 +142,26 @@ void CTrialEasyTunningDlg::OnPolled(short result) {
 }
 
 short CTrialEasyTunningDlg::ReadTuningParameters(CGetTrialData& data, std::array<int, 6>& values) const {
-    short rc = ReadParameters(data, kParamGroup, 20, 4, &values[0]);
-    if (rc == 0)
-        rc = ReadParameters(data, kParamGroup, 37, 2, &values[4]);
+    std::array<int, 6> read = values;
+    const short rc = OnShownStation([&data, &read](int station) {
+        short result = ReadParametersAt(data, station, kParamGroup, 20, 4, &read[0]);
+        if (result == 0)
+            result = ReadParametersAt(data, station, kParamGroup, 37, 2, &read[4]);
+        return result;
+    });
+    values = read;
     return rc;
 }
 
 short CTrialEasyTunningDlg::WriteTuningParameters(CGetTrialData& data,
                                                   const std::array<int, 6>& values) const {
-    short rc = WriteParameters(data, kParamGroup, 20, 4, &values[0]);
-    if (rc == 0)
-        rc = WriteParameters(data, kParamGroup, 37, 2, &values[4]);
+    const std::array<int, 6> written = values;
+    const short rc = OnShownStation([&data, &written](int station) {
+        short result = WriteParametersAt(data, station, kParamGroup, 20, 4, &written[0]);
+        if (result == 0)
+            result = WriteParametersAt(data, station, kParamGroup, 37, 2, &written[4]);
+        return result;
+    });
     ShowResultMessage(rc, kWriteFailedId);
     return rc;
 }

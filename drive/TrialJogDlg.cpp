@@ -1,6 +1,7 @@
 #include "TrialJogDlg.h"
 
 #include "ConfigFiles.h"
+#include "DriveCommand.h"
 #include "FormsToggleButton.h"
 #include "UpDownControl.h"
 #include "ui_D532.h"
@@ -78,10 +79,12 @@ bool CTrialJogDlg::IsJogging(bool forward) const {
 }
 
 short CTrialJogDlg::SendSequence(const std::array<std::pair<int, int>, 3>& steps) {
-    for (const auto& [code, value] : steps)
-        if (const short rc = SendTrialCommand(m_data, code, value); rc != 0)
-            return rc;
-    return 0;
+    return OnShownStation([this, steps](int station) -> short {
+        for (const auto& [code, value] : steps)
+            if (const short rc = m_data.SendTrialCommand(station, code, value); rc != 0)
+                return rc;
+        return 0;
+    });
 }
 
 void CTrialJogDlg::changeEvent(QEvent* event) {
@@ -130,25 +133,36 @@ void CTrialJogDlg::OnWrite() {
 void CTrialJogDlg::OnJogDown(bool forward, int button) {
     if (button != CUieFormsToggleButton::kLeftButton)
         return;
+    m_held = forward;
     // A failed start is not reported; the heartbeat finds out.
     (void)SendTrialCommand(m_data, kJogStart, 1);
     (forward ? m_reverse : m_forward)->stop();
+    // Let go (or the page left) while the start was under way: the drive's
+    // watchdog ends what the start began.
+    if (m_held != forward)
+        return;
     (forward ? m_forward : m_reverse)->start();
 }
 
 void CTrialJogDlg::OnJogUp(bool forward, int button) {
     if (button != CUieFormsToggleButton::kLeftButton)
         return;
+    if (m_held == forward)
+        m_held.reset();
     // No stop is sent: without heartbeats the drive's watchdog ends the motion.
     (forward ? m_forward : m_reverse)->stop();
 }
 
 void CTrialJogDlg::OnHeartbeat(bool forward) {
+    // A command still waiting for the drive has the bus: this beat is left out.
+    if (IsDriveCommandRunning())
+        return;
     if (SendTrialCommand(m_data, kJogHeartbeat, forward ? kForward : kReverse) != 0)
         (forward ? m_forward : m_reverse)->stop();
 }
 
 void CTrialJogDlg::StopJog() {
+    m_held.reset();
     m_forward->stop();
     m_reverse->stop();
 }

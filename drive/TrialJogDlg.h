@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QTimer;
@@ -38,7 +39,8 @@ public:
     void OnTabActivated() override { ReadSpeed(); }
 
     int Speed() const { return m_speed; }
-    // Sends the steps in order and stops at the first failure (its result).
+    // Sends the steps in order as one drive command and stops at the first
+    // failure (its result).
     short SendSequence(const std::array<std::pair<int, int>, 3>& steps);
     bool IsJogging(bool forward) const;
 
@@ -62,4 +64,7 @@ private:
     bool m_ready = false;
     QTimer* m_forward = nullptr;
     QTimer* m_reverse = nullptr;
+    // The direction whose button is held: a button let go while its start
+    // was under way must not start the heartbeats.
+    std::optional<bool> m_held;
 };

@@ -1,6 +1,7 @@
 #include "TrialPositioningDlg.h"
 
 #include "ConfigFiles.h"
+#include "DriveCommand.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
@@ -102,6 +103,9 @@ void CTrialPositioningDlg::ReleaseStart() {
 }
 
 void CTrialPositioningDlg::OnRepeatTick() {
+    // A command still waiting for the drive has the bus: the tick waits its turn.
+    if (IsDriveCommandRunning())
+        return;
     // The point still runs.
     if (LastPoll().controlMode == kPositioningMode) {
         m_counter = 0;

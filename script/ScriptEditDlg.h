@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CommandTarget.h"
+#include "DriveCommandAsking.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
 #include "ScriptDialogHost.h"
@@ -203,7 +204,10 @@ private:
     void UpdateButtonStates();
     void ConnectDriveCommands();
     std::shared_ptr<const scriptdrive::CScriptStation> OpenScriptStation();
-    bool RunOnScriptStation(const std::function<short(std::uint8_t)>& sequence, short& result);
+    // Opens the station, then runs `sequence` as one drive command whose
+    // questions `ask` puts on the GUI thread. False when the opening ended it.
+    bool RunOnScriptStation(const std::function<short(std::uint8_t, const DriveCommandAsk&)>& sequence,
+                            short& result);
     // The drive commands, one topic per file.
     void OnCompile();
     void OnRunCommand(int id);

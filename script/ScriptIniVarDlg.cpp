@@ -1,17 +1,19 @@
 #include "ScriptIniVarDlg.h"
 
 #include "Cp936Codec.h"
+#include "DriveCommandAsking.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ScriptDialogHost.h"
+#include "ScriptQuestionsOnGui.h"
 #include "ScriptTables.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
-#include "WaitCursor.h"
 #include "ui_D30733.h"
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <bit>
@@ -305,17 +307,22 @@ void CScriptIniVarDlg::OnRead() {
     }
     if (!Asked(kReadQuestionId))
         return;
-    short result = 0;
-    {
-        CUieWaitCursor wait;
-        result = scriptdrive::ReadVarImage(
-            static_cast<std::uint8_t>(m_page.ScriptStation()), wantM, wantD, list, m_image,
-            [this](std::uint8_t station) { return m_page.EnsureScriptMode(station); });
-    }
+    const QPointer<CScriptIniVarDlg> self(this);
+    const auto station = static_cast<std::uint8_t>(m_page.ScriptStation());
+    scriptdrive::SScriptVarImage image = m_image;
+    const scriptdrive::ScriptModeGate gate = [self](std::uint8_t open) {
+        return self && self->m_page.EnsureScriptMode(open);
+    };
+    const short result = RunDriveCommandAsking([&](const DriveCommandAsk& ask) {
+        return scriptdrive::ReadVarImage(station, wantM, wantD, list, image, GateOnGui(ask, gate));
+    });
+    if (!self)
+        return;
     if (result != 0) {
         ShowMessageText(platform::resString(kReadFailedId), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
+    m_image = image;
     // The read changes what the document holds but does not mark it modified.
     for (int row = 0; row < kScriptInitVarRows; ++row) {
         SScriptInitVarRow& stored = m_table.rows[row];
@@ -342,13 +349,17 @@ void CScriptIniVarDlg::OnWrite() {
     }
     if (!Asked(kWriteQuestionId))
         return;
-    short result = 0;
-    {
-        CUieWaitCursor wait;
-        result = scriptdrive::WriteInitialVars(
-            static_cast<std::uint8_t>(m_page.ScriptStation()), m_table,
-            [this](std::uint8_t station) { return m_page.EnsureScriptMode(station); });
-    }
+    const QPointer<CScriptIniVarDlg> self(this);
+    const auto station = static_cast<std::uint8_t>(m_page.ScriptStation());
+    const SScriptInitVarTable table = m_table;
+    const scriptdrive::ScriptModeGate gate = [self](std::uint8_t open) {
+        return self && self->m_page.EnsureScriptMode(open);
+    };
+    const short result = RunDriveCommandAsking([&](const DriveCommandAsk& ask) {
+        return scriptdrive::WriteInitialVars(station, table, GateOnGui(ask, gate));
+    });
+    if (!self)
+        return;
     if (result == 0)
         ShowMessageText(platform::resString(kWrittenId), QMessageBox::Ok, QMessageBox::Information);
     else

@@ -1,12 +1,15 @@
 #include "ScriptMonitorDataWriteDlg.h"
 
+#include "DriveCommandAsking.h"
 #include "MessageHelpers.h"
 #include "ScriptDialogHost.h"
+#include "ScriptQuestionsOnGui.h"
 #include "ScriptVarOps.h"
 #include "ScriptVarRules.h"
 #include "ui_D592.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 
 namespace {
 
@@ -117,6 +120,8 @@ void CScriptMonitorDataWriteDlg::OnWrite() {
     m_code = ChosenCode();
     if (!m_ui->c3005->isEnabled())
         return;
+    // The box belongs to no window: it may tell the failure even when the
+    // dialog went while the drive was asked.
     if (WriteValue(m_code, m_ui->c11025->text()) < 0)
         ShowMessageText(QStringLiteral("写入错误！"), QMessageBox::Ok, QMessageBox::NoIcon);
 }
@@ -124,12 +129,17 @@ void CScriptMonitorDataWriteDlg::OnWrite() {
 short CScriptMonitorDataWriteDlg::WriteValue(int code, const QString& text) {
     const std::int32_t value = ScriptVarValueFromText(code, text);
     const auto station = static_cast<std::uint8_t>(m_page.ScriptStation());
-    const scriptdrive::ScriptModeGate gate = [this](std::uint8_t open) {
-        return m_page.EnsureScriptMode(open);
+    const QPointer<CScriptMonitorDataWriteDlg> self(this);
+    const scriptdrive::ScriptModeGate gate = [self](std::uint8_t open) {
+        return self && self->m_page.EnsureScriptMode(open);
     };
-    if (IsAddressCode(code))
-        return scriptdrive::WriteVar(station, code != kScriptVarM, static_cast<std::uint8_t>(m_address),
-                                     value, gate);
-    return scriptdrive::WriteGlobalVar(station, m_name.toLatin1().toStdString(), code == kScriptVarGF ? 1 : 0,
-                                       value, gate);
+    const bool byAddress = IsAddressCode(code);
+    const auto address = static_cast<std::uint8_t>(m_address);
+    const std::string name = m_name.toLatin1().toStdString();
+    return RunDriveCommandAsking([&](const DriveCommandAsk& ask) {
+        if (byAddress)
+            return scriptdrive::WriteVar(station, code != kScriptVarM, address, value, GateOnGui(ask, gate));
+        return scriptdrive::WriteGlobalVar(station, name, code == kScriptVarGF ? 1 : 0, value,
+                                           GateOnGui(ask, gate));
+    });
 }

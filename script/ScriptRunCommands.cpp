@@ -1,19 +1,24 @@
-// The page's drive checks and the short drive commands that run on the GUI
-// thread under the wait cursor: start, stop and the two run commands, erase,
-// a new password and clearing the variables. Each request returns within the
-// link's time-out; the boxes are the page's, the bus steps scriptdrive's.
+// The page's drive checks and its short drive commands: start, stop and the
+// two run commands, erase, a new password and clearing the variables. Their
+// requests run on a drive command's worker while the page paints; the boxes
+// and the password prompts are the page's, on the GUI thread, the bus steps
+// scriptdrive's.
 #include "ScriptEditDlg.h"
 
+#include "DriveCommand.h"
+#include "DriveCommandAsking.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
 #include "ScriptDriveChecks.h"
 #include "ScriptDriveRule.h"
 #include "ScriptPasswordDlg.h"
+#include "ScriptQuestionsOnGui.h"
 #include "ScriptStation.h"
 #include "ScriptTransfer.h"
 #include "ScriptVarClearDlg.h"
-#include "WaitCursor.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -64,20 +69,23 @@ const PasswordPrompt kPasswordPrompt = [] { return PromptPassword(); };
 } // namespace
 
 bool CScriptEditDlg::CheckScriptDrive(int station) {
-    int kind = 0;
-    int modelCode = 0;
-    short result = 0;
-    {
-        CUieWaitCursor wait;
-        result = ReadScriptDriveKind(static_cast<u8>(station), kind);
-        if (result == 0)
-            modelCode = ReadModelCodeQuietly(static_cast<u8>(station));
-    }
-    if (result != 0) {
+    struct SDriveKind {
+        short result = 0;
+        int kind = 0;
+        int modelCode = 0;
+    };
+    const SDriveKind read = RunDriveCommand([station] {
+        SDriveKind asked;
+        asked.result = ReadScriptDriveKind(static_cast<u8>(station), asked.kind);
+        if (asked.result == 0)
+            asked.modelCode = ReadModelCodeQuietly(static_cast<u8>(station));
+        return asked;
+    });
+    if (read.result != 0) {
         Box(kNoDriveId, QMessageBox::Critical);
         return false;
     }
-    if (!IsScriptDriveAccepted(kind, modelCode)) {
+    if (!IsScriptDriveAccepted(read.kind, read.modelCode)) {
         Box(kNotScriptDriveId, QMessageBox::NoIcon);
         return false;
     }
@@ -87,20 +95,13 @@ bool CScriptEditDlg::CheckScriptDrive(int station) {
 // With the station open. Switching the mode on ends the command either way:
 // the person repeats it once the drive has switched.
 bool CScriptEditDlg::EnsureScriptMode(int station) {
-    {
-        CUieWaitCursor wait;
-        if (IsScriptModeOn(static_cast<u8>(station)))
-            return true;
-    }
+    if (RunDriveCommand([station] { return IsScriptModeOn(static_cast<u8>(station)); }))
+        return true;
     if (!Confirmed(kSwitchModeOnId)) {
         Box(kModeStaysOffId, QMessageBox::NoIcon);
         return false;
     }
-    short result = 0;
-    {
-        CUieWaitCursor wait;
-        result = SwitchScriptModeOn(static_cast<u8>(station));
-    }
+    const short result = RunDriveCommand([station] { return SwitchScriptModeOn(static_cast<u8>(station)); });
     if (result == 0)
         Box(kModeSwitchedId, QMessageBox::Information);
     else
@@ -110,26 +111,34 @@ bool CScriptEditDlg::EnsureScriptMode(int station) {
 
 // The steps every drive command takes before its requests: the drive check,
 // the open and the script mode. Null when one of them ended the command (its
-// box shown); the station closes when the last owner lets it go.
+// box shown); the station closes when the last owner lets it go. Null too
+// when the page went away while the drive was asked.
 std::shared_ptr<const CScriptStation> CScriptEditDlg::OpenScriptStation() {
+    const QPointer<CScriptEditDlg> self(this);
     const int station = ScriptStation();
-    if (!CheckScriptDrive(station))
+    if (!CheckScriptDrive(station) || !self)
         return nullptr;
-    auto open = std::make_shared<const CScriptStation>(static_cast<u8>(station));
+    auto open = RunDriveCommand(
+        [station] { return std::make_shared<const CScriptStation>(static_cast<u8>(station)); });
+    if (!self)
+        return nullptr;
     if (!open->IsOpen()) {
         Box(kNoDriveId, QMessageBox::Critical);
         return nullptr;
     }
-    if (!EnsureScriptMode(station))
+    if (!EnsureScriptMode(station) || !self)
         return nullptr;
     return open;
 }
 
-bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8)>& sequence, short& result) {
+bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8, const DriveCommandAsk&)>& sequence,
+                                        short& result) {
     const auto station = OpenScriptStation();
     if (!station)
         return false;
-    result = sequence(station->Station());
+    const u8 open = station->Station();
+    result =
+        RunDriveCommandAsking([&sequence, open](const DriveCommandAsk& ask) { return sequence(open, ask); });
     return true;
 }
 
@@ -140,8 +149,7 @@ void CScriptEditDlg::OnRunCommand(int id) {
         return;
     short result = 0;
     if (!RunOnScriptStation(
-            [command](u8 station) {
-                CUieWaitCursor wait;
+            [command](u8 station, const DriveCommandAsk&) {
                 return SendScriptCommand(station, command->sub);
             },
             result))
@@ -158,7 +166,11 @@ void CScriptEditDlg::OnErase() {
     if (!Confirmed(kEraseQuestionId))
         return;
     short result = 0;
-    if (!RunOnScriptStation([](u8 station) { return EraseScriptSequence(station, kPasswordPrompt); }, result))
+    if (!RunOnScriptStation(
+            [](u8 station, const DriveCommandAsk& ask) {
+                return EraseScriptSequence(station, PromptOnGui(ask, kPasswordPrompt));
+            },
+            result))
         return;
     if (result == 0)
         Box(kErasedId, QMessageBox::Information);
@@ -171,16 +183,21 @@ void CScriptEditDlg::OnErase() {
 }
 
 void CScriptEditDlg::OnSetPassword() {
-    const PasswordPrompt newPassword = [this]() -> std::optional<QString> {
-        CScriptPasswordDlg dialog(this);
+    const QPointer<CScriptEditDlg> self(this);
+    const PasswordPrompt newPassword = [self]() -> std::optional<QString> {
+        // The page may have gone while the drive was asked: nothing is set then.
+        if (!self)
+            return std::nullopt;
+        CScriptPasswordDlg dialog(self);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.Result();
     };
     short result = 0;
     if (!RunOnScriptStation(
-            [&newPassword](u8 station) {
-                return ChangeScriptPassword(station, kPasswordPrompt, newPassword);
+            [&newPassword](u8 station, const DriveCommandAsk& ask) {
+                return ChangeScriptPassword(station, PromptOnGui(ask, kPasswordPrompt),
+                                            PromptOnGui(ask, newPassword));
             },
             result))
         return;
@@ -220,7 +237,10 @@ void CScriptEditDlg::ClearVariables() {
     choice.lowM = m_clearOptions[5];
     short result = 0;
     if (!RunOnScriptStation(
-            [&choice](u8 station) { return ClearScriptVariables(station, kPasswordPrompt, choice); }, result))
+            [choice](u8 station, const DriveCommandAsk& ask) {
+                return ClearScriptVariables(station, PromptOnGui(ask, kPasswordPrompt), choice);
+            },
+            result))
         return;
     if (result == 0)
         Box(kClearedId, QMessageBox::Information);

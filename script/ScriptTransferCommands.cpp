@@ -1,9 +1,11 @@
 // The page's download (3052) and upload (3051): the checks and the steps
-// before and after on the GUI thread, the transfer itself as a job under the
-// progress dialog, which returns only once the worker has ended.
+// before and after as short drive commands, the transfer itself as a job
+// under the progress dialog, which returns only once the worker has ended.
 #include "ScriptEditDlg.h"
 
 #include "CheckedFormat.h"
+#include "DriveCommand.h"
+#include "DriveCommandAsking.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
@@ -11,9 +13,11 @@
 #include "ScriptDownloadDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptImage.h"
+#include "ScriptQuestionsOnGui.h"
 #include "ScriptTextCodec.h"
 #include "ScriptTransferJobs.h"
-#include "WaitCursor.h"
+
+#include <QPointer>
 
 using namespace scriptdrive;
 
@@ -94,11 +98,18 @@ void CScriptEditDlg::OnDownload() {
         Box(kNotSentId, QMessageBox::NoIcon);
         return;
     }
+    const QPointer<CScriptEditDlg> self(this);
     auto station = OpenScriptStation();
     if (!station)
         return;
+    const u8 open = station->Station();
+    const short prepared = RunDriveCommandAsking([open](const DriveCommandAsk& ask) {
+        return PrepareScriptDownload(open, PromptOnGui(ask, kPasswordPrompt));
+    });
+    if (!self)
+        return;
     // A cancelled prompt or a refused password is told as the upload tells it.
-    if (const int prepared = PrepareScriptDownload(station->Station(), kPasswordPrompt); prepared != 0) {
+    if (prepared != 0) {
         station.reset();
         if (!ShowSharedTransferMessage(prepared))
             Box(kNoDriveId, QMessageBox::NoIcon);
@@ -122,10 +133,9 @@ void CScriptEditDlg::OnDownload() {
         AppendResultLine(WithLength(kDownloadedId, length));
         if (ShowMessageText(platform::resString(kStartQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                             QMessageBox::Question) == QMessageBox::Ok) {
-            {
-                CUieWaitCursor wait;
-                result = SendScriptCommand(station->Station(), kSubStart);
-            }
+            result = RunDriveCommand([open] { return SendScriptCommand(open, kSubStart); });
+            if (!self)
+                return;
             if (result == 0)
                 AppendMessageLine(kStartedId);
         }
@@ -139,11 +149,17 @@ void CScriptEditDlg::OnUpload() {
     if (ShowMessageText(platform::resString(kUploadQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Question) != QMessageBox::Ok)
         return;
+    const QPointer<CScriptEditDlg> self(this);
     auto station = OpenScriptStation();
     if (!station)
         return;
     SScriptTransferStatus status;
-    int result = PrepareScriptUpload(station->Station(), kPasswordPrompt, status);
+    const u8 open = station->Station();
+    int result = RunDriveCommandAsking([open, &status](const DriveCommandAsk& ask) {
+        return PrepareScriptUpload(open, PromptOnGui(ask, kPasswordPrompt), status);
+    });
+    if (!self)
+        return;
     QByteArray uploaded;
     if (result == 0) {
         auto job = std::make_shared<CScriptUploadJob>(station, status);

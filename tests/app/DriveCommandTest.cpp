@@ -92,6 +92,53 @@ TEST_F(DriveCommandTest, InputDuringTheCommandIsDroppedNotDeferred) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A control whose press asks the drive, as a jog button does.
+class HoldButton : public QWidget {
+public:
+    std::atomic<bool> released{false};
+    bool releaseSeenByWorker = false;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { AskWhileHeld(); }
+    void keyPressEvent(QKeyEvent*) override { AskWhileHeld(); }
+    void mouseReleaseEvent(QMouseEvent*) override { released = true; }
+    void keyReleaseEvent(QKeyEvent*) override { released = true; }
+
+private:
+    void AskWhileHeld() {
+        RunDriveCommand([this] {
+            u8 state = 0;
+            (void)checkStation(kSilentStation, &state);
+            releaseSeenByWorker = WorkerWaitsFor([this] { return released.load(); });
+        });
+    }
+};
+
+TEST_F(DriveCommandTest, AControlLetGoDuringItsCommandLearnsOfTheRelease) {
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> press, release;
+    };
+    const Case cases[] = {
+        {"mouse", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton); },
+         [](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton); }},
+        {"space", [](QWidget* w) { QTest::keyPress(w, Qt::Key_Space); },
+         [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HoldButton button;
+        button.setFocusPolicy(Qt::StrongFocus);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        button.setFocus();
+        // Let go while the drive is being asked.
+        QTimer::singleShot(0, &button, [&] { c.release(&button); });
+        c.press(&button);
+        EXPECT_TRUE(button.releaseSeenByWorker);
+    }
+}
+
 TEST_F(DriveCommandTest, APollWaitsWhileACommandHasTheBus) {
     std::atomic<int> polls{0};
     CUiePollCycle cycle([&polls]() -> CUiePollCycle::Work {
@@ -116,6 +163,30 @@ TEST_F(DriveCommandTest, APollWaitsWhileACommandHasTheBus) {
     // The poll goes on after the command.
     const int after = polls;
     EXPECT_TRUE(QTest::qWaitFor([&] { return polls > after; }, testsupport::kHungTestMs));
+}
+
+TEST_F(DriveCommandTest, AWindowAskedToCloseDuringACommandClosesOnceTheResultIsBack) {
+    CUiePollCycle cycle([]() -> CUiePollCycle::Work { return {}; });
+    cycle.SetPeriod(5);
+    cycle.Start();
+    std::atomic<int> ticks{0};
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+    std::atomic<bool> refused{false};
+    std::atomic<int> closes{0};
+    // A close that a timer asks for while the command still uses the window.
+    QTimer::singleShot(0, &cycle, [&] { refused = !cycle.CanClose([&closes] { ++closes; }); });
+    int closesDuring = -1;
+    RunDriveCommand([&] {
+        EXPECT_TRUE(WorkerWaitsFor([&] { return refused && ticks >= 20; }));
+        closesDuring = closes;
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(closesDuring, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closes > 0; }, testsupport::kHungTestMs));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -171,6 +171,7 @@ TEST_F(DampingPage, LearningCommands) {
         std::vector<int> writes;
         QString question;
         QString failure;
+        bool silent = false;
     } cases[] = {
         {"start, OK", start, QMessageBox::Ok, false, {1}, platform::resString(15050), {}},
         {"stop, OK", stop, QMessageBox::Ok, false, {0}, platform::resString(15051), {}},
@@ -183,15 +184,26 @@ TEST_F(DampingPage, LearningCommands) {
          {1},
          platform::resString(15050),
          platform::resString(15052)},
+        {"start, the drive is silent",
+         start,
+         QMessageBox::Ok,
+         false,
+         {},
+         platform::resString(15050),
+         platform::resString(15052),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(simulator->LackParam(kEcatStation, 1, 77, c.lacking));
+        ASSERT_TRUE(simulator->SetOffline(kEcatStation, c.silent));
         MessageBoxRecorder boxes;
         boxes.QueueAnswer(c.answer);
         const std::uint64_t from = simulator->LastRequest();
         QTest::mouseClick(c.button, Qt::LeftButton);
-        EXPECT_EQ(LearningWrites(from), c.writes);
+        if (!c.silent) {
+            EXPECT_EQ(LearningWrites(from), c.writes);
+        }
         ASSERT_GE(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, c.question);
         EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Question);
@@ -202,6 +214,7 @@ TEST_F(DampingPage, LearningCommands) {
         EXPECT_EQ(QApplication::focusWidget(), start);
     }
     ASSERT_TRUE(simulator->LackParam(kEcatStation, 1, 77, false));
+    ASSERT_TRUE(simulator->SetOffline(kEcatStation, false));
 
     // An independent master reads what the page wrote.
     {

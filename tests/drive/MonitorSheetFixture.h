@@ -39,6 +39,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace monitortest {
@@ -102,12 +103,13 @@ public:
         return result;
     }
 
-    // A page command that keeps the event loop turning for `ms`.
+    // A page command that holds the bus for `ms` on the command's worker,
+    // while the window's event loop turns.
     short RunCommandFor(int ms) {
         return RunPageCommand(
             [this, ms] {
                 pausedDuringCommand = Holder().IsPaused();
-                QTest::qWait(ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                 return short(0);
             },
             m_button);

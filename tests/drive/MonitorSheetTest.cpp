@@ -198,12 +198,15 @@ TEST_F(MonitorSheetTest, APageCommandKeepsThePagesPollsOutAndPausesItsHolder) {
     const int shows = page->shows;
     sheet->StatusText()->setText(QStringLiteral("before"));
     QSignalSpy applied(&sheet->PollCycle(), &CUiePollCycle::PollApplied);
+    // The command starts between two polls.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->PollCycle().IsBusy(); }, testsupport::kHungTestMs));
     EXPECT_EQ(page->RunCommandFor(800), 0);
-    // Ticks came while the command ran: each gave 0 at once, with no read.
-    EXPECT_GE(applied.count(), 2);
+    // The ticks that came while the command had the bus waited their turn:
+    // no read, nothing shown.
+    EXPECT_EQ(applied.count(), 0);
     EXPECT_TRUE(PageReads(mark).empty());
     EXPECT_EQ(page->shows, shows);
-    EXPECT_EQ(sheet->StatusText()->text(), platform::resString(14422u));
+    EXPECT_EQ(sheet->StatusText()->text(), QStringLiteral("before"));
     EXPECT_TRUE(page->pausedDuringCommand);
     EXPECT_FALSE(page->holder.IsPaused());
     EXPECT_EQ(QApplication::focusWidget(), page->m_button);

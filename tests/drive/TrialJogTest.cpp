@@ -3,6 +3,10 @@
 #include "TrialWindowFixture.h"
 #include "WaitBound.h"
 
+#include <QTimer>
+
+#include <functional>
+
 using namespace trialtest;
 
 namespace {
@@ -59,6 +63,32 @@ TEST_F(TrialJogTest, AHeldButtonJogsWithHeartbeatsAndTheWatchdogStopsTheDriveAft
     const std::int32_t stopped = PositionAtDrive(1);
     QTest::qWait(300);
     EXPECT_EQ(PositionAtDrive(1), stopped);
+}
+
+TEST_F(TrialJogTest, AButtonLetGoWhileItsStartIsUnderWaySendsNoHeartbeat) {
+    CTrialPage* page = OpenWithServoOn();
+    ASSERT_NE(page, nullptr);
+    auto* forward = Control<CUieFormsToggleButton>(Jog(page), "c3018");
+    struct Case {
+        const char* what;
+        std::function<void()> press, release;
+    };
+    const Case cases[] = {
+        {"mouse", [&] { QTest::mousePress(forward, Qt::LeftButton); },
+         [&] { QTest::mouseRelease(forward, Qt::LeftButton); }},
+        {"space", [&] { QTest::keyPress(forward, Qt::Key_Space); },
+         [&] { QTest::keyRelease(forward, Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forward->setFocus();
+        const std::uint64_t mark = simulator->LastRequest();
+        // The release comes while the start waits for the drive's answer.
+        QTimer::singleShot(0, forward, c.release);
+        c.press();
+        EXPECT_FALSE(Jog(page)->IsJogging(true));
+        EXPECT_EQ(TrialSteps(mark), (Steps{{9, 1}}));
+    }
 }
 
 TEST_F(TrialJogTest, PressingTheOtherButtonLeavesOnlyItsHeartbeat) {

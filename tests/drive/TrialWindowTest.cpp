@@ -6,6 +6,7 @@
 #include "ErrorTexts.h"
 #include "FileSizeLimit.h"
 #include "MessageBox.h"
+#include "PaintsWhileAsked.h"
 #include "ResultCodes.h"
 #include "TrialMonitorItems.h"
 #include "WaitBound.h"
@@ -193,6 +194,21 @@ TEST_F(TrialWindowTest, ServoOnLatchesTheButtonAndServoOffReleasesIt) {
     EXPECT_FALSE(on->Locked());
     EXPECT_FALSE(page->IsServoOn());
     EXPECT_FALSE(ServoOnAtDrive(1));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TrialWindowTest, TheWindowPaintsWhileServoOnWaitsForASilentDrive) {
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    MessageBoxRecorder boxes;
+    const std::uint64_t mark = simulator->LastRequest();
+    testsupport::PaintsWhileAsked paints(*page, *simulator, 1);
+    QTest::mouseClick(Control<CUieFormsToggleButton>(page, "c3035"), Qt::LeftButton);
+    EXPECT_TRUE(paints.Painted());
+    // Once the drive answers, the command ends as it would have at once.
+    EXPECT_EQ(TrialSteps(mark), (Steps{{0, 0}, {54, 1}, {1, 1}}));
+    EXPECT_TRUE(page->IsServoOn());
+    EXPECT_TRUE(ServoOnAtDrive(1));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -9,6 +9,7 @@
 #include "ConnectSetDlg.h"
 #include "Cp936Codec.h"
 #include "FlexGrid.h"
+#include "PaintsWhileAsked.h"
 #include "PasswordDlg.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptPasswordDlg.h"
@@ -118,6 +119,18 @@ TEST_F(ScriptRunTest, EachRunCommandConfirmsSendsAndReports) {
         }
         ASSERT_TRUE(simulator->RefuseServoArea(kScriptStation, 0xC0, 0, 0x51));
     }
+}
+
+TEST_F(ScriptRunTest, ThePagePaintsWhileStartWaitsForASilentDrive) {
+    const std::uint64_t mark = simulator->LastRequest();
+    {
+        testsupport::PaintsWhileAsked paints(Page(), *simulator, kScriptStation);
+        ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStart));
+        EXPECT_TRUE(paints.Painted());
+    }
+    // Once the drive answers, the command ends as it would have at once.
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29013)}));
+    EXPECT_EQ(SubCommands(mark), std::vector<int>{1});
 }
 
 TEST_F(ScriptRunTest, ScriptModeOffAsksAndSwitchesItOnOnlyWhenTold) {

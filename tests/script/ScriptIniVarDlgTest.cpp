@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -483,6 +484,45 @@ TEST_F(ScriptIniVarTest, WriteSendsEveryRowInUseAndTheDriveHoldsTheValues) {
     dialog->findChild<QPushButton*>("c3006")->click();
     EXPECT_EQ(BoxTexts().mid(2), (QStringList{Text(29054), Text(29058)}));
     ASSERT_TRUE(simulator->RefuseScriptSub(kScriptStation, 51, 0));
+}
+
+// The switch question comes between the drive's requests, where the person
+// can answer it; the write then ends as the page's commands do.
+TEST_F(ScriptIniVarTest, WriteWithTheScriptModeOffAsksToSwitchItOnAndWritesOnceItIsOn) {
+    ASSERT_TRUE(simulator->ForceParam(kScriptStation, 4, 29, 0));
+    ASSERT_TRUE(simulator->ForceParam(kScriptStation, 4, 3, 0));
+    SeedRow(0, 1, 20, -7);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    constexpr int kWriteD = 51; // the D register write
+    struct Case {
+        const char* what;
+        std::vector<QMessageBox::StandardButton> answers; // write? switch on?
+        QStringList texts;
+        int dWrites;
+    };
+    const Case cases[] = {
+        {"left off",
+         {QMessageBox::Ok, QMessageBox::Cancel},
+         {Text(29054), Text(29027), Text(29028), Text(29058)},
+         0},
+        {"switched on",
+         {QMessageBox::Ok, QMessageBox::Ok},
+         {Text(29054), Text(29027), Text(29045), Text(29058)},
+         0},
+        {"on", {QMessageBox::Ok}, {Text(29054), Text(29057)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = BoxTexts().size();
+        const std::uint64_t mark = simulator->LastRequest();
+        for (const QMessageBox::StandardButton answer : c.answers)
+            boxes.QueueAnswer(answer);
+        dialog->findChild<QPushButton*>("c3006")->click();
+        EXPECT_EQ(BoxTexts().mid(before), c.texts);
+        const std::vector<int> subs = SubCommands(mark);
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), kWriteD), c.dWrites);
+    }
 }
 
 TEST_F(ScriptIniVarTest, AFileOpenedIntoTheDocumentShowsItsRowsAndItsHiddenRowGoesToTheDrive) {
