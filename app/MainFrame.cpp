@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -535,8 +536,12 @@ int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, New
     CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension);
     if (!docTemplate || g_nNewDocStation >= 0)
         return -20;
-    const CNewDocScope scope(station, std::move(request));
-    return docTemplate->OpenDocumentFile(QString(), true) ? 0 : -20;
+    // Cleared however the open ends (made, refused or thrown out of).
+    g_nNewDocStation = station;
+    const auto cleared = qScopeGuard([] { g_nNewDocStation = -1; });
+    return docTemplate->OpenDocumentFile(QString(), theApp.MakeOpenRequest(station, std::move(request)))
+               ? 0
+               : -20;
 }
 
 void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
@@ -550,7 +555,7 @@ void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
             }
         return;
     }
-    docTemplate.OpenDocumentFile(QString(), true);
+    docTemplate.OpenDocumentFile(QString(), theApp.MakeOpenRequest());
 }
 
 void CMainFrame::RestoreWindowPlacement(bool startMaximized) {

@@ -8,7 +8,7 @@
 #include "BmpBack.h"
 #include "CommandTarget.h"
 #include "InfoWindowKind.h"
-#include "NewDocScope.h"
+#include "OpenRequest.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -31,8 +31,9 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-// The station a new document is to be read from; -1: built offline. Set only
-// for the time of one template open (CNewDocScope).
+// The station of the open from a station under way; -1 when none is. Set and
+// cleared only by CMainFrame::OpenNewDocFromStation, where it keeps such
+// opens from nesting; the document gets its station with its open request.
 extern int g_nNewDocStation;
 // Grid cell colours "Normal", "Error", "Modified", "Reserved".
 extern std::array<QColor, 4> g_clrCellColor;
@@ -75,12 +76,12 @@ public:
     int SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle = {});
     bool IsConnectionCheckAllowed() const { return m_checkAllowed.load(); }
     // A new document of the kind of `extension`, read from `station` with
-    // the settings of `request`; 0 when a document was made, -20 when not.
+    // the settings of `request` for the application's file kind; 0 when a
+    // document was made, -20 when not (also while another such open is
+    // under way).
     int OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request = {});
     // True while a document that holds a drive under the PC's command is open.
     bool IsTrialRunDocOpen() const;
-    // The request of the new document being opened; empty outside an open.
-    const NewDocRequest& GetNewDocRequest() const { return CNewDocScope::Current(); }
 
     // Places the window as stored in the main configuration file (or keeps
     // the default placement) and shows it.

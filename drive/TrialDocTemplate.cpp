@@ -16,6 +16,6 @@ std::unique_ptr<CUieDocTemplate> MakeTrialDocTemplate() {
     kind.openCommand = cmd::TrialRun;
     kind.framesFitView = true;
     return std::make_unique<CUieDocTemplate>(
-        doc::Trial, [] { return std::make_unique<CTrialDoc>(); },
+        doc::Trial, [](const OpenRequest&) { return std::make_unique<CTrialDoc>(); },
         [](CUieDocument& document) -> CUieView* { return new CTrialView(document); }, std::move(kind));
 }

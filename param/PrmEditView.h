@@ -79,7 +79,6 @@ public:
     int GetFileKind() const override;
     int GetConnectionKNo() const override { return CUieSheetView::GetConnectionKNo(); }
     void CloseWindow() override;
-    void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     int GetPrintExtraLines() const override { return 7; }
 
@@ -120,7 +119,6 @@ private:
     QDateTime m_printStart;
     int m_nPrintColumnsFlag = 0;
     int m_nPrintMode = 0;
-    int m_nFileKind = 0;
     CPrmFindDlg m_dlgFind;
     int m_nWriteOptionA = 0;
     int m_nWriteOptionB = 0;
