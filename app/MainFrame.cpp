@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -35,6 +36,7 @@ const std::array<QColor, 4> kDefaultCellColors = {QColor(0x00, 0x00, 0x00), QCol
                                                   QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)};
 } // namespace
 
+int g_nNewDocStation = -1;
 QColor g_clrViewBack(0xC0, 0xC0, 0xC0);
 std::array<QColor, 4> g_clrCellColor = kDefaultCellColors;
 
@@ -342,8 +344,12 @@ int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, New
     CUieDocTemplate* docTemplate = AppHost().FindTemplateByExt(extension);
     if (!docTemplate || g_nNewDocStation >= 0)
         return -20;
-    const CNewDocScope scope(station, std::move(request));
-    return docTemplate->OpenDocumentFile(QString(), true) ? 0 : -20;
+    // Cleared however the open ends (made, refused or thrown out of).
+    g_nNewDocStation = station;
+    const auto cleared = qScopeGuard([] { g_nNewDocStation = -1; });
+    return docTemplate->OpenDocumentFile(QString(), theApp.MakeOpenRequest(station, std::move(request)))
+               ? 0
+               : -20;
 }
 
 void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
@@ -357,7 +363,7 @@ void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
             }
         return;
     }
-    docTemplate.OpenDocumentFile(QString(), true);
+    docTemplate.OpenDocumentFile(QString(), theApp.MakeOpenRequest());
 }
 
 void CMainFrame::UpdateConnectionPane() {

@@ -10,7 +10,7 @@
 #include "CommandTarget.h"
 #include "ConnectionCheckHost.h"
 #include "InfoWindowKind.h"
-#include "NewDocScope.h"
+#include "OpenRequest.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -35,6 +35,10 @@ class QToolBar;
 
 // Background of the views that host sheets and pages.
 extern QColor g_clrViewBack;
+// The station of the open from a station under way; -1 when none is. Set and
+// cleared only by CMainFrame::OpenNewDocFromStation, where it keeps such
+// opens from nesting; the document gets its station with its open request.
+extern int g_nNewDocStation;
 // Grid cell colours "Normal", "Error", "Modified", "Reserved".
 extern std::array<QColor, 4> g_clrCellColor;
 
@@ -80,12 +84,12 @@ public:
     int SuspendConnectionCheck(bool suspend, std::function<void()> whenIdle = {});
     bool IsConnectionCheckAllowed() const override { return m_checkAllowed.load(); }
     // A new document of the kind of `extension`, read from `station` with
-    // the settings of `request`; 0 when a document was made, -20 when not.
+    // the settings of `request` for the application's file kind; 0 when a
+    // document was made, -20 when not (also while another such open is
+    // under way).
     int OpenNewDocFromStation(int station, const QString& extension, NewDocRequest request = {});
     // True while a document that holds a drive under the PC's command is open.
     bool IsTrialRunDocOpen() const override;
-    // The request of the new document being opened; empty outside an open.
-    const NewDocRequest& GetNewDocRequest() const { return CNewDocScope::Current(); }
 
     // Places the window as stored in the main configuration file (or keeps
     // the default placement) and shows it.

@@ -346,7 +346,7 @@ CUieDocument* CTovrelApp::OpenDocumentFile(const QString& path, bool* userTold) 
         if (getParaFileInfo(QFile::encodeName(fullPath).constData(), &type, &kind, text, nullptr) == 0)
             m_nFileKind = kind;
     }
-    CUieDocument* document = docTemplate->OpenDocumentFile(fullPath, true);
+    CUieDocument* document = docTemplate->OpenDocumentFile(fullPath, MakeOpenRequest());
     // A document that cannot read its file has said why.
     if (!document && userTold)
         *userTold = true;
@@ -447,9 +447,8 @@ void CTovrelApp::OnFileNew() {
     });
     if (!docTemplate)
         return;
-    // Built offline: no station is pending.
-    const CNewDocScope scope(-1, std::move(request));
-    docTemplate->OpenDocumentFile(QString(), true);
+    // Built offline: no station.
+    docTemplate->OpenDocumentFile(QString(), MakeOpenRequest(-1, std::move(request)));
 }
 
 void CTovrelApp::OnFileOpen() {

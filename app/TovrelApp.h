@@ -7,6 +7,7 @@
 #include "ConfigFiles.h"
 #include "DocTemplate.h"
 #include "MainFrame.h"
+#include "OpenRequest.h"
 #include "ParaAuthority.h"
 
 #include <QColor>
@@ -43,6 +44,12 @@ public:
     char* GetTransferBuffer() { return m_pTransferBuf.get(); }
     int GetFileKind() const { return m_nFileKind; }
     void SetFileKind(int kind) { m_nFileKind = kind; }
+    // The request of an open asked for now: from `station` (-1: offline)
+    // with `request`, for the file kind as it stands. Documents take their
+    // kind from it, never from the application.
+    OpenRequest MakeOpenRequest(int station = -1, NewDocRequest request = {}) const {
+        return {station, std::move(request), m_nFileKind};
+    }
     std::string GetDataFolder(std::string& out);
     void SetDataFolder(const std::string& folder);
     int GetNumOfServo() const override { return m_nNumOfServo; }

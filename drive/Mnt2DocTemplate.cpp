@@ -16,7 +16,7 @@ std::unique_ptr<CUieDocTemplate> MakeMnt2DocTemplate(MonitorPageFactory makePage
     kind.openCommand = cmd::DriveMonitor;
     kind.framesFitView = true;
     return std::make_unique<CUieDocTemplate>(
-        doc::Monitor, [] { return std::make_unique<CMnt2Doc>(); },
+        doc::Monitor, [](const OpenRequest&) { return std::make_unique<CMnt2Doc>(); },
         [makePages = std::move(makePages)](CUieDocument& document) -> CUieView* {
             return new CMonitor2View(document, makePages);
         },

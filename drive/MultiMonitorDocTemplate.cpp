@@ -14,6 +14,6 @@ std::unique_ptr<CUieDocTemplate> MakeMultiMonitorDocTemplate() {
     kind.blocksConnectionTable = true;
     kind.openCommand = cmd::MultiMonitor;
     return std::make_unique<CUieDocTemplate>(
-        doc::MultiMonitor, [] { return std::make_unique<CMultiMonitorDoc>(); },
+        doc::MultiMonitor, [](const OpenRequest&) { return std::make_unique<CMultiMonitorDoc>(); },
         [](CUieDocument& document) -> CUieView* { return new CMultiMonitorView(document); }, std::move(kind));
 }

@@ -6,13 +6,11 @@
 #include "FileCloseDlg.h"
 #include "FileDialog.h"
 #include "LanguagePack.h"
-#include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "PosEditHost.h"
 #include "PosTableFile.h"
 #include "PosTransferJob.h"
 #include "TextUtil.h"
-#include "TovrelApp.h"
 #include "View.h"
 #include "WaitCursor.h"
 
@@ -51,7 +49,9 @@ bool RunUnderProgressDialog(const std::shared_ptr<CPosTransferJob>& job) {
 
 } // namespace
 
-CPosEditDoc::CPosEditDoc() : m_pTable(std::make_unique<SPosTableData>(PosTableNewRecord())) {}
+CPosEditDoc::CPosEditDoc(const OpenRequest& request)
+    : m_pTable(std::make_unique<SPosTableData>(PosTableNewRecord())), m_nFileKind(request.fileKind),
+      m_nStation(request.station) {}
 
 CPosEditDoc::~CPosEditDoc() = default;
 
@@ -93,19 +93,18 @@ bool CPosEditDoc::OnNewDocument() {
     int result = 0;
     {
         CUieWaitCursor wait;
-        if (g_nNewDocStation < 0) {
-            result = PosTableLoad(nullptr, theApp.GetFileKind(), 0, m_pTable.get());
+        if (m_nStation < 0) {
+            result = PosTableLoad(nullptr, m_nFileKind, 0, m_pTable.get());
             SetModifiedFlag(ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0);
         } else {
             // A table from a drive is named after its connection entry and
             // keeps kind 0.
             PosTableStampNow(m_pTable.get());
-            cindral::CopyToBuffer(std::to_string(g_nNewDocStation), m_pTable->szName,
-                                  sizeof m_pTable->szName);
+            cindral::CopyToBuffer(std::to_string(m_nStation), m_pTable->szName, sizeof m_pTable->szName);
             int station = 0;
             // An entry that no longer resolves must not send the read to
             // another drive.
-            result = resolveStation(g_nNewDocStation, 0, 0, &station, 0, 0);
+            result = resolveStation(m_nStation, 0, 0, &station, 0, 0);
             if (result == 0)
                 result = ReadFromDrive(station);
             SetModifiedFlag(true);
@@ -123,7 +122,7 @@ bool CPosEditDoc::OnOpenDocument(const QString& path) {
     short result = 0;
     {
         CUieWaitCursor wait;
-        result = PosTableLoad(QFile::encodeName(path).constData(), theApp.GetFileKind(), 1, m_pTable.get());
+        result = PosTableLoad(QFile::encodeName(path).constData(), m_nFileKind, 1, m_pTable.get());
     }
     if (result != 0) {
         ShowErrorCodeMessageEx(result, QDir::toNativeSeparators(path));

@@ -1,13 +1,13 @@
-// A position-table document: one table of 15 points, made as a new table
-// (offline for the file kind chosen at File New, or read from the drive of the
-// connection entry the main frame puts in g_nNewDocStation), or opened from a
-// ".PDC" file. It saves the table itself, and on closing a changed table asks
-// with the close dialog whether to write it to the drive its window shows and
+// A position-table document: one table of 15 points of the file kind its open
+// request names, made as a new table (offline, or read from the drive of the
+// request's station, a connection entry), or opened from a ".PDC" file. It saves the table itself, and on
+// closing a changed table asks with the close dialog whether to write it to the drive its window shows and
 // whether to save it to a file. Its drive transfers run in a worker under the
 // progress dialog, for itself and for the page.
 #pragma once
 
 #include "Document.h"
+#include "OpenRequest.h"
 #include "PosTableData.h"
 
 #include <functional>
@@ -16,7 +16,7 @@
 class CPosEditDoc : public CUieDocument {
     Q_OBJECT
 public:
-    CPosEditDoc();
+    explicit CPosEditDoc(const OpenRequest& request = {});
     ~CPosEditDoc() override;
 
     // The document's table; the view and the page edit it in place and mark
@@ -59,5 +59,7 @@ private:
     bool SaveBeforeClose(const QString& name);
 
     std::unique_ptr<SPosTableData> m_pTable;
+    int m_nFileKind = 0;
+    int m_nStation = -1; // the entry a new table is read from; -1: offline
     PendingEditApply m_applyPendingEdit;
 };

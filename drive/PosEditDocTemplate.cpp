@@ -28,6 +28,6 @@ CUieDocKind PosEditDocKind() {
 
 std::unique_ptr<CUieDocTemplate> MakePosEditDocTemplate() {
     return std::make_unique<CUieDocTemplate>(
-        doc::PositionTable, [] { return std::make_unique<CPosEditDoc>(); },
+        doc::PositionTable, [](const OpenRequest& request) { return std::make_unique<CPosEditDoc>(request); },
         [](CUieDocument& document) -> CUieView* { return new CPosEditView(document); }, PosEditDocKind());
 }

@@ -27,6 +27,6 @@ std::unique_ptr<CUieDocTemplate> MakeTrialDocTemplate() {
     };
     kind.framesFitView = true;
     return std::make_unique<CUieDocTemplate>(
-        doc::Trial, [] { return std::make_unique<CTrialDoc>(); },
+        doc::Trial, [](const OpenRequest&) { return std::make_unique<CTrialDoc>(); },
         [](CUieDocument& document) -> CUieView* { return new CTrialView(document); }, std::move(kind));
 }

@@ -3,7 +3,7 @@
 #include "CommandIds.h"
 #include "DocTemplate.h"
 #include "MainFrame.h"
-#include "NewDocScope.h"
+#include "OpenRequest.h"
 #include "TargetStation.h"
 #include "TovrelApp.h"
 #include "UieFileAmpDlg.h"
@@ -23,8 +23,7 @@ void OpenFromSource(CMainFrame* frame, const QString& extension, int source, con
     case CUieFileAmpBase::Model:
         if (CUieDocTemplate* docTemplate = theApp.FindTemplateByExt(extension)) {
             // Built offline: no station.
-            const CNewDocScope scope(-1, request);
-            docTemplate->OpenDocumentFile(QString(), true);
+            docTemplate->OpenDocumentFile(QString(), theApp.MakeOpenRequest(-1, request));
         }
         break;
     case CUieFileAmpBase::File:

@@ -52,7 +52,7 @@ public:
     virtual void SetWriteOptionB(int option) = 0;
     // kCompareRows rows, or null.
     virtual CompareRow* GetRowTable() = 0;
-    // The model kind of the file last opened or created (which groups the tree lists).
+    // The model kind of the window's set (which groups the tree lists).
     virtual int GetFileKind() const = 0;
     // The station of the drive box's connection entry: the drive a single
     // parameter is read from or written to.

@@ -42,6 +42,6 @@ std::unique_ptr<CUieDocTemplate> MakePrmDocTemplate() {
                           kSeparator,
                           CPrmEditView::kAuthority};
     return std::make_unique<CUieDocTemplate>(
-        doc::ParamSet, [] { return std::make_unique<CSdpEditDoc>(); },
+        doc::ParamSet, [](const OpenRequest& request) { return std::make_unique<CSdpEditDoc>(request); },
         [](CUieDocument& document) -> CUieView* { return new CPrmEditView(document); }, std::move(kind));
 }

@@ -4,7 +4,6 @@
 #include "ConfigFiles.h"
 #include "DocHooks.h"
 #include "FileCloseDlg.h"
-#include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
 #include "PrmWriteReport.h"
@@ -34,9 +33,9 @@ std::span<char> AppTransferBuffer() {
     return buffer ? std::span<char>(buffer, CTovrelApp::kTransferBufferSize) : std::span<char>();
 }
 
-CPrmEditDoc::CPrmEditDoc(int createArg)
+CPrmEditDoc::CPrmEditDoc(const OpenRequest& request, int createArg)
     : m_pDataSet(std::make_unique<CPrmDataSet>(createArg, AppTransferBuffer())), m_nCreateArg(createArg),
-      m_nFileKind(theApp.GetFileKind()) {
+      m_nFileKind(request.fileKind), m_nStation(request.station), m_newRequest(request.request) {
     m_pDataSet->SetKind(m_nFileKind);
 }
 
@@ -49,10 +48,6 @@ int CPrmEditDoc::SetValue(int entry, double value) {
         UpdateAllViews(nullptr, kEntryHintBase + entry);
     }
     return result;
-}
-
-void CPrmEditDoc::RefreshFileKind() {
-    m_nFileKind = theApp.GetFileKind();
 }
 
 void CPrmEditDoc::RestorePathName(const QString& path) {
@@ -108,22 +103,18 @@ bool CPrmEditDoc::OnNewDocument() {
     if (!CUieDocument::OnNewDocument())
         return false;
     m_anOptionFlags.fill(0);
-    int servoType = 0;
-    if (CMainFrame* frame = theApp.GetMainWnd()) {
-        const NewDocRequest& request = frame->GetNewDocRequest();
-        m_nGroupCount = std::clamp(request.optionCount, 0, cindral::kOptionFlagCount);
-        m_bAllGroups = request.allOptions;
-        std::copy(request.optionFlags.begin(), request.optionFlags.end(), m_anOptionFlags.begin());
-        m_pDataSet->SetRomVersionText(request.modelText);
-        servoType = request.servoType;
-    }
+    m_nGroupCount = std::clamp(m_newRequest.optionCount, 0, cindral::kOptionFlagCount);
+    m_bAllGroups = m_newRequest.allOptions;
+    std::copy(m_newRequest.optionFlags.begin(), m_newRequest.optionFlags.end(), m_anOptionFlags.begin());
+    m_pDataSet->SetRomVersionText(m_newRequest.modelText);
+    const int servoType = m_newRequest.servoType;
     int result = 0;
     bool modified = false;
     {
         CUieWaitCursor wait;
-        if (g_nNewDocStation >= 0) {
+        if (m_nStation >= 0) {
             CopyOptionFlagsToSet();
-            result = m_pDataSet->ReadFromDrive(g_nNewDocStation, 1);
+            result = m_pDataSet->ReadFromDrive(m_nStation, 1);
             // A set the drive never filled holds nothing worth saving.
             modified = result == cindral::kOk;
         } else {

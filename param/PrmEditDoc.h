@@ -1,6 +1,6 @@
-// A parameter document: one open parameter set, made as a new default set
-// (offline), read from a drive (the main frame sets g_nNewDocStation to the
-// connection entry to read from) or opened from a ".FPD" file. It owns its
+// A parameter document: one open parameter set of the file kind its open
+// request names, made as a new default set (offline), read from a drive (the
+// request's station, a connection entry) or opened from a ".FPD" file. It owns its
 // CPrmDataSet, saves it through the library, keeps the modified state and,
 // when it closes with unsaved changes or entries that still wait for the
 // drive, asks with the close dialog whether to write to the drive its window
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Document.h"
+#include "OpenRequest.h"
 #include "PrmDataSet.h"
 
 #include <array>
@@ -29,7 +30,7 @@ public:
     // The entries' values or write states changed through a transfer.
     static constexpr long kWriteStatusHint = 1;
 
-    explicit CPrmEditDoc(int createArg = 0);
+    explicit CPrmEditDoc(const OpenRequest& request = {}, int createArg = 0);
     ~CPrmEditDoc() override;
 
     CPrmDataSet* GetDataSet() { return m_pDataSet.get(); }
@@ -39,9 +40,8 @@ public:
     // views (hint 1000 + entry). Returns the library's result.
     int SetValue(int entry, double value);
 
+    // The model kind of the set, fixed when the document was made.
     int GetFileKind() const { return m_nFileKind; }
-    // Takes the application's current file kind (the view's first update).
-    void RefreshFileKind();
 
     // Groups the entries by the first character of their code text and
     // sets the option flags of each group from its first entry's option
@@ -90,5 +90,8 @@ private:
     int m_nGroupCount = 0;
     int m_nCreateArg = 0;
     int m_nFileKind = 0;
+    // What a new document is built from: the station and the new set's settings.
+    int m_nStation = -1;
+    NewDocRequest m_newRequest;
     DriveWriteCheck m_driveWriteCheck;
 };

@@ -44,7 +44,7 @@ void ReportFailedPrint(const platform::PrintOutcome& outcome) {
 
 CPrmEditView::CPrmEditView(CUieDocument& document, QWidget* parent)
     : CUieSheetView(document, parent), m_pRowTable(std::make_unique<CompareRow[]>(kCompareRows)),
-      m_nFileKind(theApp.GetFileKind()), m_dlgFind(this), m_dlgReadSel(this) {
+      m_dlgFind(this), m_dlgReadSel(this) {
     m_pChartPage = new CPrmChartEditPage(this);
     SetPage(0, m_pChartPage);
     // Slot 4: the sheet shows the property list as tab 1.
@@ -101,18 +101,13 @@ int CPrmEditView::StationOfEntry(int entry) {
 }
 
 int CPrmEditView::GetFileKind() const {
-    return theApp.GetFileKind();
+    const CPrmEditDoc* doc = GetParamDocument();
+    return doc ? doc->GetFileKind() : 0;
 }
 
 void CPrmEditView::CloseWindow() {
     if (Frame())
         Frame()->close();
-}
-
-void CPrmEditView::OnInitialUpdate() {
-    CUieSheetView::OnInitialUpdate();
-    if (CPrmEditDoc* doc = GetParamDocument())
-        doc->RefreshFileKind();
 }
 
 void CPrmEditView::OnUpdate(CUieView* sender, long hint, QObject* object) {
@@ -290,7 +285,7 @@ void CPrmEditView::OnFind() {
 }
 
 void CPrmEditView::OnCompare() {
-    CPrmCompDlg dialog(m_nFileKind, this, window());
+    CPrmCompDlg dialog(GetFileKind(), this, window());
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     if (dialog.GetSource() == CPrmCompDlg::kSourceFile)

@@ -87,7 +87,6 @@ public:
     QWidget* CompareOwnerWindow() const override { return Frame() ? Frame() : window(); }
     void CompareRowsChanged() override;
     void CloseWindow() override;
-    void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
     int GetPrintExtraLines() const override { return 7; }
 
@@ -128,7 +127,6 @@ private:
     QDateTime m_printStart;
     int m_nPrintColumnsFlag = 0;
     int m_nPrintMode = 0;
-    int m_nFileKind = 0;
     CPrmFindDlg m_dlgFind;
     int m_nWriteOptionA = 0;
     int m_nWriteOptionB = 0;

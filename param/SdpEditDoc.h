@@ -7,5 +7,5 @@
 class CSdpEditDoc : public CPrmEditDoc {
     Q_OBJECT
 public:
-    CSdpEditDoc() = default;
+    explicit CSdpEditDoc(const OpenRequest& request = {}) : CPrmEditDoc(request) {}
 };

@@ -29,10 +29,11 @@ QString CUieDocTemplate::GetDocString(int index) const {
     return index >= 0 && index < fields.size() ? fields.at(index) : QString();
 }
 
-CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, bool visible) {
+CUieDocument* CUieDocTemplate::OpenDocumentFile(const QString& path, const OpenRequest& request,
+                                                bool visible) {
     if (!m_documentFactory || !m_viewFactory || !platform::docHooks().createFrame)
         return nullptr;
-    std::unique_ptr<CUieDocument> document = m_documentFactory();
+    std::unique_ptr<CUieDocument> document = m_documentFactory(request);
     if (!document)
         return nullptr;
     document->SetDocTemplate(this);

@@ -4,6 +4,8 @@
 // documents.
 #pragma once
 
+#include "OpenRequest.h"
+
 #include <QString>
 
 #include <functional>
@@ -48,7 +50,9 @@ struct CUieDocKind {
 
 class CUieDocTemplate {
 public:
-    using DocumentFactory = std::function<std::unique_ptr<CUieDocument>()>;
+    // Makes the document for one open; it takes from the request what it
+    // is built with.
+    using DocumentFactory = std::function<std::unique_ptr<CUieDocument>(const OpenRequest& request)>;
     using ViewFactory = std::function<CUieView*(CUieDocument& document)>;
 
     // Indexes of the fields of the document string.
@@ -76,11 +80,11 @@ public:
     // language pack, fields separated by '\n'); empty when missing.
     QString GetDocString(int index) const;
 
-    // Builds a document with its frame and view: from the file at `path`, or a
-    // new one when `path` is empty. Null when the document could not be built
-    // or the file not read (the document has told the user why); nothing of it
-    // is left behind then.
-    CUieDocument* OpenDocumentFile(const QString& path, bool visible = true);
+    // Builds a document for `request` with its frame and view: from the file
+    // at `path`, or a new one when `path` is empty. Null when the document
+    // could not be built or the file not read (the document has told the user
+    // why); nothing of it is left behind then.
+    CUieDocument* OpenDocumentFile(const QString& path, const OpenRequest& request = {}, bool visible = true);
 
     // A further window on an open document.
     CUieView* CreateNewFrame(CUieDocument& document);

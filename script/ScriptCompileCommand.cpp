@@ -9,6 +9,7 @@
 #include "ScriptCompileLimits.h"
 #include "ScriptCompiler.h"
 #include "ScriptEditDoc.h"
+#include "ScriptImage.h"
 #include "ScriptPageHost.h"
 
 namespace {
@@ -21,34 +22,41 @@ int CScriptEditDlg::ScriptStation() const {
     return m_view.GetConnectionKNo() & 0xFF;
 }
 
-int CScriptEditDlg::CompileScript() {
+SScriptCompileResult CScriptEditDlg::CompileScript() {
     // A text that code page 936 cannot hold has been named in the pane.
     if (!m_document || !StoreEditorText())
-        return -1;
+        return {-1, {}};
     const QByteArray& text = m_document->Record().text;
     if (text.isEmpty()) {
         AppendMessageLine(kEmptyTextId);
-        return -2;
+        return {-2, {}};
     }
+    // The program's image keeps the last compile for whoever reads it later.
     const int status = CompileLuaScript(text, g_ScriptImage, g_CompileError);
     if (status != 0) {
         AppendResultLine(platform::DecodeCp936Lenient(QByteArray(g_CompileError.text)));
-        return status;
+        return {status, {}};
     }
+    QByteArray image(reinterpret_cast<const char*>(g_ScriptImage.bytes),
+                     static_cast<qsizetype>(g_ScriptImage.length));
     const auto textLength = static_cast<uint32_t>(text.size());
-    const SCompileSizeCheck sizes = CheckCompileSizes(g_ScriptImage.length, textLength);
+    const auto imageLength = static_cast<uint32_t>(image.size());
+    const SCompileSizeCheck sizes = CheckCompileSizes(imageLength, textLength);
     if (sizes.messageId != 0)
-        AppendResultLine(FormatCompileSizeMessage(sizes.messageId, g_ScriptImage.length, textLength));
-    return sizes.result;
+        AppendResultLine(FormatCompileSizeMessage(sizes.messageId, imageLength, textLength));
+    if (sizes.result != 0)
+        return {sizes.result, {}};
+    return {0, std::move(image)};
 }
 
 void CScriptEditDlg::OnCompile() {
-    if (CompileScript() != 0) {
+    const SScriptCompileResult compiled = CompileScript();
+    if (compiled.status != 0) {
         AppendMessageLine(kCompileFailedId);
         ShowMessageText(platform::resString(kCompileFailedId), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     AppendResultLine(platform::checkedFormat(
-        platform::resString(kCompiledId), {platform::FormatArg::integer(g_ScriptImage.length),
+        platform::resString(kCompiledId), {platform::FormatArg::integer(compiled.image.size()),
                                            platform::FormatArg::integer(m_document->Record().text.size())}));
 }

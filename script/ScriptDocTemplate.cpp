@@ -33,6 +33,6 @@ CUieDocKind ScriptDocKind() {
 
 std::unique_ptr<CUieDocTemplate> MakeScriptDocTemplate() {
     return std::make_unique<CUieDocTemplate>(
-        doc::Script, [] { return std::make_unique<CScriptEditDoc>(); },
+        doc::Script, [](const OpenRequest&) { return std::make_unique<CScriptEditDoc>(); },
         [](CUieDocument& document) -> CUieView* { return new CScriptEditView(document); }, ScriptDocKind());
 }

@@ -11,6 +11,7 @@
 #include "DriveCommandAsking.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
+#include "ScriptCompileResult.h"
 #include "ScriptDialogHost.h"
 #include "ScriptRecord.h"
 
@@ -158,10 +159,9 @@ public:
     void SetMonitorClosed() override { m_monitorOpen = m_monitorWatching = false; }
     SScriptRecord* MonitorRecord() override;
 
-    // Compiles the editor's text into the program's script image: 0, -2 for
-    // an empty text, -1 when the text cannot be stored or neither text nor
-    // bytecode fits, or the compiler's status.
-    int CompileScript();
+    // Compiles the editor's text; the bytecode comes back with the status
+    // and also stays in the program's script image as the last compile.
+    SScriptCompileResult CompileScript();
 
     // The initial-variable window (33038, also button 3105): opened over the
     // editor's centre, only activated while open; Close hides it.

@@ -9,7 +9,6 @@
 #include "ScriptCompileLimits.h"
 #include "ScriptEditDoc.h"
 #include "ScriptExportDlg.h"
-#include "ScriptImage.h"
 #include "ScriptPageHost.h"
 #include "SefFile.h"
 
@@ -28,17 +27,17 @@ void CScriptEditDlg::OnExport() {
 }
 
 void CScriptEditDlg::ExportSef() {
-    if (CompileScript() != 0) {
+    const SScriptCompileResult compiled = CompileScript();
+    if (compiled.status != 0) {
         ShowMessageText(platform::resString(kNotCompiledId), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
     const QByteArray& text = m_document->Record().text;
-    const QByteArray data = m_exportBytecode ? QByteArray(reinterpret_cast<const char*>(g_ScriptImage.bytes),
-                                                          g_ScriptImage.length)
-                                             : text;
+    const QByteArray data = m_exportBytecode ? compiled.image : text;
     if (static_cast<uint32_t>(data.size()) >= kScriptSizeLimit) {
         AppendResultLine(FormatCompileSizeMessage(m_exportBytecode ? kBytecodeTooLongId : kTextTooLongId,
-                                                  g_ScriptImage.length, static_cast<uint32_t>(text.size())));
+                                                  static_cast<uint32_t>(compiled.image.size()),
+                                                  static_cast<uint32_t>(text.size())));
         ShowMessageText(platform::resString(kNotSentId), QMessageBox::Ok, QMessageBox::NoIcon);
         return;
     }

@@ -12,7 +12,6 @@
 #include "ScriptCompileLimits.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptEditDoc.h"
-#include "ScriptImage.h"
 #include "ScriptQuestionsOnGui.h"
 #include "ScriptTextCodec.h"
 #include "ScriptTransferJobs.h"
@@ -82,18 +81,17 @@ void CScriptEditDlg::OnDownload() {
     record.options[kOptionEndFlag] = m_options[kOptionEndFlag] ? 1 : 0;
     record.options[kOptionFlash] = m_options[kOptionFlash] ? 1 : 0;
 
-    if (CompileScript() != 0) {
+    const SScriptCompileResult compiled = CompileScript();
+    if (compiled.status != 0) {
         Box(kNotSentId, QMessageBox::NoIcon);
         return;
     }
     const bool bytecode = m_options[kOptionBytecode];
     SScriptDownloadData data;
-    data.bytes = bytecode ? QByteArray(reinterpret_cast<const char*>(g_ScriptImage.bytes),
-                                       static_cast<qsizetype>(g_ScriptImage.length))
-                          : record.text;
+    data.bytes = bytecode ? compiled.image : record.text;
     if (static_cast<uint32_t>(data.bytes.size()) >= kScriptSizeLimit) {
         AppendResultLine(FormatCompileSizeMessage(bytecode ? kBytecodeTooLongId : kTextTooLongId,
-                                                  g_ScriptImage.length,
+                                                  static_cast<uint32_t>(compiled.image.size()),
                                                   static_cast<uint32_t>(record.text.size())));
         Box(kNotSentId, QMessageBox::NoIcon);
         return;

@@ -223,7 +223,7 @@ TEST_F(ConnectSetDlgTest, OnlyTheKindsThatHoldDrivesOfTheTableKeepItFromChanging
         // A test document of the kind: only its declaration counts.
         theApp.AddDocTemplate(MakeTestTemplate(c.kind.first, c.kind.second));
         ASSERT_TRUE(theApp.InitInstance({}));
-        ASSERT_TRUE(theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true));
+        ASSERT_TRUE(theApp.GetDocTemplates().front()->OpenDocumentFile(QString()));
         MessageBoxRecorder boxes;
         if (c.asksOnOpening)
             boxes.QueueAnswer(QMessageBox::Yes);

@@ -313,15 +313,15 @@ TEST_F(FrameworkTest, TheMainCaptionNamesTheActiveDocument) {
 TEST_F(FrameworkTest, NewWindowsCascadeAndStayInsideTheDocumentArea) {
     ASSERT_NO_FATAL_FAILURE(Start());
     CUieDocTemplate* parameters = app.FindTemplateByExt(QStringLiteral(".FPD"));
-    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
-    ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString()));
+    ASSERT_TRUE(parameters->OpenDocumentFile(QString()));
     ASSERT_EQ(Windows().size(), 2);
     const QPoint step = Windows()[1]->pos() - Windows()[0]->pos();
     EXPECT_GT(step.x(), 0);
     EXPECT_EQ(step.x(), step.y());
     // However many open, each is whole inside the area, none on another's corner.
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(parameters->OpenDocumentFile(QString(), true));
+        ASSERT_TRUE(parameters->OpenDocumentFile(QString()));
     const QRect area(QPoint(0, 0), frame->MdiArea()->viewport()->size());
     QSet<QPair<int, int>> corners;
     for (int i = 0; i < Windows().size(); ++i) {
@@ -465,21 +465,24 @@ TEST_F(FrameworkTest, SaveAsProposesTheTitleAndAsksBeforeCsv) {
 }
 
 namespace {
-// A document that notes what the channels hold while it is made, then is
-// made, refuses or throws.
+// A document that notes the open request it was made with and whether
+// another station open may start meanwhile, then is made, refuses or throws.
 enum class Outcome { Made, Refused, Thrown };
-struct ChannelsSeen {
+struct RequestSeen {
     Outcome outcome = Outcome::Made;
     int station = -99;
     std::string modelText;
+    int fileKind = -99;
     int nestedResult = 0;
 };
-struct ChannelProbe : TestDocument {
-    explicit ChannelProbe(ChannelsSeen& seen) : seen(seen) {}
-    ChannelsSeen& seen;
+struct RequestProbe : TestDocument {
+    RequestProbe(RequestSeen& seen, const OpenRequest& request) : seen(seen), request(request) {}
+    RequestSeen& seen;
+    OpenRequest request;
     bool OnNewDocument() override {
-        seen.station = g_nNewDocStation;
-        seen.modelText = theApp.GetMainWnd()->GetNewDocRequest().modelText;
+        seen.station = request.station;
+        seen.modelText = request.request.modelText;
+        seen.fileKind = request.fileKind;
         seen.nestedResult = theApp.GetMainWnd()->OpenNewDocFromStation(4, QStringLiteral(".FPD"));
         if (seen.outcome == Outcome::Thrown)
             throw std::runtime_error("no memory for the set");
@@ -488,20 +491,22 @@ struct ChannelProbe : TestDocument {
 };
 } // namespace
 
-TEST_F(FrameworkTest, NewDocumentsFromAStationSeeTheStationOnlyWhileTheyOpen) {
-    ChannelsSeen seen;
+TEST_F(FrameworkTest, NewDocumentsFromAStationGetTheirRequestAndStationOpensDoNotNest) {
+    RequestSeen seen;
     app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
-        doc::ParamSet, [&seen] { return std::make_unique<ChannelProbe>(seen); },
+        doc::ParamSet,
+        [&seen](const OpenRequest& request) { return std::make_unique<RequestProbe>(seen, request); },
         [](CUieDocument& document) -> CUieView* { return new TestView(document); }, TestKind(doc::ParamSet)));
     ASSERT_NO_FATAL_FAILURE(Start({doc::Monitor}));
     NewDocRequest request;
     request.modelText = "QS700-1";
+    app.SetFileKind(1);
     const struct {
         Outcome outcome;
         int result;
     } cases[] = {{Outcome::Made, 0}, {Outcome::Refused, -20}, {Outcome::Thrown, -20}};
     for (const auto& c : cases) {
-        seen = ChannelsSeen();
+        seen = RequestSeen();
         seen.outcome = c.outcome;
         int result = -1;
         try {
@@ -512,10 +517,10 @@ TEST_F(FrameworkTest, NewDocumentsFromAStationSeeTheStationOnlyWhileTheyOpen) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(seen.station, 3);
         EXPECT_EQ(seen.modelText, "QS700-1");
+        EXPECT_EQ(seen.fileKind, 1);
         EXPECT_EQ(seen.nestedResult, -20); // one station open at a time
-        // Whichever way the open ended, the channels are closed.
+        // Whichever way the open ended, the next station open may start.
         EXPECT_EQ(g_nNewDocStation, -1);
-        EXPECT_EQ(frame->GetNewDocRequest().modelText, "");
     }
     EXPECT_EQ(Windows().size(), 1);
     EXPECT_EQ(frame->OpenNewDocFromStation(3, ".XYZ"), -20);

@@ -81,7 +81,7 @@ struct SheetViewTest : ::testing::Test {
         ASSERT_EQ(list.writeData(), 0);
         AddSheetTemplate();
         ASSERT_TRUE(theApp.InitInstance({}));
-        document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
+        document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString());
         ASSERT_TRUE(document);
         view = static_cast<TwoPageView*>(document->GetViews().front());
         QApplication::processEvents();
@@ -90,7 +90,7 @@ struct SheetViewTest : ::testing::Test {
     // Parameter files open as a text document in a two-page sheet view.
     static void AddSheetTemplate() {
         theApp.AddDocTemplate(std::make_unique<CUieDocTemplate>(
-            10130, [] { return std::make_unique<TestDocument>(); },
+            10130, [](const OpenRequest&) { return std::make_unique<TestDocument>(); },
             [](CUieDocument& document) -> CUieView* { return new TwoPageView(document); },
             TestKind(doc::ParamSet)));
     }
@@ -302,7 +302,7 @@ TEST_F(SheetViewTest, TheKeyboardGoesFromTheTabsThroughThePageToTheBar) {
 
 TEST_F(SheetViewTest, ActivatingADocumentWindowPutsTheFocusOnItsTabs) {
     ASSERT_NO_FATAL_FAILURE(ActivateMainWindow());
-    CUieDocument* otherDocument = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
+    CUieDocument* otherDocument = theApp.GetDocTemplates().front()->OpenDocumentFile(QString());
     ASSERT_TRUE(otherDocument);
     auto* other = static_cast<TwoPageView*>(otherDocument->GetViews().front());
     QApplication::processEvents();

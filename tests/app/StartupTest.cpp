@@ -148,7 +148,7 @@ TEST_F(StartupTest, AFileNamedOnTheCommandLineOpensWithTheAccessLevelsAlreadyGra
         g_bParaAuthority1 = g_bParaAuthority2 = false;
         seen = {};
         app.AddDocTemplate(std::make_unique<CUieDocTemplate>(
-            doc::ParamSet, [] { return std::make_unique<NotingDocument>(); },
+            doc::ParamSet, [](const OpenRequest&) { return std::make_unique<NotingDocument>(); },
             [](CUieDocument& document) -> CUieView* { return new TestView(document); },
             TestKind(doc::ParamSet)));
         ASSERT_TRUE(app.InitInstance({QString::fromStdString(folder.FilePath("drive.FPD"))}));

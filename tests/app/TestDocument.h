@@ -1,6 +1,6 @@
 // A small document kind for tests of the document machinery: a text file,
 // shown in a label. It loads into a copy first, so a failed load changes
-// nothing, and it remembers the station it was created for.
+// nothing, and it remembers the station its open request named.
 #pragma once
 
 #include "CommandIds.h"
@@ -16,11 +16,13 @@
 
 class TestDocument : public CUieDocument {
 public:
+    explicit TestDocument(const OpenRequest& request = {}) : m_station(request.station) {}
+
     QString text;
     int createdForStation = -99;
 
     bool OnNewDocument() override {
-        createdForStation = g_nNewDocStation;
+        createdForStation = m_station;
         return true;
     }
     bool OnOpenDocument(const QString& path) override {
@@ -40,6 +42,9 @@ public:
             return false;
         return file.write(text.toUtf8()) >= 0;
     }
+
+private:
+    int m_station;
 };
 
 class TestView : public CUieView {
@@ -116,7 +121,7 @@ inline CUieDocTemplate::Kind TestKind(int resourceId) {
 
 inline std::unique_ptr<CUieDocTemplate> MakeTestTemplate(int resourceId, CUieDocTemplate::Kind kind) {
     return std::make_unique<CUieDocTemplate>(
-        resourceId, [] { return std::make_unique<TestDocument>(); },
+        resourceId, [](const OpenRequest& request) { return std::make_unique<TestDocument>(request); },
         [](CUieDocument& document) -> CUieView* { return new TestView(document); }, std::move(kind));
 }
 

@@ -75,7 +75,8 @@ struct PosEditDocTest : ::testing::Test {
         // The document's own kind with its own view, whose drive box names
         // the drive the document writes to at close.
         auto made = std::make_unique<CUieDocTemplate>(
-            doc::PositionTable, [] { return std::make_unique<CPosEditDoc>(); },
+            doc::PositionTable,
+            [](const OpenRequest& request) { return std::make_unique<CPosEditDoc>(request); },
             [](CUieDocument& document) -> CUieView* { return new CPosEditView(document); }, PosEditDocKind());
         docTemplate = made.get();
         theApp.AddDocTemplate(std::move(made));
@@ -139,9 +140,11 @@ struct PosEditDocTest : ::testing::Test {
             return nullptr;
         return qobject_cast<CPosEditDoc*>(docTemplate->GetDocuments().front());
     }
-    CPosEditDoc* NewOffline() {
-        g_nNewDocStation = -1;
-        return qobject_cast<CPosEditDoc*>(docTemplate->OpenDocumentFile(QString()));
+    // A new table built offline for file kind `kind`.
+    CPosEditDoc* NewOffline(int kind = 0) {
+        OpenRequest request;
+        request.fileKind = kind;
+        return qobject_cast<CPosEditDoc*>(docTemplate->OpenDocumentFile(QString(), request));
     }
     QString Path(const char* name) const { return QString::fromStdString(folder.FilePath(name)); }
 
@@ -251,9 +254,8 @@ TEST_F(PosEditDocTest, NewOfflineTableTakesTheFileKindAndTheConfiguredModifiedSt
         SCOPED_TRACE(c.kind);
         if (*c.ini)
             folder.WriteFile("BrenloSRV.ini", c.ini);
-        theApp.SetFileKind(c.kind);
         MessageBoxRecorder boxes;
-        CPosEditDoc* document = NewOffline();
+        CPosEditDoc* document = NewOffline(c.kind);
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(document->GetTable()->nDriveType, c.kind);
         EXPECT_STREQ(document->GetTable()->szName, "0");

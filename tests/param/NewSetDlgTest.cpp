@@ -14,11 +14,15 @@
 #include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "NewSetCommands.h"
+#include "PrmChartEditPage.h"
 #include "PrmDocTemplate.h"
 #include "PrmEditDoc.h"
+#include "PrmEditView.h"
 #include "PrmMaruMSelectFuncDlg.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
+#include "SheetView.h"
+#include "TestFolder.h"
 #include "UieFileAmpDlg.h"
 #include "UieFileAmpPdcDlg.h"
 #include "UserActions.h"
@@ -35,8 +39,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <vector>
@@ -487,6 +494,98 @@ TEST_F(NewSetCommand, TheFileSourceAsksForAParameterFile) {
         << asked[0].filter.toStdString();
     EXPECT_FALSE(asked[0].filter.contains(QStringLiteral("*.PDC"), Qt::CaseInsensitive));
     EXPECT_TRUE(Documents().empty());
+}
+
+// A third series, whose sets the chart tree groups in full: QA100 under
+// another name and series, in the program's model folder, with one more
+// group of a single entry, which the tree of the first two series leaves out.
+void InstallThirdSeries(const testsupport::TempProgramFolder& folder) {
+    QByteArray text =
+        QByteArray::fromStdString(testsupport::ReadFile(QUILLMARK_SOURCE_DIR "/data/models/QA100.model"));
+    text.replace("model.name=QA100", "model.name=QZ900")
+        .replace("model.kind=0", "model.kind=2")
+        .replace("model.series=0", "model.series=2");
+    text += "4.60;Option slot mode;;0;0;1;0;0;V;1;D;1;0:Off|1:On\n";
+    folder.WriteFile("models/QZ900.model", text.toStdString());
+}
+
+// The labels of a window's group tree, top to bottom.
+QStringList TreeLabels(CPrmEditView& view) {
+    QStringList labels;
+    QTreeWidget* tree = view.ChartPage()->Tree();
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item; item = tree->itemBelow(item))
+        labels << item->text(0);
+    return labels;
+}
+
+// A person clicks tab `index` of the window's sheet.
+void ClickTab(CPrmEditView& view, int index) {
+    QTabBar* bar = view.Sheet()->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Each window keeps the kind it was opened for: another window opened for
+// another series changes neither the kind the first reports nor how its tree
+// groups, when the first shows its tree anew.
+TEST_F(NewSetCommand, AWindowKeepsItsKindWhenASetOfAnotherSeriesOpens) {
+    InstallThirdSeries(folder);
+    const QString thirdSeriesFile = QString::fromStdString(folder.FilePath("third.FPD"));
+    {
+        auto set = std::make_unique<CPrmDataSet>(2);
+        ASSERT_EQ(set->NewDefaultSet(0), 0);
+        ASSERT_EQ(set->SaveToFile(thirdSeriesFile), 0);
+    }
+    const auto openThirdSeriesFile = [&] {
+        platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&) { return thirdSeriesFile; });
+        ASSERT_TRUE(testsupport::RunCommand(*theApp.GetMainWnd(), cmd::FileOpen));
+        platform::setFileDialogAnswerer({});
+    };
+    const auto newModelTableSet = [&] {
+        RunNewParamSet([](CUieFileAmpDlg& dialog) {
+            ClickRadio(dialog.SourceRadio(CUieFileAmpBase::Model));
+            EXPECT_TRUE(ClickButton(dialog, QDialogButtonBox::Ok));
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> openFirst, openSecond;
+        int firstKind;
+        bool showsLoneGroup;
+    } cases[] = {
+        {"a third-series file, then a new set of the model table", openThirdSeriesFile, newModelTableSet, 2,
+         true},
+        {"a new set of the model table, then a third-series file", newModelTableSet, openThirdSeriesFile, 1,
+         false},
+    };
+    const QString loneGroup = QStringLiteral("P4 -- Application 2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CUieDocument* document : Documents())
+            document->OnCloseDocument();
+        testsupport::LetPostedWorkRun();
+        ASSERT_NO_FATAL_FAILURE(c.openFirst());
+        ASSERT_EQ(Documents().size(), 1u);
+        auto* first = qobject_cast<CPrmEditDoc*>(Documents().front());
+        ASSERT_NE(first, nullptr);
+        auto* view = qobject_cast<CPrmEditView*>(first->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        testsupport::LetPostedWorkRun();
+        const QStringList treeBefore = TreeLabels(*view);
+        ASSERT_FALSE(treeBefore.isEmpty());
+        EXPECT_EQ(treeBefore.contains(loneGroup), c.showsLoneGroup);
+        EXPECT_EQ(view->GetFileKind(), c.firstKind);
+
+        ASSERT_NO_FATAL_FAILURE(c.openSecond());
+        ASSERT_EQ(Documents().size(), 2u);
+        testsupport::LetPostedWorkRun();
+
+        // The person goes back to the first window and shows its tree anew.
+        ClickTab(*view, 1);
+        ClickTab(*view, 0);
+        EXPECT_EQ(view->GetFileKind(), c.firstKind);
+        EXPECT_EQ(first->GetFileKind(), c.firstKind);
+        EXPECT_EQ(TreeLabels(*view), treeBefore);
+    }
 }
 
 TEST_F(NewSetCommand, TheNewPositionTableCommandWaitsForItsDocumentKind) {

@@ -11,7 +11,7 @@
 #include "LanguagePack.h"
 #include "MainFrame.h"
 #include "MessageHelpers.h"
-#include "NewDocScope.h"
+#include "OpenRequest.h"
 #include "PrmTestSupport.h"
 #include "ResultCodes.h"
 #include "SdpEditDoc.h"
@@ -40,6 +40,20 @@ QString LibraryText(int code) {
     return QString::fromUtf8(text);
 }
 
+// The request of a new offline set of file kind `kind`.
+OpenRequest OfKind(int kind) {
+    OpenRequest request;
+    request.fileKind = kind;
+    return request;
+}
+
+// The request of a new set read from connection entry `station`.
+OpenRequest FromStation(int station) {
+    OpenRequest request;
+    request.station = station;
+    return request;
+}
+
 struct PrmEditDocTest : prmtest::DriveTest {
     std::vector<QString> saveAsAnswers; // what the Save As prompt returns, in turn
     int saveAsPrompts = 0;
@@ -63,9 +77,9 @@ struct PrmEditDocTest : prmtest::DriveTest {
         prmtest::DriveTest::TearDown();
     }
 
-    // A new offline document, as File New makes it.
-    static std::unique_ptr<CSdpEditDoc> NewOffline() {
-        auto document = std::make_unique<CSdpEditDoc>();
+    // A new offline document of file kind `kind`, as File New makes it.
+    static std::unique_ptr<CSdpEditDoc> NewOffline(int kind = 0) {
+        auto document = std::make_unique<CSdpEditDoc>(OfKind(kind));
         document->SetTitle(QStringLiteral("Parameter 1"));
         EXPECT_TRUE(document->OnNewDocument());
         return document;
@@ -113,8 +127,7 @@ TEST_F(PrmEditDocTest, NewOfflineDocumentIsModifiedAsConfigured) {
 
 TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
     SetDriveValue(1, 1, 15, 33);
-    std::optional<CNewDocScope> station(std::in_place, 1);
-    auto document = std::make_unique<CSdpEditDoc>();
+    auto document = std::make_unique<CSdpEditDoc>(FromStation(1));
     ASSERT_TRUE(document->OnNewDocument());
     EXPECT_EQ(+Param(*document->GetDataSet(), 1, 15)->value, 33.0);
     EXPECT_TRUE(document->IsModified());
@@ -123,7 +136,7 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
     // nothing read into it, and nothing to save.
     ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     MessageBoxRecorder boxes;
-    auto silent = std::make_unique<CSdpEditDoc>();
+    auto silent = std::make_unique<CSdpEditDoc>(FromStation(1));
     OnProgress silence(20, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
     EXPECT_TRUE(silent->OnNewDocument());
     EXPECT_TRUE(silence.Done());
@@ -134,8 +147,7 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
 
     // A drive of another series than the document's kind: no document.
     simulator->SetOffline(1, false);
-    station.emplace(2);
-    auto other = std::make_unique<CSdpEditDoc>();
+    auto other = std::make_unique<CSdpEditDoc>(FromStation(2));
     EXPECT_FALSE(other->OnNewDocument());
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text, LibraryText(cindral::kParaSetOtherModel));
@@ -150,10 +162,8 @@ TEST_F(PrmEditDocTest, FilesRoundTripAndDamagedFilesAreRefusedUntouched) {
     const std::string bytes = testsupport::ReadFile(good.toStdString());
 
     // A file of the other series.
-    theApp.SetFileKind(1);
-    auto script = NewOffline();
+    auto script = NewOffline(1);
     ASSERT_TRUE(script->OnSaveDocument(Path("series1.FPD")));
-    theApp.SetFileKind(0);
 
     std::string hostile = bytes;
     testsupport::PutFpdU32(hostile, 32, 0xFFFFFFFFu); // entry count

@@ -129,7 +129,7 @@ struct InfoWindow : ::testing::Test {
     }
     // A new parameter set from the first servo type, in its own window.
     static CPrmEditDoc* NewDocument() {
-        CUieDocument* document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString(), true);
+        CUieDocument* document = theApp.GetDocTemplates().front()->OpenDocumentFile(QString());
         QApplication::processEvents();
         return qobject_cast<CPrmEditDoc*>(document);
     }
