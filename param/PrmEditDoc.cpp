@@ -22,11 +22,6 @@ namespace {
 
 constexpr unsigned kNoConnectionId = 14963;
 
-QString UpToFirstBlank(const QString& text) {
-    const int blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
-}
-
 } // namespace
 
 std::span<char> AppTransferBuffer() {
@@ -53,10 +48,6 @@ int CPrmEditDoc::SetValue(int entry, double value) {
 
 void CPrmEditDoc::RefreshFileKind() {
     m_nFileKind = theApp.GetFileKind();
-}
-
-void CPrmEditDoc::RestorePathName(const QString& path) {
-    SetPathName(path, false);
 }
 
 void CPrmEditDoc::CopyOptionFlagsToSet() {
@@ -175,10 +166,11 @@ bool CPrmEditDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
-QString CPrmEditDoc::CloseDialogName() const {
+QString CPrmEditDoc::SaveFolder() const {
     if (!GetPathName().isEmpty())
-        return QFileInfo(GetPathName()).fileName();
-    return UpToFirstBlank(GetTitle());
+        return {};
+    std::string folder;
+    return QString::fromStdString(theApp.GetDataFolder(folder));
 }
 
 int CPrmEditDoc::WindowEntry() const {
@@ -188,7 +180,7 @@ int CPrmEditDoc::WindowEntry() const {
     return 0;
 }
 
-bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
+bool CPrmEditDoc::WriteToDriveBeforeClose(bool alsoSaving) {
     // The drive the window shows, where its write command writes: the list's
     // current entry may have moved to another drive since, in another window.
     const int target = WindowEntry();
@@ -217,20 +209,10 @@ bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
     return true;
 }
 
-bool CPrmEditDoc::SaveModified() {
-    const bool modified = IsModified();
-    const bool pending = m_pDataSet->HasPendingEntries();
-    if (!modified && !pending)
-        return true;
-    CUieFileCloseDlg dialog(MessageOwner());
-    dialog.SetDocumentName(CloseDialogName());
-    dialog.SetWriteToDrive(pending);
-    dialog.SetSaveToFile(modified);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    if (dialog.GetWriteToDrive() && !WriteBeforeClose(dialog.GetSaveToFile()))
-        return false;
-    if (dialog.GetSaveToFile())
-        return DoSave(GetPathName(), true);
-    return true;
+bool CPrmEditDoc::HasUnsavedWork() const {
+    return IsModified() || m_pDataSet->HasPendingEntries();
+}
+
+CUieDocument::CloseChoice CPrmEditDoc::AskBeforeClose() {
+    return CUieFileCloseDlg::Ask(CloseName(), m_pDataSet->HasPendingEntries(), IsModified());
 }

@@ -29,9 +29,9 @@ public:
     QString GetDocTitle() const;
     void SetDocTitle(const QString& title);
     void SetDocModifiedFlag(bool modified);
-    // The page copies the editor's text into the document; false when the
-    // text cannot be stored (the page has said why).
-    bool SyncTextToDoc();
+    // False when the document's text holds a character it cannot store; the
+    // page has named it.
+    bool CheckTextStorable();
     void LeaveOnline();
     void AppendMessageLine(unsigned id);
 
