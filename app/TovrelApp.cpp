@@ -273,7 +273,6 @@ bool CTovrelApp::IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDo
 
 void CTovrelApp::InstallDocHooks() {
     platform::DocHooks hooks;
-    hooks.dialogOwner = [] { return MessageOwner(); };
     hooks.addToRecent = [](const QString& path) { platform::RecentFiles::Add(path); };
     hooks.createFrame = [this](CUieView& view) -> QWidget* {
         if (!m_pMainWnd)

@@ -1,6 +1,6 @@
-// What documents ask of the application without depending on it: the window
-// that owns their dialogs and the recent-file list. The application installs
-// them at start.
+// What documents ask of the application without depending on it: the
+// recent-file list and the window a new view goes into. The application
+// installs them at start.
 #pragma once
 
 #include <QString>
@@ -14,9 +14,6 @@ class QWidget;
 namespace platform {
 
 struct DocHooks {
-    // The window that owns the Save As dialog and the questions of the save
-    // flow; without it, the active window.
-    std::function<QWidget*()> dialogOwner;
     // A path opened or saved by the user, for the recent-file list.
     std::function<void(const QString&)> addToRecent;
     // Puts a new view into a document window of the main window and returns

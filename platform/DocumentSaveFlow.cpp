@@ -4,7 +4,6 @@
 // As that is cancelled or fails has nothing to undo.
 #include "Document.h"
 
-#include "DocHooks.h"
 #include "DocTemplate.h"
 #include "FileDialog.h"
 #include "LanguagePack.h"
@@ -24,9 +23,9 @@ constexpr unsigned kCsvCaptionId = 14940;
 // The longest name the dialog is given.
 constexpr int kMaxProposedName = 259;
 
+// The window in front owns the dialogs, so that they stay over the program.
 QWidget* DialogOwner() {
-    const auto& owner = platform::docHooks().dialogOwner;
-    return owner ? owner() : QApplication::activeWindow();
+    return QApplication::activeWindow();
 }
 } // namespace
 
@@ -46,17 +45,16 @@ QString CUieDocument::CloseName() const {
 }
 
 QString CUieDocument::PromptSaveAsFileName(const QString& proposedName) const {
-    const CUieDocTemplate* docTemplate = GetDocTemplate();
-    if (!docTemplate)
-        return {};
-    const QString extension = docTemplate->GetKind().extension;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Save;
-    // File names are case-sensitive here: the kind's extension in both cases.
-    request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
-                     extension + QStringLiteral(";*") + extension.toLower() +
-                     platform::resString(kAllFilesFilterId);
-    request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
+    if (const CUieDocTemplate* docTemplate = GetDocTemplate()) {
+        const QString extension = docTemplate->GetKind().extension;
+        // File names are case-sensitive here: the kind's extension in both cases.
+        request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
+                         extension + QStringLiteral(";*") + extension.toLower() +
+                         platform::resString(kAllFilesFilterId);
+        request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
+    }
     request.folder = SaveFolder();
     request.fileName = proposedName.left(kMaxProposedName);
     const QString chosen = platform::showFileDialog(DialogOwner(), request);

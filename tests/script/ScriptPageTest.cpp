@@ -270,13 +270,19 @@ TEST_F(ScriptPageTest, TheDocumentTakesTheTextAsItIsTyped) {
     auto* view = qobject_cast<CScriptEditView*>(frame->GetActiveView());
     ASSERT_TRUE(view);
     CScriptEditDoc* doc = Document(*view);
+    // Typed through the input method, as a person enters these characters.
+    const auto typeIn = [&](const QString& text) {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(Editor(*view), &typed);
+    };
     Editor(*view)->setFocus();
     QTest::keyClick(Editor(*view), Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(Editor(*view), QString::fromUtf8("y = \"\u4e2d\""));
+    typeIn(QString::fromUtf8("y = \"\u4e2d\""));
     EXPECT_EQ(doc->Record().text, QByteArray("x = 1\r\ny = \"\xD6\xD0\""));
     EXPECT_FALSE(doc->UnstorableAt());
 
-    QTest::keyClicks(Editor(*view), QString::fromUcs4(U"\U0001F600"));
+    typeIn(QString::fromUcs4(U"\U0001F600"));
     EXPECT_EQ(doc->Record().text, QByteArray("x = 1\r\ny = \"\xD6\xD0\""));
     ASSERT_TRUE(doc->UnstorableAt());
     EXPECT_EQ(doc->UnstorableAt()->line, 2);
