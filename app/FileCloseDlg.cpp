@@ -48,6 +48,16 @@ int CUieFileCloseDlg::DoModal() {
     return exec();
 }
 
+CUieDocument::CloseChoice CUieFileCloseDlg::Ask(const QString& name, bool writeToDrive, bool saveToFile) {
+    CUieFileCloseDlg dialog(MessageOwner());
+    dialog.SetDocumentName(name);
+    dialog.SetWriteToDrive(writeToDrive);
+    dialog.SetSaveToFile(saveToFile);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return {};
+    return {.close = true, .writeToDrive = dialog.GetWriteToDrive(), .saveToFile = dialog.GetSaveToFile()};
+}
+
 void CUieFileCloseDlg::accept() {
     m_writeToDrive = m_ui->c11902->isChecked();
     m_saveToFile = m_ui->c11901->isChecked();

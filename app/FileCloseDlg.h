@@ -5,6 +5,8 @@
 // The document carries out the chosen actions itself.
 #pragma once
 
+#include "Document.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -29,6 +31,9 @@ public:
     // Shows the dialog: Accepted means act on the two flags (both false:
     // close without saving), Rejected means keep the document open.
     int DoModal();
+    // The question before a close of the document called `name`, its two
+    // boxes preset as given, asked over the window in front.
+    static CUieDocument::CloseChoice Ask(const QString& name, bool writeToDrive, bool saveToFile);
 
     void accept() override;
 

@@ -22,7 +22,6 @@
 #include "ProgramFolder.h"
 #include "RecentFiles.h"
 #include "ResultCodes.h"
-#include "TitleMarker.h"
 #include "View.h"
 
 #include <QApplication>
@@ -45,9 +44,6 @@ constexpr unsigned kFileNotFoundId = 14185;
 constexpr unsigned kAppTitleId = 57344;
 constexpr unsigned kBadExtensionId = 14137;
 constexpr unsigned kOpenFailedCaptionId = 14939;
-constexpr unsigned kCsvCaptionId = 14940;
-constexpr unsigned kCsvQuestionId = 14941;
-constexpr unsigned kAllFilesFilterId = 14946;
 constexpr unsigned kAnyKindFilterId = 14945;
 // The model whose text File New hands to a new parameter set.
 constexpr int kNewSetModelCode = 49;
@@ -285,7 +281,6 @@ bool CTovrelApp::IsDocumentOpen(bool CUieDocTemplate::Kind::*trait, const CUieDo
 
 void CTovrelApp::InstallDocHooks() {
     platform::DocHooks hooks;
-    hooks.promptSaveAs = [this](CUieDocument& document) { return PromptSaveAsFileName(document); };
     hooks.addToRecent = [](const QString& path) { platform::RecentFiles::Add(path); };
     hooks.createFrame = [this](CUieView& view) -> QWidget* {
         if (!m_pMainWnd)
@@ -395,29 +390,7 @@ void CTovrelApp::OpenFileWithDialog(const QString& extension) {
 }
 
 QString CTovrelApp::PromptSaveAsFileName(CUieDocument& document) {
-    const CUieDocTemplate* docTemplate = document.GetDocTemplate();
-    if (!docTemplate)
-        return {};
-    const QString extension = docTemplate->GetKind().extension;
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
-                     extension + platform::resString(kAllFilesFilterId);
-    request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
-    request.fileName = platform::WithoutTitleMarker(document.GetTitle()).left(259);
-    const QString chosen = platform::showFileDialog(m_pMainWnd, request);
-    if (chosen.isEmpty())
-        return {};
-    if (extensionOf(chosen).compare(QLatin1String(".CSV"), Qt::CaseInsensitive) == 0) {
-        platform::MessageBoxRequest question;
-        question.text = platform::resString(kCsvQuestionId);
-        question.caption = platform::resString(kCsvCaptionId);
-        question.icon = QMessageBox::Information;
-        question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        if (platform::showMessageBox(m_pMainWnd, question) != QMessageBox::Ok)
-            return {};
-    }
-    return chosen;
+    return document.PromptSaveAsFileName(document.ProposedSaveName());
 }
 
 QString CTovrelApp::PromptCsvFileName() {

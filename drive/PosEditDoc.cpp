@@ -2,9 +2,7 @@
 
 #include "Cindral.h"
 #include "ConfigFiles.h"
-#include "DocTemplate.h"
 #include "FileCloseDlg.h"
-#include "FileDialog.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PosEditHost.h"
@@ -16,24 +14,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr unsigned kAllFilesFilterId = 14946;
 // No drive to write to at close: the window shows none.
 constexpr int kNoConnectionCode = -78;
 
 QString SaveFailedText() {
     return platform::langText("The file could not be saved.", "文件保存错误");
-}
-
-QString UpToFirstBlank(const QString& text) {
-    const int blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
 }
 
 // Runs the transfer under the progress dialog; false when the dialog gave the
@@ -150,12 +141,6 @@ bool CPosEditDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
-QString CPosEditDoc::CloseDialogName() const {
-    if (!GetPathName().isEmpty())
-        return QFileInfo(GetPathName()).fileName();
-    return UpToFirstBlank(GetTitle());
-}
-
 int CPosEditDoc::WindowStation() const {
     for (CUieView* view : GetViews())
         if (const auto* host = dynamic_cast<const CPosEditHost*>(view))
@@ -163,7 +148,7 @@ int CPosEditDoc::WindowStation() const {
     return 0;
 }
 
-bool CPosEditDoc::WriteBeforeClose() {
+bool CPosEditDoc::WriteToDriveBeforeClose(bool) {
     // The drive the window shows, where its Write button writes: the list's
     // current entry may have moved to another drive since, in another window.
     const int station = WindowStation();
@@ -179,37 +164,6 @@ bool CPosEditDoc::WriteBeforeClose() {
     return true;
 }
 
-bool CPosEditDoc::SaveBeforeClose(const QString& name) {
-    const CUieDocTemplate* docTemplate = GetDocTemplate();
-    const QString extension = docTemplate ? docTemplate->GetKind().extension : QStringLiteral(".PDC");
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Save;
-    // File names are case-sensitive here: offer the extension in both cases.
-    request.filter = (docTemplate ? docTemplate->GetDocString(CUieDocTemplate::filterName) : QString()) +
-                     QStringLiteral("|*") + extension + QStringLiteral(";*") + extension.toLower() +
-                     platform::resString(kAllFilesFilterId);
-    request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
-    request.fileName = name;
-    const QString path = platform::showFileDialog(MessageOwner(), request);
-    if (path.isEmpty())
-        return false;
-    return OnSaveDocument(path);
-}
-
-bool CPosEditDoc::SaveModified() {
-    ApplyPendingEdit();
-    if (!IsModified())
-        return true;
-    const QString name = CloseDialogName();
-    CUieFileCloseDlg dialog(MessageOwner());
-    dialog.SetDocumentName(name);
-    dialog.SetWriteToDrive(false);
-    dialog.SetSaveToFile(true);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    if (dialog.GetWriteToDrive() && !WriteBeforeClose())
-        return false;
-    if (dialog.GetSaveToFile())
-        return SaveBeforeClose(name);
-    return true;
+CUieDocument::CloseChoice CPosEditDoc::AskBeforeClose() {
+    return CUieFileCloseDlg::Ask(CloseName(), false, true);
 }

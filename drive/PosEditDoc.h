@@ -43,20 +43,19 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
-    bool SaveModified() override;
+
+protected:
+    void PrepareToSave() override { ApplyPendingEdit(); }
+    // The close dialog: write to the drive off, save on.
+    CloseChoice AskBeforeClose() override;
+    bool SaveAtCloseAsksName() const override { return true; }
+    // The close dialog's write: every point, to the window's drive.
+    bool WriteToDriveBeforeClose(bool alsoSaving) override;
 
 private:
-    // The name the close dialog and the Save dialog offer: the file name, or
-    // the title up to its first blank.
-    QString CloseDialogName() const;
     // The station of the drive the document's window shows (its page's
     // transfers go there); 0 when it shows none.
     int WindowStation() const;
-    // The close dialog's write, to the window's drive: false keeps the
-    // document open.
-    bool WriteBeforeClose();
-    // The close dialog's save: the Save dialog every time.
-    bool SaveBeforeClose(const QString& name);
 
     std::unique_ptr<SPosTableData> m_pTable;
     int m_nFileKind = 0;

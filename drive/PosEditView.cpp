@@ -3,7 +3,6 @@
 #include "PosEditDlg.h"
 #include "PosEditDoc.h"
 #include "PrintCommands.h"
-#include "TovrelApp.h"
 
 #include <QPointer>
 
@@ -75,28 +74,11 @@ void CPosEditView::PostPageRefresh() {
 }
 
 void CPosEditView::OnFileSave() {
-    CPosEditDoc* doc = GetPosDocument();
-    if (!doc)
-        return;
-    if (doc->GetPathName().isEmpty()) {
-        OnFileSaveAs();
-        return;
-    }
-    m_page->ApplyPendingEdit();
-    if (doc->DoSave(doc->GetPathName(), false))
+    if (CPosEditDoc* doc = GetPosDocument(); doc && doc->SaveDocument())
         PostPageRefresh();
 }
 
 void CPosEditView::OnFileSaveAs() {
-    CPosEditDoc* doc = GetPosDocument();
-    if (!doc)
-        return;
-    m_page->ApplyPendingEdit();
-    const QString name = theApp.PromptSaveAsFileName(*doc);
-    if (name.isEmpty())
-        return;
-    // Set first, so the save itself neither asks nor lists the file as recent.
-    doc->SetPathName(name, false);
-    if (doc->DoSave(name, false))
+    if (CPosEditDoc* doc = GetPosDocument(); doc && doc->SaveDocumentAs())
         PostPageRefresh();
 }

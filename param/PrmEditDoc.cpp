@@ -21,11 +21,6 @@ namespace {
 
 constexpr unsigned kNoConnectionId = 14963;
 
-QString UpToFirstBlank(const QString& text) {
-    const int blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
-}
-
 } // namespace
 
 std::span<char> AppTransferBuffer() {
@@ -48,10 +43,6 @@ int CPrmEditDoc::SetValue(int entry, double value) {
         UpdateAllViews(nullptr, kEntryHintBase + entry);
     }
     return result;
-}
-
-void CPrmEditDoc::RestorePathName(const QString& path) {
-    SetPathName(path, false);
 }
 
 void CPrmEditDoc::CopyOptionFlagsToSet() {
@@ -166,10 +157,11 @@ bool CPrmEditDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
-QString CPrmEditDoc::CloseDialogName() const {
+QString CPrmEditDoc::SaveFolder() const {
     if (!GetPathName().isEmpty())
-        return QFileInfo(GetPathName()).fileName();
-    return UpToFirstBlank(GetTitle());
+        return {};
+    std::string folder;
+    return QString::fromStdString(theApp.GetDataFolder(folder));
 }
 
 int CPrmEditDoc::WindowEntry() const {
@@ -179,7 +171,7 @@ int CPrmEditDoc::WindowEntry() const {
     return 0;
 }
 
-bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
+bool CPrmEditDoc::WriteToDriveBeforeClose(bool alsoSaving) {
     // The drive the window shows, where its write command writes: the list's
     // current entry may have moved to another drive since, in another window.
     const int target = WindowEntry();
@@ -208,20 +200,10 @@ bool CPrmEditDoc::WriteBeforeClose(bool alsoSaving) {
     return true;
 }
 
-bool CPrmEditDoc::SaveModified() {
-    const bool modified = IsModified();
-    const bool pending = m_pDataSet->HasPendingEntries();
-    if (!modified && !pending)
-        return true;
-    CUieFileCloseDlg dialog(MessageOwner());
-    dialog.SetDocumentName(CloseDialogName());
-    dialog.SetWriteToDrive(pending);
-    dialog.SetSaveToFile(modified);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    if (dialog.GetWriteToDrive() && !WriteBeforeClose(dialog.GetSaveToFile()))
-        return false;
-    if (dialog.GetSaveToFile())
-        return DoSave(GetPathName(), true);
-    return true;
+bool CPrmEditDoc::HasUnsavedWork() const {
+    return IsModified() || m_pDataSet->HasPendingEntries();
+}
+
+CUieDocument::CloseChoice CPrmEditDoc::AskBeforeClose() {
+    return CUieFileCloseDlg::Ask(CloseName(), m_pDataSet->HasPendingEntries(), IsModified());
 }

@@ -58,9 +58,6 @@ public:
     void SetAllGroups(bool allGroups) { m_bAllGroups = allGroups ? 1 : 0; }
     void SetOptionFlag(int group, int flag);
 
-    // Sets the document's path name (Save As of the view).
-    void RestorePathName(const QString& path);
-
     // Checks the drive of connection entry `target` before the document
     // writes to it at close (the editor view installs its model and ROM
     // check); false stops the write and keeps the document open. Without a
@@ -71,18 +68,23 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
-    bool SaveModified() override;
+
+protected:
+    // Save As proposes the data folder for a set without a file.
+    QString SaveFolder() const override;
+    // Entries that still wait for the drive are unsaved work too.
+    bool HasUnsavedWork() const override;
+    // The close dialog: write to the drive preset when entries wait for it,
+    // save preset when the set changed.
+    CloseChoice AskBeforeClose() override;
+    bool SaveAtCloseAsksName() const override { return true; }
+    // The close dialog's write, to the window's drive.
+    bool WriteToDriveBeforeClose(bool alsoSaving) override;
 
 private:
-    // The name the close dialog shows: the file name, or the title up to
-    // its first blank.
-    QString CloseDialogName() const;
     // The connection entry chosen in the drive box of the document's window;
     // 0 when it shows none.
     int WindowEntry() const;
-    // The close dialog's write, to the window's drive: false keeps the
-    // document open.
-    bool WriteBeforeClose(bool alsoSaving);
 
     std::unique_ptr<CPrmDataSet> m_pDataSet;
     std::array<int, 30> m_anOptionFlags{};

@@ -28,11 +28,6 @@ constexpr unsigned kInitQuestionId = 15490;
 constexpr unsigned kInitDoneId = 15150;
 constexpr u16 kInitParamsCommand = 25;
 
-QString UpToFirstBlank(const QString& text) {
-    const int blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
-}
-
 // A job that could not start or broke off is told; a declined or cancelled
 // one is not.
 void ReportFailedPrint(const platform::PrintOutcome& outcome) {
@@ -142,12 +137,6 @@ bool CPrmEditView::OnCmdMsg(int id) {
     case kAuthority:
         OnAuthority();
         return true;
-    case kFileSave:
-        OnFileSave();
-        return true;
-    case kFileSaveAs:
-        OnFileSaveAs();
-        return true;
     case kFilePrint:
         ReportFailedPrint(platform::PrintView(this, *this));
         return true;
@@ -165,8 +154,8 @@ bool CPrmEditView::OnCmdMsg(int id) {
 
 bool CPrmEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     if (WriteModeOfCommand(id) >= 0 || id == kReadDrive || id == kInitDrive || id == kFind ||
-        id == kCompare || id == kSetDefault || id == kAuthority || id == kFileSave || id == kFileSaveAs ||
-        id == kCommSettings || id == kFilePrint || id == kFilePrintPreview) {
+        id == kCompare || id == kSetDefault || id == kAuthority || id == kCommSettings || id == kFilePrint ||
+        id == kFilePrintPreview) {
         ui.Enable(true);
         return true;
     }
@@ -210,7 +199,7 @@ int CPrmEditView::ReadParameters(bool refresh, int readMode) {
         ShowErrorCodeMessage(result);
         return result;
     }
-    setSetPath(set->Record(), UpToFirstBlank(doc->GetTitle()).toUtf8().constData());
+    setSetPath(set->Record(), CUieDocument::UpToFirstBlank(doc->GetTitle()).toUtf8().constData());
     if (refresh) {
         if (m_pChartPage)
             m_pChartPage->RefreshValues();
@@ -312,39 +301,4 @@ void CPrmEditView::OnSetDefault() {
         QMetaObject::invokeMethod(
             m_pChartPage, [page = m_pChartPage] { page->OnCmdMsg(CPrmChartEditPage::kCmdRestoreDefault); },
             Qt::QueuedConnection);
-}
-
-void CPrmEditView::OnFileSave() {
-    CPrmEditDoc* doc = GetParamDocument();
-    if (!doc)
-        return;
-    // A document with a file is saved to it without asking.
-    if (!doc->GetPathName().isEmpty())
-        doc->DoSave(doc->GetPathName(), false);
-    else
-        OnFileSaveAs();
-}
-
-void CPrmEditView::OnFileSaveAs() {
-    CPrmEditDoc* doc = GetParamDocument();
-    if (!doc)
-        return;
-    const QString previous = doc->GetPathName();
-    const QString previousTitle = doc->GetTitle();
-    if (previous.isEmpty()) {
-        std::string folder;
-        theApp.GetDataFolder(folder);
-        doc->SetPathName(QString::fromStdString(folder) + QLatin1Char('/') + doc->GetTitle(), false);
-    }
-    // The name is asked here, so the save itself does not ask again.
-    const QString name = theApp.PromptSaveAsFileName(*doc);
-    if (!name.isEmpty() && doc->DoSave(name, false)) {
-        doc->SetPathName(name, true);
-        return;
-    }
-    // Cancelled or not saved: the document keeps the path and name it had,
-    // so a later Save never writes to the proposed path unasked.
-    doc->RestorePathName(previous);
-    if (previous.isEmpty())
-        doc->SetTitle(previousTitle);
 }

@@ -38,8 +38,6 @@ public:
     // Commands, besides the chart page's (CPrmChartHost).
     static constexpr int kAuthority = 32968;
     static constexpr int kSetDefault = 18873;
-    static constexpr int kFileSave = 57603;
-    static constexpr int kFileSaveAs = 57604;
     static constexpr int kFilePrint = 57607;
     static constexpr int kFilePrintPreview = 57609;
     static constexpr int kCommSettings = 18772;
@@ -106,8 +104,6 @@ private:
     void OnCompare();
     void OnSetDefault();
     void OnAuthority();
-    void OnFileSave();
-    void OnFileSaveAs();
     // Runs `transfer` once the main frame's connection check is off the line,
     // and lets the check run again after it; nothing runs without a frame.
     void WithConnectionCheckSuspended(std::function<void()> transfer);

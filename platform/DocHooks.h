@@ -1,5 +1,6 @@
-// What documents ask of the application without depending on it: the Save As
-// prompt and the recent-file list. The application installs them at start.
+// What documents ask of the application without depending on it: the
+// recent-file list and the window a new view goes into. The application
+// installs them at start.
 #pragma once
 
 #include <QString>
@@ -13,8 +14,6 @@ class QWidget;
 namespace platform {
 
 struct DocHooks {
-    // The full path chosen for saving the document; empty when cancelled.
-    std::function<QString(CUieDocument&)> promptSaveAs;
     // A path opened or saved by the user, for the recent-file list.
     std::function<void(const QString&)> addToRecent;
     // Puts a new view into a document window of the main window and returns

@@ -4,7 +4,6 @@
 #include "LanguagePack.h"
 #include "MessageBox.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,8 +24,6 @@ namespace {
 constexpr int kFileClose = 57602;
 constexpr int kFileSave = 57603;
 constexpr int kFileSaveAs = 57604;
-constexpr unsigned kAskToSaveId = 61699; // "Save changes to %1?"
-constexpr unsigned kAppTitleId = 57344;
 } // namespace
 
 CUieDocument::~CUieDocument() {
@@ -39,29 +36,6 @@ bool CUieDocument::OnOpenDocument(const QString&) {
 
 bool CUieDocument::OnSaveDocument(const QString&) {
     return false;
-}
-
-bool CUieDocument::SaveModified() {
-    if (!IsModified())
-        return true;
-    QString name = m_title;
-    if (name.isEmpty())
-        name = platform::resString(61443u);
-    platform::MessageBoxRequest request;
-    request.text = platform::resString(kAskToSaveId).replace(QLatin1String("%1"), name);
-    request.caption = platform::resString(kAppTitleId);
-    request.icon = QMessageBox::Question;
-    request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    request.defaultButton = QMessageBox::Yes;
-    // Owned by the window in front, so that it stays over the program.
-    switch (platform::showMessageBox(QApplication::activeWindow(), request)) {
-    case QMessageBox::Yes:
-        return DoSave(m_path, m_path.isEmpty());
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool CUieDocument::CanCloseFrame(CUieView* view) {
@@ -88,23 +62,6 @@ void CUieDocument::SetModifiedFlag(bool modified) {
         return;
     m_modified = modified;
     emit modifiedChanged(m_modified);
-}
-
-bool CUieDocument::DoSave(const QString& path, bool replace) {
-    QString target = path;
-    if (target.isEmpty() || replace) {
-        if (!platform::docHooks().promptSaveAs)
-            return false;
-        target = platform::docHooks().promptSaveAs(*this);
-        if (target.isEmpty())
-            return false;
-    }
-    if (!OnSaveDocument(target))
-        return false;
-    if (replace || m_path.isEmpty())
-        SetPathName(target, true);
-    SetModifiedFlag(false);
-    return true;
 }
 
 void CUieDocument::AddView(CUieView* view) {
@@ -139,10 +96,10 @@ void CUieDocument::UpdateAllViews(CUieView* sender, long hint, QObject* object) 
 bool CUieDocument::OnCmdMsg(int id) {
     switch (id) {
     case kFileSave:
-        DoSave(m_path, m_path.isEmpty());
+        SaveDocument();
         return true;
     case kFileSaveAs:
-        DoSave(m_path, true);
+        SaveDocumentAs();
         return true;
     case kFileClose:
         if (SaveModified())

@@ -27,8 +27,33 @@ public:
     // it was not saved. The default cannot save.
     [[nodiscard]] virtual bool OnSaveDocument(const QString& path);
 
-    // Asks whether unsaved changes are to be saved; false when the user
-    // cancels or the save fails. A document without changes returns true.
+    // Saving and closing: one flow for every kind (DocumentSaveFlow.cpp);
+    // a kind supplies only the steps below that it does its own way.
+
+    // File Save: to the document's file without asking; Save As without one.
+    // False when nothing was saved.
+    bool SaveDocument();
+    // File Save As: asks for the name proposing `proposedName` (the title
+    // without its marker when empty) in the kind's folder, saves there, then
+    // takes the name as the document's path and lists it as recent. A Save As
+    // that is cancelled or fails leaves path, title, modified flag and the old
+    // file as they were.
+    bool SaveDocumentAs(const QString& proposedName = QString());
+    // The Save As dialog of the document's kind (its filter and extension,
+    // the kind's folder) proposing `proposedName`; the chosen path, empty
+    // when cancelled or when a CSV name was not confirmed.
+    QString PromptSaveAsFileName(const QString& proposedName) const;
+    // The name Save As proposes: the title without its marker.
+    QString ProposedSaveName() const;
+    // The name the close question shows: the file name, or the title up to
+    // its first blank.
+    QString CloseName() const;
+    // `text` up to its first blank (all of it without one).
+    static QString UpToFirstBlank(const QString& text);
+
+    // Asks what becomes of unsaved work before the document closes and does
+    // it: false when the user cancels or a chosen write or save fails. A
+    // document without unsaved work returns true without asking.
     [[nodiscard]] virtual bool SaveModified();
     // Whether the frame of `view` may close; the default asks SaveModified
     // when it is the document's last view.
@@ -47,8 +72,9 @@ public:
     CUieDocTemplate* GetDocTemplate() const { return m_template; }
     void SetDocTemplate(CUieDocTemplate* docTemplate) { m_template = docTemplate; }
 
-    // Saves under the path (a Save As prompt when empty or `replace`), then
-    // takes the new path; false when nothing was saved.
+    // Saves under `path` (Save As when it is empty); on success the document
+    // is unmodified and takes the path when `replace` or when it has none.
+    // False when nothing was saved.
     bool DoSave(const QString& path, bool replace = true);
 
     // Closes every window of the document without asking (the caller asked).
@@ -63,6 +89,35 @@ public:
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, class CUieCmdUI& ui) override;
+
+    // What the person chose when asked before a close.
+    struct CloseChoice {
+        bool close = false; // false: the document stays open
+        bool writeToDrive = false;
+        bool saveToFile = false;
+    };
+
+protected:
+    // The steps of the save flow a kind may do its own way.
+
+    // The folder Save As proposes; empty: the dialog's own.
+    virtual QString SaveFolder() const { return {}; }
+    // Brings what is being typed into the document before it is saved or
+    // asked about.
+    virtual void PrepareToSave() {}
+    // Whether closing now would lose work; the default: the modified flag.
+    virtual bool HasUnsavedWork() const { return IsModified(); }
+    // Asks before a close with unsaved work; the default is a Yes/No/Cancel
+    // question naming the document, Yes saving as File Save does.
+    virtual CloseChoice AskBeforeClose();
+    // The text of the default question for the document called `name`.
+    virtual QString SaveQuestion(const QString& name) const;
+    // Whether a save chosen at close asks for the name every time (Save As
+    // proposing CloseName), not only when the document has no file.
+    virtual bool SaveAtCloseAsksName() const { return false; }
+    // The drive write chosen at close, before the save; false keeps the
+    // document open. `alsoSaving`: a save to a file follows.
+    virtual bool WriteToDriveBeforeClose(bool alsoSaving);
 
 signals:
     void titleChanged(const QString& title);

@@ -231,6 +231,12 @@ void CEditEx::ConnectNotifications() {
         [this](int position, int, int margin) { OnMarginClick(position, margin); }, Qt::DirectConnection);
 }
 
+void CEditEx::SetTextChangedHandler(std::function<void()> handler) {
+    if (!m_ctrl)
+        return;
+    QObject::connect(m_ctrl->Widget(), &QsciScintillaBase::SCEN_CHANGE, m_ctrl->Widget(), std::move(handler));
+}
+
 void CEditEx::SetupLuaEditor(const SScriptApiList& apis) {
     if (!m_ctrl)
         return;

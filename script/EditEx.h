@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -51,6 +52,8 @@ public:
     intptr_t GetLineEndPosition(intptr_t line) const;
     bool IsModified() const;
     void SetSavePoint();
+    // Runs `handler` after every change of the text, typed or set.
+    void SetTextChangedHandler(std::function<void()> handler);
     void Undo();
     void Redo();
     void Cut();

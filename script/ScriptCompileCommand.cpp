@@ -24,7 +24,7 @@ int CScriptEditDlg::ScriptStation() const {
 
 SScriptCompileResult CScriptEditDlg::CompileScript() {
     // A text that code page 936 cannot hold has been named in the pane.
-    if (!m_document || !StoreEditorText())
+    if (!m_document || !CheckTextStorable())
         return {-1, {}};
     const QByteArray& text = m_document->Record().text;
     if (text.isEmpty()) {

@@ -11,9 +11,9 @@ public:
     // The document's flag, or else the editor's changes since its save point.
     virtual bool IsScriptModified() const = 0;
     virtual void SetDocModifiedFlag(bool modified) = 0;
-    // The editor's text into the document; false when the text cannot be
-    // stored (the page has said why).
-    virtual bool SyncTextToDoc() = 0;
+    // False when the document's text holds a character it cannot store; the
+    // page has named it.
+    virtual bool CheckTextStorable() = 0;
     virtual void LeaveOnline() = 0;
     // Message `id` into the page's output pane.
     virtual void AppendMessageLine(unsigned id) = 0;

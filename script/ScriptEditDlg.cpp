@@ -146,6 +146,11 @@ void CScriptEditDlg::OnInitDialog() {
         if (auto* base = qobject_cast<QAbstractScrollArea*>(editor))
             m_keys->WatchEditorViewport(base->viewport());
         LoadEditorFromDocument();
+        // The document owns the text: every change of the editor reaches it.
+        m_editor.SetTextChangedHandler([this] {
+            if (m_document)
+                m_document->SetText(QString::fromUtf8(m_editor.GetText()));
+        });
     }
     if (m_document)
         connect(m_document, &CUieDocument::titleChanged, this, [this] {
@@ -341,23 +346,17 @@ bool CScriptEditDlg::IsEditorModified() const {
     return m_editor.IsModified();
 }
 
-bool CScriptEditDlg::StoreEditorText() {
+bool CScriptEditDlg::CheckTextStorable() {
     if (!m_document)
         return false;
-    if (!m_editor.Widget())
-        return true; // no editor: the document keeps its text
-    const QString text = QString::fromUtf8(m_editor.GetText());
-    QByteArray bytes;
-    SScriptTextPosition where;
-    if (!EncodeScriptText(text, bytes, &where)) {
-        AppendResultLine(platform::checkedFormat(
-            platform::resString(kNotStorableId),
-            {platform::FormatArg::integer(where.line), platform::FormatArg::integer(where.column)}));
-        SelectEditorLine(where.line - 1);
-        return false;
-    }
-    m_document->Record().text = bytes;
-    return true;
+    const std::optional<SScriptTextPosition> where = m_document->UnstorableAt();
+    if (!where)
+        return true;
+    AppendResultLine(platform::checkedFormat(
+        platform::resString(kNotStorableId),
+        {platform::FormatArg::integer(where->line), platform::FormatArg::integer(where->column)}));
+    SelectEditorLine(where->line - 1);
+    return false;
 }
 
 void CScriptEditDlg::AppendMessageLine(unsigned id) {

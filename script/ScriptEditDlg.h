@@ -109,10 +109,10 @@ public:
     // For the document and the later features.
     void SetDocModified(bool modified) override;
     void MarkEditorSaved();
-    // The editor's text into the document, in code page 936; false (with the
-    // line and column named in the output pane) when a character cannot be
-    // stored, and the document keeps its text.
-    bool StoreEditorText();
+    // False, with the line and column named in the output pane and the line
+    // selected, when the editor's text holds a character the document cannot
+    // store.
+    bool CheckTextStorable();
     bool IsEditorModified() const;
     void AppendMessageLine(unsigned id);
     void AppendResultLine(const QString& text);

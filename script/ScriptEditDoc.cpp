@@ -6,18 +6,14 @@
 #include "MessageHelpers.h"
 #include "ScriptDocumentView.h"
 #include "SscFile.h"
-#include "TitleMarker.h"
-#include "TovrelApp.h"
 #include "View.h"
 #include "WaitCursor.h"
 
-#include <QApplication>
 #include <QPointer>
 
 namespace {
 constexpr unsigned kSaveFailedId = 29060;
 constexpr unsigned kSaveQuestionId = 46043;
-constexpr unsigned kUntitledId = 61443;
 constexpr unsigned kAppTitleId = 57344;
 
 void ShowViewMissing() {
@@ -41,6 +37,14 @@ CScriptDocumentView* CScriptEditDoc::FindScriptView() const {
     return nullptr;
 }
 
+void CScriptEditDoc::SetText(const QString& text) {
+    SScriptTextPosition where;
+    if (EncodeScriptText(text, m_record.text, &where))
+        m_unstorableAt.reset();
+    else
+        m_unstorableAt = where;
+}
+
 void CScriptEditDoc::ReportToPage(unsigned id) const {
     if (CScriptDocumentView* view = FindScriptView())
         view->AppendMessageLine(id);
@@ -61,6 +65,7 @@ bool CScriptEditDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     m_record = std::move(loaded);
+    m_unstorableAt.reset();
     UpdateAllViews(nullptr, 0);
     return true;
 }
@@ -71,8 +76,8 @@ bool CScriptEditDoc::OnSaveDocument(const QString& path) {
         ShowViewMissing();
         return false;
     }
-    // A text code page 936 cannot hold has been reported by the page.
-    if (!view->SyncTextToDoc())
+    // The page names the character code page 936 cannot hold.
+    if (!view->CheckTextStorable())
         return false;
     bool saved = false;
     {
@@ -85,38 +90,6 @@ bool CScriptEditDoc::OnSaveDocument(const QString& path) {
     }
     view->SetDocModifiedFlag(false);
     return true;
-}
-
-bool CScriptEditDoc::Save() {
-    if (GetPathName().isEmpty())
-        return SaveAs();
-    return DoSave(GetPathName(), false);
-}
-
-bool CScriptEditDoc::SaveAs() {
-    const QString name = theApp.PromptSaveAsFileName(*this);
-    if (name.isEmpty())
-        return false;
-    // Set first, so the save itself does not ask again; the recent-file
-    // entry follows a save that happened.
-    SetPathName(name, false);
-    if (!DoSave(name, false))
-        return false;
-    SetPathName(name, true);
-    return true;
-}
-
-bool CScriptEditDoc::OnCmdMsg(int id) {
-    switch (id) {
-    case kFileSave:
-        Save();
-        return true;
-    case kFileSaveAs:
-        SaveAs();
-        return true;
-    default:
-        return CUieDocument::OnCmdMsg(id);
-    }
 }
 
 bool CScriptEditDoc::CanCloseFrame(CUieView* view) {
@@ -135,35 +108,23 @@ bool CScriptEditDoc::CanCloseFrame(CUieView* view) {
     return canClose;
 }
 
+bool CScriptEditDoc::HasUnsavedWork() const {
+    const CScriptDocumentView* view = FindScriptView();
+    return view ? view->IsScriptModified() : IsModified();
+}
+
+QString CScriptEditDoc::SaveQuestion(const QString& name) const {
+    return platform::checkedFormat(platform::resString(kSaveQuestionId), {platform::FormatArg::text(name)});
+}
+
 bool CScriptEditDoc::SaveModified() {
     CScriptDocumentView* view = FindScriptView();
     if (!view) {
         ShowViewMissing();
         return false;
     }
-    if (view->IsScriptModified()) {
-        QString name = platform::WithoutTitleMarker(GetTitle());
-        if (name.isEmpty())
-            name = platform::resString(kUntitledId);
-        platform::MessageBoxRequest request;
-        request.text =
-            platform::checkedFormat(platform::resString(kSaveQuestionId), {platform::FormatArg::text(name)});
-        request.caption = platform::resString(kAppTitleId);
-        request.icon = QMessageBox::Question;
-        request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        request.defaultButton = QMessageBox::Yes;
-        switch (platform::showMessageBox(MessageOwner(), request)) {
-        case QMessageBox::Yes:
-            // A failed or cancelled save keeps the document open.
-            if (!Save())
-                return false;
-            break;
-        case QMessageBox::No:
-            break;
-        default:
-            return false;
-        }
-    }
+    if (!CUieDocument::SaveModified())
+        return false;
     view->LeaveOnline();
     return true;
 }

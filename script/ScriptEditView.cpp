@@ -46,8 +46,8 @@ void CScriptEditView::SetDocModifiedFlag(bool modified) {
         m_page->MarkEditorSaved();
 }
 
-bool CScriptEditView::SyncTextToDoc() {
-    return m_page->StoreEditorText();
+bool CScriptEditView::CheckTextStorable() {
+    return m_page->CheckTextStorable();
 }
 
 void CScriptEditView::LeaveOnline() {

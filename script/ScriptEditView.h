@@ -33,9 +33,9 @@ public:
     QString GetDocTitle() const override;
     void SetDocTitle(const QString& title) override;
     void SetDocModifiedFlag(bool modified) override;
-    // The page copies the editor's text into the document; false when the
-    // text cannot be stored (the page has said why).
-    bool SyncTextToDoc() override;
+    // False when the document's text holds a character it cannot store; the
+    // page has named it.
+    bool CheckTextStorable() override;
     void LeaveOnline() override;
     void AppendMessageLine(unsigned id) override;
     bool CanClosePoll(std::function<void()> closeAgain) override;

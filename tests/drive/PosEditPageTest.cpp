@@ -491,9 +491,9 @@ TEST_F(PosEditPage, PrintCommandsDisabled) {
     EXPECT_TRUE(save.IsEnabled());
 }
 
-// Save As takes the name from the Save dialog, does not list the file as
-// recent, applies the value still open in the in-place editor, and refreshes.
-TEST_F(PosEditPage, SaveAsThroughTheDialogWithoutARecentEntry) {
+// Save As takes the name from the Save dialog, lists the file as recent,
+// applies the value still open in the in-place editor, and refreshes.
+TEST_F(PosEditPage, SaveAsThroughTheDialogListsTheFileAsRecent) {
     ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(0)));
     const QString target = QString::fromStdString(folder.FilePath("OTHER.PDC"));
     platform::RecentFiles::Remove(target);
@@ -508,7 +508,7 @@ TEST_F(PosEditPage, SaveAsThroughTheDialogWithoutARecentEntry) {
     platform::setFileDialogAnswerer(previous);
     EXPECT_FALSE(page->InPlaceEdit()->isVisible());
     EXPECT_EQ(doc->GetPathName(), target);
-    EXPECT_FALSE(platform::RecentFiles::List().contains(target));
+    EXPECT_TRUE(platform::RecentFiles::List().contains(target));
     SPosTableData saved = PosTableNewRecord();
     ASSERT_EQ(PosTableLoad(QFile::encodeName(target).constData(), 0, 1, &saved), 0);
     EXPECT_EQ(saved.Points[7].lValue6, 777);

@@ -3,9 +3,9 @@
 // failed saves keep the old file), and closing with unsaved work through
 // the close dialog, writing to the drive and saving as chosen.
 #include "PrmEditDoc.h"
-#include "DocHooks.h"
 #include "ErrorTexts.h"
 #include "FileCloseDlg.h"
+#include "FileDialog.h"
 #include "FileSizeLimit.h"
 #include "FpdBytes.h"
 #include "LanguagePack.h"
@@ -55,25 +55,23 @@ OpenRequest FromStation(int station) {
 }
 
 struct PrmEditDocTest : prmtest::DriveTest {
-    std::vector<QString> saveAsAnswers; // what the Save As prompt returns, in turn
+    std::vector<QString> saveAsAnswers; // what the Save As dialog returns, in turn
     int saveAsPrompts = 0;
 
     void SetUp() override {
         prmtest::DriveTest::SetUp();
         theApp.SetFileKind(0);
-        platform::DocHooks hooks;
-        hooks.promptSaveAs = [this](CUieDocument&) {
+        platform::setFileDialogAnswerer([this](const platform::FileDialogRequest&) {
             ++saveAsPrompts;
             if (saveAsAnswers.empty())
                 return QString();
             QString path = saveAsAnswers.front();
             saveAsAnswers.erase(saveAsAnswers.begin());
             return path;
-        };
-        platform::setDocHooks(hooks);
+        });
     }
     void TearDown() override {
-        platform::setDocHooks({});
+        platform::setFileDialogAnswerer({});
         prmtest::DriveTest::TearDown();
     }
 

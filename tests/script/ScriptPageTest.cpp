@@ -259,6 +259,44 @@ TEST_F(ScriptPageTest, TheTitleCarriesTheMarkerExactlyWhileModified) {
         << Document(*view)->GetTitle().toStdString();
 }
 
+// The document owns the script's text: what is typed reaches it at once, in
+// code page 936, with nothing saved. A character code page 936 cannot hold
+// leaves the document's text as it was and is named until it is gone.
+TEST_F(ScriptPageTest, TheDocumentTakesTheTextAsItIsTyped) {
+    const QString path = Path("typed.SSC");
+    WriteScript(path, "x = 1\r\n");
+    ASSERT_TRUE(theApp.OpenDocumentFile(path));
+    QApplication::processEvents();
+    auto* view = qobject_cast<CScriptEditView*>(frame->GetActiveView());
+    ASSERT_TRUE(view);
+    CScriptEditDoc* doc = Document(*view);
+    // Typed through the input method, as a person enters these characters.
+    const auto typeIn = [&](const QString& text) {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(Editor(*view), &typed);
+    };
+    Editor(*view)->setFocus();
+    QTest::keyClick(Editor(*view), Qt::Key_End, Qt::ControlModifier);
+    typeIn(QString::fromUtf8("y = \"\u4e2d\""));
+    EXPECT_EQ(doc->Record().text, QByteArray("x = 1\r\ny = \"\xD6\xD0\""));
+    EXPECT_FALSE(doc->UnstorableAt());
+
+    typeIn(QString::fromUcs4(U"\U0001F600"));
+    EXPECT_EQ(doc->Record().text, QByteArray("x = 1\r\ny = \"\xD6\xD0\""));
+    ASSERT_TRUE(doc->UnstorableAt());
+    EXPECT_EQ(doc->UnstorableAt()->line, 2);
+    EXPECT_EQ(doc->UnstorableAt()->column, 8);
+    QTest::keyClick(Editor(*view), Qt::Key_Backspace);
+    EXPECT_FALSE(doc->UnstorableAt());
+    QTest::keyClicks(Editor(*view), QStringLiteral("z"));
+    EXPECT_EQ(doc->Record().text, QByteArray("x = 1\r\ny = \"\xD6\xD0\"z"));
+
+    SScriptRecord onDisk;
+    ASSERT_EQ(LoadSscFile(path, onDisk), ESscLoadError::None);
+    EXPECT_EQ(onDisk.text, QByteArray("x = 1\r\n")) << "nothing was saved";
+}
+
 TEST_F(ScriptPageTest, CtrlSSavesThroughTheViewOnce) {
     const QString path = Path("keys.SSC");
     WriteScript(path, "x = 1\r\n");
