@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DocTemplate.h"
+#include "OpenRequest.h"
 
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
     virtual int GetConnectTarget() const = 0;
     // The main window's connection check; null while there is no main window.
     virtual CConnectionCheck* MainConnectionCheck() const = 0;
+    // The request of an open asked for now: from `station` (-1: offline)
+    // with `request`, for the file kind as it stands.
+    virtual OpenRequest MakeOpenRequest(int station = -1, NewDocRequest request = {}) const = 0;
 
 protected:
     // Virtual: the application that implements this has no other virtual base.

@@ -347,7 +347,7 @@ int CMainFrame::OpenNewDocFromStation(int station, const QString& extension, New
     // Cleared however the open ends (made, refused or thrown out of).
     g_nNewDocStation = station;
     const auto cleared = qScopeGuard([] { g_nNewDocStation = -1; });
-    return docTemplate->OpenDocumentFile(QString(), theApp.MakeOpenRequest(station, std::move(request)))
+    return docTemplate->OpenDocumentFile(QString(), AppHost().MakeOpenRequest(station, std::move(request)))
                ? 0
                : -20;
 }
@@ -363,7 +363,7 @@ void CMainFrame::OpenKindDocument(CUieDocTemplate& docTemplate) {
             }
         return;
     }
-    docTemplate.OpenDocumentFile(QString(), theApp.MakeOpenRequest());
+    docTemplate.OpenDocumentFile(QString(), AppHost().MakeOpenRequest());
 }
 
 void CMainFrame::UpdateConnectionPane() {

@@ -47,7 +47,7 @@ public:
     // The request of an open asked for now: from `station` (-1: offline)
     // with `request`, for the file kind as it stands. Documents take their
     // kind from it, never from the application.
-    OpenRequest MakeOpenRequest(int station = -1, NewDocRequest request = {}) const {
+    OpenRequest MakeOpenRequest(int station = -1, NewDocRequest request = {}) const override {
         return {station, std::move(request), m_nFileKind};
     }
     std::string GetDataFolder(std::string& out);

@@ -383,10 +383,16 @@ void WriteScriptSample(const QString& file) {
     record.text = "x = 1\r\n";
     ASSERT_TRUE(SaveSscFile(file, record));
 }
-void TypeIntoScript(SaveFlowTest& test) {
+// The page of the script window the test opened.
+CScriptEditDlg* ScriptPage(SaveFlowTest& test) {
     auto* script = qobject_cast<CScriptEditDoc*>(test.doc);
-    ASSERT_NE(script, nullptr);
-    QWidget* editor = script->FindScriptView()->Page()->Editor().Widget();
+    auto* view = script ? dynamic_cast<CScriptEditView*>(script->FindScriptView()) : nullptr;
+    return view ? view->Page() : nullptr;
+}
+void TypeIntoScript(SaveFlowTest& test) {
+    CScriptEditDlg* page = ScriptPage(test);
+    ASSERT_NE(page, nullptr);
+    QWidget* editor = page->Editor().Widget();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("y = 2"));
@@ -396,11 +402,11 @@ bool ScriptHoldsChange(SaveFlowTest&, const QString& file) {
     return LoadSscFile(file, record) == ESscLoadError::None && record.text == QByteArray("x = 1\r\ny = 2");
 }
 bool ScriptToldSaveFailed(SaveFlowTest& test, const MessageBoxRecorder& boxes) {
-    auto* script = qobject_cast<CScriptEditDoc*>(test.doc);
-    const auto* pane = script->FindScriptView()->Page()->findChild<QPlainTextEdit*>(QStringLiteral("c3057"));
+    CScriptEditDlg* page = ScriptPage(test);
+    const auto* pane = page->findChild<QPlainTextEdit*>(QStringLiteral("c3057"));
     const bool told = pane->toPlainText().contains(platform::resString(29060u));
     // Told once: the next case finds its own line.
-    script->FindScriptView()->Page()->OnCmdMsg(CScriptEditDlg::kClearOutput);
+    page->OnCmdMsg(CScriptEditDlg::kClearOutput);
     return told && boxes.Boxes().empty();
 }
 
