@@ -125,6 +125,19 @@ struct ScriptWindowRow : ScriptCommandsFixture {
     void ExpectCloseStoppedTheWork(std::uint64_t) {}
 };
 
+// After `mark`, the line heard only the exchange a poll had under way with
+// the silent drive: its request, and the one repeat a time-out on a drive
+// that answered before earns. The mark is taken once the exchange has begun,
+// which may be before its request reached the drive, so that request can
+// fall after it.
+void ExpectOnlyTheExchangeUnderWay(const sim::DriveSimulator& simulator, std::uint64_t mark,
+                                   int silentStation) {
+    const auto heard = simulator.RequestLogSince(mark);
+    EXPECT_LE(heard.size(), 2u) << simulator.RequestLogText();
+    for (const auto& request : heard)
+        EXPECT_EQ(request.station, silentStation) << simulator.RequestLogText();
+}
+
 // The multi-drive monitor over three drives; entry 5's drive falls silent.
 struct MultiMonitorRow : mmtest::MultiMonitorTest {
     static constexpr int kSilentStation = 3;
@@ -143,10 +156,9 @@ struct MultiMonitorRow : mmtest::MultiMonitorTest {
     }
     void ExpectSilentPollShown() {}
     // The refresh stopped at its next check: only the exchange under way
-    // when the close came (one request, at most) went out, not the other
-    // drives'.
+    // when the close came went out, not the other drives'.
     void ExpectCloseStoppedTheWork(std::uint64_t mark) {
-        EXPECT_LE(simulator->RequestLogSince(mark).size(), 1u) << simulator->RequestLogText();
+        ExpectOnlyTheExchangeUnderWay(*simulator, mark, kSilentStation);
     }
 };
 
@@ -271,9 +283,8 @@ TYPED_TEST(PollWindow, TheProgramEndsCleanlyWhileAPollWaitsOnASilentDrive) {
     EXPECT_EQ(theApp.GetMainWnd(), nullptr);
     EXPECT_EQ(drivecall::StationBusyCount(TypeParam::kSilentStation), 0)
         << "an exchange outlived the program";
-    // Only the exchange under way went on (repeated once at most), not the
-    // rest of the poll.
-    EXPECT_LE(this->simulator->RequestLogSince(mark).size(), 1u) << this->simulator->RequestLogText();
+    // Only the exchange under way went on, not the rest of the poll.
+    ExpectOnlyTheExchangeUnderWay(*this->simulator, mark, TypeParam::kSilentStation);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
