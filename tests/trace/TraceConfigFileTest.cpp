@@ -107,6 +107,18 @@ STraceConfig AsLoaded(STraceConfig record, std::int16_t samplingIndex = 3, std::
 
 using Messages = std::vector<unsigned>;
 
+// Runs `act` in the folder made read-only, as a user without rights (root
+// would pass over the mode), and makes the folder writable again.
+template <typename Act> auto InReadOnlyFolder(const TempProgramFolder& folder, Act act) {
+    EXPECT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+    auto result = [&] {
+        testsupport::AsUnprivilegedUser user;
+        return act();
+    }();
+    EXPECT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    return result;
+}
+
 TEST(TraceConfigLoad, AGoodFileLoadsAsItIsAndTheWorkingCopyFollows) {
     TempProgramFolder folder(false);
     folder.WriteFile(kTraceConfigFileName, FileOf(UserRecord()));
@@ -296,13 +308,7 @@ TEST(TraceConfigLoad, AFileThatCanBeNeitherReadNorCreatedLeavesTheRecordZero) {
     {
         SCOPED_TRACE("missing in a read-only folder");
         TempProgramFolder folder(false);
-        ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-        Loaded loaded;
-        {
-            testsupport::AsUnprivilegedUser user;
-            loaded = Load(folder.Path());
-        }
-        ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+        const Loaded loaded = InReadOnlyFolder(folder, [&] { return Load(folder.Path()); });
         EXPECT_EQ(loaded.result, 0);
         EXPECT_EQ(loaded.messages, Messages{kMsgTraceConfigUnreadable});
         EXPECT_EQ(EncodeTraceConfig(loaded.live), TraceConfigBytes{});
@@ -341,13 +347,7 @@ TEST(TraceConfigLoad, ARepairThatCannotBeWrittenBackIsReportedAndTheLoadGoesOn) 
     STraceConfig onDisk = UserRecord();
     onDisk.AnalogCount = 5;
     folder.WriteFile(kTraceConfigFileName, FileOf(onDisk));
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-    Loaded loaded;
-    {
-        testsupport::AsUnprivilegedUser user;
-        loaded = Load(folder.Path());
-    }
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    const Loaded loaded = InReadOnlyFolder(folder, [&] { return Load(folder.Path()); });
     EXPECT_EQ(loaded.result, 1);
     EXPECT_EQ(loaded.messages, (Messages{kMsgTraceConfigRepaired, kMsgTraceConfigNotSaved}));
     EXPECT_EQ(loaded.live.AnalogCount, 3);
@@ -398,13 +398,7 @@ TEST(TraceConfigSave, AFailedSaveKeepsTheOldFileWhole) {
     changed.AnalogCount = 1;
     {
         SCOPED_TRACE("read-only folder");
-        ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-        Saved saved;
-        {
-            testsupport::AsUnprivilegedUser user;
-            saved = Save(folder.Path(), changed);
-        }
-        ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+        const Saved saved = InReadOnlyFolder(folder, [&] { return Save(folder.Path(), changed); });
         EXPECT_EQ(saved.result, 0);
         EXPECT_EQ(saved.messages, Messages{kMsgTraceConfigNotSaved});
         EXPECT_EQ(ReadFile(folder.FilePath(kTraceConfigFileName)), FileOf(old));

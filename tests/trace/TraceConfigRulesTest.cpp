@@ -1,8 +1,10 @@
 // The rules over the trace configuration record: which edits count as a
 // change, the trigger choice a triggered capture starts from, the sampling
 // periods, and the reset of the shared trace objects.
+#include "LanguagePack.h"
 #include "SamplingPeriod.h"
 #include "TraceConfigCompare.h"
+#include "TraceConfigFile.h"
 #include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TriggerSource.h"
@@ -162,10 +164,22 @@ TEST(TriggerSourceCheck, AcceptsOneAnalogSourceOrDigitalConditionsAndMarksTheCho
         STraceParam expected = param;
         expected.bytes[2] = c.byte2After;
 
-        EXPECT_EQ(CheckTriggerSource(config, param), c.result);
+        const int result = CheckTriggerSource(config, param);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(TriggerSourceMessage(result), result == kTriggerSourceMissing ? 14141U
+                                                : result == kTriggerSourceMixed ? 14142U
+                                                                                : 0U);
         EXPECT_EQ(param.bytes[2], c.byte2After);
         EXPECT_EQ(0, std::memcmp(param.bytes, expected.bytes, sizeof param.bytes)) << "another byte changed";
     }
+}
+
+// Every message the record's load, save and trigger check raise has its
+// text in the program's pack.
+TEST(TraceConfigMessages, EachHasATextInTheLanguagePack) {
+    for (const unsigned id : {kMsgTraceConfigUnreadable, kMsgTraceConfigRepaired, kMsgTraceConfigNotSaved,
+                              kMsgNoTriggerSource, kMsgMixedTriggerSources})
+        EXPECT_FALSE(platform::loadedResString(id).isEmpty()) << id;
 }
 
 TEST(SamplingPeriod, OneTableWithTenMillisecondsForAnythingElse) {

@@ -35,3 +35,14 @@ int CheckTriggerSource(const STraceConfig& config, STraceParam& param) {
     }
     return analogTrigger ? kTriggerSourceOk : kTriggerSourceMissing;
 }
+
+unsigned TriggerSourceMessage(int check) {
+    switch (check) {
+    case kTriggerSourceMissing:
+        return kMsgNoTriggerSource;
+    case kTriggerSourceMixed:
+        return kMsgMixedTriggerSources;
+    default:
+        return 0;
+    }
+}

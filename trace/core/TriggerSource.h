@@ -16,3 +16,8 @@ enum TriggerSourceCheck : int {
 // sets source 1, a digital one source 2 with the analog channel bits
 // cleared. A mixed choice returns with the analog bits already set.
 int CheckTriggerSource(const STraceConfig& config, STraceParam& param);
+
+// The language pack's message for a failed check, 0 for kTriggerSourceOk.
+inline constexpr unsigned kMsgNoTriggerSource = 14141;
+inline constexpr unsigned kMsgMixedTriggerSources = 14142;
+unsigned TriggerSourceMessage(int check);
