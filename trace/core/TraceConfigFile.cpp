@@ -33,16 +33,20 @@ bool IsMissing(const std::string& path) {
     return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
 }
 
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // Up to the record's length from the file's start; the rest stays zero.
+// `record` is written only when the file could be read.
 bool ReadRecord(const std::string& path, STraceConfig& record) {
     if (!IsRegularFile(path))
         return false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return false;
     TraceConfigBytes bytes{};
-    std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get()))
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) < bytes.size() && std::ferror(file.get()))
         return false;
     record = DecodeTraceConfig(bytes);
     return true;
@@ -78,7 +82,6 @@ int LoadTraceConfigFile(const std::string& folder, STraceConfig& live, STraceCon
         live = defaults;
         param = wavetap::DefaultTraceParam();
     } else if (!ReadRecord(path, live)) {
-        live = {};
         Raise(message, kMsgTraceConfigUnreadable);
         return 0;
     }
