@@ -27,7 +27,8 @@ extern STraceArea g_TraceArea;
 extern SDigitalArea g_DigitalAreaLow;
 extern SDigitalArea g_DigitalAreaHigh;
 
-// The trace file header g_SodHeader is declared with its record, beside this.
+// The trace file header of the current capture goes here, with its header
+// included above: extern SSodHeader g_SodHeader;
 
 // The trace library's bank status buffer (1 = gap), as last fetched.
 extern std::int16_t* g_pBankBuffCache;
