@@ -1144,5 +1144,11 @@ About Script Editor</translation></message>
     <message id="15454"><source>Falling edge</source><translation>Falling edge</translation></message>
     <message id="15455"><source>Low level</source><translation>Low level</translation></message>
     <message id="15456"><source>High level</source><translation>High level</translation></message>
+    <!-- Trace configuration file and the trigger choice of a triggered capture -->
+    <message id="14141"><source>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</source><translation>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</translation></message>
+    <message id="14142"><source>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</source><translation>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</translation></message>
+    <message id="14178"><source>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</source><translation>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</translation></message>
+    <message id="14179"><source>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</source><translation>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</translation></message>
+    <message id="14180"><source>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</source><translation>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</translation></message>
 </context>
 </TS>
