@@ -75,6 +75,15 @@ SodSampleBuffers CaptureFixture::Buffers() const {
     return buffers;
 }
 
+TraceCsvSamples CaptureFixture::CsvSamples() const {
+    TraceCsvSamples samples;
+    for (std::size_t b = 0; b < 4; ++b)
+        samples.channel[b] = channel[b].empty() ? nullptr : channel[b].data();
+    for (std::size_t bit = 0; bit < 8; ++bit)
+        samples.bits[bit] = bits[bit].empty() ? nullptr : bits[bit].data();
+    return samples;
+}
+
 std::string CaptureFixture::FileBytes() const {
     return SodFileBytes(header, Buffers(), 0);
 }

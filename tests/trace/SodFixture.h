@@ -1,8 +1,9 @@
-// Small captures for the trace file tests: a header as a capture
+// Small captures for the trace file and CSV tests: a header as a capture
 // leaves it, and buffers whose every sample differs, with two gap samples.
 #pragma once
 
 #include "SodFile.h"
+#include "TraceCsv.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct CaptureFixture {
     std::array<std::vector<std::uint8_t>, 8> bits;
 
     SodSampleBuffers Buffers() const;
+    TraceCsvSamples CsvSamples() const;
     // The trace file of the whole capture.
     std::string FileBytes() const;
 };
