@@ -8,11 +8,7 @@
 
 namespace {
 
-// value = mantissa x 10^exponent
-struct Decimal {
-    std::int64_t mantissa = 0;
-    int exponent = 0;
-};
+using Decimal = SampleScale::Decimal;
 
 // The float's shortest decimal form, split into digits and exponent.
 bool ShortestDecimal(float value, Decimal& out) {
@@ -37,6 +33,15 @@ bool ShortestDecimal(float value, Decimal& out) {
         std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
     out = {negative ? -mantissa : mantissa, exponent - (digits - 1)};
     return true;
+}
+
+// The float's shortest decimal form as a double: 0.7F is 0.7.
+double ShortestAsDouble(float value) {
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    double result = value;
+    std::from_chars(text.data(), written.ptr, result);
+    return result;
 }
 
 bool TimesPowerOfTen(std::int64_t value, int power, std::int64_t& out) {
@@ -71,58 +76,10 @@ bool ScaledInteger(const Decimal& value, int decimals, bool round, std::int64_t&
     return true;
 }
 
-bool ExactValue(std::int32_t raw, float scale, float offset, bool addOffset, Decimal& value) {
-    Decimal s;
-    if (!ShortestDecimal(scale, s))
-        return false;
-    if (__builtin_mul_overflow(s.mantissa, std::int64_t{raw}, &value.mantissa))
-        return false;
-    value.exponent = s.exponent;
-    if (!addOffset || offset == 0.0F)
-        return true;
-    Decimal o;
-    if (!ShortestDecimal(offset, o))
-        return false;
-    // Both at the smaller exponent, then added.
-    const int common = std::min(value.exponent, o.exponent);
-    std::int64_t a = 0;
-    std::int64_t b = 0;
-    if (!TimesPowerOfTen(value.mantissa, value.exponent - common, a) ||
-        !TimesPowerOfTen(o.mantissa, o.exponent - common, b) || __builtin_add_overflow(a, b, &value.mantissa))
-        return false;
-    value.exponent = common;
-    return true;
-}
-
 void AppendInteger(std::string& out, std::uint64_t magnitude) {
     std::array<char, 24> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), magnitude);
     out.append(text.data(), written.ptr);
-}
-
-// The float's shortest decimal form as a double: 0.7F is 0.7.
-double ShortestAsDouble(float value) {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    double result = value;
-    std::from_chars(text.data(), written.ptr, result);
-    return result;
-}
-
-// For values no exact form holds: in double, from the shortest forms, with
-// the double's own digits, still in the C locale.
-void AppendDouble(std::string& out, std::int32_t raw, float scale, float offset, int decimals) {
-    double value = static_cast<double>(raw) * ShortestAsDouble(scale);
-    if (decimals > 0)
-        value += ShortestAsDouble(offset);
-    else
-        value = std::trunc(value);
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    std::array<char, 400> text{};
-    const auto written =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-    out.append(text.data(), written.ec == std::errc() ? written.ptr : text.data());
 }
 
 } // namespace
@@ -131,30 +88,72 @@ int ValueFormatDecimals(std::uint16_t valueFormat) {
     return std::min(valueFormat & 0x7FFF, kMaxValueDecimals);
 }
 
-void AppendScaledSample(std::string& out, std::int32_t raw, float scale, float offset, int decimals) {
-    decimals = std::clamp(decimals, 0, kMaxValueDecimals);
+SampleScale::SampleScale(float scale, float offset, int decimals)
+    : m_decimals(std::clamp(decimals, 0, kMaxValueDecimals)), m_exact(false),
+      m_scaleValue(ShortestAsDouble(scale)), m_offsetValue(ShortestAsDouble(offset)) {
+    m_exact = ShortestDecimal(scale, m_scale) && (m_decimals == 0 || ShortestDecimal(offset, m_offset));
+}
+
+bool SampleScale::Exact(std::int32_t raw, std::int64_t& scaled) const {
     Decimal value;
+    if (!m_exact || __builtin_mul_overflow(m_scale.mantissa, std::int64_t{raw}, &value.mantissa))
+        return false;
+    value.exponent = m_scale.exponent;
+    if (m_decimals > 0 && m_offset.mantissa != 0) {
+        // Both at the smaller exponent, then added.
+        const int common = std::min(value.exponent, m_offset.exponent);
+        std::int64_t product = 0;
+        std::int64_t offset = 0;
+        if (!TimesPowerOfTen(value.mantissa, value.exponent - common, product) ||
+            !TimesPowerOfTen(m_offset.mantissa, m_offset.exponent - common, offset) ||
+            __builtin_add_overflow(product, offset, &value.mantissa))
+            return false;
+        value.exponent = common;
+    }
+    return ScaledInteger(value, m_decimals, m_decimals > 0, scaled);
+}
+
+// For values no exact form holds: in double, from the shortest forms, with
+// the double's own digits, still in the C locale.
+void SampleScale::AppendDouble(std::string& out, std::int32_t raw) const {
+    double value = static_cast<double>(raw) * m_scaleValue;
+    if (m_decimals > 0)
+        value += m_offsetValue;
+    else
+        value = std::trunc(value);
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    std::array<char, 400> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, m_decimals);
+    out.append(text.data(), written.ec == std::errc() ? written.ptr : text.data());
+}
+
+void SampleScale::Append(std::string& out, std::int32_t raw) const {
     std::int64_t scaled = 0;
-    if (!ExactValue(raw, scale, offset, decimals > 0, value) ||
-        !ScaledInteger(value, decimals, decimals > 0, scaled)) {
-        AppendDouble(out, raw, scale, offset, decimals);
+    if (!Exact(raw, scaled)) {
+        AppendDouble(out, raw);
         return;
     }
     const bool negative = scaled < 0;
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     std::uint64_t unit = 1;
-    for (int i = 0; i < decimals; ++i)
+    for (int i = 0; i < m_decimals; ++i)
         unit *= 10;
-    if (negative && magnitude != 0)
+    if (negative)
         out += '-';
     AppendInteger(out, magnitude / unit);
-    if (decimals == 0)
+    if (m_decimals == 0)
         return;
     std::array<char, kMaxValueDecimals> fraction{};
     std::uint64_t rest = magnitude % unit;
-    for (int i = decimals - 1; i >= 0; --i, rest /= 10)
+    for (int i = m_decimals - 1; i >= 0; --i, rest /= 10)
         fraction[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
     out += '.';
-    out.append(fraction.data(), static_cast<std::size_t>(decimals));
+    out.append(fraction.data(), static_cast<std::size_t>(m_decimals));
+}
+
+void AppendScaledSample(std::string& out, std::int32_t raw, float scale, float offset, int decimals) {
+    SampleScale(scale, offset, decimals).Append(out, raw);
 }

@@ -19,7 +19,34 @@ inline constexpr int kMaxValueDecimals = 9;
 // source), held to kMaxValueDecimals.
 int ValueFormatDecimals(std::uint16_t valueFormat);
 
-// Appends the value to `out`. With decimals > 0 it is raw x scale + offset,
-// rounded half away from zero to that many decimals; with 0 it is raw x scale
-// truncated toward zero, without the offset. Zero is written without a sign.
+// One slot's scale, taken apart once for all its samples.
+class SampleScale {
+public:
+    SampleScale(float scale, float offset, int decimals);
+
+    // Appends the value of `raw` to `out`. With decimals > 0 it is raw x
+    // scale + offset, rounded half away from zero to that many decimals;
+    // with 0 it is raw x scale truncated toward zero, without the offset.
+    // Zero is written without a sign. Allocates nothing beyond out's growth.
+    void Append(std::string& out, std::int32_t raw) const;
+
+    // value = mantissa x 10^exponent
+    struct Decimal {
+        std::int64_t mantissa = 0;
+        int exponent = 0;
+    };
+
+private:
+    bool Exact(std::int32_t raw, std::int64_t& scaled) const;
+    void AppendDouble(std::string& out, std::int32_t raw) const;
+
+    int m_decimals;
+    bool m_exact; // scale (and offset, where added) have a decimal form
+    Decimal m_scale;
+    Decimal m_offset;
+    double m_scaleValue; // the shortest forms as doubles, for the fallback
+    double m_offsetValue;
+};
+
+// The same for a single value.
 void AppendScaledSample(std::string& out, std::int32_t raw, float scale, float offset, int decimals);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -140,10 +141,11 @@ std::string TraceCsvBytes(const SSodHeader& header, const TraceCsvSamples& sampl
         out += ",Feedback Position";
     out += kLineEnd;
 
-    std::array<int, kSodAnalogSlots> decimals{};
-    for (int k = 0; k < analogCount; ++k)
-        decimals[static_cast<std::size_t>(k)] =
-            ValueFormatDecimals(header.ValueFormat[static_cast<std::size_t>(k)]);
+    // Each column's scale taken apart once, not per cell.
+    std::vector<SampleScale> scales;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(analogCount); ++k)
+        scales.emplace_back(header.Scale[k], header.ScaleOffset[k],
+                            ValueFormatDecimals(header.ValueFormat[k]));
     const auto raw = [&](int slot, std::int64_t i) {
         const std::int32_t* buffer = samples.channel[static_cast<std::size_t>(slot)];
         return buffer ? buffer[i] : 0;
@@ -161,9 +163,7 @@ std::string TraceCsvBytes(const SSodHeader& header, const TraceCsvSamples& sampl
         for (int k = 0; k < analogCount; ++k) {
             out += ',';
             if (samples.channel[static_cast<std::size_t>(k)])
-                AppendScaledSample(out, raw(k, i), header.Scale[static_cast<std::size_t>(k)],
-                                   header.ScaleOffset[static_cast<std::size_t>(k)],
-                                   decimals[static_cast<std::size_t>(k)]);
+                scales[static_cast<std::size_t>(k)].Append(out, raw(k, i));
         }
         for (int j = 0; j < digitalCount; ++j) {
             const std::uint8_t* bits = samples.bits[static_cast<std::size_t>(j)];
