@@ -12,11 +12,11 @@
 
 namespace {
 
-using drivecall::AppendU16LE;
-using drivecall::AppendU32LE;
 using drivecall::GetI16LE;
 using drivecall::GetI32LE;
 using drivecall::GetU16LE;
+using drivecall::PutU16LE;
+using drivecall::PutU32LE;
 
 constexpr std::size_t kBankWordBytes = 2;
 
@@ -90,18 +90,23 @@ std::string SodFileBytes(const SSodHeader& header, const SodSampleBuffers& buffe
     const std::size_t count = header.SampleCount > 0 ? static_cast<std::size_t>(header.SampleCount) : 0;
     const std::size_t first = start > 0 ? static_cast<std::size_t>(start) : 0;
 
-    std::string bytes(kSodHeaderBytes, '\0');
-    EncodeSodHeader(header, drivecall::AsWritableBytes(bytes).first<kSodHeaderBytes>());
-    bytes.reserve(kSodHeaderBytes + count * (static_cast<std::size_t>(layout.bytes) + kBankWordBytes));
+    const auto recordBytes = static_cast<std::size_t>(layout.bytes);
+    std::string bytes(kSodHeaderBytes + count * (recordBytes + kBankWordBytes), '\0');
+    const auto image = drivecall::AsWritableBytes(bytes);
+    EncodeSodHeader(header, image.first<kSodHeaderBytes>());
+    std::size_t at = kSodHeaderBytes;
     for (std::size_t i = first; i < first + count; ++i)
         for (std::size_t b = 0; b < 4; ++b)
-            if (layout.buffer[b])
-                AppendU32LE(bytes,
-                            static_cast<std::uint32_t>(buffers.channel[b] ? buffers.channel[b][i] : 0));
+            if (layout.buffer[b]) {
+                PutU32LE(image, at,
+                         static_cast<std::uint32_t>(buffers.channel[b] ? buffers.channel[b][i] : 0));
+                at += 4;
+            }
     // Every file carries its bank words: zeros when the capture has no bank
     // buffer, so the program's own reader always finds them.
-    for (std::size_t i = first; i < first + count; ++i)
-        AppendU16LE(bytes, static_cast<std::uint16_t>(buffers.bank ? buffers.bank[i] : 0));
+    if (buffers.bank)
+        for (std::size_t i = first; i < first + count; ++i, at += kBankWordBytes)
+            PutU16LE(image, at, static_cast<std::uint16_t>(buffers.bank[i]));
     return bytes;
 }
 
