@@ -1150,5 +1150,24 @@ About Script Editor</translation></message>
     <message id="14178"><source>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</source><translation>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</translation></message>
     <message id="14179"><source>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</source><translation>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</translation></message>
     <message id="14180"><source>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</source><translation>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</translation></message>
+
+    <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->
+    <message id="14270"><source>Real-time trace</source><translation>Real-time trace</translation></message>
+    <message id="14271"><source>Triggered trace</source><translation>Triggered trace</translation></message>
+    <message id="14351"><source>Trace,%s</source><translation>Trace,%s</translation></message>
+    <message id="14353"><source>Trigger found,%d</source><translation>Trigger found,%d</translation></message>
+    <message id="14354"><source>,Trigger index,%d</source><translation>,Trigger index,%d</translation></message>
+    <message id="14355"><source>,Trigger channel,%d</source><translation>,Trigger channel,%d</translation></message>
+    <message id="14357"><source>Plot,%d</source><translation>Plot,%d</translation></message>
+    <message id="14358"><source>,Sampling period[ms],%d</source><translation>,Sampling period[ms],%d</translation></message>
+    <message id="14359"><source>,Time span[ms],%d</source><translation>,Time span[ms],%d</translation></message>
+    <message id="14360"><source>,Time division[ms],%d</source><translation>,Time division[ms],%d</translation></message>
+    <message id="14361"><source>Channels</source><translation>Channels</translation></message>
+    <message id="14362"><source>,Analog,%d</source><translation>,Analog,%d</translation></message>
+    <message id="14363"><source>,Digital,%d</source><translation>,Digital,%d</translation></message>
+    <message id="14373"><source>,Sampling index,%d</source><translation>,Sampling index,%d</translation></message>
+    <message id="14378"><source>Samples</source><translation>Samples</translation></message>
+    <message id="14379"><source>,%d</source><translation>,%d</translation></message>
+    <message id="14384"><source>Time[ms]</source><translation>Time[ms]</translation></message>
 </context>
 </TS>

@@ -524,5 +524,23 @@ About Script Editor</source><translation>显示脚本编辑器所基于的组件
     <!-- Variable monitor and the variable lists' menu -->
     <message id="D589"><source>Variable Monitor</source><translation>变量监控</translation></message>
     <message id="D589.2965"><source>&amp;Monitoring ON</source><translation>监控开(&amp;M)</translation></message>
+    <!-- Trace titles and the trace CSV's header cells -->
+    <message id="14270"><source>Real-time trace</source><translation>实时波形</translation></message>
+    <message id="14271"><source>Triggered trace</source><translation>触发波形</translation></message>
+    <message id="14351"><source>Trace,%s</source><translation>波形,%s</translation></message>
+    <message id="14353"><source>Trigger found,%d</source><translation>已触发,%d</translation></message>
+    <message id="14354"><source>,Trigger index,%d</source><translation>,触发位置,%d</translation></message>
+    <message id="14355"><source>,Trigger channel,%d</source><translation>,触发通道,%d</translation></message>
+    <message id="14357"><source>Plot,%d</source><translation>绘图,%d</translation></message>
+    <message id="14358"><source>,Sampling period[ms],%d</source><translation>,采样周期[ms],%d</translation></message>
+    <message id="14359"><source>,Time span[ms],%d</source><translation>,时间范围[ms],%d</translation></message>
+    <message id="14360"><source>,Time division[ms],%d</source><translation>,时间刻度[ms],%d</translation></message>
+    <message id="14361"><source>Channels</source><translation>通道</translation></message>
+    <message id="14362"><source>,Analog,%d</source><translation>,模拟,%d</translation></message>
+    <message id="14363"><source>,Digital,%d</source><translation>,数字,%d</translation></message>
+    <message id="14373"><source>,Sampling index,%d</source><translation>,采样序号,%d</translation></message>
+    <message id="14378"><source>Samples</source><translation>采样数</translation></message>
+    <message id="14379"><source>,%d</source><translation>,%d</translation></message>
+    <message id="14384"><source>Time[ms]</source><translation>时间[ms]</translation></message>
 </context>
 </TS>

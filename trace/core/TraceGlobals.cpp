@@ -6,7 +6,7 @@ constinit STraceParam g_TraceParam{};
 constinit STraceArea g_TraceArea{};
 constinit SDigitalArea g_DigitalAreaLow{};
 constinit SDigitalArea g_DigitalAreaHigh{};
-// constinit SSodHeader g_SodHeader{}; goes here with the trace file header.
+constinit SSodHeader g_SodHeader{};
 constinit std::int16_t* g_pBankBuffCache = nullptr;
 constinit int g_nTraceState = kTraceIdle;
 constinit int g_bTraceUnsaved = 0;
@@ -19,7 +19,7 @@ void ResetTraceGlobals() {
     g_TraceArea = {};
     g_DigitalAreaLow = {};
     g_DigitalAreaHigh = {};
-    // g_SodHeader = {}; goes here with the trace file header.
+    g_SodHeader = {};
     g_pBankBuffCache = nullptr;
     g_nTraceState = kTraceIdle;
     g_bTraceUnsaved = 0;

@@ -7,6 +7,7 @@
 // thread writes only what the trace library hands it (areas and buffers).
 #pragma once
 
+#include "SodHeader.h"
 #include "TraceConfig.h"
 #include "Wavetap.h"
 
@@ -27,8 +28,8 @@ extern STraceArea g_TraceArea;
 extern SDigitalArea g_DigitalAreaLow;
 extern SDigitalArea g_DigitalAreaHigh;
 
-// The trace file header of the current capture goes here, with its header
-// included above: extern SSodHeader g_SodHeader;
+// The description of the current capture, as a trace file stores it.
+extern SSodHeader g_SodHeader;
 
 // The trace library's bank status buffer (1 = gap), as last fetched.
 extern std::int16_t* g_pBankBuffCache;
@@ -46,4 +47,5 @@ extern CRtmView* g_pRtmView;
 void ResetTraceGlobals();
 
 static_assert(std::is_trivially_destructible_v<STraceConfig> &&
-              std::is_trivially_destructible_v<STraceArea> && std::is_trivially_destructible_v<SDigitalArea>);
+              std::is_trivially_destructible_v<SSodHeader> && std::is_trivially_destructible_v<STraceArea> &&
+              std::is_trivially_destructible_v<SDigitalArea>);
