@@ -1144,6 +1144,7 @@ About Script Editor</translation></message>
     <message id="15454"><source>Falling edge</source><translation>Falling edge</translation></message>
     <message id="15455"><source>Low level</source><translation>Low level</translation></message>
     <message id="15456"><source>High level</source><translation>High level</translation></message>
+<<<<<<< HEAD
     <!-- Trace configuration file and the trigger choice of a triggered capture -->
     <message id="14141"><source>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</source><translation>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</translation></message>
     <message id="14142"><source>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</source><translation>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</translation></message>
@@ -1169,5 +1170,31 @@ About Script Editor</translation></message>
     <message id="14378"><source>Samples</source><translation>Samples</translation></message>
     <message id="14379"><source>,%d</source><translation>,%d</translation></message>
     <message id="14384"><source>Time[ms]</source><translation>Time[ms]</translation></message>
+=======
+
+    <!-- Units of trace sources: string 13999 + the source's unit number -->
+    <message id="14000"><source>rpm</source><translation>rpm</translation></message>
+    <message id="14001"><source>%</source><translation>%</translation></message>
+    <message id="14002"><source>pulse</source><translation>pulse</translation></message>
+    <message id="14003"><source>°C</source><translation>°C</translation></message>
+    <message id="14004"><source>V</source><translation>V</translation></message>
+    <message id="14005"><source>A</source><translation>A</translation></message>
+    <message id="14006"><source>kW</source><translation>kW</translation></message>
+    <message id="14007"><source>W</source><translation>W</translation></message>
+    <message id="14008"><source>Hz</source><translation>Hz</translation></message>
+    <message id="14009"><source>kHz</source><translation>kHz</translation></message>
+    <message id="14010"><source>ms</source><translation>ms</translation></message>
+    <message id="14011"><source>s</source><translation>s</translation></message>
+    <message id="14012"><source>h</source><translation>h</translation></message>
+    <message id="14013"><source>N·m</source><translation>N·m</translation></message>
+    <message id="14014"><source>rev</source><translation>rev</translation></message>
+    <message id="14015"><source>deg</source><translation>deg</translation></message>
+    <message id="14016"><source>mm</source><translation>mm</translation></message>
+    <message id="14017"><source>mV</source><translation>mV</translation></message>
+    <message id="14018"><source>rpm/s</source><translation>rpm/s</translation></message>
+    <message id="14019"><source>pulse/s</source><translation>pulse/s</translation></message>
+    <message id="14020"><source>times</source><translation>times</translation></message>
+    <message id="14021"><source>mA</source><translation>mA</translation></message>
+>>>>>>> trace-sources
 </context>
 </TS>
