@@ -4,6 +4,7 @@
 #include "ColorEdit.h"
 #include "ColorStatic.h"
 #include "ComBoBoxTab.h"
+#include "PixelRows.h"
 #include "WaitBound.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using testsupport::kHungTestMs;
+using testsupport::RowsOf;
 
 QColor MenuColor() {
     return QApplication::palette("QMenu").color(QPalette::Window);
@@ -45,15 +47,6 @@ public:
 
     static inline const QColor kBackground{0xFF, 0x00, 0xFF};
 };
-
-// The rows of column `x` that show `color`.
-std::vector<int> RowsOf(const QImage& image, int x, const QColor& color) {
-    std::vector<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(x, y) == color)
-            rows.push_back(y);
-    return rows;
-}
 
 TEST(ColorButton, ShowsItsColourInsideAFrame) {
     Harness window;

@@ -1,6 +1,7 @@
 // The owner-drawn lists of line samples, opened as a person opens them and
 // read back by the pixels of their items.
 #include "ComboBoxEn.h"
+#include "PixelRows.h"
 #include "WaitBound.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 namespace {
 
 using testsupport::kHungTestMs;
+using testsupport::RowsOf;
 
 constexpr int kItemHeight = 20;
 
@@ -56,14 +58,6 @@ protected:
     CComboBoxEn m_box{&m_window};
     QLineEdit m_elsewhere{&m_window};
 };
-
-std::vector<int> RowsOf(const QImage& image, int x, const QColor& color) {
-    std::vector<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixelColor(x, y) == color)
-            rows.push_back(y);
-    return rows;
-}
 
 TEST_F(LineSampleList, WidthItemNIsALineNPlusOnePixelsWideBetweenEightPixelMargins) {
     ASSERT_NO_FATAL_FAILURE(Fill(CComboBoxEn::kWidthSamples, 6, 0));

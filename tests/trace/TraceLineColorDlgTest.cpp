@@ -208,6 +208,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, LineStyleCancel,
                              }
                          });
 
+TEST(LineStyleKeys, TabFollowsTheRowsAndSkipsTheWidthOfADashedLine) {
+    for (const TraceLineStyle style : {TraceLineStyle{0, 0, 2}, TraceLineStyle{0, 1, 1}}) {
+        TraceLineStyle record = style;
+        RunDialog(&record, [&style](CTraceLineColorDlg& dialog) {
+            ASSERT_TRUE(testsupport::BringToFront(dialog));
+            EXPECT_EQ(testsupport::TabRound(&Swatch(dialog)),
+                      style.penStyle == 0 ? "c2665 c11031 c11032 c1 c2" : "c2665 c11031 c1 c2");
+            EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+        });
+    }
+}
+
 TEST(LineStyleWithoutRecord, OkEndsTheDialogAndWritesNowhere) {
     const int result = RunDialog(nullptr, [](CTraceLineColorDlg& dialog) {
         EXPECT_EQ(WidthList(dialog).GetCurSel(), 0);
