@@ -482,6 +482,17 @@ Exit</translation></message>
     <message id="15434"><source>&amp;Value:</source><translation>&amp;Value:</translation></message>
     <message id="15435"><source>Enter a Value</source><translation>Enter a Value</translation></message>
     <message id="15442"><source>The file name is not valid. Give the whole path from the root folder, without * ? &quot; &lt; &gt; |.</source><translation>The file name is not valid. Give the whole path from the root folder, without * ? &quot; &lt; &gt; |.</translation></message>
+    <message id="D333"><source>Line Style</source><translation>Line Style</translation></message>
+    <message id="D333.1"><source>OK</source><translation>OK</translation></message>
+    <message id="D333.2"><source>Cancel</source><translation>Cancel</translation></message>
+    <message id="D333.static1"><source>&amp;Colour:</source><translation>&amp;Colour:</translation></message>
+    <message id="D333.static2"><source>&amp;Style:</source><translation>&amp;Style:</translation></message>
+    <message id="D333.2639"><source>&amp;Width:</source><translation>&amp;Width:</translation></message>
+    <message id="D333.11031.0"><source>Solid</source><translation>Solid</translation></message>
+    <message id="D333.11031.1"><source>Dash</source><translation>Dash</translation></message>
+    <message id="D333.11031.2"><source>Dot</source><translation>Dot</translation></message>
+    <message id="D333.11031.3"><source>Dash-dot</source><translation>Dash-dot</translation></message>
+    <message id="D333.11031.4"><source>Dash-dot-dot</source><translation>Dash-dot-dot</translation></message>
     <message id="D413"><source>CSV File</source><translation>CSV File</translation></message>
     <message id="D413.1"><source>OK</source><translation>OK</translation></message>
     <message id="D413.2"><source>Cancel</source><translation>Cancel</translation></message>

@@ -1,5 +1,7 @@
 // Entry point of every test program: a QApplication on the offscreen
-// platform, the build's language pack, and no message box left unanswered.
+// platform, the build's language pack, and no message box, file dialog or
+// colour dialog left unanswered.
+#include "ColorDialog.h"
 #include "FileDialog.h"
 #include "LanguagePack.h"
 #include "MessageBox.h"
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
     platform::setFileDialogAnswerer([](const platform::FileDialogRequest& request) {
         ADD_FAILURE() << "unexpected file dialog: " << request.filter.toStdString();
         return QString();
+    });
+    platform::setColorDialogAnswerer([](platform::COLORREF initial) -> std::optional<platform::COLORREF> {
+        ADD_FAILURE() << "unexpected colour dialog opened on " << initial;
+        return std::nullopt;
     });
     return RUN_ALL_TESTS();
 }
