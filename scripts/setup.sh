@@ -14,7 +14,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev libmodbus-dev libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core mbpoll poppler-utils xvfb xauth
-  clang-format ccache python3
+  clang-format ccache python3 lld
   lua5.3 # the interpreter the bytecode differential test compares with, never linked
 )
 
