@@ -1155,7 +1155,6 @@ About Script Editor</translation></message>
     <message id="15454"><source>Falling edge</source><translation>Falling edge</translation></message>
     <message id="15455"><source>Low level</source><translation>Low level</translation></message>
     <message id="15456"><source>High level</source><translation>High level</translation></message>
-<<<<<<< HEAD
     <!-- Trace configuration file and the trigger choice of a triggered capture -->
     <message id="14141"><source>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</source><translation>A triggered capture needs a trigger: choose an analog channel or digital conditions as the trigger source in the trace settings.</translation></message>
     <message id="14142"><source>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</source><translation>An analog and a digital trigger cannot be used together. Choose either one analog channel or digital conditions as the trigger source.</translation></message>
@@ -1181,7 +1180,6 @@ About Script Editor</translation></message>
     <message id="14378"><source>Samples</source><translation>Samples</translation></message>
     <message id="14379"><source>,%d</source><translation>,%d</translation></message>
     <message id="14384"><source>Time[ms]</source><translation>Time[ms]</translation></message>
-=======
 
     <!-- Units of trace sources: string 13999 + the source's unit number -->
     <message id="14000"><source>rpm</source><translation>rpm</translation></message>
@@ -1206,6 +1204,5 @@ About Script Editor</translation></message>
     <message id="14019"><source>pulse/s</source><translation>pulse/s</translation></message>
     <message id="14020"><source>times</source><translation>times</translation></message>
     <message id="14021"><source>mA</source><translation>mA</translation></message>
->>>>>>> trace-sources
 </context>
 </TS>
