@@ -1,41 +1,33 @@
 #include "PlotSummary.h"
 
-#include "SharedCellLoads.h"
-
 #include <algorithm>
 
 namespace plot {
 
-std::int32_t SampleSource::Value(int index) const {
-    if (analog != nullptr)
-        return platform::LoadSample(analog, index);
-    return bits != nullptr ? platform::LoadBit(bits, index) : 0;
-}
-
-bool SampleSource::Gap(int index) const {
-    return bank != nullptr && platform::LoadBank(bank, index) == 1;
-}
-
-void RangeSummary::Add(const RangeSummary& other) {
-    if (other.hasValid) {
-        min = std::min(min, other.min);
-        max = std::max(max, other.max);
-        hasValid = true;
-    }
-    hasGap = hasGap || other.hasGap;
-}
-
 namespace {
 
-RangeSummary OneSample(const SampleSource& source, int index) {
-    RangeSummary summary;
-    if (source.Gap(index)) {
-        summary.hasGap = true;
-    } else {
-        summary.min = summary.max = source.Value(index);
+template <typename Load>
+void AddSamples(RangeSummary& summary, const std::int16_t* bank, int from, int to, Load load) {
+    for (int i = from; i < to; ++i) {
+        if (bank != nullptr && platform::LoadBank(bank, i) == 1) {
+            summary.hasGap = true;
+            continue;
+        }
+        const std::int32_t value = load(i);
+        summary.min = std::min(summary.min, value);
+        summary.max = std::max(summary.max, value);
         summary.hasValid = true;
     }
-    return summary;
+}
+
+// Samples `from` .. `to` - 1 read from the buffers.
+void AddSamples(RangeSummary& summary, const SampleSource& source, int from, int to) {
+    if (source.analog != nullptr)
+        AddSamples(summary, source.bank, from, to,
+                   [&](int i) { return platform::LoadSample(source.analog, i); });
+    else if (source.bits != nullptr)
+        AddSamples(summary, source.bank, from, to,
+                   [&](int i) { return static_cast<std::int32_t>(platform::LoadBit(source.bits, i)); });
 }
 
 } // namespace
@@ -43,8 +35,8 @@ RangeSummary OneSample(const SampleSource& source, int index) {
 void CUiePlotSummary::Clear() {
     m_source = {};
     m_count = 0;
-    m_fine.clear();
-    m_coarse.clear();
+    for (std::vector<RangeSummary>& level : m_levels)
+        level.clear();
 }
 
 void CUiePlotSummary::Update(const SampleSource& source, int count) {
@@ -58,47 +50,65 @@ void CUiePlotSummary::Update(const SampleSource& source, int count) {
     }
     if (count == m_count)
         return;
-    // The block holding the old end was partial: recompute it from its start.
-    const int firstFine = m_count / kFine;
-    m_fine.resize((count + kFine - 1) / kFine);
-    for (int block = firstFine; block < static_cast<int>(m_fine.size()); ++block) {
-        RangeSummary summary;
-        const int end = std::min((block + 1) * kFine, count);
-        for (int i = block * kFine; i < end; ++i)
-            summary.Add(OneSample(m_source, i));
-        m_lastReads += end - block * kFine;
-        m_fine[block] = summary;
-    }
-    constexpr int kFinePerCoarse = kCoarse / kFine;
-    const int firstCoarse = firstFine / kFinePerCoarse;
-    m_coarse.resize((count + kCoarse - 1) / kCoarse);
-    for (int block = firstCoarse; block < static_cast<int>(m_coarse.size()); ++block) {
-        RangeSummary summary;
-        const int end = std::min((block + 1) * kFinePerCoarse, static_cast<int>(m_fine.size()));
-        for (int fine = block * kFinePerCoarse; fine < end; ++fine)
-            summary.Add(m_fine[fine]);
-        m_coarse[block] = summary;
+    // The smallest block holding the old end was partial: recompute it from
+    // its start, and each larger block from the blocks below it.
+    const int firstSample = m_count / kBlocks[0] * kBlocks[0];
+    for (size_t level = 0; level < kBlocks.size(); ++level) {
+        const int size = kBlocks[level];
+        std::vector<RangeSummary>& blocks = m_levels[level];
+        blocks.resize((count + size - 1) / size);
+        for (int block = firstSample / size; block < static_cast<int>(blocks.size()); ++block) {
+            RangeSummary summary;
+            if (level == 0) {
+                const int end = std::min((block + 1) * size, count);
+                AddSamples(summary, m_source, block * size, end);
+                m_lastReads += end - block * size;
+            } else {
+                const std::vector<RangeSummary>& below = m_levels[level - 1];
+                const int per = size / kBlocks[level - 1];
+                const int end = std::min((block + 1) * per, static_cast<int>(below.size()));
+                for (int i = block * per; i < end; ++i)
+                    summary.Add(below[i]);
+            }
+            blocks[block] = summary;
+        }
     }
     m_count = count;
 }
 
 RangeSummary CUiePlotSummary::Range(int first, int last) const {
     RangeSummary summary;
-    first = std::max(first, 0);
-    last = std::min(last, m_count - 1);
-    int i = first;
-    while (i <= last) {
-        if (i % kCoarse == 0 && i + kCoarse - 1 <= last) {
-            summary.Add(m_coarse[i / kCoarse]);
-            i += kCoarse;
-        } else if (i % kFine == 0 && i + kFine - 1 <= last) {
-            summary.Add(m_fine[i / kFine]);
-            i += kFine;
-        } else {
-            summary.Add(OneSample(m_source, i));
-            ++i;
+    int i = std::max(first, 0);
+    const int end = std::min(last, m_count - 1) + 1;
+    constexpr int kTop = static_cast<int>(kBlocks.size()) - 1;
+    // Units of `level` (-1: single samples) from i up to `to`.
+    const auto add = [&](int level, int to) {
+        if (level < 0) {
+            AddSamples(summary, m_source, i, to);
+            i = to;
+            return;
         }
+        const int size = kBlocks[level];
+        for (; i < to; i += size)
+            summary.Add(m_levels[level][i / size]);
+    };
+    // Climb: single samples up to a 16-boundary, blocks of 16 up to a
+    // 256-boundary, ... as long as a whole block of the next size still fits.
+    int level = -1;
+    while (level < kTop) {
+        const int next = kBlocks[level + 1];
+        const int boundary = (i + next - 1) / next * next;
+        if (boundary + next > end)
+            break;
+        add(level, boundary);
+        ++level;
     }
+    // Descend: whole blocks of each size that fit, then the samples left.
+    for (; level >= 0; --level) {
+        const int size = kBlocks[level];
+        add(level, i + (end - i) / size * size);
+    }
+    add(-1, end);
     return summary;
 }
 

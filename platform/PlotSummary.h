@@ -1,12 +1,16 @@
-// The min/max summary of one trace of the plot widget: per block of 64 and of
-// 4096 samples the smallest and largest valid sample and whether the block
-// holds valid samples or gap samples. A pixel column combines whole blocks
+// The min/max summary of one trace of the plot widget: per block of 16, 256
+// and 4096 samples the smallest and largest valid sample and whether the
+// block holds valid samples or gap samples. A pixel column combines whole blocks
 // and reads only its two partial ends from the buffer, so a frame costs in
 // proportion to the width, not to the samples shown. It reads the buffers
 // through the shared loads while the acquisition may be writing above the
 // published count; it never copies or frees them.
 #pragma once
 
+#include "SharedCellLoads.h"
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,8 +25,12 @@ struct SampleSource {
     const std::int16_t* bank = nullptr;
 
     bool Bound() const { return analog != nullptr || bits != nullptr; }
-    std::int32_t Value(int index) const;
-    bool Gap(int index) const;
+    std::int32_t Value(int index) const {
+        if (analog != nullptr)
+            return platform::LoadSample(analog, index);
+        return bits != nullptr ? platform::LoadBit(bits, index) : 0;
+    }
+    bool Gap(int index) const { return bank != nullptr && platform::LoadBank(bank, index) == 1; }
     bool operator==(const SampleSource&) const = default;
 };
 
@@ -33,13 +41,20 @@ struct RangeSummary {
     bool hasValid = false;
     bool hasGap = false;
 
-    void Add(const RangeSummary& other);
+    void Add(const RangeSummary& other) {
+        if (other.hasValid) {
+            min = std::min(min, other.min);
+            max = std::max(max, other.max);
+            hasValid = true;
+        }
+        hasGap = hasGap || other.hasGap;
+    }
 };
 
 class CUiePlotSummary {
 public:
-    static constexpr int kFine = 64;
-    static constexpr int kCoarse = 4096;
+    // Block sizes, each a multiple of the one before.
+    static constexpr std::array<int, 3> kBlocks{16, 256, 4096};
 
     // Brings the summary up to `count` samples of `source`: extends it by the
     // new samples, or rebuilds it when the source changed or the count fell
@@ -59,8 +74,7 @@ private:
     SampleSource m_source;
     int m_count = 0;
     int m_lastReads = 0;
-    std::vector<RangeSummary> m_fine;
-    std::vector<RangeSummary> m_coarse;
+    std::array<std::vector<RangeSummary>, kBlocks.size()> m_levels;
 };
 
 } // namespace plot

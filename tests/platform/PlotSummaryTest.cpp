@@ -78,7 +78,7 @@ TEST(PlotSummary, EqualsBruteForceAsTheCountGrowsFallsAndRebinds) {
     std::mt19937 random(3);
     CUiePlotSummary summary;
     int count = 0;
-    // Growth in steps that cross block ends, 64-blocks and 4096-blocks alike.
+    // Growth in steps that cross the ends of blocks of every size.
     for (const int step : {1, 63, 1, 64, 4000, 31, 97, 5000, 1}) {
         count += step;
         summary.Update(capture.Source(), count);
@@ -108,7 +108,7 @@ TEST(PlotSummary, GrowingCostsInProportionToTheNewSamples) {
     summary.Update(capture.Source(), 150'000);
     EXPECT_GE(summary.LastUpdateReads(), 150'000);
     summary.Update(capture.Source(), 150'010);
-    EXPECT_LE(summary.LastUpdateReads(), 10 + CUiePlotSummary::kFine);
+    EXPECT_LE(summary.LastUpdateReads(), 10 + CUiePlotSummary::kBlocks[0]);
     summary.Update(capture.Source(), 150'010);
     EXPECT_EQ(summary.LastUpdateReads(), 0);
 }
