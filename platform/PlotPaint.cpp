@@ -153,10 +153,18 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
             factor = m_p.traceFactor[j];
     const double scaleMin = binding.digital ? 0.0 : m_p.scaleMin[t];
     const double scaleMax = binding.digital ? 1.0 : m_p.scaleMax[t];
+    // Raw sample to row is linear: y = slope x raw + intercept.
+    const double physicalPerRaw = binding.digital || factor == 0 ? 1.0 : factor;
+    const double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
+    const double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    double slope = scaleMax != scaleMin ? (top - bottom) / (scaleMax - scaleMin) * physicalPerRaw : 0.0;
+    double intercept = area.top() + bottom - (scaleMax != scaleMin ? slope / physicalPerRaw * scaleMin : 0.0);
+    if (!std::isfinite(slope) || !std::isfinite(intercept)) {
+        slope = 0;
+        intercept = area.top() + (band.top + band.bottom) / 2;
+    }
     const auto yOf = [&](std::int32_t raw) {
-        const double value = binding.digital ? raw : plot::Physical(raw, factor);
-        const double y = area.top() + plot::YOfValue(value, band, scaleMin, scaleMax);
-        return std::clamp(std::round(y), -1.0e6, 1.0e6);
+        return std::floor(std::clamp(slope * raw + intercept, -1.0e6, 1.0e6) + 0.5);
     };
     const plot::SampleSource& source = binding.source;
     painter.setPen(StylePen(m_p.traces[t]));
@@ -196,9 +204,12 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
     int previousLast = -2;
     double previousY = 0;
     bool previousValid = false;
+    int nextStart = static_cast<int>(std::ceil(axis.IndexAt(area.left())));
     for (int column = area.left(); column <= area.right(); ++column) {
-        const int i0 = std::max(first, static_cast<int>(std::ceil(axis.IndexAt(column))));
-        const int i1 = std::min(last, static_cast<int>(std::ceil(axis.IndexAt(column + 1))) - 1);
+        const int start = nextStart;
+        nextStart = static_cast<int>(std::ceil(axis.IndexAt(column + 1)));
+        const int i0 = std::max(first, start);
+        const int i1 = std::min(last, nextStart - 1);
         if (i0 > i1 || i0 >= summary.Count())
             continue;
         const plot::RangeSummary range = summary.Range(i0, std::min(i1, summary.Count() - 1));
@@ -206,12 +217,12 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
         if (firstValid && previousValid && previousLast == i0 - 1)
             lines.append(QLineF(column - 1, previousY, column, yOf(source.Value(i0))));
         if (range.hasValid) {
-            const double top = yOf(range.max);
-            const double bottom = yOf(range.min);
-            if (top == bottom)
-                points.append(QPointF(column, top));
+            const double high = yOf(range.max);
+            const double low = yOf(range.min);
+            if (high == low)
+                points.append(QPointF(column, high));
             else
-                lines.append(QLineF(column, top, column, bottom));
+                lines.append(QLineF(column, high, column, low));
         }
         previousLast = i1;
         previousValid = !source.Gap(i1);
