@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqscintilla2-qt6-dev libmodbus-dev libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libqcustomplot-dev libqcustomplot2.1-qt6 # the plot benchmark draws the same data with it
   fonts-noto-cjk fonts-dejavu-core mbpoll poppler-utils xvfb xauth
   clang-format ccache python3 lld
   lua5.3 # the interpreter the bytecode differential test compares with, never linked

@@ -227,6 +227,8 @@ WAVETAP_API int setWaveInfForPrintTrgInf(int16_t kind, int channel, int channelK
 #ifdef __cplusplus
 } /* extern "C" */
 
+#include "SharedCellLoads.h"
+
 #include <atomic>
 #include <cstddef>
 
@@ -257,13 +259,7 @@ static_assert(sizeof(SWaveFilterSetting) == 16);
 // after a shift (0x1000/0x2000 tell the reader to rebind), never a torn value.
 namespace wavetap {
 
-static_assert(std::atomic_ref<int32_t>::required_alignment <= alignof(int32_t));
-static_assert(std::atomic_ref<int16_t>::required_alignment <= alignof(int16_t));
-static_assert(std::atomic_ref<uint8_t>::required_alignment <= alignof(uint8_t));
-
-template <typename T> inline T LoadShared(const T& field, std::memory_order order) {
-    return std::atomic_ref<T>(const_cast<T&>(field)).load(order);
-}
+using platform::LoadShared;
 
 inline int32_t LoadCount(const STraceArea& area) {
     return LoadShared(area.Count, std::memory_order_acquire);
@@ -297,15 +293,9 @@ inline int32_t LoadFull(const STrgCommand& command) {
 }
 
 // One cell of a channel buffer, the bank buffer or a bit array.
-inline int32_t LoadSample(const int32_t* buffer, int index) {
-    return LoadShared(buffer[index], std::memory_order_relaxed);
-}
-inline int16_t LoadBank(const int16_t* bank, int index) {
-    return LoadShared(bank[index], std::memory_order_relaxed);
-}
-inline uint8_t LoadBit(const uint8_t* bits, int index) {
-    return LoadShared(bits[index], std::memory_order_relaxed);
-}
+using platform::LoadBank;
+using platform::LoadBit;
+using platform::LoadSample;
 
 } // namespace wavetap
 #endif /* __cplusplus */

@@ -1,0 +1,279 @@
+// Painting of CUiePlotCtrl: background, grids, scale texts, the traces by
+// per-pixel min/max columns (or through the samples when a pixel holds
+// fewer than one), the cursors and the trigger mark.
+#include "PlotCtrl.h"
+
+#include "LanguagePack.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kFrameDispid = 310;
+constexpr int kHorizontalDivisions = 10;
+constexpr int kMaxVerticalDivisions = 100;
+
+// OLE colours are 0x00BBGGRR.
+QColor OleColor(int color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+Qt::PenStyle PenStyle(int kind) {
+    switch (kind) {
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+QPen StylePen(const plot::LineStyle& style) {
+    QPen pen(OleColor(style.color), std::max(style.thickness, 1), PenStyle(style.kind));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// The colour that stands out on the background, for cursors.
+QColor CursorColor(int backColor) {
+    return OleColor(backColor ^ 0xFFFFFF);
+}
+
+} // namespace
+
+void CUiePlotCtrl::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    render(painter, rect());
+}
+
+void CUiePlotCtrl::render(QPainter& painter, const QRect& target) {
+    const int count = UpdateSummaries();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(target);
+    painter.translate(target.topLeft());
+    painter.setFont(PlotFont());
+    const QRect local(0, 0, target.width(), target.height());
+    painter.fillRect(local, OleColor(m_p.backColor));
+
+    const int left = DataAreaLeft();
+    const QRect area(left, 0, std::max(local.width() - left, 0), local.height());
+    const plot::AxisMap axis =
+        plot::TimeAxis(left, local.width(), m_p.scrollTime, m_p.timeSpan, m_p.samplingPeriod);
+    PaintGrid(painter, area, axis);
+    PaintScaleTexts(painter, area);
+    if (const auto frame = m_p.unnamed.find(kFrameDispid); frame != m_p.unnamed.end()) {
+        painter.setPen(OleColor(static_cast<int>(frame->second)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (const TraceBinding& binding : Bindings())
+        PaintTrace(painter, area, axis, binding, count);
+    PaintMarks(painter, area, axis, count);
+    painter.restore();
+}
+
+void CUiePlotCtrl::PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis) const {
+    painter.setPen(StylePen(m_p.vertGrid));
+    const int divisions = m_p.divisionTime > 0
+                              ? std::clamp(m_p.timeSpan / m_p.divisionTime, 1, kMaxVerticalDivisions)
+                              : kHorizontalDivisions;
+    for (int k = 1; k < divisions; ++k) {
+        const int x =
+            axis.low +
+            static_cast<int>(std::lround(static_cast<double>(k) * (axis.high - axis.low) / divisions));
+        painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    painter.setPen(StylePen(m_p.horiGrid));
+    for (int k = 1; k < kHorizontalDivisions; ++k) {
+        const int y = area.top() + area.height() * k / kHorizontalDivisions;
+        painter.drawLine(area.left(), y, area.right(), y);
+    }
+}
+
+void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int textRight = area.left() - 3;
+    const int nameWidth = m_p.labelWidth > 0 ? std::min(m_p.labelWidth, textRight - 2) : textRight - 2;
+    for (int j = 0; j < plot::kAnalogTraces; ++j) {
+        const int trace = m_p.analogTraceNo[j];
+        if (trace < 1 || trace > plot::kTraces)
+            continue;
+        const int t = trace - 1;
+        painter.setPen(OleColor(m_p.traces[t].color));
+        const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], area.height());
+        const int top =
+            std::clamp(static_cast<int>(band.top), 0, std::max(area.height() - metrics.height(), 0));
+        const int bottom = std::clamp(static_cast<int>(band.bottom) - metrics.height(), top,
+                                      std::max(area.height() - metrics.height(), 0));
+        if (m_p.traceNameOn[j] != 0) {
+            QString label = m_p.traceName[j];
+            if (m_p.traceUnit[j] > 0)
+                label += QStringLiteral(" [%1]").arg(
+                    platform::resString(13999 + static_cast<unsigned>(m_p.traceUnit[j])));
+            painter.drawText(QRect(2, top, std::max(nameWidth, 0), metrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
+        }
+        const QRect maxRect(2, top + (m_p.traceNameOn[j] != 0 ? metrics.height() : 0), textRight - 2,
+                            metrics.height());
+        painter.drawText(maxRect, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(m_p.scaleMax[t], 'g', 6));
+        if (bottom >= maxRect.bottom())
+            painter.drawText(QRect(2, bottom, textRight - 2, metrics.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMin[t], 'g', 6));
+    }
+}
+
+void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
+                              const TraceBinding& binding, int count) const {
+    if (!binding.source.Bound() || count <= 0)
+        return;
+    const int t = binding.trace - 1;
+    const int first = std::max(axis.start, 0);
+    const int last = std::min(count - 1, axis.start + axis.length);
+    if (first > last)
+        return;
+    const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], area.height());
+    double factor = 0;
+    for (int j = 0; j < plot::kAnalogTraces; ++j)
+        if (!binding.digital && m_p.analogTraceNo[j] == binding.trace)
+            factor = m_p.traceFactor[j];
+    const double scaleMin = binding.digital ? 0.0 : m_p.scaleMin[t];
+    const double scaleMax = binding.digital ? 1.0 : m_p.scaleMax[t];
+    // Raw sample to row is linear: y = slope x raw + intercept.
+    const double physicalPerRaw = binding.digital || factor == 0 ? 1.0 : factor;
+    const double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
+    const double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    double slope = scaleMax != scaleMin ? (top - bottom) / (scaleMax - scaleMin) * physicalPerRaw : 0.0;
+    double intercept = area.top() + bottom - (scaleMax != scaleMin ? slope / physicalPerRaw * scaleMin : 0.0);
+    if (!std::isfinite(slope) || !std::isfinite(intercept)) {
+        slope = 0;
+        intercept = area.top() + (band.top + band.bottom) / 2;
+    }
+    const auto yOf = [&](std::int32_t raw) {
+        return std::floor(std::clamp(slope * raw + intercept, -1.0e6, 1.0e6) + 0.5);
+    };
+    const plot::SampleSource& source = binding.source;
+    painter.setPen(StylePen(m_p.traces[t]));
+
+    if (axis.Density() <= 1.0) {
+        // Fewer samples than pixels: through the samples themselves; digital
+        // lanes step at each sample.
+        QPolygonF run;
+        const auto flush = [&] {
+            if (run.size() == 1)
+                painter.drawPoint(run.front());
+            else if (run.size() > 1)
+                painter.drawPolyline(run);
+            run.clear();
+        };
+        for (int i = first; i <= last; ++i) {
+            if (source.Gap(i)) {
+                flush();
+                continue;
+            }
+            const QPointF point(std::round(axis.PositionOf(i)), yOf(source.Value(i)));
+            if (binding.digital && !run.isEmpty())
+                run.append(QPointF(point.x(), run.back().y()));
+            run.append(point);
+        }
+        flush();
+        return;
+    }
+
+    // One column per pixel: the valid samples' extent as a vertical line,
+    // joined to the previous column where the two samples between them are
+    // both valid.
+    const plot::CUiePlotSummary& summary = m_summaries[t];
+    QList<QLineF> lines;
+    QList<QPointF> points;
+    lines.reserve(2 * area.width());
+    int previousLast = -2;
+    double previousY = 0;
+    bool previousValid = false;
+    int nextStart = static_cast<int>(std::ceil(axis.IndexAt(area.left())));
+    for (int column = area.left(); column <= area.right(); ++column) {
+        const int start = nextStart;
+        nextStart = static_cast<int>(std::ceil(axis.IndexAt(column + 1)));
+        const int i0 = std::max(first, start);
+        const int i1 = std::min(last, nextStart - 1);
+        if (i0 > i1 || i0 >= summary.Count())
+            continue;
+        const plot::RangeSummary range = summary.Range(i0, std::min(i1, summary.Count() - 1));
+        const bool firstValid = !source.Gap(i0);
+        if (firstValid && previousValid && previousLast == i0 - 1)
+            lines.append(QLineF(column - 1, previousY, column, yOf(source.Value(i0))));
+        if (range.hasValid) {
+            const double high = yOf(range.max);
+            const double low = yOf(range.min);
+            if (high == low)
+                points.append(QPointF(column, high));
+            else
+                lines.append(QLineF(column, high, column, low));
+        }
+        previousLast = i1;
+        previousValid = !source.Gap(i1);
+        if (previousValid)
+            previousY = yOf(source.Value(i1));
+    }
+    painter.drawLines(lines);
+    painter.drawPoints(points.constData(), static_cast<int>(points.size()));
+}
+
+void CUiePlotCtrl::PaintMarks(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
+                              int count) const {
+    const int period = std::max(m_p.samplingPeriod, 1);
+    const QColor cursor = CursorColor(m_p.backColor);
+    const auto timeCursor = [&](int ms, Qt::PenStyle style) {
+        const int x = static_cast<int>(std::lround(axis.PositionOf(static_cast<double>(ms / period))));
+        painter.setPen(QPen(cursor, 1, style));
+        painter.drawLine(x, area.top(), x, area.bottom());
+    };
+    if (m_p.cursorShow[0])
+        timeCursor(m_p.timeCursorA, Qt::SolidLine);
+    if (m_p.cursorShow[1])
+        timeCursor(m_p.timeCursorB, Qt::DashLine);
+    const int limit = plot::LevelLimit(area.height(), painter.fontMetrics().height());
+    const auto levelCursor = [&](float level, Qt::PenStyle style) {
+        const int y =
+            std::min(area.top() + static_cast<int>(std::lround(plot::YOfLevel(level, area.height(), limit))),
+                     area.bottom());
+        painter.setPen(QPen(cursor, 1, style));
+        painter.drawLine(area.left(), y, area.right(), y);
+    };
+    if (m_p.cursorShow[2])
+        levelCursor(m_p.levelCursorA, Qt::SolidLine);
+    if (m_p.cursorShow[3])
+        levelCursor(m_p.levelCursorB, Qt::DashLine);
+
+    if (m_p.triggerPosition < 0 || m_p.triggerMarkMode == 0 || m_p.triggerPosition >= std::max(count, 1))
+        return;
+    const QColor color = m_p.triggerChannel >= 1 && m_p.triggerChannel <= plot::kTraces
+                             ? OleColor(m_p.traces[m_p.triggerChannel - 1].color)
+                             : cursor;
+    const int x = static_cast<int>(std::lround(axis.PositionOf(m_p.triggerPosition)));
+    if (m_p.triggerMarkMode == 5) {
+        painter.setPen(QPen(color, 1, Qt::DashDotLine));
+        painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    const int size = std::max(painter.fontMetrics().height() / 2, 4);
+    const QPolygon triangle(
+        {QPoint(x - size, area.top()), QPoint(x + size, area.top()), QPoint(x, area.top() + size)});
+    painter.setPen(color);
+    painter.setBrush(color);
+    painter.drawPolygon(triangle);
+    painter.setBrush(Qt::NoBrush);
+}

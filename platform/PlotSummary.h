@@ -1,0 +1,80 @@
+// The min/max summary of one trace of the plot widget: per block of 16, 256
+// and 4096 samples the smallest and largest valid sample and whether the
+// block holds valid samples or gap samples. A pixel column combines whole blocks
+// and reads only its two partial ends from the buffer, so a frame costs in
+// proportion to the width, not to the samples shown. It reads the buffers
+// through the shared loads while the acquisition may be writing above the
+// published count; it never copies or frees them.
+#pragma once
+
+#include "SharedCellLoads.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace plot {
+
+// One trace's buffers: an int32 channel buffer or a byte array of 0/1, and
+// the bank buffer whose entry 1 marks a gap (null: no gaps).
+struct SampleSource {
+    const std::int32_t* analog = nullptr;
+    const std::uint8_t* bits = nullptr;
+    const std::int16_t* bank = nullptr;
+
+    bool Bound() const { return analog != nullptr || bits != nullptr; }
+    std::int32_t Value(int index) const {
+        if (analog != nullptr)
+            return platform::LoadSample(analog, index);
+        return bits != nullptr ? platform::LoadBit(bits, index) : 0;
+    }
+    bool Gap(int index) const { return bank != nullptr && platform::LoadBank(bank, index) == 1; }
+    bool operator==(const SampleSource&) const = default;
+};
+
+// What a range of samples holds; min and max cover valid samples only.
+struct RangeSummary {
+    std::int32_t min = std::numeric_limits<std::int32_t>::max();
+    std::int32_t max = std::numeric_limits<std::int32_t>::min();
+    bool hasValid = false;
+    bool hasGap = false;
+
+    void Add(const RangeSummary& other) {
+        if (other.hasValid) {
+            min = std::min(min, other.min);
+            max = std::max(max, other.max);
+            hasValid = true;
+        }
+        hasGap = hasGap || other.hasGap;
+    }
+};
+
+class CUiePlotSummary {
+public:
+    // Block sizes, each a multiple of the one before.
+    static constexpr std::array<int, 3> kBlocks{16, 256, 4096};
+
+    // Brings the summary up to `count` samples of `source`: extends it by the
+    // new samples, or rebuilds it when the source changed or the count fell
+    // (a ring reset or shift moves every sample).
+    void Update(const SampleSource& source, int count);
+    // Forgets everything until the next Update.
+    void Clear();
+
+    int Count() const { return m_count; }
+    const SampleSource& Source() const { return m_source; }
+    // Samples `first` .. `last` (inclusive, within Count()).
+    RangeSummary Range(int first, int last) const;
+    // Buffer cells the last Update read.
+    int LastUpdateReads() const { return m_lastReads; }
+
+private:
+    SampleSource m_source;
+    int m_count = 0;
+    int m_lastReads = 0;
+    std::array<std::vector<RangeSummary>, kBlocks.size()> m_levels;
+};
+
+} // namespace plot
