@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -140,6 +141,9 @@ TEST_F(RtmGraphTest, OpensOnChannelOneWithTheUsedChannelsEnabled) {
     EXPECT_EQ(g_TraceConfig.TimeDivIndex, 13);
     EXPECT_FALSE(page.GetChangedFlag());
     EXPECT_TRUE(m_view.calls.empty());
+    // The captions come from the language pack.
+    EXPECT_EQ(Control<QPushButton>(11854).text(), "&Arrange");
+    EXPECT_EQ(Control<QRadioButton>(2638).text(), "CH&8");
 }
 
 struct TypedCase {
