@@ -7,6 +7,7 @@
 
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
+#include "ConnectionTable.h"
 #include "DriveSimulator.h"
 #include "EnglishPack.h"
 #include "LanguagePack.h"
@@ -24,32 +25,6 @@
 #include <memory>
 
 using testsupport::EnglishPack;
-
-struct TableEntry {
-    int entry;
-    int station;
-    const char* name;
-};
-
-// Writes the list file with only `entries` in use and entry `current` current.
-inline void WriteConnectionTable(std::initializer_list<TableEntry> entries, int current) {
-    CConnectedSetData list;
-    ASSERT_EQ(list.readData(), 0);
-    for (int entry = 1; entry <= 32; ++entry) {
-        stConnectedSet none{};
-        none.station = -1;
-        ASSERT_EQ(list.setConntectionInf(entry, &none, 1), 0);
-    }
-    for (const TableEntry& e : entries) {
-        stConnectedSet record{};
-        record.inUse = 1;
-        record.station = e.station;
-        std::snprintf(record.name, sizeof record.name, "%s", e.name);
-        ASSERT_EQ(list.setConntectionInf(e.entry, &record, 0), 0);
-    }
-    list.setConnectionNo(current);
-    ASSERT_EQ(list.writeData(), 0);
-}
 
 using testsupport::UseSimulatorPort;
 

@@ -89,13 +89,18 @@ void readDigitalTable(const SourceFile& file, SDigitalTable& table) {
 
 } // namespace
 
-std::array<bool, kScopeTypes> ReadScopeEnabledTypes() {
-    std::array<bool, kScopeTypes> enabled{};
+void ReadScopeEnableFlags(std::span<bool> enabled) {
+    std::ranges::fill(enabled, false);
     const platform::IniSnapshot mainIni(GetMainIniPath());
-    const int types = std::min(mainInt(mainIni, "ScopeEnableNum", -1), kScopeTypes);
+    const int types = std::min(mainInt(mainIni, "ScopeEnableNum", -1), static_cast<int>(enabled.size()));
     for (int t = 0; t < types; ++t)
         enabled[static_cast<std::size_t>(t)] =
             mainInt(mainIni, "ScopeEnable_Inverter" + std::to_string(t), -1) != 0;
+}
+
+std::array<bool, kScopeTypes> ReadScopeEnabledTypes() {
+    std::array<bool, kScopeTypes> enabled{};
+    ReadScopeEnableFlags(enabled);
     return enabled;
 }
 

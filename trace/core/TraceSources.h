@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // Servo types that take part in tracing, at most.
 inline constexpr int kScopeTypes = 9;
@@ -66,6 +67,9 @@ using SDigitalCatalog = std::array<SDigitalTable, kScopeTypes>;
 // The types 0 .. ScopeEnableNum - 1 of the main file that trace, at most
 // kScopeTypes: a type takes part unless its ScopeEnable_Inverter<t> is 0.
 std::array<bool, kScopeTypes> ReadScopeEnabledTypes();
+// The same flags into `enabled`, as many as it holds whatever ScopeEnableNum
+// says; the flags beyond ScopeEnableNum are false.
+void ReadScopeEnableFlags(std::span<bool> enabled);
 
 // Reads the analog sources of every enabled type, each type's servo-type file
 // parsed once. An enabled type's table is replaced whole; a disabled type's
