@@ -493,6 +493,8 @@ Exit</translation></message>
     <message id="D333.11031.2"><source>Dot</source><translation>Dot</translation></message>
     <message id="D333.11031.3"><source>Dash-dot</source><translation>Dash-dot</translation></message>
     <message id="D333.11031.4"><source>Dash-dot-dot</source><translation>Dash-dot-dot</translation></message>
+    <message id="15463"><source>ON</source><translation>ON</translation></message>
+    <message id="15464"><source>OFF</source><translation>OFF</translation></message>
     <message id="D10390"><source>Measurement</source><translation>Measurement</translation></message>
     <message id="D10390.static1"><source>Cursors</source><translation>Cursors</translation></message>
     <message id="D10390.2790"><source>Time cursor &amp;1</source><translation>Time cursor &amp;1</translation></message>
