@@ -9,6 +9,10 @@
     <message id="57345"><source>Ready</source><translation>就绪</translation></message>
     <message id="D30727"><source>Select Groups</source><translation>选择组</translation></message>
     <message id="D30727.2557"><source>&amp;All groups</source><translation>全部组(&amp;A)</translation></message>
+    <message id="14000"><source>rpm</source><translation>转/分</translation></message>
+    <message id="D10390.2790"><source>Time cursor &amp;1</source><translation>时间光标1(&amp;1)</translation></message>
+    <message id="15463"><source>ON</source><translation>通</translation></message>
+    <message id="15464"><source>OFF</source><translation>断</translation></message>
     <message id="14701"><source>electronic gear ratio</source><translation>电子齿轮比</translation></message>
     <message id="14702"><source>second electronic gear ratio</source><translation>第二电子齿轮比</translation></message>
     <message id="15380"><source>The value is not a number or lies outside the allowed range.</source><translation>数值无效或超出允许范围。</translation></message>
