@@ -51,7 +51,7 @@ void BM_WriteScopeStyles(benchmark::State& state) {
     SScopeStyles styles = DefaultScopeStyles();
     int round = 0;
     for (auto _ : state) {
-        styles[0].thickness = 1 + round++ % 6; // a change each time, as after an edit
+        styles[0].width = 1 + round++ % 6; // a change each time, as after an edit
         if (!WriteScopeStyles(styles))
             state.SkipWithError("the style set was not written");
     }

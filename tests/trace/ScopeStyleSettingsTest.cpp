@@ -21,7 +21,7 @@ TEST(ScopeStyleSettings, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(expected[7].color, 0x0080FFu);
     EXPECT_EQ(expected[kScopeHorizontalGrid].color, 0xFFFFFFu);
     expected[1].color = 255;
-    expected[kScopeVerticalGrid].thickness = 3;
+    expected[kScopeVerticalGrid].width = 3;
     EXPECT_EQ(ReadScopeStyles(), expected);
 }
 

@@ -58,11 +58,11 @@ SScopeStyles ReadScopeStyles() {
     const platform::IniSnapshot mainIni(GetMainIniPath());
     SScopeStyles styles = DefaultScopeStyles();
     for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
-        SScopeLineStyle& style = styles[static_cast<std::size_t>(i)];
+        TraceLineStyle& style = styles[static_cast<std::size_t>(i)];
         const StyleKeys keys = styleKeys(i);
         style.color = static_cast<std::uint32_t>(mainInt(mainIni, keys.color, static_cast<int>(style.color)));
-        style.kind = mainInt(mainIni, keys.kind, style.kind);
-        style.thickness = mainInt(mainIni, keys.thickness, style.thickness);
+        style.penStyle = mainInt(mainIni, keys.kind, style.penStyle);
+        style.width = mainInt(mainIni, keys.thickness, style.width);
     }
     return styles;
 }
@@ -71,11 +71,11 @@ bool WriteScopeStyles(const SScopeStyles& styles) {
     std::vector<platform::IniEntry> entries;
     entries.reserve(3 * styles.size());
     for (int i = 0; i < static_cast<int>(styles.size()); ++i) {
-        const SScopeLineStyle& style = styles[static_cast<std::size_t>(i)];
+        const TraceLineStyle& style = styles[static_cast<std::size_t>(i)];
         const StyleKeys keys = styleKeys(i);
         entries.push_back({kSection, keys.color, std::to_string(static_cast<int>(style.color))});
-        entries.push_back({kSection, keys.kind, std::to_string(style.kind)});
-        entries.push_back({kSection, keys.thickness, std::to_string(style.thickness)});
+        entries.push_back({kSection, keys.kind, std::to_string(style.penStyle)});
+        entries.push_back({kSection, keys.thickness, std::to_string(style.width)});
     }
     const std::string path = GetMainIniPath();
     return !path.empty() && platform::iniWriteMany(path, entries);

@@ -4,23 +4,17 @@
 // capture triggered.
 #pragma once
 
+#include "TraceLineStyle.h"
+
 #include <array>
 #include <cstdint>
 
-// One line style: colour as a COLORREF (0x00BBGGRR), pen kind 0..4 (solid,
-// dash, dot, dash-dot, dash-dot-dot) and width in pixels.
-struct SScopeLineStyle {
-    std::uint32_t color = 0;
-    std::int32_t kind = 0;
-    std::int32_t thickness = 1;
-    friend bool operator==(const SScopeLineStyle&, const SScopeLineStyle&) = default;
-};
-
-// Entries 0..7 the traces 1..8, then the horizontal and the vertical grid.
+// Entries 0..7 the traces 1..8, then the horizontal and the vertical grid;
+// each holds the Scope_Color, Scope_Kind and Scope_Thickness of its line.
 inline constexpr int kScopeTraceStyles = 8;
 inline constexpr int kScopeHorizontalGrid = 8;
 inline constexpr int kScopeVerticalGrid = 9;
-using SScopeStyles = std::array<SScopeLineStyle, 10>;
+using SScopeStyles = std::array<TraceLineStyle, 10>;
 
 // The styles as the main file gives them, its defaults for missing keys.
 SScopeStyles DefaultScopeStyles();
