@@ -14,13 +14,17 @@
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
 #include "TraceGlobals.h"
+#include "UserActions.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <string>
 
@@ -131,6 +135,28 @@ TEST_F(RtmWindowTest, ClosingTheWindowKeepsTheSettingsInTheFile) {
     ASSERT_EQ(LoadTraceConfigFile(folder.Path(), live, edit, param, {}), 1);
     EXPECT_EQ(live.Offset[1], 321);
     EXPECT_EQ(TraceConfigText(live.ChannelName[0]), "Torque");
+}
+
+TEST_F(RtmWindowTest, TheGraphPagesEntriesReachThePlot) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    QWidget* page = view->GraphPage();
+    auto* channel2 = page->findChild<QRadioButton*>(QStringLiteral("c2632"));
+    ASSERT_NE(channel2, nullptr);
+    QTest::mouseClick(channel2, Qt::LeftButton);
+    ASSERT_TRUE(channel2->isChecked());
+    // Channel 2 is Speed (-3000..3000): a quarter of its range, moved up.
+    for (const auto& [id, text] : {std::pair{"c2624", "250"}, std::pair{"c11024", "42"}}) {
+        auto* edit = page->findChild<QLineEdit*>(QString::fromLatin1(id));
+        ASSERT_NE(edit, nullptr) << id;
+        testsupport::TypeInto(*edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    const CUiePlotCtrl& plot = view->Plot();
+    EXPECT_FLOAT_EQ(plot.GetScaleMax(2), 750.0f);
+    EXPECT_FLOAT_EQ(plot.GetScaleMin(2), -750.0f);
+    EXPECT_EQ(plot.GetTraceOffset(2), 42);
+    EXPECT_FALSE(view->GraphPage()->GetChangedFlag());
 }
 
 } // namespace
