@@ -215,4 +215,51 @@ TEST_F(RtmPlotBinding, DefaultsAndStylesComeFromTheRecordAndTheStyleTable) {
     EXPECT_EQ(m_plot.GetFontSize(), 90);
 }
 
+TEST(RtmFittedPosition, TheLargerRatioToTheSourcesRangeNarrowsIt) {
+    struct Case {
+        float sourceMax, sourceMin, max, min;
+        std::int16_t stored;
+    };
+    const Case cases[] = {
+        {3000, -3000, 1500, -300, 500}, // the maximum's ratio is the larger
+        {3000, -3000, 300, -2250, 250}, // the minimum's
+        {3000, -3000, 3000, -10, 0},    // the whole range stores 0
+        {3000, -3000, 4500, -4500, 0},  // beyond it as well
+        {0, -3000, 1000, -1500, 500},   // a zero maximum counts 0
+        {3000, 0, 1500, -700, 500},     // a zero minimum as well
+        {0, 0, 10, -10, 0},             // both: 1000, stored as 0
+        {3000, -3000, 2999.7f, 0, 0},   // 0.1 truncates to 0
+        {3000, -3000, 2997, 0, 1},
+    };
+    for (const Case& c : cases) {
+        STraceSource source;
+        source.MaxValue = c.sourceMax;
+        source.MinValue = c.sourceMin;
+        EXPECT_EQ(FittedPosition(source, c.max, c.min), c.stored) << c.max << " " << c.min;
+    }
+}
+
+TEST_F(RtmPlotBinding, TheFitIsKeptInBothRecordsAndShownThroughTheStoredPosition) {
+    Configure(1, 0);
+    // Raw tenths of rpm: -30.0 .. 150.0 rpm of Speed's -3000..3000.
+    std::array<std::int32_t, 5> samples{-300, 0, 1500, 200, 40};
+    g_TraceArea.Data[0] = samples.data();
+    g_TraceArea.Count = static_cast<std::int32_t>(samples.size());
+    g_TraceConfig.Offset[0] = 123;
+    g_TraceConfig.GainIndex[0] = 4;
+    Bind();
+    ApplyScales(m_plot, *m_catalog);
+    FitPlotToData(m_plot, *m_catalog);
+    for (const STraceConfig* record : {&g_TraceConfig, &g_SodHeader.TraceConfig}) {
+        EXPECT_EQ(record->Position[0], 950);
+        EXPECT_EQ(record->Offset[0], m_plot.GetTraceOffset(1));
+        EXPECT_EQ(record->GainIndex[0], m_plot.GetTraceGain(1) - 1);
+    }
+    // The header's copy held nothing of them before.
+    EXPECT_EQ(g_SodHeader.TraceConfig.Offset[0], 123);
+    EXPECT_EQ(g_SodHeader.TraceConfig.GainIndex[0], 4);
+    EXPECT_FLOAT_EQ(m_plot.GetScaleMax(1), 150.0f);
+    EXPECT_FLOAT_EQ(m_plot.GetScaleMin(1), -150.0f);
+}
+
 } // namespace

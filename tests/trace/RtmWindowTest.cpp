@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -157,6 +158,38 @@ TEST_F(RtmWindowTest, TheGraphPagesEntriesReachThePlot) {
     EXPECT_FLOAT_EQ(plot.GetScaleMin(2), -750.0f);
     EXPECT_EQ(plot.GetTraceOffset(2), 42);
     EXPECT_FALSE(view->GraphPage()->GetChangedFlag());
+}
+
+TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    auto* fit = view->Form()->findChild<QPushButton*>(QStringLiteral("c2810"));
+    ASSERT_NE(fit, nullptr);
+    // Without samples there is nothing to fit.
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(g_TraceConfig.Position[0], 0);
+    // A trace as a load leaves it: Torque (-300..300) on slot 1 from -30 to
+    // 150, Speed on slot 2, and the bits of "Ready", whose area's count is the
+    // plot's.
+    std::array<std::int32_t, 4> torque{-30, 150, 20, 0};
+    std::array<std::int32_t, 4> speed{};
+    std::array<std::uint8_t, 4> low{0, 1, 1, 0};
+    std::array<std::uint8_t, 4> high{};
+    g_TraceArea.Data[0] = torque.data();
+    g_TraceArea.Data[1] = speed.data();
+    g_TraceArea.Count = static_cast<std::int32_t>(torque.size());
+    g_DigitalAreaLow.Bits[0] = low.data();
+    g_DigitalAreaHigh.Bits[0] = high.data();
+    g_DigitalAreaLow.Count = g_TraceArea.Count;
+    view->GetDocument()->UpdateAllViews(nullptr);
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(g_TraceConfig.Position[0], 500);
+    EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], 500);
+    EXPECT_FLOAT_EQ(view->Plot().GetScaleMax(1), 150.0f);
+    // The buffers are the test's: the window must not hand them to the library.
+    g_TraceArea = STraceArea{};
+    g_DigitalAreaLow = SDigitalArea{};
+    g_DigitalAreaHigh = SDigitalArea{};
 }
 
 } // namespace

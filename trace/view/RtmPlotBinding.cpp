@@ -8,6 +8,7 @@
 #include "TraceGlobals.h"
 #include "TraceSlotSources.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -123,6 +124,36 @@ bool BindDigitalTrace(CUiePlotCtrl& plot, int slot, bool quiet, const PlotBindin
     if (!quiet && message)
         message(kMsgDigitalTraceUnbound, slot);
     return false;
+}
+
+std::int16_t FittedPosition(const STraceSource& source, float maximum, float minimum) {
+    const double g = source.MaxValue != 0.0f ? maximum / static_cast<double>(source.MaxValue) : 0.0;
+    const double i = source.MinValue != 0.0f ? minimum / static_cast<double>(source.MinValue) : 0.0;
+    const int p = g >= 1.0 || i >= 1.0 ? 1000 : static_cast<int>(1000.0 - 1000.0 * std::max(g, i));
+    return static_cast<std::int16_t>(p == 1000 ? 0 : p);
+}
+
+void FitPlotToData(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
+    plot.AutoFit();
+    STraceConfig& live = g_TraceConfig;
+    STraceConfig& stored = g_SodHeader.TraceConfig;
+    for (int n = 1; n <= kTraceSlots; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        live.Offset[i] = stored.Offset[i] = static_cast<std::int16_t>(plot.GetTraceOffset(n));
+        live.GainIndex[i] = stored.GainIndex[i] = static_cast<std::int16_t>(plot.GetTraceGain(n) - 1);
+    }
+    for (int slot = 1; slot <= kTraceAnalogSlots; ++slot) {
+        if (!IsAnalogSlot(live, slot))
+            continue;
+        const STraceSource* source = AnalogSlotSource(live, catalog, slot - 1);
+        if (source == nullptr)
+            continue;
+        const auto i = static_cast<std::size_t>(slot - 1);
+        const std::int16_t position = FittedPosition(*source, plot.GetScaleMax(slot), plot.GetScaleMin(slot));
+        live.Position[i] = stored.Position[i] = position;
+        SetTraceScale(plot, catalog, slot, position);
+    }
+    plot.Redraw(1);
 }
 
 SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool useCachedBank, bool quiet,

@@ -49,6 +49,16 @@ void SetScaleLimits(CUiePlotCtrl& plot, int slot, float maximum, float minimum);
 // digital word. A bit array that is missing leaves the slot unbound: 14181
 // unless quiet. Returns whether it was bound.
 bool BindDigitalTrace(CUiePlotCtrl& plot, int slot, bool quiet, const PlotBindingMessage& message);
+// The stored position that shows a fitted scale of `maximum`..`minimum`
+// (physical) of `source`: the larger of the two ratios to the source's range
+// (a ratio over a zero limit counts 0) narrows it; a ratio of 1 or more, or
+// a fit to the whole range, stores 0.
+std::int16_t FittedPosition(const STraceSource& source, float maximum, float minimum);
+// The fit command on bound samples: the plot fits every trace to its data,
+// and offsets, gains and the analog slots' positions are read back into the
+// live record and the header's copy; each analog scale is then set from its
+// stored position, and the plot redrawn.
+void FitPlotToData(CUiePlotCtrl& plot, const SAnalogCatalog& catalog);
 // The whole binding, ending in Redraw(0); a nonzero result raises 14147
 // unless quiet. With `useCachedBank` the bank buffer last fetched is bound,
 // otherwise the library's current one, which also refreshes the cache.

@@ -84,6 +84,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     tabs->addTab(m_graph, platform::resString(kGraphTabText));
     tabs->addTab(m_measure, platform::resString(kMeasureTabText));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
+    connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
 }
 
 CRtmView::~CRtmView() {
@@ -210,6 +211,14 @@ void CRtmView::SetScaleLimits(int slot, float maximum, float minimum) {
 
 void CRtmView::BindDigitalTrace(int slot, bool quiet) {
     ::BindDigitalTrace(Plot(), slot, quiet, [this](unsigned id, int value) { ShowMessage(id, value); });
+}
+
+void CRtmView::OnFit() {
+    if (wavetap::LoadCount(g_TraceArea) <= 0 || g_nTraceState != kTraceIdle)
+        return;
+    FitPlotToData(Plot(), *m_analog);
+    if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
+        UpdateMeasureValues(m_ui->c2774->value(), 1);
 }
 
 void CRtmView::RefreshChannelLabels() {

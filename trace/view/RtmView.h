@@ -60,6 +60,9 @@ public:
     void SetTraceScale(int slot, std::int16_t stored);
     void SetScaleLimits(int slot, float maximum, float minimum);
     void BindDigitalTrace(int slot, bool quiet);
+    // The fit command: with samples and no capture running, fits the plot
+    // to the data and keeps the fit in the records.
+    void OnFit();
 
     // Each slot's source or signal name into its label, the measurement page
     // and the live record's ChannelName.
