@@ -192,4 +192,11 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     g_DigitalAreaHigh = SDigitalArea{};
 }
 
+TEST_F(RtmWindowTest, PrintCommandsAreGreyedWhileTheTraceWindowIsActive) {
+    ASSERT_NE(OpenTraceWindow(), nullptr);
+    for (int id : {cmd::FilePageSetup, cmd::FilePrintSetup, cmd::FilePrint, cmd::FilePrintPreview})
+        EXPECT_FALSE(frame->QueryCommandState(id).IsEnabled()) << id;
+    EXPECT_FALSE(testsupport::RunCommand(*frame, cmd::FilePrint));
+}
+
 } // namespace

@@ -1,11 +1,13 @@
 #include "RtmView.h"
 
 #include "ColorStatic.h"
+#include "CommandTarget.h"
 #include "ConfigFiles.h"
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
+#include "PrintCommands.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "TraceConfigFile.h"
@@ -155,6 +157,12 @@ void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     BindPlot(true, false);
     RefreshChannelLabels();
     m_graph->Refresh();
+}
+
+bool CRtmView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    if (DisablePrintCommand(id, ui))
+        return true;
+    return CUieView::OnUpdateCmdUI(id, ui);
 }
 
 void CRtmView::PrimePlot() {

@@ -44,6 +44,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CUieView* sender, long hint, QObject* object) override;
+    // Nothing prints a trace: the print commands are greyed.
+    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
     CUiePlotCtrl& Plot() const;
     CRtmGraph* GraphPage() const { return m_graph; }
