@@ -5,6 +5,7 @@
 #include "PosEditDocTemplate.h"
 #include "PrmDocTemplate.h"
 #include "PrmInfoDlg.h"
+#include "RtmDocTemplate.h"
 #include "ScriptDocTemplate.h"
 #include "TovrelApp.h"
 #include "TrialDocTemplate.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
+    theApp.AddDocTemplate(MakeRtmDocTemplate());
     theApp.AddDocTemplate(MakePosEditDocTemplate());
     theApp.AddDocTemplate(MakeMnt2DocTemplate());
     theApp.AddDocTemplate(MakeTrialDocTemplate());

@@ -531,6 +531,16 @@ Exit</translation></message>
     <message id="D10390.static6"><source>Difference</source><translation>Difference</translation></message>
     <message id="D10390.static7"><source>Unit</source><translation>Unit</translation></message>
     <message id="D10390.static8"><source>Time [ms]</source><translation>Time [ms]</translation></message>
+    <message id="D10373.11814"><source>0</source><translation>0</translation></message>
+    <message id="D10373.2648"><source>0 ms - 0 ms</source><translation>0 ms - 0 ms</translation></message>
+    <message id="D10373.13088"><source>Sta&amp;rt</source><translation>Sta&amp;rt</translation></message>
+    <message id="D10373.13092"><source>S&amp;ettings...</source><translation>S&amp;ettings...</translation></message>
+    <message id="D10373.2631"><source>Rea&amp;l-time</source><translation>Rea&amp;l-time</translation></message>
+    <message id="D10373.2632"><source>Tri&amp;ggered</source><translation>Tri&amp;ggered</translation></message>
+    <message id="D10373.3042"><source>Statio&amp;n:</source><translation>Statio&amp;n:</translation></message>
+    <message id="D10373.11908"><source>S&amp;ave...</source><translation>S&amp;ave...</translation></message>
+    <message id="D10373.2344"><source>Co&amp;py</source><translation>Co&amp;py</translation></message>
+    <message id="D10373.2810"><source>F&amp;it</source><translation>F&amp;it</translation></message>
     <message id="D413"><source>CSV File</source><translation>CSV File</translation></message>
     <message id="D413.1"><source>OK</source><translation>OK</translation></message>
     <message id="D413.2"><source>Cancel</source><translation>Cancel</translation></message>
@@ -1199,6 +1209,12 @@ About Script Editor</translation></message>
     <message id="14178"><source>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</source><translation>The trace settings file SPLOTER.SIT in the program folder could be neither read nor created. The trace window starts without channels; check the folder's access rights.</translation></message>
     <message id="14179"><source>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</source><translation>The trace settings file SPLOTER.SIT held values out of range. The default channels, connection and drive type have been set and written back; the other settings were kept.</translation></message>
     <message id="14180"><source>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</source><translation>The trace settings could not be saved to SPLOTER.SIT in the program folder (the file is missing or cannot be written). The file was left as it was.</translation></message>
+    <message id="14144"><source>The program folder %s could not be found. The trace window works without its settings file and the trace parameters.</source><translation>The program folder %s could not be found. The trace window works without its settings file and the trace parameters.</translation></message>
+    <message id="14147"><source>The plot cannot draw the trace as bound (error %d).</source><translation>The plot cannot draw the trace as bound (error %d).</translation></message>
+    <message id="14181"><source>The digital channel %d has no sample data and is not shown.</source><translation>The digital channel %d has no sample data and is not shown.</translation></message>
+    <message id="14912"><source>Graph</source><translation>Graph</translation></message>
+    <message id="14913"><source>Measure</source><translation>Measure</translation></message>
+    <message id="15458"><source>Ready</source><translation>Ready</translation></message>
 
     <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->
     <message id="14270"><source>Real-time trace</source><translation>Real-time trace</translation></message>

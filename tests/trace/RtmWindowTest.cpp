@@ -1,0 +1,202 @@
+// The trace window in the program: opened by its command as a person opens
+// it, with its plot bound to the trace area and showing the channels that
+// SPLOTER.SIT configures, one window at a time.
+#include "CommandIds.h"
+#include "EnglishPack.h"
+#include "PlotCtrl.h"
+#include "ProgramFixture.h"
+#include "RtmDoc.h"
+#include "RtmDocTemplate.h"
+#include "RtmGraph.h"
+#include "RtmMeasure.h"
+#include "RtmView.h"
+#include "TestEnvironment.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+class RtmWindowTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
+                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[Oscilloscope]\nScopeEnableNum=1\n");
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
+                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
+                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
+                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
+                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
+                                   "Digital_Block0_BitPosi1=4\n");
+        // Torque on slot 1, Speed at half range on slot 2, "Ready" on slot 3.
+        STraceConfig config;
+        config.AnalogCount = 2;
+        config.DigitalCount = 1;
+        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
+        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
+        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        config.Position = {0, 500, 0, 0, 0, 0, 0, 0};
+        config.TimeDivIndex = 4;
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
+        frame->show();
+    }
+    void TearDown() override {
+        testsupport::MessageBoxRecorder boxes;
+        ProgramFixture::TearDown();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(g_pRtmView, nullptr);
+    }
+    CRtmView* OpenTraceWindow() {
+        EXPECT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        return qobject_cast<CRtmView*>(frame->GetActiveView());
+    }
+    static QString Label(CRtmView& view, const char* name) {
+        auto* label = view.Form()->findChild<QLabel*>(QString::fromLatin1(name));
+        return label != nullptr ? label->text() : QStringLiteral("<none>");
+    }
+
+    testsupport::EnglishPack pack;
+};
+
+TEST_F(RtmWindowTest, TheCommandOpensTheWindowWithItsPlotBoundToTheConfiguredChannels) {
+    testsupport::MessageBoxRecorder boxes;
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_pRtmView, view);
+    EXPECT_EQ(view->Frame()->windowTitle(), "Real-time trace");
+
+    const CUiePlotCtrl& plot = view->Plot();
+    // Bound to the shared trace area: the digital count, as a digital
+    // channel is configured, and the area's analog buffers.
+    EXPECT_EQ(plot.GetDataCount(), &g_DigitalAreaLow.Count);
+    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetTraceCount(), 3);
+    EXPECT_EQ(plot.GetAnalogTraceCount(), 2);
+    EXPECT_EQ(plot.GetDigitalTraceNo(1), 3);
+    EXPECT_EQ(plot.GetTraceName(1), "Torque");
+    EXPECT_EQ(plot.GetTraceName(2), "Speed");
+    EXPECT_EQ(plot.GetTraceUnit(1), 5);
+    EXPECT_FLOAT_EQ(plot.GetScaleMax(2), 1500.0f);
+    EXPECT_EQ(plot.GetTimeSpan(), 2000);
+    EXPECT_GE(plot.width(), kMinPlotWidth);
+    EXPECT_GE(plot.height(), kMinPlotHeight);
+
+    EXPECT_EQ(Label(*view, "c13090"), "Torque");
+    EXPECT_EQ(Label(*view, "c13052"), "Speed");
+    EXPECT_EQ(Label(*view, "c13053"), "Ready");
+    EXPECT_EQ(Label(*view, "c11618"), "");
+    EXPECT_EQ(TraceConfigText(g_TraceConfig.ChannelName[2]), "Ready");
+
+    auto* tabs = view->Form()->findChild<QTabWidget*>(QStringLiteral("c13087"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Graph");
+    EXPECT_EQ(tabs->tabText(1), "Measure");
+    EXPECT_EQ(tabs->widget(0), static_cast<QWidget*>(view->GraphPage()));
+    EXPECT_EQ(tabs->widget(1), static_cast<QWidget*>(view->MeasurePage()));
+}
+
+TEST_F(RtmWindowTest, TheCommandAgainBringsTheOneTraceWindowForward) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OpenTraceWindow(), view);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(RtmWindowTest, ClosingTheWindowKeepsTheSettingsInTheFile) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    g_TraceConfig.Offset[1] = 321;
+    view->Frame()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_pRtmView == nullptr; }, testsupport::kHungTestMs));
+    STraceConfig live;
+    STraceConfig edit;
+    STraceParam param{};
+    ASSERT_EQ(LoadTraceConfigFile(folder.Path(), live, edit, param, {}), 1);
+    EXPECT_EQ(live.Offset[1], 321);
+    EXPECT_EQ(TraceConfigText(live.ChannelName[0]), "Torque");
+}
+
+TEST_F(RtmWindowTest, TheGraphPagesEntriesReachThePlot) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    QWidget* page = view->GraphPage();
+    auto* channel2 = page->findChild<QRadioButton*>(QStringLiteral("c2632"));
+    ASSERT_NE(channel2, nullptr);
+    QTest::mouseClick(channel2, Qt::LeftButton);
+    ASSERT_TRUE(channel2->isChecked());
+    // Channel 2 is Speed (-3000..3000): a quarter of its range, moved up.
+    for (const auto& [id, text] : {std::pair{"c2624", "250"}, std::pair{"c11024", "42"}}) {
+        auto* edit = page->findChild<QLineEdit*>(QString::fromLatin1(id));
+        ASSERT_NE(edit, nullptr) << id;
+        testsupport::TypeInto(*edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    const CUiePlotCtrl& plot = view->Plot();
+    EXPECT_FLOAT_EQ(plot.GetScaleMax(2), 750.0f);
+    EXPECT_FLOAT_EQ(plot.GetScaleMin(2), -750.0f);
+    EXPECT_EQ(plot.GetTraceOffset(2), 42);
+    EXPECT_FALSE(view->GraphPage()->GetChangedFlag());
+}
+
+TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    auto* fit = view->Form()->findChild<QPushButton*>(QStringLiteral("c2810"));
+    ASSERT_NE(fit, nullptr);
+    // Without samples there is nothing to fit.
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(g_TraceConfig.Position[0], 0);
+    // A trace as a load leaves it: Torque (-300..300) on slot 1 from -30 to
+    // 150, Speed on slot 2, and the bits of "Ready", whose area's count is the
+    // plot's.
+    std::array<std::int32_t, 4> torque{-30, 150, 20, 0};
+    std::array<std::int32_t, 4> speed{};
+    std::array<std::uint8_t, 4> low{0, 1, 1, 0};
+    std::array<std::uint8_t, 4> high{};
+    g_TraceArea.Data[0] = torque.data();
+    g_TraceArea.Data[1] = speed.data();
+    g_TraceArea.Count = static_cast<std::int32_t>(torque.size());
+    g_DigitalAreaLow.Bits[0] = low.data();
+    g_DigitalAreaHigh.Bits[0] = high.data();
+    g_DigitalAreaLow.Count = g_TraceArea.Count;
+    view->GetDocument()->UpdateAllViews(nullptr);
+    QTest::mouseClick(fit, Qt::LeftButton);
+    EXPECT_EQ(g_TraceConfig.Position[0], 500);
+    EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], 500);
+    EXPECT_FLOAT_EQ(view->Plot().GetScaleMax(1), 150.0f);
+    // The buffers are the test's: the window must not hand them to the library.
+    g_TraceArea = STraceArea{};
+    g_DigitalAreaLow = SDigitalArea{};
+    g_DigitalAreaHigh = SDigitalArea{};
+}
+
+TEST_F(RtmWindowTest, PrintCommandsAreGreyedWhileTheTraceWindowIsActive) {
+    ASSERT_NE(OpenTraceWindow(), nullptr);
+    for (int id : {cmd::FilePageSetup, cmd::FilePrintSetup, cmd::FilePrint, cmd::FilePrintPreview})
+        EXPECT_FALSE(frame->QueryCommandState(id).IsEnabled()) << id;
+    EXPECT_FALSE(testsupport::RunCommand(*frame, cmd::FilePrint));
+}
+
+} // namespace

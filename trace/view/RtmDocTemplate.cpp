@@ -1,0 +1,33 @@
+#include "RtmDocTemplate.h"
+
+#include "ChildFrame.h"
+#include "CommandIds.h"
+#include "RtmDoc.h"
+#include "RtmView.h"
+
+namespace {
+// Place of ".SOD" in File New's list of functions.
+constexpr int kTraceFileNewFunction = 1;
+} // namespace
+
+CUieDocKind RtmDocKind() {
+    CUieDocKind kind;
+    kind.extension = QStringLiteral(".SOD");
+    // Trace files are not read yet: until they are, File Open offers none.
+    kind.opensFiles = false;
+    kind.singleDocument = true;
+    kind.reloadsOnOpen = true;
+    // Its captures talk to the drives of the trace's slots.
+    kind.usesDrives = true;
+    kind.fileNewFunction = kTraceFileNewFunction;
+    kind.fileNewIcon = QStringLiteral(":/icons/10135.png");
+    kind.openCommand = cmd::RealTimeTrace;
+    return kind;
+}
+
+std::unique_ptr<CUieDocTemplate> MakeRtmDocTemplate() {
+    SetTraceDocTitleFunction(&GetTraceDocTitle);
+    return std::make_unique<CUieDocTemplate>(
+        doc::Trace, [](const OpenRequest&) { return std::make_unique<CRtmDoc>(); },
+        [](CUieDocument& document) -> CUieView* { return new CRtmView(document); }, RtmDocKind());
+}

@@ -1,0 +1,50 @@
+// Where the trace window puts its plot, its three bars and its right-hand
+// column for a given size, and how its first frame is sized on a screen.
+// Pure arithmetic over the sizes the form gives, so tests run it for any
+// window and screen without a display.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+struct SRtmLayoutInput {
+    int viewWidth = 0;     // the form's right edge
+    int layoutHeight = 0;  // the height the layout is run for
+    bool chinese = false;  // the "CHS" pack: the plot is 15 pixels wider
+    QRect anchor;          // control 11814, above the plot's left end
+    int barHeight = 0;     // the horizontal bars 11815 and 11446
+    int levelBarWidth = 0; // the vertical bar 2774
+    int pictureWidth = 0;  // the mode picture 11844
+    QSize tab;             // the tab control 13087
+    QSize label;           // labels 2853, 2854 and 3042
+    QSize button;          // buttons 13088 and 13092
+    QSize radio;           // radios 2631 and 2632
+    QSize station;         // the station selector 11030
+};
+
+struct SRtmLayout {
+    QRect plot;
+    QRect cursorBar; // 11815, above the plot
+    QRect timeBar;   // 11446, below it
+    QRect levelBar;  // 2774, right of it
+    QRect tab;
+    QRect label2853, label2854;
+    QRect start, settings;
+    QRect realTimeRadio, triggeredRadio;
+    QRect stationLabel, station;
+};
+
+inline constexpr int kMinPlotWidth = 610;
+inline constexpr int kMinPlotHeight = 590;
+
+SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in);
+
+// The first frame of the window on a screen of `screen` (available area):
+// the form's width held to the screen's width - 10, 600 high (610 on screens
+// of at least 621), centred, then 60 narrower and 100 lower; maximised
+// instead on screens at most 600 high.
+struct SRtmFramePlacement {
+    QRect frame;
+    bool maximised = false;
+};
+SRtmFramePlacement PlaceRtmFrame(int formWidth, const QRect& screen);

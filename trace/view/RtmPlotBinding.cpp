@@ -1,0 +1,243 @@
+#include "RtmPlotBinding.h"
+
+#include "LanguagePack.h"
+#include "MeasureReadout.h"
+#include "PlotCtrl.h"
+#include "SamplingPeriod.h"
+#include "TimeSpan.h"
+#include "TraceGlobals.h"
+#include "TraceSlotSources.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kFontSizeTenths = 90;
+constexpr unsigned kFontNameId = 14400;
+constexpr int kFrameColor = 0xE0E0E0;
+// A stored position above this shows the source's whole range.
+constexpr unsigned kPositionWhole = 999;
+
+// Properties without a name are written by number, as the dispatch table
+// holds them; each one is set to the constant the control expects.
+void SetUnnamed(CUiePlotCtrl& plot, std::initializer_list<int> dispids, int value) {
+    for (int dispid : dispids)
+        plot.SetProperty(dispid, value);
+}
+
+bool IsAnalogSlot(const STraceConfig& config, int slot) {
+    return slot >= 1 && slot <= kTraceAnalogSlots && config.ChannelKind[slot - 1] == kChannelAnalog;
+}
+
+void ApplyOffsetsAndGains(CUiePlotCtrl& plot, const STraceConfig& config) {
+    for (int n = 1; n <= kTraceSlots; ++n) {
+        plot.SetTraceOffset(n, config.Offset[n - 1]);
+        plot.SetTraceGain(n, config.GainIndex[n - 1] + 1);
+    }
+}
+
+// The span of TimeDivIndex into the plot and the header; returns it.
+int ApplyTimeSpan(CUiePlotCtrl& plot, const STraceConfig& config) {
+    const int span = TimeSpanMs(config.TimeDivIndex);
+    g_SodHeader.TimeSpanMs = span;
+    g_SodHeader.TimeDivMs = span / 10;
+    plot.SetTimeSpan(span);
+    plot.SetDivisionTime(span / 10);
+    SetUnnamed(plot, {319}, 2);
+    return span;
+}
+
+} // namespace
+
+void ApplyLineStyles(CUiePlotCtrl& plot, const SScopeStyles& styles) {
+    const TraceLineStyle& hori = styles[kScopeHorizontalGrid];
+    plot.SetHoriGridKind(hori.penStyle);
+    plot.SetHoriGridThickness(hori.width);
+    plot.SetHoriGridColor(static_cast<int>(hori.color));
+    const TraceLineStyle& vert = styles[kScopeVerticalGrid];
+    plot.SetVertGridKind(vert.penStyle);
+    plot.SetVertGridThickness(vert.width);
+    plot.SetVertGridColor(static_cast<int>(vert.color));
+    for (int n = 1; n <= kScopeTraceStyles; ++n) {
+        const TraceLineStyle& style = styles[static_cast<std::size_t>(n - 1)];
+        plot.SetTraceKind(n, style.penStyle);
+        plot.SetTraceThickness(n, style.width);
+        plot.SetTraceColor(n, static_cast<int>(style.color));
+    }
+}
+
+void ApplyPlotDefaults(CUiePlotCtrl& plot, const SScopeStyles& styles, platform::COLORREF back,
+                       int pictureWidth) {
+    plot.SetFontName(platform::resString(kFontNameId));
+    plot.SetFontSize(kFontSizeTenths);
+    ApplyLineStyles(plot, styles);
+    SetUnnamed(plot, {309}, 1);
+    plot.SetBackColor(static_cast<int>(back));
+    SetUnnamed(plot, {302}, 0);
+    SetUnnamed(plot, {310}, kFrameColor);
+    SetUnnamed(plot, {134, 135, 136, 137, 138, 139, 140, 141, 320, 321}, 1);
+    SetUnnamed(plot, {10, 246}, 0);
+    ApplyOffsetsAndGains(plot, g_TraceConfig);
+    plot.SetTriggerPosition(-1);
+    SetUnnamed(plot, {234}, 1);
+    plot.SetLabelWidth(2 * pictureWidth + 20);
+}
+
+void SetScaleLimits(CUiePlotCtrl& plot, int slot, float maximum, float minimum) {
+    plot.SetScaleMax(slot, maximum);
+    plot.SetScaleMin(slot, minimum);
+}
+
+void SetTraceScale(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, int slot, std::int16_t stored) {
+    if (!IsAnalogSlot(g_TraceConfig, slot))
+        return;
+    const STraceSource* source = AnalogSlotSource(g_TraceConfig, catalog, slot - 1);
+    if (source == nullptr)
+        return;
+    const unsigned position = static_cast<std::uint16_t>(stored);
+    const double factor = position <= kPositionWhole ? (1000.0 - position) * 0.001 : 1.0;
+    SetScaleLimits(plot, slot, static_cast<float>(factor * source->MaxValue),
+                   static_cast<float>(factor * source->MinValue));
+}
+
+int ApplyScales(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
+    ApplyOffsetsAndGains(plot, g_TraceConfig);
+    const int span = ApplyTimeSpan(plot, g_TraceConfig);
+    for (int slot = 1; slot <= kTraceAnalogSlots; ++slot)
+        SetTraceScale(plot, catalog, slot, g_TraceConfig.Position[slot - 1]);
+    return span;
+}
+
+bool BindDigitalTrace(CUiePlotCtrl& plot, int slot, bool quiet, const PlotBindingMessage& message) {
+    const int d = slot - g_TraceConfig.AnalogCount;
+    const bool inRange = d >= 1 && d <= kTraceSlots;
+    const std::uint8_t* low = inRange ? g_DigitalAreaLow.Bits[d - 1] : nullptr;
+    const std::uint8_t* high = inRange ? g_DigitalAreaHigh.Bits[d - 1] : nullptr;
+    if (low != nullptr && high != nullptr) {
+        plot.SetDigitalData(d, low);
+        plot.SetDigitalData(kTraceSlots + d, high);
+        return true;
+    }
+    // A stand-in address would be read as samples up to the bound count, so
+    // a missing array stays unbound, and the plot draws nothing for it.
+    if (!quiet && message)
+        message(kMsgDigitalTraceUnbound, slot);
+    return false;
+}
+
+std::int16_t FittedPosition(const STraceSource& source, float maximum, float minimum) {
+    const double g = source.MaxValue != 0.0f ? maximum / static_cast<double>(source.MaxValue) : 0.0;
+    const double i = source.MinValue != 0.0f ? minimum / static_cast<double>(source.MinValue) : 0.0;
+    const int p = g >= 1.0 || i >= 1.0 ? 1000 : static_cast<int>(1000.0 - 1000.0 * std::max(g, i));
+    return static_cast<std::int16_t>(p == 1000 ? 0 : p);
+}
+
+void FitPlotToData(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
+    plot.AutoFit();
+    STraceConfig& live = g_TraceConfig;
+    STraceConfig& stored = g_SodHeader.TraceConfig;
+    for (int n = 1; n <= kTraceSlots; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        live.Offset[i] = stored.Offset[i] = static_cast<std::int16_t>(plot.GetTraceOffset(n));
+        live.GainIndex[i] = stored.GainIndex[i] = static_cast<std::int16_t>(plot.GetTraceGain(n) - 1);
+    }
+    for (int slot = 1; slot <= kTraceAnalogSlots; ++slot) {
+        if (!IsAnalogSlot(live, slot))
+            continue;
+        const STraceSource* source = AnalogSlotSource(live, catalog, slot - 1);
+        if (source == nullptr)
+            continue;
+        const auto i = static_cast<std::size_t>(slot - 1);
+        const std::int16_t position = FittedPosition(*source, plot.GetScaleMax(slot), plot.GetScaleMin(slot));
+        live.Position[i] = stored.Position[i] = position;
+        SetTraceScale(plot, catalog, slot, position);
+    }
+    plot.Redraw(1);
+}
+
+SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool useCachedBank, bool quiet,
+                      const PlotBindingMessage& message) {
+    const STraceConfig& config = g_TraceConfig;
+    SPlotBinding result;
+
+    g_SodHeader.PlotFlag = 1;
+    SetUnnamed(plot, {85}, 1);
+    SetUnnamed(plot, {40}, 0);
+    plot.SetDigitalVisible(config.DigitalCount > 0);
+    SetUnnamed(plot, {10}, 1);
+    plot.SetTraceCount(config.AnalogCount + config.DigitalCount);
+    plot.SetAnalogTraceCount(config.AnalogCount);
+    plot.SetDigitalTraceCount(config.DigitalCount);
+    SetUnnamed(plot, {42}, 1);
+    SetUnnamed(plot, {34}, 0);
+    int analogSlots = 0;
+    for (int n = 1; n <= kTraceAnalogSlots; ++n) {
+        const bool analog = IsAnalogSlot(config, n);
+        analogSlots += analog ? 1 : 0;
+        plot.SetAnalogVisible(n, analog);
+        plot.SetAnalogTraceNo(n, analog ? n : 0);
+    }
+    for (int j = 1; j <= kTraceSlots; ++j)
+        plot.SetDigitalTraceNo(j, j <= config.DigitalCount ? analogSlots + j : 0);
+
+    const int period = SamplingPeriodMs(config.SamplingIndex);
+    g_SodHeader.SamplingPeriodMs = static_cast<std::int16_t>(period);
+    plot.SetSamplingPeriod(period);
+    SetUnnamed(plot, {80, 81}, 1);
+    plot.SetScrollTime(0);
+
+    result.timeSpanMs = ApplyTimeSpan(plot, config);
+    SetUnnamed(plot, {69, 70, 202}, 1);
+    SetUnnamed(plot, {203, 47, 48, 49, 50, 51, 52, 53, 54, 165}, 0);
+
+    for (int n = 1; n <= kTraceAnalogSlots; ++n)
+        plot.SetAnalogData(n, g_TraceArea.Data[n - 1]);
+    for (int bit = 1; bit <= kTraceSlots; ++bit) {
+        plot.SetDigitalData(bit, g_DigitalAreaLow.Bits[bit - 1]);
+        plot.SetDigitalData(kTraceSlots + bit, g_DigitalAreaHigh.Bits[bit - 1]);
+    }
+    for (int slot = 1; slot <= kTraceSlots; ++slot)
+        if (config.ChannelKind[slot - 1] == kChannelDigital)
+            BindDigitalTrace(plot, slot, quiet, message);
+
+    plot.SetDataCount(config.DigitalCount >= 1 ? &g_DigitalAreaLow.Count : &g_TraceArea.Count);
+
+    for (int n = 1; n <= kTraceAnalogSlots; ++n) {
+        if (!IsAnalogSlot(config, n)) {
+            plot.SetTraceUnit(n, 0);
+            plot.SetTraceFactor(n, 0.0f);
+            continue;
+        }
+        const STraceSource* source = AnalogSlotSource(config, catalog, n - 1);
+        if (source != nullptr) {
+            plot.SetTraceName(n, QString::fromUtf8(source->Name));
+            result.sourceFormat[static_cast<std::size_t>(n - 1)] = source->DataFormat;
+            const SValueFormula formula =
+                ParseValueFormula(source->ConversionFormula, sizeof source->ConversionFormula);
+            plot.SetTraceFactor(n, static_cast<float>(formula.factor));
+        } else {
+            plot.SetTraceFactor(n, 0.0f);
+        }
+        plot.SetTraceNameOn(n, 1);
+        plot.SetTraceUnit(n, source != nullptr ? source->UnitNo : 0);
+        SetTraceScale(plot, catalog, n, config.Position[n - 1]);
+    }
+
+    plot.SetTriggerMarkMode(config.CaptureMode == kCaptureTriggered ? 5 : 1);
+    plot.SetRealTimeMode(config.CaptureMode == kCaptureRealTime);
+    SetUnnamed(plot, {31}, 2);
+
+    std::int16_t* bank = g_pBankBuffCache;
+    if (!useCachedBank) {
+        bank = getBankBuff();
+        g_pBankBuffCache = bank;
+    }
+    if (bank != nullptr)
+        plot.SetBankData(bank);
+
+    result.redrawResult = plot.Redraw(0);
+    if (result.redrawResult != 0 && !quiet && message)
+        message(kMsgPlotCannotDraw, result.redrawResult);
+    return result;
+}

@@ -1,0 +1,386 @@
+#include "RtmView.h"
+
+#include "ColorStatic.h"
+#include "CommandTarget.h"
+#include "ConfigFiles.h"
+#include "LanguagePack.h"
+#include "MeasureReadout.h"
+#include "MessageHelpers.h"
+#include "PlotCtrl.h"
+#include "PrintCommands.h"
+#include "RtmGraph.h"
+#include "RtmMeasure.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "TraceSlotSources.h"
+#include "TraceText.h"
+#include "WaitCursor.h"
+
+#include "ui_D10373.h"
+
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kMsgNoProgramFolder = 14144;
+constexpr unsigned kGraphTabText = 14912;
+constexpr unsigned kMeasureTabText = 14913;
+constexpr unsigned kStatusReady = 15458;
+// The byte of the trace parameter record whose bit 7 a new view clears.
+constexpr int kParamModeByte = 1;
+constexpr std::uint8_t kParamModeBit = 0x80;
+constexpr int kRowGap = 8;
+constexpr int kFormMargin = 10;
+
+QString PackText(unsigned id, const QString& value) {
+    QString text = platform::resString(id);
+    text.replace(QLatin1String("%s"), value).replace(QLatin1String("%d"), value);
+    return text;
+}
+
+} // namespace
+
+CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
+    : CUieView(document, parent), m_ui(std::make_unique<Ui::D10373>()),
+      m_analog(std::make_unique<SAnalogCatalog>()), m_digital(std::make_unique<SDigitalCatalog>()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_scroll);
+    m_form = new QWidget;
+    m_ui->setupUi(m_form);
+    m_scroll->setWidget(m_form);
+    m_channelLabels = {m_ui->c13090, m_ui->c13052, m_ui->c13053, m_ui->c11618,
+                       m_ui->c13059, m_ui->c13060, m_ui->c13061, m_ui->c13062};
+    m_lineSamples = {m_ui->c2856, m_ui->c2857, m_ui->c2858, m_ui->c2859,
+                     m_ui->c2860, m_ui->c2861, m_ui->c2862, m_ui->c2863};
+
+    // One trace view at a time owns the shared objects; it starts them afresh.
+    ResetTraceGlobals();
+    g_pRtmView = this;
+    if (GetProgramFolder(m_folder) != 0) {
+        ShowInfoMessageText(PackText(kMsgNoProgramFolder, QString::fromStdString(m_folder)));
+        m_folder.clear();
+    } else {
+        CreTrsMem(m_folder.c_str(), &g_TraceParam);
+        g_TraceParam.bytes[kParamModeByte] &= static_cast<std::uint8_t>(~kParamModeBit);
+    }
+    LoadTraceConfigFile(m_folder, g_TraceConfig, g_TraceConfigEdit, g_TraceParam,
+                        [](unsigned id) { ShowInfoMessage(id); });
+    LoadDigitalSignals(*m_digital);
+    TrgInit();
+
+    m_graph = new CRtmGraph(*this);
+    m_measure = new CRtmMeasure(*this);
+    LoadAnalogSources(*m_analog);
+    m_backColor = ReadScopeBackColor();
+    m_styles = ReadScopeStyles();
+
+    QTabWidget* tabs = m_ui->c13087;
+    tabs->addTab(m_graph, platform::resString(kGraphTabText));
+    tabs->addTab(m_measure, platform::resString(kMeasureTabText));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
+    connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
+}
+
+CRtmView::~CRtmView() {
+    SaveTraceConfigFile(m_folder, g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
+    // TRIG1.INI keeps the last trace parameters for the next start.
+    if (!m_folder.empty())
+        WriteLtrsTriggInf(1, m_folder.c_str(), &g_TraceParam, g_TraceConfig.TriggerEdge.data());
+    if (g_TraceArea.Data[0] != nullptr)
+        DeleteIDTraceArea(1, 2);
+    if (g_pRtmView == this)
+        g_pRtmView = nullptr;
+}
+
+CUiePlotCtrl& CRtmView::Plot() const {
+    return *m_ui->c2698;
+}
+
+void CRtmView::OnInitialUpdate() {
+    const CUieWaitCursor wait;
+    CUieView::OnInitialUpdate();
+
+    if (QWidget* frame = Frame()) {
+        const QScreen* screen = frame->screen();
+        const SRtmFramePlacement place =
+            PlaceRtmFrame(m_form->width(), screen != nullptr ? screen->availableGeometry() : QRect());
+        if (place.maximised) {
+            frame->showMaximized();
+        } else {
+            frame->resize(place.frame.size());
+            if (QWidget* area = frame->parentWidget())
+                frame->move(std::max((area->width() - place.frame.width()) / 2, 0),
+                            std::max((area->height() - place.frame.height()) / 2, 0));
+        }
+    }
+
+    RefreshChannelLabels();
+    m_graph->Refresh();
+    if (m_graph->GetChangedFlag())
+        ReapplyDisplay();
+    m_ui->c13089->setText(platform::resString(kStatusReady));
+
+    const int count = wavetap::LoadCount(g_TraceArea);
+    QScrollBar* timeBar = m_ui->c11446;
+    timeBar->setRange(0, count > 0 ? count - 1 : 100);
+    timeBar->setValue(0);
+    timeBar->setEnabled(count > 0);
+    if (count == 0) {
+        PrimePlot();
+        // The configured channels show with their names and scales before
+        // the first capture; a capture binds again when it starts.
+        BindPlot(false, true);
+    }
+
+    m_measure->ResetCursors();
+    m_ui->c13087->setFocus();
+    m_initialised = true;
+    Arrange(height());
+    ShowLineSamples();
+    (g_TraceConfig.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
+}
+
+void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
+    CUieView::OnUpdate(sender, hint, object);
+    if (!m_initialised || wavetap::LoadCount(g_TraceArea) <= 0)
+        return;
+    // A loaded or captured trace: draw it as its record describes it.
+    m_measure->ResetCursors();
+    BindPlot(true, false);
+    RefreshChannelLabels();
+    m_graph->Refresh();
+}
+
+bool CRtmView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
+    if (DisablePrintCommand(id, ui))
+        return true;
+    return CUieView::OnUpdateCmdUI(id, ui);
+}
+
+void CRtmView::PrimePlot() {
+    CUiePlotCtrl& plot = Plot();
+    ApplyPlotDefaults();
+    static const std::int32_t analogStandIn = 0;
+    static const std::uint8_t digitalStandIn = 0;
+    for (int n = 1; n <= plot::kAnalogTraces; ++n)
+        plot.SetAnalogData(n, &analogStandIn);
+    for (int n = 1; n <= plot::kDigitalArrays; ++n)
+        plot.SetDigitalData(n, &digitalStandIn);
+    g_DigitalAreaLow = SDigitalArea{};
+    g_DigitalAreaHigh = SDigitalArea{};
+    plot.SetSampleCount(0);
+    for (int n = 1; n <= 4; ++n)
+        plot.SetCursorShow(n, false);
+    plot.SetTriggerPosition(-1);
+    plot.Redraw(0);
+    plot.ClearTrace(0);
+    for (int n = 1; n <= plot::kAnalogTraces; ++n)
+        plot.SetAnalogData(n, nullptr);
+    for (int n = 1; n <= plot::kDigitalArrays; ++n)
+        plot.SetDigitalData(n, nullptr);
+}
+
+void CRtmView::ShowMessage(unsigned id, int value) const {
+    ShowInfoMessageText(PackText(id, QString::number(value)));
+}
+
+void CRtmView::BindPlot(bool useCachedBank, bool quiet) {
+    m_binding = ::BindPlot(Plot(), *m_analog, useCachedBank, quiet,
+                           [this](unsigned id, int value) { ShowMessage(id, value); });
+}
+
+void CRtmView::ApplyPlotDefaults() {
+    ::ApplyPlotDefaults(Plot(), m_styles, m_backColor, m_ui->c11844->width());
+}
+
+void CRtmView::ApplyLineStyles() {
+    ::ApplyLineStyles(Plot(), m_styles);
+}
+
+void CRtmView::ApplyScales() {
+    m_binding.timeSpanMs = ::ApplyScales(Plot(), *m_analog);
+}
+
+void CRtmView::SetTraceScale(int slot, std::int16_t stored) {
+    ::SetTraceScale(Plot(), *m_analog, slot, stored);
+}
+
+void CRtmView::SetScaleLimits(int slot, float maximum, float minimum) {
+    ::SetScaleLimits(Plot(), slot, maximum, minimum);
+}
+
+void CRtmView::BindDigitalTrace(int slot, bool quiet) {
+    ::BindDigitalTrace(Plot(), slot, quiet, [this](unsigned id, int value) { ShowMessage(id, value); });
+}
+
+void CRtmView::OnFit() {
+    if (wavetap::LoadCount(g_TraceArea) <= 0 || g_nTraceState != kTraceIdle)
+        return;
+    FitPlotToData(Plot(), *m_analog);
+    if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
+        UpdateMeasureValues(m_ui->c2774->value(), 1);
+}
+
+void CRtmView::RefreshChannelLabels() {
+    const bool measureShown = m_currentTab == kMeasureTab;
+    for (int slot = 0; slot < kTraceSlots; ++slot) {
+        QString name;
+        int unit = 0;
+        if (const STraceSource* source = AnalogSlotSource(g_TraceConfig, *m_analog, slot)) {
+            name = QString::fromUtf8(source->Name);
+            unit = source->UnitNo;
+        } else if (const auto pair = DigitalSlotPair(g_TraceConfig, slot)) {
+            std::string signal;
+            std::string block;
+            if (const SDigitalTable* table = SlotDigitalTable(g_TraceConfig, *m_digital, slot);
+                table != nullptr && DigitalSignalNames(*table, pair->fileNo, pair->bitPosi, signal, block))
+                name = QString::fromStdString(signal);
+        }
+        m_channelLabels[static_cast<std::size_t>(slot)]->setText(name);
+        if (measureShown || name.isEmpty())
+            m_measure->ShowChannelLabel(slot, &name, unit);
+        auto& field = g_TraceConfig.ChannelName[static_cast<std::size_t>(slot)];
+        CopyTextField(field.data(), field.size(), name.toStdString());
+    }
+}
+
+void CRtmView::ShowLineSamples() {
+    for (int k = 0; k < kTraceSlots; ++k) {
+        const TraceLineStyle style = TraceStyle(k + 1);
+        CColorStatic& sample = *m_lineSamples[static_cast<std::size_t>(k)];
+        sample.SetLineSample(true);
+        sample.SetLineColor(style.color);
+        sample.SetLineStyle(style.penStyle);
+        sample.SetLineWidth(style.width);
+    }
+    m_measure->ShowLineSamples();
+}
+
+SRtmLayoutInput CRtmView::LayoutInput(int height) const {
+    SRtmLayoutInput in;
+    in.viewWidth = width();
+    in.layoutHeight = height;
+    in.chinese = platform::isChineseLanguage();
+    in.anchor = m_ui->c11814->geometry();
+    in.barHeight = m_ui->c11815->height();
+    in.levelBarWidth = m_ui->c2774->width();
+    in.pictureWidth = m_ui->c11844->width();
+    in.tab = m_ui->c13087->size();
+    in.label = m_ui->c2853->size();
+    in.button = m_ui->c13088->size();
+    in.radio = m_ui->c2631->size();
+    in.station = m_ui->c11030->size();
+    return in;
+}
+
+void CRtmView::Arrange(int height) {
+    // The layout runs for 20 pixels less than the view is high, so that the
+    // time bar below the plot stays inside the view.
+    const SRtmLayout l = ComputeRtmLayout(LayoutInput(height - 20));
+    CUiePlotCtrl& plot = Plot();
+    plot.SetPlotLeft(l.plot.left());
+    plot.SetPlotTop(l.plot.top());
+    plot.SetPlotWidth(l.plot.width());
+    plot.SetPlotHeight(l.plot.height());
+    plot.Redraw(0);
+    m_ui->c11815->setGeometry(l.cursorBar);
+    m_ui->c11446->setGeometry(l.timeBar);
+    m_ui->c2774->setGeometry(l.levelBar);
+    m_ui->c2774->setRange(0, l.plot.height() + plot.FontHeight());
+    m_ui->c13087->setGeometry(l.tab);
+    m_ui->c2853->setGeometry(l.label2853);
+    m_ui->c2854->setGeometry(l.label2854);
+    m_ui->c13088->setGeometry(l.start);
+    m_ui->c13092->setGeometry(l.settings);
+    m_ui->c2631->setGeometry(l.realTimeRadio);
+    m_ui->c2632->setGeometry(l.triggeredRadio);
+    m_ui->c3042->setGeometry(l.stationLabel);
+    m_ui->c11030->setGeometry(l.station);
+    // The file and picture buttons, the window text and the status follow
+    // below the station selector.
+    int y = l.station.bottom() + 1 + kRowGap;
+    int x = l.start.left();
+    for (QWidget* button : {static_cast<QWidget*>(m_ui->c11908), static_cast<QWidget*>(m_ui->c2344),
+                            static_cast<QWidget*>(m_ui->c2810)}) {
+        button->move(x, y);
+        x += button->width() + kRowGap;
+    }
+    y += m_ui->c11908->height() + kRowGap;
+    m_ui->c11912->move(l.start.left(), y);
+    m_ui->c13089->move(l.start.left(), y + m_ui->c11912->height() + kRowGap);
+    m_ui->c2648->move(m_ui->c11814->x(), l.timeBar.top());
+
+    QRect used;
+    for (const QWidget* child : m_form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    m_form->resize(std::max(used.right() + 1 + kFormMargin, m_scroll->viewport()->width()),
+                   std::max(used.bottom() + 1 + kFormMargin, m_scroll->viewport()->height()));
+}
+
+void CRtmView::resizeEvent(QResizeEvent* event) {
+    CUieView::resizeEvent(event);
+    if (m_initialised)
+        Arrange(height());
+}
+
+void CRtmView::OnTabChanged(int tab) {
+    m_previousTab = m_currentTab;
+    m_currentTab = tab;
+    setMonitorKind(static_cast<std::int16_t>(tab));
+    if (tab == kMeasureTab && wavetap::LoadCount(g_TraceArea) > 0) {
+        RefreshChannelLabels();
+        UpdateMeasureValues(m_cursorPosition, 1);
+    }
+}
+
+void CRtmView::SetBackColor(platform::COLORREF color) {
+    m_backColor = color;
+    Plot().SetBackColor(static_cast<int>(color));
+    Plot().Redraw(0);
+}
+
+int CRtmView::ArrangeTrace(int channel) {
+    Plot().Arrange(channel);
+    return Plot().GetTraceOffset(channel);
+}
+
+void CRtmView::ReapplyDisplay() {
+    m_graph->ClearChangedFlag();
+    ApplyLineStyles();
+    ApplyScales();
+    RefreshChannelLabels();
+    ShowLineSamples();
+    Plot().Redraw(0);
+}
+
+void CRtmView::SetCursorBarPosition(int position) {
+    m_cursorPosition = position;
+    m_ui->c11815->setValue(position);
+}
+
+void CRtmView::SetLevelBarPosition(int position) {
+    m_ui->c2774->setValue(position);
+}
+
+int CRtmView::UpdateMeasureValues(int position, int show) {
+    const int done = FillMeasureValues(*m_measure, *m_analog, Plot(), position, Plot().LevelBarLimit());
+    if (done != 0 && show != 0) {
+        const bool timeAxis = m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis;
+        m_ui->c11814->setText(QString::number(timeAxis ? position * Plot().GetSamplingPeriod() : position));
+    }
+    return done;
+}
+
+TraceLineStyle CRtmView::TraceStyle(int trace) const {
+    if (trace < 1 || trace > kScopeTraceStyles)
+        return {};
+    return m_styles[static_cast<std::size_t>(trace - 1)];
+}

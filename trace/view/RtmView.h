@@ -1,0 +1,120 @@
+// The trace window: the plot with its cursor, time and level bars, the tab
+// control with the graph page and the measurement page, the eight channel
+// labels with their line samples, the mode picture, the capture buttons and
+// the station selector, on the form of template 10373 inside a scroll area,
+// so a small window scrolls over a plot that never drops below 610 x 590.
+// The view is the pages' host; it reads and keeps the program-wide trace
+// objects (TraceGlobals.h), starting them afresh when it is built.
+#pragma once
+
+#include "RtmGraphHost.h"
+#include "RtmLayout.h"
+#include "RtmMeasureHost.h"
+#include "RtmPlotBinding.h"
+#include "TraceSources.h"
+#include "View.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class D10373;
+}
+
+class CColorStatic;
+class CRtmGraph;
+class CRtmMeasure;
+class CUiePlotCtrl;
+class QLabel;
+class QScrollArea;
+class QScrollBar;
+class QTabWidget;
+
+class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost {
+    Q_OBJECT
+public:
+    static constexpr int kTemplateId = 10373;
+    static constexpr int kGraphTab = 0;
+    static constexpr int kMeasureTab = 1;
+
+    explicit CRtmView(CUieDocument& document, QWidget* parent = nullptr);
+    ~CRtmView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CUieView* sender, long hint, QObject* object) override;
+    // Nothing prints a trace: the print commands are greyed.
+    bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
+
+    CUiePlotCtrl& Plot() const;
+    CRtmGraph* GraphPage() const { return m_graph; }
+    CRtmMeasure* MeasurePage() const { return m_measure; }
+    QWidget* Form() const { return m_form; }
+    const SAnalogCatalog& AnalogCatalog() const { return *m_analog; }
+
+    // The plot binding, on the view's catalogue and styles; messages are
+    // shown unless quiet.
+    void BindPlot(bool useCachedBank, bool quiet);
+    void ApplyPlotDefaults();
+    void ApplyLineStyles();
+    void ApplyScales();
+    void SetTraceScale(int slot, std::int16_t stored);
+    void SetScaleLimits(int slot, float maximum, float minimum);
+    void BindDigitalTrace(int slot, bool quiet);
+    // The fit command: with samples and no capture running, fits the plot
+    // to the data and keeps the fit in the records.
+    void OnFit();
+
+    // Each slot's source or signal name into its label, the measurement page
+    // and the live record's ChannelName.
+    void RefreshChannelLabels();
+    // The layout for a view `height` high (the time bar stays inside it).
+    void Arrange(int height);
+
+    // CRtmGraphHost
+    SScopeStyles& LineStyles() override { return m_styles; }
+    platform::COLORREF BackColor() const override { return m_backColor; }
+    void SetBackColor(platform::COLORREF color) override;
+    int ArrangeTrace(int channel) override;
+    void ReapplyDisplay() override;
+    void RefreshPrintInfo() override {}
+
+    // CRtmMeasureHost
+    CUiePlotCtrl& MeasurePlot() override { return Plot(); }
+    void SetCursorBarPosition(int position) override;
+    void SetLevelBarPosition(int position) override;
+    int UpdateMeasureValues(int position, int show) override;
+    TraceLineStyle TraceStyle(int trace) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    SRtmLayoutInput LayoutInput(int height) const;
+    void ShowLineSamples();
+    void ShowMessage(unsigned id, int value) const;
+    // Buffers pointed at a stand-in, one quiet redraw and a clear, then the
+    // buffers unbound again: a plot with no samples that shows its frame.
+    void PrimePlot();
+    void OnTabChanged(int tab);
+
+    std::unique_ptr<Ui::D10373> m_ui;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_form = nullptr;
+    CRtmGraph* m_graph = nullptr;
+    CRtmMeasure* m_measure = nullptr;
+    std::array<QLabel*, 8> m_channelLabels{};
+    std::array<CColorStatic*, 8> m_lineSamples{};
+
+    std::string m_folder; // empty when no program folder is known
+    std::unique_ptr<SAnalogCatalog> m_analog;
+    std::unique_ptr<SDigitalCatalog> m_digital;
+    SScopeStyles m_styles{};
+    platform::COLORREF m_backColor = 0;
+    SPlotBinding m_binding;
+    int m_cursorPosition = 0;
+    int m_currentTab = kGraphTab;
+    int m_previousTab = kGraphTab;
+    bool m_initialised = false;
+};
