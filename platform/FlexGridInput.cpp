@@ -1,6 +1,7 @@
 // Mouse and keyboard input of CUieFlexGrid: the events it raises, moving
 // the current cell and selection, and dragging column and row borders.
 #include "FlexGrid.h"
+#include "MouseEventCodes.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,30 +13,6 @@ namespace {
 
 // How near a border the pointer grabs it for resizing.
 constexpr int kGrabDistance = 2;
-
-short ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short ShiftCode(Qt::KeyboardModifiers modifiers) {
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 } // namespace
 
@@ -81,7 +58,7 @@ int CUieFlexGrid::ResizableRowAt(const QPoint& position) const {
 void CUieFlexGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     UpdateMouseCell(position);
-    emit MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+    emit MouseDown(platform::MouseButtonCode(event->button()), platform::MouseShiftCode(event->modifiers()),
                    static_cast<float>(position.x()), static_cast<float>(position.y()));
     if (event->button() != Qt::LeftButton)
         return;

@@ -1,6 +1,7 @@
 // The plot widget's properties, methods and mouse events.
 #include "PlotCtrl.h"
 
+#include "MouseEventCodes.h"
 #include "SharedCellLoads.h"
 
 #include <QFontMetrics>
@@ -18,28 +19,6 @@ int Slot(int n, int size, const char* property) {
         return n - 1;
     qWarning("plot: %s%d does not exist", property, n);
     return -1;
-}
-
-short ButtonCode(Qt::MouseButtons buttons) {
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short ShiftCode(Qt::KeyboardModifiers modifiers) {
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
 }
 
 template <typename T, std::size_t N> T ReadSlot(const std::array<T, N>& values, int n) {
@@ -298,15 +277,18 @@ int CUiePlotCtrl::Arrange(int trace) {
 
 void CUiePlotCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    emit MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseDown(platform::MouseButtonCode(event->button()), platform::MouseShiftCode(event->modifiers()),
+                   p.x(), p.y());
 }
 
 void CUiePlotCtrl::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    emit MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseUp(platform::MouseButtonCode(event->button()), platform::MouseShiftCode(event->modifiers()),
+                 p.x(), p.y());
 }
 
 void CUiePlotCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    emit MouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), p.x(), p.y());
+    emit MouseMove(platform::MouseButtonCode(event->buttons()), platform::MouseShiftCode(event->modifiers()),
+                   p.x(), p.y());
 }

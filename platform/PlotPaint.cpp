@@ -3,6 +3,7 @@
 // fewer than one), the cursors and the trigger mark.
 #include "PlotCtrl.h"
 
+#include "ColorRef.h"
 #include "LanguagePack.h"
 
 #include <QFontMetrics>
@@ -19,28 +20,13 @@ constexpr int kFrameDispid = 310;
 constexpr int kHorizontalDivisions = 10;
 constexpr int kMaxVerticalDivisions = 100;
 
-// OLE colours are 0x00BBGGRR.
+// OLE colours are COLORREF numbers, 0x00BBGGRR.
 QColor OleColor(int color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-Qt::PenStyle PenStyle(int kind) {
-    switch (kind) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
+    return platform::toQColor(static_cast<platform::COLORREF>(color));
 }
 
 QPen StylePen(const plot::LineStyle& style) {
-    QPen pen(OleColor(style.color), std::max(style.thickness, 1), PenStyle(style.kind));
+    QPen pen(OleColor(style.color), std::max(style.thickness, 1), platform::toQtPenStyle(style.kind));
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
