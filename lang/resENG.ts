@@ -1219,6 +1219,16 @@ About Script Editor</translation></message>
     <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->
     <message id="14270"><source>Real-time trace</source><translation>Real-time trace</translation></message>
     <message id="14271"><source>Triggered trace</source><translation>Triggered trace</translation></message>
+    <message id="14260"><source>Trigger</source><translation>Trigger</translation></message>
+    <message id="14261"><source>Time span: %s</source><translation>Time span: %s</translation></message>
+    <message id="14262"><source>Sampling period: %s</source><translation>Sampling period: %s</translation></message>
+    <message id="14263"><source>Printed: %s</source><translation>Printed: %s</translation></message>
+    <message id="14264"><source>Filter</source><translation>Filter</translation></message>
+    <message id="14265"><source>Real-time capture</source><translation>Real-time capture</translation></message>
+    <message id="14266"><source>Triggered capture</source><translation>Triggered capture</translation></message>
+    <message id="14272"><source>File: %s</source><translation>File: %s</translation></message>
+    <message id="14273"><source>Captured: %s</source><translation>Captured: %s</translation></message>
+    <message id="14274"><source>Drive: %s</source><translation>Drive: %s</translation></message>
     <message id="14351"><source>Trace,%s</source><translation>Trace,%s</translation></message>
     <message id="14353"><source>Trigger found,%d</source><translation>Trigger found,%d</translation></message>
     <message id="14354"><source>,Trigger index,%d</source><translation>,Trigger index,%d</translation></message>
