@@ -1268,5 +1268,48 @@ About Script Editor</translation></message>
     <message id="14019"><source>pulse/s</source><translation>pulse/s</translation></message>
     <message id="14020"><source>times</source><translation>times</translation></message>
     <message id="14021"><source>mA</source><translation>mA</translation></message>
+
+    <!-- The trace settings sheet, its channel summary and its other settings page -->
+    <message id="14391"><source>Trace Settings</source><translation>Trace Settings</translation></message>
+    <message id="14202"><source>The trace settings have changed. Applying them discards the samples shown now. Apply the new settings?</source><translation>The trace settings have changed. Applying them discards the samples shown now. Apply the new settings?</translation></message>
+    <message id="14921"><source>(trace not saved)</source><translation>(trace not saved)</translation></message>
+    <message id="14320"><source>Unused</source><translation>Unused</translation></message>
+    <message id="15446"><source>Analog</source><translation>Analog</translation></message>
+    <message id="15447"><source>Digital</source><translation>Digital</translation></message>
+    <message id="15452"><source>No trigger</source><translation>No trigger</translation></message>
+    <message id="D10394"><source>Channels</source><translation>Channels</translation></message>
+    <message id="D10394.static1"><source>Channel</source><translation>Channel</translation></message>
+    <message id="D10394.static2"><source>Connection</source><translation>Connection</translation></message>
+    <message id="D10394.static3"><source>Kind</source><translation>Kind</translation></message>
+    <message id="D10394.static4"><source>Source</source><translation>Source</translation></message>
+    <message id="D10394.static5"><source>Trigger condition</source><translation>Trigger condition</translation></message>
+    <message id="D10394.static6"><source>Line</source><translation>Line</translation></message>
+    <message id="D10394.static7"><source>CH1</source><translation>CH1</translation></message>
+    <message id="D10394.static8"><source>CH2</source><translation>CH2</translation></message>
+    <message id="D10394.static9"><source>CH3</source><translation>CH3</translation></message>
+    <message id="D10394.static10"><source>CH4</source><translation>CH4</translation></message>
+    <message id="D10394.static11"><source>CH5</source><translation>CH5</translation></message>
+    <message id="D10394.static12"><source>CH6</source><translation>CH6</translation></message>
+    <message id="D10394.static13"><source>CH7</source><translation>CH7</translation></message>
+    <message id="D10394.static14"><source>CH8</source><translation>CH8</translation></message>
+    <message id="D10395"><source>Others</source><translation>Others</translation></message>
+    <message id="D10395.static2"><source>Sampling &amp;period:</source><translation>Sampling &amp;period:</translation></message>
+    <message id="D10395.11616.0"><source>1ms</source><translation>1ms</translation></message>
+    <message id="D10395.11616.1"><source>2ms</source><translation>2ms</translation></message>
+    <message id="D10395.11616.2"><source>5ms</source><translation>5ms</translation></message>
+    <message id="D10395.11616.3"><source>10ms</source><translation>10ms</translation></message>
+    <message id="D10395.11616.4"><source>20ms</source><translation>20ms</translation></message>
+    <message id="D10395.11616.5"><source>50ms</source><translation>50ms</translation></message>
+    <message id="D10395.11616.6"><source>100ms</source><translation>100ms</translation></message>
+    <message id="D10395.11616.7"><source>200ms</source><translation>200ms</translation></message>
+    <message id="D10395.static1"><source>Samples &amp;before the trigger:</source><translation>Samples &amp;before the trigger:</translation></message>
+    <message id="D10395.2735"><source>Maximum:</source><translation>Maximum:</translation></message>
+    <message id="D10395.static3"><source>Grid</source><translation>Grid</translation></message>
+    <message id="D10395.2647"><source>&amp;Horizontal</source><translation>&amp;Horizontal</translation></message>
+    <message id="D10395.2734"><source>&amp;Vertical</source><translation>&amp;Vertical</translation></message>
+    <message id="D10395.2633"><source>&amp;Line style...</source><translation>&amp;Line style...</translation></message>
+    <message id="D10395.static4"><source>Saving a trace</source><translation>Saving a trace</translation></message>
+    <message id="D10395.11910"><source>Save &amp;all samples</source><translation>Save &amp;all samples</translation></message>
+    <message id="D10395.11911"><source>Offer to save the shown &amp;window only</source><translation>Offer to save the shown &amp;window only</translation></message>
 </context>
 </TS>

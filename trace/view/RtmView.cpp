@@ -87,6 +87,8 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     tabs->addTab(m_measure, platform::resString(kMeasureTabText));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
+    connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
+    m_triggerSamples = ReadTriggerSamples();
 }
 
 CRtmView::~CRtmView() {

@@ -11,6 +11,7 @@
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
+#include "TraceSettingsHost.h"
 #include "TraceSources.h"
 #include "View.h"
 
@@ -26,13 +27,15 @@ class D10373;
 class CColorStatic;
 class CRtmGraph;
 class CRtmMeasure;
+class CUiePropertySheet;
+class CUieSheetPage;
 class CUiePlotCtrl;
 class QLabel;
 class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 
-class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost {
+class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost, public CTraceSettingsHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -51,7 +54,10 @@ public:
     CRtmGraph* GraphPage() const { return m_graph; }
     CRtmMeasure* MeasurePage() const { return m_measure; }
     QWidget* Form() const { return m_form; }
-    const SAnalogCatalog& AnalogCatalog() const { return *m_analog; }
+    // The settings command (button 13092): the modal settings sheet on the
+    // working copy; OK with a change makes it live.
+    void OnTraceSettings();
+    CUiePropertySheet* SettingsSheet() const { return m_settingsSheet; }
 
     // The plot binding, on the view's catalogue and styles; messages are
     // shown unless quiet.
@@ -80,6 +86,14 @@ public:
     void ReapplyDisplay() override;
     void RefreshPrintInfo() override {}
 
+    // CTraceSettingsHost
+    bool IsSettingsAllowed() const override { return m_settingsAllowed; }
+    bool IsCaptureRunning() const override;
+    int TriggerSamples() const override { return m_triggerSamples; }
+    const SAnalogCatalog& AnalogCatalog() const override { return *m_analog; }
+    const SDigitalCatalog& DigitalCatalog() const override { return *m_digital; }
+    const TraceDriveTypes& DriveTypes() const override { return m_driveTypes; }
+
     // CRtmMeasureHost
     CUiePlotCtrl& MeasurePlot() override { return Plot(); }
     void SetCursorBarPosition(int position) override;
@@ -98,6 +112,12 @@ private:
     // buffers unbound again: a plot with no samples that shows its frame.
     void PrimePlot();
     void OnTabChanged(int tab);
+    // The settings sheet's OK with a changed working copy; the counts are
+    // those of the live record when the sheet opened.
+    void ApplyTraceSettings(int analogCount, int digitalCount);
+    // The start button is usable only when every slot's drive is known and
+    // of the slot's drive type.
+    bool AreSlotDrivesKnown() const;
 
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
@@ -113,6 +133,11 @@ private:
     SScopeStyles m_styles{};
     platform::COLORREF m_backColor = 0;
     SPlotBinding m_binding;
+    // The settings sheet and its pages, made at the first settings command.
+    CUiePropertySheet* m_settingsSheet = nullptr;
+    TraceDriveTypes m_driveTypes{};
+    int m_triggerSamples = 0;
+    bool m_settingsAllowed = true;
     int m_cursorPosition = 0;
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;
