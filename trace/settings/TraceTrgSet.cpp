@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -229,7 +230,8 @@ void CTraceTrgSet::SelectAnalog(int slot) {
     m_analogChosen = true;
     m_analogSlot = std::clamp(slot, 0, kTraceAnalogSlots - 1);
     const STraceSource& source = Source();
-    m_ui->c2832->setText(QString::fromUtf8(source.Name));
+    m_ui->c2832->setText(
+        QString::fromUtf8(source.Name, static_cast<qsizetype>(strnlen(source.Name, sizeof source.Name))));
 
     // One analog source at most; the digital conditions stay, and a capture
     // refuses the mixture when it starts.
