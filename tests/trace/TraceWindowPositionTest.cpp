@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kNone = -1;
 
+void ExpectPosition(const std::optional<int>& position, int want) {
+    if (want == kNone)
+        EXPECT_FALSE(position.has_value()) << *position;
+    else
+        EXPECT_EQ(position, want);
+}
+
 struct TimeCase {
     int code;
     int bar;
@@ -119,11 +126,7 @@ TEST(TraceWindowPosition, TheCursorTargetStaysOnTheSamples) {
     };
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " at " << c.current << " count " << c.count);
-        const std::optional<int> target = CursorTarget(c.code, c.current, c.position, c.count);
-        if (c.want == kNone)
-            EXPECT_FALSE(target.has_value());
-        else
-            EXPECT_EQ(target, c.want);
+        ExpectPosition(CursorTarget(c.code, c.current, c.position, c.count), c.want);
     }
 }
 
@@ -137,22 +140,27 @@ struct FollowCase {
 
 TEST(TraceWindowPosition, TheWindowFollowsACursorThatLeavesIt) {
     const FollowCase cases[] = {
-        {120, 121, 100, 50, kNone}, // still inside
-        {149, 150, 100, 50, 101},   // past the right edge: the target is the last shown
-        {140, 160, 100, 50, 111},   {100, 99, 100, 50, 98},     // before the left edge: one before the target
-        {100, 90, 100, 50, 89},     {5, 0, 3, 50, 0},           // to the start: the window starts at 0
-        {1, 0, 1, 50, 0},           {300, 301, 100, 50, kNone}, // the cursor was outside already
-        {10, 10, 100, 50, kNone},   {100, 101, 100, 0, 101},    // a window shorter than one sample shows one
+        // Still inside, or outside already: the window stays.
+        {120, 121, 100, 50, kNone},
+        {300, 301, 100, 50, kNone},
+        {10, 10, 100, 50, kNone},
+        // Past the right edge: the target becomes the last sample shown.
+        {149, 150, 100, 50, 101},
+        {140, 160, 100, 50, 111},
+        // Before the left edge: the window starts one before the target, at
+        // 0 for the first sample.
+        {100, 99, 100, 50, 98},
+        {100, 90, 100, 50, 89},
+        {5, 0, 3, 50, 0},
+        {1, 0, 1, 50, 0},
+        // A window shorter than one sample still shows one.
+        {100, 101, 100, 0, 101},
         {100, 101, 100, 1, 101},
     };
     for (const FollowCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.previous << " -> " << c.target << " window " << c.start << "+" << c.length);
-        const std::optional<int> start = FollowingWindowStart(c.previous, c.target, c.start, c.length);
-        if (c.want == kNone)
-            EXPECT_FALSE(start.has_value());
-        else
-            EXPECT_EQ(start, c.want);
+        ExpectPosition(FollowingWindowStart(c.previous, c.target, c.start, c.length), c.want);
     }
 }
 
