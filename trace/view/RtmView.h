@@ -78,6 +78,31 @@ public:
     // The layout for a view `height` high (the time bar stays inside it).
     void Arrange(int height);
 
+    // Scrolling, the cursors and the time labels (RtmViewScroll.cpp). The
+    // bars move nothing without samples or while a capture runs; `code` is a
+    // TraceScrollCode, `position` the thumb's or a given position.
+    // Samples in the capture: the digital area's count when digital channels
+    // are configured, else the trace area's.
+    int SampleCount() const;
+    // The window start := start + delta, held to the samples (0 without
+    // any), into the plot, the header and the time texts. Returns it.
+    int SetWindowStart(int start, int delta);
+    // The time bar's move of the shown window.
+    void ScrollTimeWindow(int code, int position);
+    // The cursor bar's move of the time cursors (time axis); the window
+    // follows a cursor that leaves it.
+    void MoveTimeCursor(int code, int position);
+    // The level bar's move of the level cursors (level axis).
+    void MoveLevelCursor(int code, int position);
+    // The measurement page's cursor(s) to sample or level `index`; both
+    // cursors keep their distance.
+    void PlaceCursors(int index);
+    // After a capture: the bars over all samples at the last one, time
+    // cursor 1 there.
+    void ShowWholeCapture();
+    // The time texts for the window the plot shows.
+    void RefreshTimeLabels();
+
     // CRtmGraphHost
     SScopeStyles& LineStyles() override { return m_styles; }
     platform::COLORREF BackColor() const override { return m_backColor; }
@@ -118,6 +143,9 @@ private:
     // The start button is usable only when every slot's drive is known and
     // of the slot's drive type.
     bool AreSlotDrivesKnown() const;
+    // The bars' actions as scroll codes.
+    void ConnectScrollBars();
+    int SamplingPeriod() const;
 
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
