@@ -11,6 +11,7 @@
 #include "ProgramFixture.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
+#include "SodFile.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -212,6 +214,23 @@ TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
     ASSERT_EQ(getWaveInfForPrint(1, &print), 1);
     EXPECT_STREQ(print.FileName, "run.SOD");
     EXPECT_STREQ(print.GraphText1, "2000[ms]");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromLatin1(print.TimeStamp))
+                    .hasMatch())
+        << print.TimeStamp;
+}
+
+TEST_F(RtmDocTest, ANameOfAnotherKindIsToldAndStillGetsATraceFile) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const QString path = File("run.trace");
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14135));
+    SSodCapture read;
+    EXPECT_TRUE(ReadSodFile(path.toStdString(), kSamples, read).ok());
+    EXPECT_EQ(read.channel[0][5], 1005);
+    EXPECT_EQ(g_bTraceUnsaved, 0);
 }
 
 TEST_F(RtmDocTest, FileOpenLoadsAnotherTraceFileIntoTheOneWindowAndUpdatesItOnce) {
