@@ -233,6 +233,18 @@ TEST_F(RtmDocTest, ANameOfAnotherKindIsToldAndStillGetsATraceFile) {
     EXPECT_EQ(g_bTraceUnsaved, 0);
 }
 
+TEST_F(RtmDocTest, ATriggeredCaptureIsSavedWithoutTheGapsOfAnEarlierRealTimeCapture) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    ASSERT_EQ(g_pBankBuffCache[7], 1) << "the real-time capture's gap is still in the bank buffer";
+    g_SodHeader.CaptureKind = kSodTriggered;
+    const QString path = File("triggered.SOD");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    SSodCapture read;
+    ASSERT_TRUE(ReadSodFile(path.toStdString(), kSamples, read).ok());
+    EXPECT_EQ(std::count(read.bank.begin(), read.bank.end(), 0), kSamples);
+    EXPECT_EQ(read.channel[0][7], 1007);
+}
+
 TEST_F(RtmDocTest, FileOpenLoadsAnotherTraceFileIntoTheOneWindowAndUpdatesItOnce) {
     ASSERT_NO_FATAL_FAILURE(Capture(1000));
     const LiveSamples first = Live();
