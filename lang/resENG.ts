@@ -240,7 +240,7 @@ Arrange</translation></message>
     <message id="14941"><source>The file will be saved in CSV format, which keeps the values but not every setting. Continue?</source><translation>The file will be saved in CSV format, which keeps the values but not every setting. Continue?</translation></message>
     <message id="14945"><source>Quillmark files|*.FPD;*.SOD;*.PDC;*.SSC|</source><translation>Quillmark files|*.FPD;*.SOD;*.PDC;*.SSC|</translation></message>
     <message id="14946"><source>|All files (*.*)|*.*||</source><translation>|All files (*.*)|*.*||</translation></message>
-    <message id="14958"><source>Trace files (*.SOD)|*.SOD|All files (*.*)|*.*||</source><translation>Trace files (*.SOD)|*.SOD|All files (*.*)|*.*||</translation></message>
+    <message id="14958"><source>Trace files (*.SOD)|*.SOD;*.sod|All files (*.*)|*.*||</source><translation>Trace files (*.SOD)|*.SOD;*.sod|All files (*.*)|*.*||</translation></message>
     <message id="14959"><source>Parameter files (*.FPD)|*.FPD|All files (*.*)|*.*||</source><translation>Parameter files (*.FPD)|*.FPD|All files (*.*)|*.*||</translation></message>
     <message id="10805"><source>Position tables (*.PDC)|*.PDC|All files (*.*)|*.*||</source><translation>Position tables (*.PDC)|*.PDC|All files (*.*)|*.*||</translation></message>
     <message id="10818"><source>CSV files (*.CSV)|*.CSV|All files (*.*)|*.*||</source><translation>CSV files (*.CSV)|*.CSV|All files (*.*)|*.*||</translation></message>
@@ -1334,5 +1334,16 @@ About Script Editor</translation></message>
     <message id="D10395.static4"><source>Saving a trace</source><translation>Saving a trace</translation></message>
     <message id="D10395.11910"><source>Save &amp;all samples</source><translation>Save &amp;all samples</translation></message>
     <message id="D10395.11911"><source>Offer to save the shown &amp;window only</source><translation>Offer to save the shown &amp;window only</translation></message>
+    <!-- The trace document: saving, opening and closing trace files -->
+    <message id="14135"><source>This name does not end in .SOD: the capture is saved as a trace file all the same.</source><translation>This name does not end in .SOD: the capture is saved as a trace file all the same.</translation></message>
+    <message id="14136"><source>The trace window cannot be closed while a capture runs. Stop the capture first.</source><translation>The trace window cannot be closed while a capture runs. Stop the capture first.</translation></message>
+    <message id="14138"><source>The file could not be written. The folder may be read-only or the disk full; an existing file of that name is unchanged.</source><translation>The file could not be written. The folder may be read-only or the disk full; an existing file of that name is unchanged.</translation></message>
+    <message id="14139"><source>The capture cannot be saved while it runs. Stop the capture first.</source><translation>The capture cannot be saved while it runs. Stop the capture first.</translation></message>
+    <message id="14140"><source>There is no capture to save.</source><translation>There is no capture to save.</translation></message>
+    <message id="14150"><source>The digital channels of the capture could not be separated.</source><translation>The digital channels of the capture could not be separated.</translation></message>
+    <message id="14169"><source>There is not enough memory for the capture's status buffer. The trace file was not opened.</source><translation>There is not enough memory for the capture's status buffer. The trace file was not opened.</translation></message>
+    <message id="14331"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
+    <message id="14880"><source>Only the part of the capture shown in the window will be saved. Continue?</source><translation>Only the part of the capture shown in the window will be saved. Continue?</translation></message>
+    <message id="46030"><source>There is not enough memory for the capture's sample buffers. The trace file was not opened.</source><translation>There is not enough memory for the capture's sample buffers. The trace file was not opened.</translation></message>
 </context>
 </TS>
