@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -394,6 +396,23 @@ TEST_F(TraceSourceSelTest, TheListsAreThoseOfTheDriveOnTheFirstSlotsConnection) 
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Sources(i)->currentText(), c.first) << i;
         page.reset();
+    }
+}
+
+TEST_F(TraceSourceSelTest, DropDownsAreWideEnoughForTheLongestName) {
+    const char* longSource = "Position deviation of the load side encoder";
+    const char* longSignal = "Speed limit reached in torque control";
+    host.SetSource(0, 4, longSource, 40);
+    host.SetSignal(0, 0, 2, longSignal, 3, 7);
+    g_TraceConfigEdit.AnalogCount = 1;
+    g_TraceConfigEdit.DigitalCount = 1;
+    g_TraceConfigEdit.ChannelKind = {1, 2, 0, 0, 0, 0, 0, 0};
+    g_TraceConfigEdit.DigitalBlock[1] = 3;
+    g_TraceConfigEdit.SourceIndex[1] = 5;
+    Open();
+    for (const auto& [slot, name] : {std::pair{0, longSource}, std::pair{1, longSignal}}) {
+        const QComboBox* list = Sources(slot);
+        EXPECT_GE(list->view()->minimumWidth(), QFontMetrics(list->font()).horizontalAdvance(name)) << slot;
     }
 }
 
