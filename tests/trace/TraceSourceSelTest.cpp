@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -414,6 +415,22 @@ TEST_F(TraceSourceSelTest, DropDownsAreWideEnoughForTheLongestName) {
         const QComboBox* list = Sources(slot);
         EXPECT_GE(list->view()->minimumWidth(), QFontMetrics(list->font()).horizontalAdvance(name)) << slot;
     }
+}
+
+TEST_F(TraceSourceSelTest, ANameThatFillsItsWholeFieldEndsWithTheField) {
+    // Every byte of the name is a letter, and the pair behind it reads as
+    // letters too: the list shows the field and nothing after it.
+    SDigitalEntry& entry = (*host.digital)[0].blocks[0].entries[1];
+    std::memset(entry.Name, 'S', sizeof entry.Name);
+    entry.FileNo = 'A';
+    entry.BitPosi = 'A';
+    g_TraceConfigEdit.AnalogCount = 0;
+    g_TraceConfigEdit.DigitalCount = 1;
+    g_TraceConfigEdit.ChannelKind = {2, 0, 0, 0, 0, 0, 0, 0};
+    g_TraceConfigEdit.DigitalBlock[0] = 'A';
+    g_TraceConfigEdit.SourceIndex[0] = 'A';
+    Open();
+    EXPECT_EQ(Sources(0)->currentText(), QString(int(sizeof entry.Name), QLatin1Char('S')));
 }
 
 TEST_F(TraceSourceSelTest, ActivationTakesOverCountsAnotherPageChanged) {
