@@ -26,3 +26,9 @@ public:
 protected:
     ~CTraceSettingsHost() = default;
 };
+
+// Whether the sheet's OK may take the pages' edits: never while a capture
+// runs, and only while the view allows settings.
+inline bool TraceSettingsMayApply(const CTraceSettingsHost& host) {
+    return !host.IsCaptureRunning() && host.IsSettingsAllowed();
+}

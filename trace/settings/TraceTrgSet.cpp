@@ -142,7 +142,7 @@ void CTraceTrgSet::OnInitPage() {
     m_initialised = false;
     Refresh();
     m_initialised = true;
-    EnableSheetOk(!m_host.IsCaptureRunning() && m_host.IsSettingsAllowed());
+    EnableSheetOk(TraceSettingsMayApply(m_host));
 }
 
 void CTraceTrgSet::OnSetActive() {
