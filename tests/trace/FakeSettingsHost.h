@@ -3,6 +3,7 @@
 // settings-allowed flag.
 #pragma once
 
+#include "TraceGlobals.h"
 #include "TraceSettingsHost.h"
 
 #include <array>
