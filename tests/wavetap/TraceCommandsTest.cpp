@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSettings>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -198,6 +201,48 @@ TEST_F(TraceCommands, StopsReachTheirStations) {
     // A kind that is neither real-time nor triggered stops nothing.
     EXPECT_EQ(TrgTraceCtrl(net, 1, 0, 2, &reply), 0);
     EXPECT_EQ(TraceCommandsSent(), Sent{});
+}
+
+// The trigger level goes to the drive high byte first and the post-trigger
+// count low byte first, as the drive reads them; TRIG1.INI holds the values
+// themselves.
+TEST_F(TraceCommands, TriggerLevelReachesTheDriveHighByteFirst) {
+    struct Case {
+        std::int16_t level;
+        std::uint16_t postTrigger;
+        std::vector<int> levelBytes, postTriggerBytes;
+        const char* levelKey;
+    };
+    const Case cases[] = {
+        {-100, 300, {0xFF, 0x9C}, {0x2C, 0x01}, "65436"},
+        {700, 2, {0x02, 0xBC}, {0x02, 0x00}, "700"},
+    };
+    for (const Case& c : cases) {
+        STraceParam sent = DefaultTraceParam();
+        SetField(sent, trace_field::atrglv, static_cast<std::uint16_t>(c.level));
+        SetField(sent, trace_field::psttrg, c.postTrigger);
+        EXPECT_EQ(AnalogTriggerLevel(sent), c.level);
+        ASSERT_EQ(WriteLtrsTriggInf(0, folder.c_str(), &sent, nullptr), 1);
+        ASSERT_EQ(WriteTraceParameter(net, 1, 0, folder.c_str(), &sent), 1);
+
+        const std::vector<sim::LoggedCommand> log = simulator->CommandLogOf(1);
+        ASSERT_FALSE(log.empty());
+        ASSERT_EQ(log.back().code, kParams);
+        const sim::Bytes& record = log.back().args;
+        ASSERT_EQ(record.size(), sizeof sent.bytes);
+        EXPECT_EQ((std::vector<int>{record[25], record[26]}), c.levelBytes) << c.level;
+        EXPECT_EQ((std::vector<int>{record[23], record[24]}), c.postTriggerBytes) << c.level;
+
+        QSettings file(QString::fromStdString(folder + "TRIG1.INI"), QSettings::IniFormat);
+        EXPECT_EQ(file.value("para2/atrglv").toString().toStdString(), c.levelKey);
+        EXPECT_EQ(file.value("para2/psttrg").toInt(), c.postTrigger);
+        // Read back, the record is the one sent.
+        STraceParam back{};
+        ASSERT_EQ(CreTrsMem(folder.c_str(), &back), 1);
+        EXPECT_EQ(AnalogTriggerLevel(back), c.level);
+        EXPECT_EQ(std::vector<int>(back.bytes + 23, back.bytes + 27),
+                  std::vector<int>(record.begin() + 23, record.end()));
+    }
 }
 
 // Setting up or starting a capture needs one drive: station 0, 256 (every
