@@ -14,6 +14,7 @@
 // of calls paints once. GUI thread only. docs/plot-widget.md has the rules.
 #pragma once
 
+#include "PlotColumns.h"
 #include "PlotGeometry.h"
 #include "PlotProperties.h"
 #include "PlotSummary.h"
@@ -224,7 +225,7 @@ private:
     void PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis) const;
     void PaintScaleTexts(QPainter& painter, const QRect& area) const;
     void PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
-                    const TraceBinding& binding, int count) const;
+                    const TraceBinding& binding, int count);
     void PaintMarks(QPainter& painter, const QRect& area, const plot::AxisMap& axis, int count) const;
 
     plot::PlotProperties m_p;
@@ -235,4 +236,8 @@ private:
     bool m_cleared = false;
     // One per trace number, rebuilt when its buffers change.
     std::array<plot::CUiePlotSummary, plot::kTraces> m_summaries;
+    // Scratch of PaintTrace, kept so that a frame allocates nothing.
+    std::vector<plot::ColumnSpan> m_columnSpans;
+    std::vector<QLine> m_columnLines;
+    std::vector<QPoint> m_columnPoints;
 };

@@ -124,7 +124,7 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
 }
 
 void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
-                              const TraceBinding& binding, int count) const {
+                              const TraceBinding& binding, int count) {
     if (!binding.source.Bound() || count <= 0)
         return;
     const int t = binding.trace - 1;
@@ -149,9 +149,7 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
         slope = 0;
         intercept = area.top() + (band.top + band.bottom) / 2;
     }
-    const auto yOf = [&](std::int32_t raw) {
-        return std::floor(std::clamp(slope * raw + intercept, -1.0e6, 1.0e6) + 0.5);
-    };
+    const plot::RowMap rows{slope, intercept};
     const plot::SampleSource& source = binding.source;
     painter.setPen(StylePen(m_p.traces[t]));
 
@@ -171,7 +169,7 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
                 flush();
                 continue;
             }
-            const QPointF point(std::round(axis.PositionOf(i)), yOf(source.Value(i)));
+            const QPointF point(std::round(axis.PositionOf(i)), rows.Row(source.Value(i)));
             if (binding.digital && !run.isEmpty())
                 run.append(QPointF(point.x(), run.back().y()));
             run.append(point);
@@ -180,43 +178,43 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
         return;
     }
 
-    // One column per pixel: the valid samples' extent as a vertical line,
-    // joined to the previous column where the two samples between them are
-    // both valid.
-    const plot::CUiePlotSummary& summary = m_summaries[t];
-    QList<QLineF> lines;
-    QList<QPointF> points;
-    lines.reserve(2 * area.width());
-    int previousLast = -2;
-    double previousY = 0;
-    bool previousValid = false;
-    int nextStart = static_cast<int>(std::ceil(axis.IndexAt(area.left())));
-    for (int column = area.left(); column <= area.right(); ++column) {
-        const int start = nextStart;
-        nextStart = static_cast<int>(std::ceil(axis.IndexAt(column + 1)));
-        const int i0 = std::max(first, start);
-        const int i1 = std::min(last, nextStart - 1);
-        if (i0 > i1 || i0 >= summary.Count())
-            continue;
-        const plot::RangeSummary range = summary.Range(i0, std::min(i1, summary.Count() - 1));
-        const bool firstValid = !source.Gap(i0);
-        if (firstValid && previousValid && previousLast == i0 - 1)
-            lines.append(QLineF(column - 1, previousY, column, yOf(source.Value(i0))));
-        if (range.hasValid) {
-            const double high = yOf(range.max);
-            const double low = yOf(range.min);
-            if (high == low)
-                points.append(QPointF(column, high));
-            else
-                lines.append(QLineF(column, high, column, low));
+    // One column per pixel: a vertical run over the rows its samples and its
+    // joins cover. A solid pen fills the runs as rectangles of its width,
+    // which costs far less than a line each; other pens keep their pattern
+    // through lines, and a single row through a point.
+    plot::ColumnSpans(m_summaries[t], axis, first, last, rows, area.left(), area.right(), m_columnSpans);
+    const QPen pen = painter.pen();
+    const int width = std::max(m_p.traces[t].thickness, 1);
+    if (pen.style() == Qt::SolidLine) {
+        const QColor color = pen.color();
+        const int before = (width - 1) / 2;
+        // Neighbours with the same run (a flat stretch, a lane between its
+        // edges) share one rectangle.
+        const int columns = static_cast<int>(m_columnSpans.size());
+        for (int k = 0, next = 0; k < columns; k = next) {
+            const plot::ColumnSpan& span = m_columnSpans[k];
+            for (next = k + 1; next < columns && m_columnSpans[next] == span;)
+                ++next;
+            if (!span.Empty())
+                painter.fillRect(area.left() + k - before, span.top - before, next - k + width - 1,
+                                 span.bottom - span.top + width, color);
         }
-        previousLast = i1;
-        previousValid = !source.Gap(i1);
-        if (previousValid)
-            previousY = yOf(source.Value(i1));
+        return;
     }
-    painter.drawLines(lines);
-    painter.drawPoints(points.constData(), static_cast<int>(points.size()));
+    m_columnLines.clear();
+    m_columnPoints.clear();
+    for (size_t k = 0; k < m_columnSpans.size(); ++k) {
+        const plot::ColumnSpan& span = m_columnSpans[k];
+        const int column = area.left() + static_cast<int>(k);
+        if (span.Empty())
+            continue;
+        if (span.top == span.bottom)
+            m_columnPoints.emplace_back(column, span.top);
+        else
+            m_columnLines.emplace_back(column, span.top, column, span.bottom);
+    }
+    painter.drawLines(m_columnLines.data(), static_cast<int>(m_columnLines.size()));
+    painter.drawPoints(m_columnPoints.data(), static_cast<int>(m_columnPoints.size()));
 }
 
 void CUiePlotCtrl::PaintMarks(QPainter& painter, const QRect& area, const plot::AxisMap& axis,

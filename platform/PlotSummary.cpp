@@ -88,16 +88,18 @@ RangeSummary CUiePlotSummary::Range(int first, int last) const {
             i = to;
             return;
         }
-        const int size = kBlocks[level];
-        for (; i < to; i += size)
-            summary.Add(m_levels[level][i / size]);
+        const int shift = kBlockShifts[level];
+        const RangeSummary* blocks = m_levels[level].data();
+        for (int block = i >> shift, stop = to >> shift; block < stop; ++block)
+            summary.Add(blocks[block]);
+        i = to;
     };
     // Climb: single samples up to a 16-boundary, blocks of 16 up to a
     // 256-boundary, ... as long as a whole block of the next size still fits.
     int level = -1;
     while (level < kTop) {
         const int next = kBlocks[level + 1];
-        const int boundary = (i + next - 1) / next * next;
+        const int boundary = (i + next - 1) & -next;
         if (boundary + next > end)
             break;
         add(level, boundary);
@@ -105,8 +107,7 @@ RangeSummary CUiePlotSummary::Range(int first, int last) const {
     }
     // Descend: whole blocks of each size that fit, then the samples left.
     for (; level >= 0; --level) {
-        const int size = kBlocks[level];
-        add(level, i + (end - i) / size * size);
+        add(level, i + ((end - i) & -kBlocks[level]));
     }
     add(-1, end);
     return summary;

@@ -41,20 +41,23 @@ struct RangeSummary {
     bool hasValid = false;
     bool hasGap = false;
 
+    // Without a branch: a summary of no valid sample holds the limits above,
+    // which leave any minimum and maximum as they are.
     void Add(const RangeSummary& other) {
-        if (other.hasValid) {
-            min = std::min(min, other.min);
-            max = std::max(max, other.max);
-            hasValid = true;
-        }
+        min = std::min(min, other.min);
+        max = std::max(max, other.max);
+        hasValid = hasValid || other.hasValid;
         hasGap = hasGap || other.hasGap;
     }
 };
 
 class CUiePlotSummary {
 public:
-    // Block sizes, each a multiple of the one before.
-    static constexpr std::array<int, 3> kBlocks{16, 256, 4096};
+    // Block sizes, each a multiple of the one before; powers of two, so that
+    // a column's many block lookups shift rather than divide.
+    static constexpr std::array<int, 3> kBlockShifts{4, 8, 12};
+    static constexpr std::array<int, 3> kBlocks{1 << kBlockShifts[0], 1 << kBlockShifts[1],
+                                                1 << kBlockShifts[2]};
 
     // Brings the summary up to `count` samples of `source`: extends it by the
     // new samples, or rebuilds it when the source changed or the count fell

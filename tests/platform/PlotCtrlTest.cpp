@@ -15,22 +15,32 @@ namespace {
 
 using namespace plottest;
 
+struct PenCase {
+    int kind;
+    int thickness;
+};
+
 // A one-sample spike shows in its column, whether a column holds dozens of
-// samples or fewer than one.
+// samples or fewer than one, with a solid pen, a patterned one and a thick one.
 TEST(PlotCtrl, ASingleSampleSpikeShowsInItsColumn) {
-    for (const int size : {20'000, 1'000'000, 150}) {
-        PlotFixture f(size);
-        f.BindAnalog();
-        const int spike = size * 61 / 100 + 1;
-        f.samples[spike] = 900;
-        const QImage image = f.Render();
-        const int column = f.ColumnOf(spike);
-        EXPECT_TRUE(Near(image, column, f.RowOf(900), 1)) << size;
-        // Far from the spike nothing reaches that high.
-        const int elsewhere = f.ColumnOf(size / 5);
-        EXPECT_FALSE(Near(image, elsewhere, f.RowOf(900), 1)) << size;
-        EXPECT_TRUE(Near(image, elsewhere, f.RowOf(0), 1)) << size;
-    }
+    const PenCase pens[] = {{0, 1}, {1, 1}, {0, 3}, {1, 3}};
+    for (const PenCase& pen : pens)
+        for (const int size : {20'000, 1'000'000, 150}) {
+            SCOPED_TRACE(testing::Message() << "kind " << pen.kind << " thickness " << pen.thickness);
+            PlotFixture f(size);
+            f.plot.SetTraceKind(1, pen.kind);
+            f.plot.SetTraceThickness(1, pen.thickness);
+            f.BindAnalog();
+            const int spike = size * 61 / 100 + 1;
+            f.samples[spike] = 900;
+            const QImage image = f.Render();
+            const int column = f.ColumnOf(spike);
+            EXPECT_TRUE(Near(image, column, f.RowOf(900), 1)) << size;
+            // Far from the spike nothing reaches that high.
+            const int elsewhere = f.ColumnOf(size / 5);
+            EXPECT_FALSE(Near(image, elsewhere, f.RowOf(900), 1)) << size;
+            EXPECT_TRUE(Near(image, elsewhere, f.RowOf(0), 1)) << size;
+        }
 }
 
 struct GapCase {
