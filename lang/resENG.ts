@@ -1214,6 +1214,15 @@ About Script Editor</translation></message>
     <message id="14181"><source>The digital channel %d has no sample data and is not shown.</source><translation>The digital channel %d has no sample data and is not shown.</translation></message>
     <message id="14912"><source>Graph</source><translation>Graph</translation></message>
     <message id="14913"><source>Measure</source><translation>Measure</translation></message>
+    <message id="10834"><source>The window shows a trace. New settings apply to the next capture, which replaces this trace.
+
+Allow the settings to be changed?</source><translation>The window shows a trace. New settings apply to the next capture, which replaces this trace.
+
+Allow the settings to be changed?</translation></message>
+    <message id="10845"><source>The drive of a channel is not the one this trace was captured with, or its connection entry is not in use. Choose the station again before starting a capture.</source><translation>The drive of a channel is not the one this trace was captured with, or its connection entry is not in use. Choose the station again before starting a capture.</translation></message>
+    <message id="15459"><source>Showing a trace file</source><translation>Showing a trace file</translation></message>
+    <message id="65050"><source>The picture of the trace was copied to the clipboard.</source><translation>The picture of the trace was copied to the clipboard.</translation></message>
+    <message id="14139"><source>The trace cannot be saved while a capture is running. Stop the capture first.</source><translation>The trace cannot be saved while a capture is running. Stop the capture first.</translation></message>
     <message id="15458"><source>Ready</source><translation>Ready</translation></message>
 
     <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->

@@ -3,6 +3,7 @@
 #include "ColorStatic.h"
 #include "CommandTarget.h"
 #include "ConfigFiles.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
@@ -10,8 +11,10 @@
 #include "PrintCommands.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
+#include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
 #include "TraceGlobals.h"
+#include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
 #include "WaitCursor.h"
@@ -87,6 +90,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     tabs->addTab(m_measure, platform::resString(kMeasureTabText));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
+    CreateStationSelector();
 }
 
 CRtmView::~CRtmView() {
@@ -106,6 +110,11 @@ CUiePlotCtrl& CRtmView::Plot() const {
 
 void CRtmView::OnInitialUpdate() {
     const CUieWaitCursor wait;
+    // The capture sizes first: the update that follows clamps the
+    // post-trigger count by them.
+    m_trgCommand.BufferBytes = ReadBufferBytes();
+    m_trgCommand.TriggerSamples = ReadTriggerSamples();
+    g_SodHeader.TriggeredSamples = m_trgCommand.TriggerSamples;
     CUieView::OnInitialUpdate();
 
     if (QWidget* frame = Frame()) {
@@ -126,6 +135,9 @@ void CRtmView::OnInitialUpdate() {
     m_graph->Refresh();
     if (m_graph->GetChangedFlag())
         ReapplyDisplay();
+    FillStationSelector();
+    // The drives' states only inform the connection pane: nothing waits here.
+    RunDriveCommand([table = m_connections]() mutable { static_cast<void>(table.readStateFromAmp()); });
     m_ui->c13089->setText(platform::resString(kStatusReady));
 
     const int count = wavetap::LoadCount(g_TraceArea);
@@ -150,7 +162,32 @@ void CRtmView::OnInitialUpdate() {
 
 void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     CUieView::OnUpdate(sender, hint, object);
-    if (!m_initialised || wavetap::LoadCount(g_TraceArea) <= 0)
+    const bool samples = wavetap::LoadCount(g_TraceArea) > 0;
+    m_settingsAllowed = true;
+    if (samples && !AllowSettingsForShownTrace())
+        m_settingsAllowed = false;
+    if (g_TraceConfig.CaptureMode == kCaptureTriggered) {
+        m_ui->c13088->setEnabled(true);
+        m_ui->c13092->setEnabled(true);
+        if (samples) {
+            // The shown trace keeps the post-trigger count it was taken with.
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg,
+                              static_cast<std::uint16_t>(g_TraceConfigEdit.PostTrigger));
+        } else {
+            const int last = m_trgCommand.TriggerSamples - 1;
+            const int post = std::clamp<int>(wavetap::PostTriggerSamples(g_TraceParam), 0, std::max(last, 0));
+            g_TraceConfigEdit.PostTrigger = static_cast<std::int16_t>(post);
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg, static_cast<std::uint32_t>(post));
+        }
+    } else if (m_settingsAllowed) {
+        ResolveSlotDrives(samples);
+    } else {
+        m_ui->c13088->setEnabled(false);
+        m_ui->c13092->setEnabled(false);
+    }
+    if (m_initialised && m_station != nullptr)
+        FillStationSelector();
+    if (!m_initialised || !samples)
         return;
     // A loaded or captured trace: draw it as its record describes it.
     m_measure->ResetCursors();

@@ -11,6 +11,7 @@
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
+#include "TraceDrives.h"
 #include "TraceSources.h"
 #include "View.h"
 
@@ -26,6 +27,7 @@ class D10373;
 class CColorStatic;
 class CRtmGraph;
 class CRtmMeasure;
+class CUieConnectionCombo;
 class CUiePlotCtrl;
 class QLabel;
 class QScrollArea;
@@ -87,6 +89,12 @@ public:
     int UpdateMeasureValues(int position, int show) override;
     TraceLineStyle TraceStyle(int trace) const override;
 
+    // Whether the settings sheet may apply new settings: cleared when the
+    // user declines to change the settings of a shown trace.
+    bool SettingsAllowed() const { return m_settingsAllowed; }
+    const STrgCommand& TraceCommand() const { return m_trgCommand; }
+    CUieConnectionCombo* StationSelector() const { return m_station; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -98,6 +106,19 @@ private:
     // buffers unbound again: a plot with no samples that shows its frame.
     void PrimePlot();
     void OnTabChanged(int tab);
+
+    // The station selector and the slots' drives (RtmViewStation.cpp).
+    void CreateStationSelector();
+    // Lists the connection entries in use, showing the entry of slot 1.
+    void FillStationSelector();
+    // The user chose `entry`: every slot of both records takes it.
+    void OnStationChosen(int entry);
+    // Resolves each slot's drive and enables start and settings by the
+    // outcome; with no samples every slot first takes the first usable
+    // entry. Messages 10845 (and 14199) when a slot's drive does not fit.
+    void ResolveSlotDrives(bool samples);
+    // Question 10834 for a shown trace; false when the user declines.
+    static bool AllowSettingsForShownTrace();
 
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
@@ -117,4 +138,11 @@ private:
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
+
+    // Station selector and capture sizes.
+    CConnectedSetData m_connections;
+    CUieConnectionCombo* m_station = nullptr;
+    TraceDriveTypes m_driveTypes{};
+    STrgCommand m_trgCommand{};
+    bool m_settingsAllowed = false;
 };
