@@ -91,6 +91,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
     CreateStationSelector();
+    ConnectModeButtons();
 }
 
 CRtmView::~CRtmView() {
@@ -158,6 +159,7 @@ void CRtmView::OnInitialUpdate() {
     Arrange(height());
     ShowLineSamples();
     (g_TraceConfig.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
+    ShowModePicture();
 }
 
 void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {

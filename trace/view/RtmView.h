@@ -95,6 +95,12 @@ public:
     const STrgCommand& TraceCommand() const { return m_trgCommand; }
     CUieConnectionCombo* StationSelector() const { return m_station; }
 
+    // The mode picture: the still picture of the current capture mode, and
+    // one step of the capture poll, which swaps to the mode's blink picture
+    // and back every tenth call.
+    void ShowModePicture();
+    void StepModePicture();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -117,6 +123,9 @@ private:
     // outcome; with no samples every slot first takes the first usable
     // entry. Messages 10845 (and 14199) when a slot's drive does not fit.
     void ResolveSlotDrives(bool samples);
+    // The mode radios (RtmViewModePicture.cpp).
+    void ConnectModeButtons();
+    void SetCaptureMode(std::int32_t mode);
     // Question 10834 for a shown trace; false when the user declines.
     static bool AllowSettingsForShownTrace();
 
@@ -145,4 +154,8 @@ private:
     TraceDriveTypes m_driveTypes{};
     STrgCommand m_trgCommand{};
     bool m_settingsAllowed = false;
+
+    // Mode picture.
+    int m_modePolls = 0;
+    bool m_modeBlinkShown = false;
 };
