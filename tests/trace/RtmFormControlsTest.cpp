@@ -1,5 +1,7 @@
 // The trace window's own controls as a person uses them: the mode buttons
-// and the mode picture.
+// and the mode picture, and drags on the plot.
+#include "Document.h"
+#include "PlotCtrl.h"
 #include "RtmWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,49 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollBar>
+
+#include <vector>
 
 namespace {
 
-using RtmFormControlsTest = RtmWindowTest;
+class RtmFormControlsTest : public RtmWindowTest {
+protected:
+    void TearDown() override {
+        // The buffers are the test's: the window must not hand them to the library.
+        g_TraceArea = STraceArea{};
+        g_DigitalAreaLow = SDigitalArea{};
+        g_DigitalAreaHigh = SDigitalArea{};
+        RtmWindowTest::TearDown();
+    }
+    // A shown trace of `count` samples on every configured channel, as a load
+    // leaves one.
+    void ShowTrace(CRtmView& view, int count) {
+        analog.assign(static_cast<std::size_t>(count), 0);
+        bits.assign(static_cast<std::size_t>(count), 0);
+        g_TraceArea.Data[0] = analog.data();
+        g_TraceArea.Data[1] = analog.data();
+        g_TraceArea.Count = count;
+        g_DigitalAreaLow.Bits[0] = bits.data();
+        g_DigitalAreaHigh.Bits[0] = bits.data();
+        g_DigitalAreaLow.Count = count;
+        testsupport::MessageBoxRecorder boxes; // the question about changing settings
+        view.GetDocument()->UpdateAllViews(nullptr);
+    }
+    // A move of the pointer over the plot with the left button down.
+    static void Drag(CUiePlotCtrl& plot, int x) {
+        const QPoint at(x, plot.height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&plot, &move);
+    }
+    static int XOf(const CUiePlotCtrl& plot, int sample) {
+        return static_cast<int>(std::lround(plot.TimeAxisMap().PositionOf(sample)));
+    }
+
+    std::vector<std::int32_t> analog;
+    std::vector<std::uint8_t> bits;
+};
 
 QImage Picture(CRtmView& view) {
     auto* label = view.Form()->findChild<QLabel*>(QStringLiteral("c11844"));
@@ -63,6 +104,61 @@ TEST_F(RtmFormControlsTest, ThePollSwapsToTheBlinkPictureEveryTenthStepAndShowin
         view->ShowModePicture();
         EXPECT_EQ(Picture(*view), Bitmap(c.still));
     }
+}
+
+TEST_F(RtmFormControlsTest, ADragOnThePlotMovesTheTimeCursorAndOneStartedElsewhereMovesNothing) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    ShowTrace(*view, 1000);
+    CUiePlotCtrl& plot = view->Plot();
+    auto* cursorBar = view->Form()->findChild<QScrollBar*>(QStringLiteral("c11815"));
+    ASSERT_NE(cursorBar, nullptr);
+    const int period = plot.GetSamplingPeriod();
+    ASSERT_GT(plot.TimeAxisMap().length, 60);
+
+    // No press on the plot: the held button came from elsewhere.
+    Drag(plot, XOf(plot, 30));
+    EXPECT_EQ(plot.GetTimeCursorA(), 0);
+    EXPECT_EQ(cursorBar->value(), 0);
+
+    const int y = plot.height() / 2;
+    QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(XOf(plot, 20), y));
+    Drag(plot, XOf(plot, 30));
+    EXPECT_EQ(plot.GetTimeCursorA(), 30 * period);
+    EXPECT_EQ(cursorBar->value(), 30);
+    Drag(plot, XOf(plot, 40));
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(XOf(plot, 40), y));
+    EXPECT_EQ(plot.GetTimeCursorA(), 40 * period);
+    EXPECT_EQ(cursorBar->value(), 40);
+
+    // After the release the button is no longer held on the plot.
+    Drag(plot, XOf(plot, 50));
+    EXPECT_EQ(cursorBar->value(), 40);
+}
+
+TEST_F(RtmFormControlsTest, DraggingAgainstTheRightEdgeMovesTheWindowOn) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    ShowTrace(*view, 1000);
+    CUiePlotCtrl& plot = view->Plot();
+    auto* timeBar = view->Form()->findChild<QScrollBar*>(QStringLiteral("c11446"));
+    ASSERT_NE(timeBar, nullptr);
+    const int length = plot.TimeAxisMap().length;
+    const int y = plot.height() / 2;
+    QTest::mousePress(&plot, Qt::LeftButton, {}, QPoint(XOf(plot, 10), y));
+    // Each push against the edge takes the window two samples on and the
+    // cursor past the sample under the pointer.
+    int cursor = 0;
+    for (const int start : {2, 4}) {
+        Drag(plot, plot.width() - 1);
+        EXPECT_EQ(plot.TimeAxisMap().start, start);
+        EXPECT_EQ(timeBar->value(), start);
+        const int moved = plot.GetTimeCursorA() / plot.GetSamplingPeriod();
+        EXPECT_GE(moved, start - 2 + length) << "the cursor passes the window it was in";
+        EXPECT_GT(moved, cursor);
+        cursor = moved;
+    }
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(plot.width() - 1, y));
 }
 
 } // namespace

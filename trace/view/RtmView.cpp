@@ -92,6 +92,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
     CreateStationSelector();
     ConnectModeButtons();
+    ConnectPlotMouse();
 }
 
 CRtmView::~CRtmView() {

@@ -15,6 +15,8 @@
 #include "TraceSources.h"
 #include "View.h"
 
+#include <QPoint>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -126,6 +128,16 @@ private:
     // The mode radios (RtmViewModePicture.cpp).
     void ConnectModeButtons();
     void SetCaptureMode(std::int32_t mode);
+    // The mouse on the plot (RtmViewMouse.cpp).
+    void ConnectPlotMouse();
+    void OnPlotMouseMove(int x, int y);
+    void OnPlotMouseUp(int x, int y);
+    // The cursor of the measurement page's selection to sample `index` or
+    // level `level`, with its bar and read-out.
+    void PlaceTimeCursor(int index);
+    void PlaceLevelCursor(int level);
+    // The window `delta` samples on, with the time bar.
+    void MoveWindowBy(int delta);
     // Question 10834 for a shown trace; false when the user declines.
     static bool AllowSettingsForShownTrace();
 
@@ -158,4 +170,10 @@ private:
     // Mode picture.
     int m_modePolls = 0;
     bool m_modeBlinkShown = false;
+
+    // Mouse on the plot.
+    bool m_mouseHeld = false;
+    int m_lastMoveX = -1;      // x of the last drag step
+    int m_pointPreviousX = 0;  // x of the last point-to-index
+    QPoint m_lastReleasePoint; // where the last release on the plot was
 };
