@@ -1,13 +1,17 @@
 // The trace window's own controls as a person uses them: the mode buttons
-// and the mode picture, and drags on the plot.
+// and the mode picture, drags on the plot, and the copy and save buttons.
 #include "Document.h"
+#include "FileDialog.h"
 #include "PlotCtrl.h"
 #include "RtmWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -159,6 +163,56 @@ TEST_F(RtmFormControlsTest, DraggingAgainstTheRightEdgeMovesTheWindowOn) {
         cursor = moved;
     }
     QTest::mouseRelease(&plot, Qt::LeftButton, {}, QPoint(plot.width() - 1, y));
+}
+
+TEST_F(RtmFormControlsTest, CopyPutsThePlotsPictureOnTheClipboard) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    CUiePlotCtrl& plot = view->Plot();
+    plot.SetBackColor(0x00FF00); // a blue background (COLORREF order), not white
+    QGuiApplication::clipboard()->clear();
+    testsupport::MessageBoxRecorder boxes;
+    QTest::mouseClick(Control<QPushButton>(view->Form(), "c2344"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(65050u));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), plot.size());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              plot.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the copy is the picture the plot shows";
+}
+
+TEST_F(RtmFormControlsTest, SaveIsRefusedWhileACaptureRuns) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    ShowTrace(*view, 100);
+    g_nTraceState = kTraceRunning;
+    testsupport::MessageBoxRecorder boxes;
+    QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
+    QCoreApplication::processEvents(); // a posted Save As would run now
+    g_nTraceState = kTraceIdle;
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14139u));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no file dialog";
+}
+
+TEST_F(RtmFormControlsTest, SaveOutsideACaptureAsksForTheTraceFilesName) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    ShowTrace(*view, 100);
+    int asked = 0;
+    const platform::FileDialogAnswerer previous =
+        platform::setFileDialogAnswerer([&asked](const platform::FileDialogRequest&) {
+            ++asked;
+            return QString(); // cancelled
+        });
+    testsupport::MessageBoxRecorder boxes;
+    QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked > 0; }, testsupport::kHungTestMs));
+    platform::setFileDialogAnswerer(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 } // namespace

@@ -93,6 +93,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     CreateStationSelector();
     ConnectModeButtons();
     ConnectPlotMouse();
+    ConnectFileButtons();
 }
 
 CRtmView::~CRtmView() {

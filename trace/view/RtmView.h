@@ -138,6 +138,12 @@ private:
     void PlaceLevelCursor(int level);
     // The window `delta` samples on, with the time bar.
     void MoveWindowBy(int delta);
+    // The copy and save buttons (RtmViewFileCommands.cpp).
+    void ConnectFileButtons();
+    // The plot's picture on white, at its size, as an image on the clipboard.
+    void CopyPlotPicture();
+    // Refused while capturing (14139); otherwise the document's Save As.
+    void OnSaveButton();
     // Question 10834 for a shown trace; false when the user declines.
     static bool AllowSettingsForShownTrace();
 
