@@ -508,7 +508,7 @@ Exit</translation></message>
     <message id="D10424.static5"><source>&amp;Time span:</source><translation>&amp;Time span:</translation></message>
     <message id="D10424.3046"><source>Offset</source><translation>Offset</translation></message>
     <message id="D10424.2846"><source>Position</source><translation>Position</translation></message>
-    <message id="D10424.11854"><source>&amp;Arrange</source><translation>&amp;Arrange</translation></message>
+    <message id="D10424.11854"><source>Arrang&amp;e</source><translation>Arrang&amp;e</translation></message>
     <message id="D10424.2702"><source>Line &amp;style...</source><translation>Line &amp;style...</translation></message>
     <message id="D10424.2741"><source>&amp;Background...</source><translation>&amp;Background...</translation></message>
     <message id="15463"><source>ON</source><translation>ON</translation></message>
@@ -520,7 +520,7 @@ Exit</translation></message>
     <message id="D10390.2792"><source>&amp;Both time cursors</source><translation>&amp;Both time cursors</translation></message>
     <message id="D10390.2793"><source>&amp;Level cursor 1</source><translation>&amp;Level cursor 1</translation></message>
     <message id="D10390.2794"><source>L&amp;evel cursor 2</source><translation>L&amp;evel cursor 2</translation></message>
-    <message id="D10390.2795"><source>Both le&amp;vel cursors</source><translation>Both le&amp;vel cursors</translation></message>
+    <message id="D10390.2795"><source>Both level c&amp;ursors</source><translation>Both level c&amp;ursors</translation></message>
     <message id="D10390.static2"><source>Go to</source><translation>Go to</translation></message>
     <message id="D10390.2796"><source>Go to cursor 1</source><translation>Go to cursor 1</translation></message>
     <message id="D10390.2797"><source>Go to cursor 2</source><translation>Go to cursor 2</translation></message>
@@ -534,12 +534,12 @@ Exit</translation></message>
     <message id="D10373.11814"><source>0</source><translation>0</translation></message>
     <message id="D10373.2648"><source>0 ms - 0 ms</source><translation>0 ms - 0 ms</translation></message>
     <message id="D10373.13088"><source>Sta&amp;rt</source><translation>Sta&amp;rt</translation></message>
-    <message id="D10373.13092"><source>S&amp;ettings...</source><translation>S&amp;ettings...</translation></message>
-    <message id="D10373.2631"><source>Rea&amp;l-time</source><translation>Rea&amp;l-time</translation></message>
+    <message id="D10373.13092"><source>Setti&amp;ngs...</source><translation>Setti&amp;ngs...</translation></message>
+    <message id="D10373.2631"><source>Real-ti&amp;me</source><translation>Real-ti&amp;me</translation></message>
     <message id="D10373.2632"><source>Tri&amp;ggered</source><translation>Tri&amp;ggered</translation></message>
-    <message id="D10373.3042"><source>Statio&amp;n:</source><translation>Statio&amp;n:</translation></message>
+    <message id="D10373.3042"><source>Stati&amp;on:</source><translation>Stati&amp;on:</translation></message>
     <message id="D10373.11908"><source>S&amp;ave...</source><translation>S&amp;ave...</translation></message>
-    <message id="D10373.2344"><source>Co&amp;py</source><translation>Co&amp;py</translation></message>
+    <message id="D10373.2344"><source>Cop&amp;y</source><translation>Cop&amp;y</translation></message>
     <message id="D10373.2810"><source>F&amp;it</source><translation>F&amp;it</translation></message>
     <message id="D413"><source>CSV File</source><translation>CSV File</translation></message>
     <message id="D413.1"><source>OK</source><translation>OK</translation></message>

@@ -1,19 +1,24 @@
 // The trace window's own controls as a person uses them: the mode buttons
-// and the mode picture, drags on the plot, and the copy and save buttons.
+// and the mode picture, drags on the plot, the copy and save buttons, and the
+// keyboard: Alt letters and the way from the tab control into its page.
 #include "Document.h"
 #include "FileDialog.h"
 #include "PlotCtrl.h"
 #include "RtmWindowFixture.h"
+#include "Wavetap.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <vector>
 
@@ -22,6 +27,7 @@ namespace {
 class RtmFormControlsTest : public RtmWindowTest {
 protected:
     void TearDown() override {
+        setWaveInfForPrintFileName(1, "");
         // The buffers are the test's: the window must not hand them to the library.
         g_TraceArea = STraceArea{};
         g_DigitalAreaLow = SDigitalArea{};
@@ -213,6 +219,81 @@ TEST_F(RtmFormControlsTest, SaveOutsideACaptureAsksForTheTraceFilesName) {
     platform::setFileDialogAnswerer(previous);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The letter after '&' in a caption, lower case; none without one.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = text.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(QLatin1Char('&'), i + 2)) {
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+    }
+    return {};
+}
+
+TEST_F(RtmFormControlsTest, EveryButtonHasAnAltLetterOfItsOwnBesideTheMenuAndThePagesButtons) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"c13088", "c13092", "c11908", "c2344", "c2810", "c2631", "c2632"}) {
+        auto* button = Control<QAbstractButton>(view->Form(), name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(Mnemonic(button->text()).isNull()) << name;
+    }
+    auto* tabs = Control<QTabWidget>(view->Form(), "c13087");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        tabs->setCurrentIndex(tab);
+        QMap<QChar, QString> owners;
+        auto claim = [&owners](const QString& text) {
+            const QChar letter = Mnemonic(text);
+            if (letter.isNull())
+                return;
+            EXPECT_FALSE(owners.contains(letter))
+                << "'" << QString(letter).toStdString() << "' of " << text.toStdString() << " and of "
+                << owners.value(letter).toStdString();
+            owners.insert(letter, text);
+        };
+        for (QAction* menu : frame->menuBar()->actions())
+            if (menu->isVisible())
+                claim(menu->text());
+        for (QWidget* widget : view->Form()->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(view->Form()))
+                continue;
+            // The form's own labels name their controls; the pages' labels
+            // may share a letter with the form, their buttons may not.
+            const bool own = widget->parentWidget() == view->Form();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                claim(button->text());
+            else if (auto* label = qobject_cast<QLabel*>(widget); own && label && label->buddy())
+                claim(label->text());
+        }
+    }
+}
+
+TEST_F(RtmFormControlsTest, TheDownKeyOnTheTabsGoesIntoThePageShown) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(testsupport::BringToFront(*view->window()));
+    auto* tabs = Control<QTabWidget>(view->Form(), "c13087");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        tabs->setCurrentIndex(tab);
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([tabs] { return tabs->tabBar()->hasFocus(); }, testsupport::kHungTestMs));
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Down);
+        EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(tabs->currentIndex(), tab);
+    }
+}
+
+TEST_F(RtmFormControlsTest, AShownTraceFileSaysSoInTheStatus) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    auto* status = Control<QLabel>(view->Form(), "c13089");
+    ASSERT_EQ(status->text(), platform::resString(15458u));
+    ASSERT_EQ(setWaveInfForPrintFileName(1, "Run 3.SOD"), 1);
+    ShowTrace(*view, 10);
+    EXPECT_EQ(status->text(), platform::resString(15459u));
 }
 
 } // namespace

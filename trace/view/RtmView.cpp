@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -34,6 +36,9 @@ constexpr unsigned kMsgNoProgramFolder = 14144;
 constexpr unsigned kGraphTabText = 14912;
 constexpr unsigned kMeasureTabText = 14913;
 constexpr unsigned kStatusReady = 15458;
+constexpr unsigned kStatusTraceFile = 15459;
+// The print information's real-time block, which names a loaded trace file.
+constexpr std::int16_t kPrintRealTime = 1;
 // The byte of the trace parameter record whose bit 7 a new view clears.
 constexpr int kParamModeByte = 1;
 constexpr std::uint8_t kParamModeBit = 0x80;
@@ -94,6 +99,7 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     ConnectModeButtons();
     ConnectPlotMouse();
     ConnectFileButtons();
+    ConnectTabKeys();
 }
 
 CRtmView::~CRtmView() {
@@ -290,6 +296,13 @@ void CRtmView::RefreshChannelLabels() {
             m_measure->ShowChannelLabel(slot, &name, unit);
         auto& field = g_TraceConfig.ChannelName[static_cast<std::size_t>(slot)];
         CopyTextField(field.data(), field.size(), name.toStdString());
+    }
+    // A trace file is shown: the status says so.
+    SWaveInfForPrint print{};
+    if (getWaveInfForPrint(kPrintRealTime, &print) == 1) {
+        const std::string_view file(print.FileName, strnlen(print.FileName, sizeof print.FileName));
+        if (file.find(".SOD") != std::string_view::npos || file.find(".sod") != std::string_view::npos)
+            m_ui->c13089->setText(platform::resString(kStatusTraceFile));
     }
 }
 

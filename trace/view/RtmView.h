@@ -144,6 +144,8 @@ private:
     void CopyPlotPicture();
     // Refused while capturing (14139); otherwise the document's Save As.
     void OnSaveButton();
+    // The Down key from the tab control into its page (RtmViewKeyboard.cpp).
+    void ConnectTabKeys();
     // Question 10834 for a shown trace; false when the user declines.
     static bool AllowSettingsForShownTrace();
 
