@@ -94,8 +94,6 @@ public:
     // Whether the settings sheet may apply new settings: cleared when the
     // user declines to change the settings of a shown trace.
     bool SettingsAllowed() const { return m_settingsAllowed; }
-    const STrgCommand& TraceCommand() const { return m_trgCommand; }
-    CUieConnectionCombo* StationSelector() const { return m_station; }
 
     // The mode picture: the still picture of the current capture mode, and
     // one step of the capture poll, which swaps to the mode's blink picture
@@ -123,7 +121,8 @@ private:
     void OnStationChosen(int entry);
     // Resolves each slot's drive and enables start and settings by the
     // outcome; with no samples every slot first takes the first usable
-    // entry. Messages 10845 (and 14199) when a slot's drive does not fit.
+    // entry. Message 10845 when a slot's entry is not in use or its drive
+    // differs from the shown trace's.
     void ResolveSlotDrives(bool samples);
     // The mode radios (RtmViewModePicture.cpp).
     void ConnectModeButtons();
@@ -168,7 +167,8 @@ private:
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
 
-    // Station selector and capture sizes.
+    // Station selector, the slots' drives, and the capture sizes of the
+    // trace command block (BufferBytes, TriggerSamples).
     CConnectedSetData m_connections;
     CUieConnectionCombo* m_station = nullptr;
     TraceDriveTypes m_driveTypes{};
