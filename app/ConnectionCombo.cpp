@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 
+#include <utility>
+
 namespace {
 constexpr unsigned kStationBusyId = 10807;
 constexpr unsigned kListNotWrittenId = 10804;
@@ -33,6 +35,10 @@ int CUieConnectionCombo::SelectedStation() const {
     return record.station > 0 ? record.station : 0;
 }
 
+void CUieConnectionCombo::FollowEntry(std::function<int()> entry) {
+    m_followed = std::move(entry);
+}
+
 void CUieConnectionCombo::Fill() {
     const QSignalBlocker block(m_combo);
     m_combo->clear();
@@ -40,7 +46,8 @@ void CUieConnectionCombo::Fill() {
     // the entries last read. No box: this runs on every visit of the box, and
     // a message would take the focus away and bring it back into this again.
     m_listRead = m_table.readData(ListPath(m_table).c_str()) == 0;
-    int current = m_table.getConnectionNo();
+    const bool following = static_cast<bool>(m_followed);
+    int current = following ? m_followed() : m_table.getConnectionNo();
     m_selectedIndex = -1;
     for (int entry = 1; entry <= kEntries; ++entry) {
         stConnectedSet record{};
@@ -48,18 +55,24 @@ void CUieConnectionCombo::Fill() {
             record.station != -1)
             m_combo->addItem(ConnectionEntryText(m_table, entry, record));
     }
-    if (current == 0 && m_rule == ZeroCurrent::TakeLast && m_combo->count() > 0)
+    if (!following && current == 0 && m_rule == ZeroCurrent::TakeLast && m_combo->count() > 0)
         current = EntryOfConnectionText(m_combo->itemText(m_combo->count() - 1));
     for (int i = 0; i < m_combo->count(); ++i) {
         if (EntryOfConnectionText(m_combo->itemText(i)) == current) {
             m_combo->setCurrentIndex(i);
             m_selectedIndex = i;
             m_currentEntry = current;
-            m_table.setConnectionNo(current);
+            if (!following)
+                m_table.setConnectionNo(current);
             break;
         }
     }
-    if (m_selectedIndex < 0) {
+    if (m_selectedIndex < 0 && following) {
+        // The followed entry is gone: nothing is shown, and the window's
+        // own entry stays as it is until the user chooses one.
+        m_combo->setCurrentIndex(-1);
+        m_currentEntry = 0;
+    } else if (m_selectedIndex < 0) {
         // The entry shown before is gone from the list: no drive is shown,
         // and nothing goes to it any more.
         m_combo->setCurrentIndex(-1);
@@ -82,6 +95,8 @@ void CUieConnectionCombo::SetEntry(int entry) {
 void CUieConnectionCombo::OnFocus() {
     const CUieWaitCursor wait;
     Fill();
+    if (m_followed)
+        return;
     // With no entry shown there is nothing to make current. Only a list just
     // read is stored again: the window's old copy never replaces a file it
     // could not read.
@@ -113,7 +128,8 @@ void CUieConnectionCombo::OnActivated(int index) {
         }
         // Another window is talking to the station being left; the window's
         // own poll does not count.
-        busy = m_table.IsProcessing(m_table.getConnectionKNo(), m_ownPoll) != 0;
+        const int left = m_followed ? SelectedStation() : m_table.getConnectionKNo();
+        busy = m_table.IsProcessing(left, m_ownPoll) != 0;
         if (!busy) {
             const int previousEntry = m_table.getConnectionNo();
             m_table.setConnectionNo(entry);

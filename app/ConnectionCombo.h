@@ -4,9 +4,14 @@
 // unless the station being left is busy with another window's exchange
 // (message 10807: the choice is undone). Each visit of the box refills it and
 // stores the entry it shows as current.
+// A window that keeps its drive's entry itself (FollowEntry) shows that entry
+// instead; a visit then only refills the box, and only a choice the user
+// makes changes the current entry.
 #pragma once
 
 #include <QObject>
+
+#include <functional>
 
 class CConnectedSetData;
 class QComboBox;
@@ -29,9 +34,16 @@ public:
 
     QComboBox* Combo() const { return m_combo; }
     void SetOwnPoll(const void* ownPoll) { m_ownPoll = ownPoll; }
+    // The box shows the entry `entry` names (0 for none) rather than the
+    // table's current one, and selects none when that entry is not listed.
+    // Filling and visiting then change neither the table's current entry nor
+    // the list file, and EntryChanged comes only from a choice in the box; the
+    // busy test is made for the station of the entry shown.
+    void FollowEntry(std::function<int()> entry);
 
     // Re-reads the list file and lists its entries in use; selects the
-    // table's current entry, by the zero-current rule when there is none.
+    // table's current entry, by the zero-current rule when there is none
+    // (or the followed entry).
     // A list that cannot be read leaves the table as it was.
     void Fill();
     // Whether the last Fill read the list file.
@@ -42,7 +54,7 @@ public:
 
 signals:
     // After an accepted change of the entry in effect (by a choice in the
-    // box or by a visit's refill).
+    // box or, unless an entry is followed, by a visit's refill).
     void EntryChanged(int entry);
 
 protected:
@@ -58,6 +70,7 @@ private:
     CConnectedSetData& m_table;
     ZeroCurrent m_rule;
     const void* m_ownPoll;
+    std::function<int()> m_followed;
     int m_currentEntry = 0;
     int m_selectedIndex = -1;
     bool m_listRead = false;

@@ -593,7 +593,7 @@ Exit</translation></message>
     <message id="D10424.static5"><source>&amp;Time span:</source><translation>&amp;Time span:</translation></message>
     <message id="D10424.3046"><source>Offset</source><translation>Offset</translation></message>
     <message id="D10424.2846"><source>Position</source><translation>Position</translation></message>
-    <message id="D10424.11854"><source>&amp;Arrange</source><translation>&amp;Arrange</translation></message>
+    <message id="D10424.11854"><source>Arrang&amp;e</source><translation>Arrang&amp;e</translation></message>
     <message id="D10424.2702"><source>Line &amp;style...</source><translation>Line &amp;style...</translation></message>
     <message id="D10424.2741"><source>&amp;Background...</source><translation>&amp;Background...</translation></message>
     <message id="14211"><source>Enter a value from %s to %s.</source><translation>Enter a value from %s to %s.</translation></message>
@@ -628,7 +628,7 @@ Exit</translation></message>
     <message id="D10390.2792"><source>&amp;Both time cursors</source><translation>&amp;Both time cursors</translation></message>
     <message id="D10390.2793"><source>&amp;Level cursor 1</source><translation>&amp;Level cursor 1</translation></message>
     <message id="D10390.2794"><source>L&amp;evel cursor 2</source><translation>L&amp;evel cursor 2</translation></message>
-    <message id="D10390.2795"><source>Both le&amp;vel cursors</source><translation>Both le&amp;vel cursors</translation></message>
+    <message id="D10390.2795"><source>Both level c&amp;ursors</source><translation>Both level c&amp;ursors</translation></message>
     <message id="D10390.static2"><source>Go to</source><translation>Go to</translation></message>
     <message id="D10390.2796"><source>Go to cursor 1</source><translation>Go to cursor 1</translation></message>
     <message id="D10390.2797"><source>Go to cursor 2</source><translation>Go to cursor 2</translation></message>
@@ -642,12 +642,12 @@ Exit</translation></message>
     <message id="D10373.11814"><source>0</source><translation>0</translation></message>
     <message id="D10373.2648"><source>0 ms - 0 ms</source><translation>0 ms - 0 ms</translation></message>
     <message id="D10373.13088"><source>Sta&amp;rt</source><translation>Sta&amp;rt</translation></message>
-    <message id="D10373.13092"><source>S&amp;ettings...</source><translation>S&amp;ettings...</translation></message>
-    <message id="D10373.2631"><source>Rea&amp;l-time</source><translation>Rea&amp;l-time</translation></message>
+    <message id="D10373.13092"><source>Setti&amp;ngs...</source><translation>Setti&amp;ngs...</translation></message>
+    <message id="D10373.2631"><source>Real-ti&amp;me</source><translation>Real-ti&amp;me</translation></message>
     <message id="D10373.2632"><source>Tri&amp;ggered</source><translation>Tri&amp;ggered</translation></message>
-    <message id="D10373.3042"><source>Statio&amp;n:</source><translation>Statio&amp;n:</translation></message>
+    <message id="D10373.3042"><source>Stati&amp;on:</source><translation>Stati&amp;on:</translation></message>
     <message id="D10373.11908"><source>S&amp;ave...</source><translation>S&amp;ave...</translation></message>
-    <message id="D10373.2344"><source>Co&amp;py</source><translation>Co&amp;py</translation></message>
+    <message id="D10373.2344"><source>Cop&amp;y</source><translation>Cop&amp;y</translation></message>
     <message id="D10373.2810"><source>F&amp;it</source><translation>F&amp;it</translation></message>
     <message id="D413"><source>CSV File</source><translation>CSV File</translation></message>
     <message id="D413.1"><source>OK</source><translation>OK</translation></message>
@@ -1322,6 +1322,15 @@ About Script Editor</translation></message>
     <message id="14181"><source>The digital channel %d has no sample data and is not shown.</source><translation>The digital channel %d has no sample data and is not shown.</translation></message>
     <message id="14912"><source>Graph</source><translation>Graph</translation></message>
     <message id="14913"><source>Measure</source><translation>Measure</translation></message>
+    <message id="10834"><source>The window shows a trace. New settings apply to the next capture, which replaces this trace.
+
+Allow the settings to be changed?</source><translation>The window shows a trace. New settings apply to the next capture, which replaces this trace.
+
+Allow the settings to be changed?</translation></message>
+    <message id="10845"><source>The drive of a channel is not the one this trace was captured with, or its connection entry is not in use. Choose the station again before starting a capture.</source><translation>The drive of a channel is not the one this trace was captured with, or its connection entry is not in use. Choose the station again before starting a capture.</translation></message>
+    <message id="15459"><source>Showing a trace file</source><translation>Showing a trace file</translation></message>
+    <message id="65050"><source>The picture of the trace was copied to the clipboard.</source><translation>The picture of the trace was copied to the clipboard.</translation></message>
+    <message id="14139"><source>The trace cannot be saved while a capture is running. Stop the capture first.</source><translation>The trace cannot be saved while a capture is running. Stop the capture first.</translation></message>
     <message id="15458"><source>Ready</source><translation>Ready</translation></message>
 
     <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->

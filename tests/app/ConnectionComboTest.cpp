@@ -61,15 +61,8 @@ QByteArray ListFile() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Polls the silent drive until stopped.
 CUiePollCycle::Work AskSilentDrive() {
-    return [](const std::atomic<bool>& stop) -> CUiePollCycle::Apply {
-        while (!stop) {
-            u8 state = 0;
-            static_cast<void>(checkStation(kSilentStation, &state));
-        }
-        return {};
-    };
+    return AskStationUntilStopped(kSilentStation);
 }
 
 bool WaitFor(const std::function<bool()>& condition) {

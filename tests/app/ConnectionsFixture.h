@@ -5,6 +5,7 @@
 // are handled by actions queued with WhenShown.
 #pragma once
 
+#include "Cindral.h"
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
 #include "ConnectionTable.h"
@@ -12,6 +13,7 @@
 #include "EnglishPack.h"
 #include "LanguagePack.h"
 #include "Link.h"
+#include "PollCycle.h"
 #include "SimulatedLine.h"
 #include "TestEnvironment.h"
 #include "WhenShown.h"
@@ -38,6 +40,18 @@ inline void StartThreeAxes(std::unique_ptr<sim::DriveSimulator>& simulator, int 
     ASSERT_NO_FATAL_FAILURE(
         WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
     CConnectedSetData().setnState();
+}
+
+// A poll's work that asks `station` again and again until stopped: with the
+// silent station, an exchange with it is under way nearly all the time.
+inline CUiePollCycle::Work AskStationUntilStopped(int station) {
+    return [station](const std::atomic<bool>& stop) -> CUiePollCycle::Apply {
+        while (!stop) {
+            u8 state = 0;
+            static_cast<void>(checkStation(station, &state));
+        }
+        return {};
+    };
 }
 
 struct ConnectionsFixture : ::testing::Test, testsupport::ModalActionQueue {

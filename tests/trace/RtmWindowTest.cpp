@@ -4,12 +4,12 @@
 #include "CommandIds.h"
 #include "EnglishPack.h"
 #include "PlotCtrl.h"
-#include "ProgramFixture.h"
 #include "RtmDoc.h"
 #include "RtmDocTemplate.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "RtmView.h"
+#include "RtmWindowFixture.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -30,53 +30,6 @@
 #include <string>
 
 namespace {
-
-class RtmWindowTest : public ProgramFixture {
-protected:
-    void SetUp() override {
-        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
-                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
-                                          "[Oscilloscope]\nScopeEnableNum=1\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
-                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
-                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
-                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
-                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
-                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
-                                   "Digital_Block0_BitPosi1=4\n");
-        // Torque on slot 1, Speed at half range on slot 2, "Ready" on slot 3.
-        STraceConfig config;
-        config.AnalogCount = 2;
-        config.DigitalCount = 1;
-        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
-        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
-        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
-        config.Position = {0, 500, 0, 0, 0, 0, 0, 0};
-        config.TimeDivIndex = 4;
-        config.ConnectionNo.fill(1);
-        const TraceConfigBytes bytes = EncodeTraceConfig(config);
-        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
-        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
-        frame->show();
-    }
-    void TearDown() override {
-        testsupport::MessageBoxRecorder boxes;
-        ProgramFixture::TearDown();
-        EXPECT_TRUE(boxes.Boxes().empty());
-        EXPECT_EQ(g_pRtmView, nullptr);
-    }
-    CRtmView* OpenTraceWindow() {
-        EXPECT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
-        return qobject_cast<CRtmView*>(frame->GetActiveView());
-    }
-    static QString Label(CRtmView& view, const char* name) {
-        auto* label = view.Form()->findChild<QLabel*>(QString::fromLatin1(name));
-        return label != nullptr ? label->text() : QStringLiteral("<none>");
-    }
-
-    testsupport::EnglishPack pack;
-};
 
 TEST_F(RtmWindowTest, TheCommandOpensTheWindowWithItsPlotBoundToTheConfiguredChannels) {
     testsupport::MessageBoxRecorder boxes;
@@ -181,7 +134,10 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     g_DigitalAreaLow.Bits[0] = low.data();
     g_DigitalAreaHigh.Bits[0] = high.data();
     g_DigitalAreaLow.Count = g_TraceArea.Count;
-    view->GetDocument()->UpdateAllViews(nullptr);
+    {
+        testsupport::MessageBoxRecorder boxes; // the question about changing settings
+        view->GetDocument()->UpdateAllViews(nullptr);
+    }
     QTest::mouseClick(fit, Qt::LeftButton);
     EXPECT_EQ(g_TraceConfig.Position[0], 500);
     EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], 500);

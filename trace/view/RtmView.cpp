@@ -3,6 +3,7 @@
 #include "ColorStatic.h"
 #include "CommandTarget.h"
 #include "ConfigFiles.h"
+#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
@@ -10,8 +11,10 @@
 #include "PrintCommands.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
+#include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
 #include "TraceGlobals.h"
+#include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
 #include "WaitCursor.h"
@@ -24,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +36,9 @@ constexpr unsigned kMsgNoProgramFolder = 14144;
 constexpr unsigned kGraphTabText = 14912;
 constexpr unsigned kMeasureTabText = 14913;
 constexpr unsigned kStatusReady = 15458;
+constexpr unsigned kStatusTraceFile = 15459;
+// The print information's real-time block, which names a loaded trace file.
+constexpr std::int16_t kPrintRealTime = 1;
 // The byte of the trace parameter record whose bit 7 a new view clears.
 constexpr int kParamModeByte = 1;
 constexpr std::uint8_t kParamModeBit = 0x80;
@@ -88,8 +96,12 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
     connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
-    m_triggerSamples = ReadTriggerSamples();
     ConnectScrollBars();
+    CreateStationSelector();
+    ConnectModeButtons();
+    ConnectPlotMouse();
+    ConnectFileButtons();
+    ConnectTabKeys();
 }
 
 CRtmView::~CRtmView() {
@@ -109,6 +121,11 @@ CUiePlotCtrl& CRtmView::Plot() const {
 
 void CRtmView::OnInitialUpdate() {
     const CUieWaitCursor wait;
+    // The capture sizes first: the update that follows clamps the
+    // post-trigger count by them.
+    m_trgCommand.BufferBytes = ReadBufferBytes();
+    m_trgCommand.TriggerSamples = ReadTriggerSamples();
+    g_SodHeader.TriggeredSamples = m_trgCommand.TriggerSamples;
     CUieView::OnInitialUpdate();
 
     if (QWidget* frame = Frame()) {
@@ -129,6 +146,9 @@ void CRtmView::OnInitialUpdate() {
     m_graph->Refresh();
     if (m_graph->GetChangedFlag())
         ReapplyDisplay();
+    FillStationSelector();
+    // The drives' states only inform the connection pane: nothing waits here.
+    RunDriveCommand([table = m_connections]() mutable { static_cast<void>(table.readStateFromAmp()); });
     m_ui->c13089->setText(platform::resString(kStatusReady));
 
     const int count = wavetap::LoadCount(g_TraceArea);
@@ -149,11 +169,37 @@ void CRtmView::OnInitialUpdate() {
     Arrange(height());
     ShowLineSamples();
     (g_TraceConfig.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
+    ShowModePicture();
 }
 
 void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     CUieView::OnUpdate(sender, hint, object);
-    if (!m_initialised || wavetap::LoadCount(g_TraceArea) <= 0)
+    const bool samples = wavetap::LoadCount(g_TraceArea) > 0;
+    m_settingsAllowed = true;
+    if (samples && !AllowSettingsForShownTrace())
+        m_settingsAllowed = false;
+    if (g_TraceConfig.CaptureMode == kCaptureTriggered) {
+        m_ui->c13088->setEnabled(true);
+        m_ui->c13092->setEnabled(true);
+        if (samples) {
+            // The shown trace keeps the post-trigger count it was taken with.
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg,
+                              static_cast<std::uint16_t>(g_TraceConfigEdit.PostTrigger));
+        } else {
+            const int last = m_trgCommand.TriggerSamples - 1;
+            const int post = std::clamp<int>(wavetap::PostTriggerSamples(g_TraceParam), 0, std::max(last, 0));
+            g_TraceConfigEdit.PostTrigger = static_cast<std::int16_t>(post);
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg, static_cast<std::uint32_t>(post));
+        }
+    } else if (m_settingsAllowed) {
+        ResolveSlotDrives(samples);
+    } else {
+        m_ui->c13088->setEnabled(false);
+        m_ui->c13092->setEnabled(false);
+    }
+    if (m_initialised && m_station != nullptr)
+        FillStationSelector();
+    if (!m_initialised || !samples)
         return;
     // A loaded or captured trace: draw it as its record describes it.
     m_measure->ResetCursors();
@@ -253,6 +299,13 @@ void CRtmView::RefreshChannelLabels() {
             m_measure->ShowChannelLabel(slot, &name, unit);
         auto& field = g_TraceConfig.ChannelName[static_cast<std::size_t>(slot)];
         CopyTextField(field.data(), field.size(), name.toStdString());
+    }
+    // A trace file is shown: the status says so.
+    SWaveInfForPrint print{};
+    if (getWaveInfForPrint(kPrintRealTime, &print) == 1) {
+        const std::string_view file(print.FileName, strnlen(print.FileName, sizeof print.FileName));
+        if (file.find(".SOD") != std::string_view::npos || file.find(".sod") != std::string_view::npos)
+            m_ui->c13089->setText(platform::resString(kStatusTraceFile));
     }
 }
 

@@ -11,9 +11,12 @@
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
+#include "TraceDrives.h"
 #include "TraceSettingsHost.h"
 #include "TraceSources.h"
 #include "View.h"
+
+#include <QPoint>
 
 #include <array>
 #include <cstdint>
@@ -29,6 +32,7 @@ class CRtmGraph;
 class CRtmMeasure;
 class CUiePropertySheet;
 class CUieSheetPage;
+class CUieConnectionCombo;
 class CUiePlotCtrl;
 class QLabel;
 class QScrollArea;
@@ -114,7 +118,7 @@ public:
     // CTraceSettingsHost
     bool IsSettingsAllowed() const override { return m_settingsAllowed; }
     bool IsCaptureRunning() const override;
-    int TriggerSamples() const override { return m_triggerSamples; }
+    int TriggerSamples() const override { return m_trgCommand.TriggerSamples; }
     const SAnalogCatalog& AnalogCatalog() const override { return *m_analog; }
     const SDigitalCatalog& DigitalCatalog() const override { return *m_digital; }
     const TraceDriveTypes& DriveTypes() const override { return m_driveTypes; }
@@ -125,6 +129,12 @@ public:
     void SetLevelBarPosition(int position) override;
     int UpdateMeasureValues(int position, int show) override;
     TraceLineStyle TraceStyle(int trace) const override;
+
+    // The mode picture: the still picture of the current capture mode, and
+    // one step of the capture poll, which swaps to the mode's blink picture
+    // and back every tenth call.
+    void ShowModePicture();
+    void StepModePicture();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -147,6 +157,41 @@ private:
     void ConnectScrollBars();
     int SamplingPeriod() const;
 
+    // The station selector and the slots' drives (RtmViewStation.cpp).
+    void CreateStationSelector();
+    // Lists the connection entries in use, showing the entry of slot 1.
+    void FillStationSelector();
+    // The user chose `entry`: every slot of both records takes it.
+    void OnStationChosen(int entry);
+    // Resolves each slot's drive and enables start and settings by the
+    // outcome; with no samples every slot first takes the first usable
+    // entry. Message 10845 when a slot's entry is not in use or its drive
+    // differs from the shown trace's.
+    void ResolveSlotDrives(bool samples);
+    // The mode radios (RtmViewModePicture.cpp).
+    void ConnectModeButtons();
+    void SetCaptureMode(std::int32_t mode);
+    // The mouse on the plot (RtmViewMouse.cpp).
+    void ConnectPlotMouse();
+    void OnPlotMouseMove(int x, int y);
+    void OnPlotMouseUp(int x, int y);
+    // The cursor of the measurement page's selection to sample `index` or
+    // level `level`, with its bar and read-out.
+    void PlaceTimeCursor(int index);
+    void PlaceLevelCursor(int level);
+    // The window `delta` samples on, with the time bar.
+    void MoveWindowBy(int delta);
+    // The copy and save buttons (RtmViewFileCommands.cpp).
+    void ConnectFileButtons();
+    // The plot's picture on white, at its size, as an image on the clipboard.
+    void CopyPlotPicture();
+    // Refused while capturing (14139); otherwise the document's Save As.
+    void OnSaveButton();
+    // The Down key from the tab control into its page (RtmViewKeyboard.cpp).
+    void ConnectTabKeys();
+    // Question 10834 for a shown trace; false when the user declines.
+    static bool AllowSettingsForShownTrace();
+
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
@@ -163,11 +208,26 @@ private:
     SPlotBinding m_binding;
     // The settings sheet and its pages, made at the first settings command.
     CUiePropertySheet* m_settingsSheet = nullptr;
-    TraceDriveTypes m_driveTypes{};
-    int m_triggerSamples = 0;
-    bool m_settingsAllowed = true;
     int m_cursorPosition = 0;
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
+
+    // Station selector, the slots' drives, and the capture sizes of the
+    // trace command block (BufferBytes, TriggerSamples).
+    CConnectedSetData m_connections;
+    CUieConnectionCombo* m_station = nullptr;
+    TraceDriveTypes m_driveTypes{};
+    STrgCommand m_trgCommand{};
+    bool m_settingsAllowed = false;
+
+    // Mode picture.
+    int m_modePolls = 0;
+    bool m_modeBlinkShown = false;
+
+    // Mouse on the plot.
+    bool m_mouseHeld = false;
+    int m_lastMoveX = -1;      // x of the last drag step
+    int m_pointPreviousX = 0;  // x of the last point-to-index
+    QPoint m_lastReleasePoint; // where the last release on the plot was
 };

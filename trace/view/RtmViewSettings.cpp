@@ -16,6 +16,8 @@
 #include "TraceConfigCompare.h"
 #include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSourceSel.h"
+#include "TraceTrgSet.h"
 
 #include "ui_D10373.h"
 
@@ -36,7 +38,9 @@ void CRtmView::OnTraceSettings() {
     if (m_settingsSheet == nullptr) {
         m_settingsSheet = new CUiePropertySheet(kSheetTitle, this);
         // In the order the sheet shows them.
-        for (CUieSheetPage* page : {static_cast<CUieSheetPage*>(new CRtmChSetCnf(*this)),
+        for (CUieSheetPage* page : {static_cast<CUieSheetPage*>(new CTraceSourceSel(*this)),
+                                    static_cast<CUieSheetPage*>(new CTraceTrgSet(*this)),
+                                    static_cast<CUieSheetPage*>(new CRtmChSetCnf(*this)),
                                     static_cast<CUieSheetPage*>(new CRtmOthers(*this))})
             m_settingsSheet->AddPage(page);
     }
