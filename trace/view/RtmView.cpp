@@ -8,6 +8,7 @@
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
 #include "PrintCommands.h"
+#include "RtmCapture.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "TraceConfigFile.h"
@@ -87,9 +88,12 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     tabs->addTab(m_measure, platform::resString(kMeasureTabText));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
+    CreateCapture();
 }
 
 CRtmView::~CRtmView() {
+    // No worker and no acquisition thread outlives the view.
+    m_capture.reset();
     SaveTraceConfigFile(m_folder, g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
     // TRIG1.INI keeps the last trace parameters for the next start.
     if (!m_folder.empty())

@@ -7,6 +7,7 @@
 // objects (TraceGlobals.h), starting them afresh when it is built.
 #pragma once
 
+#include "RtmCaptureHost.h"
 #include "RtmGraphHost.h"
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
@@ -24,6 +25,7 @@ class D10373;
 }
 
 class CColorStatic;
+class CRtmCapture;
 class CRtmGraph;
 class CRtmMeasure;
 class CUiePlotCtrl;
@@ -32,7 +34,7 @@ class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 
-class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost {
+class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost, public CRtmCaptureHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -87,6 +89,26 @@ public:
     int UpdateMeasureValues(int position, int show) override;
     TraceLineStyle TraceStyle(int trace) const override;
 
+    // The capture roads (RtmViewCapture.cpp): 1 when a capture started or
+    // stopped, or the parameters were written.
+    int StartStopRealTimeTrace(bool paramsOnly);
+    int StartStopTriggeredTrace(bool paramsOnly);
+    CRtmCapture& Capture() const { return *m_capture; }
+
+    // CRtmCaptureHost
+    CUiePlotCtrl& CapturePlot() override { return Plot(); }
+    const SAnalogCatalog& CaptureCatalog() const override { return *m_analog; }
+    bool ConfirmCaptureDriveUse() override;
+    void ResetCaptureMeasurement() override;
+    void ApplyCapturePlotDefaults() override { ApplyPlotDefaults(); }
+    void RefreshCaptureLabels() override { RefreshChannelLabels(); }
+    void BindCapturePlot(bool triggered) override;
+    void ApplyPendingGraphChange() override;
+    void ShowCaptureSample(int index) override;
+    void ShowWholeCapture() override;
+    void StepModePicture() override;
+    int CurrentCaptureTab() const override { return m_currentTab; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -98,6 +120,7 @@ private:
     // buffers unbound again: a plot with no samples that shows its frame.
     void PrimePlot();
     void OnTabChanged(int tab);
+    void CreateCapture();
 
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
@@ -117,4 +140,5 @@ private:
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
+    std::unique_ptr<CRtmCapture> m_capture;
 };

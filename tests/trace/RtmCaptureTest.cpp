@@ -1,0 +1,288 @@
+// Captures in the trace window against a simulated drive on a pseudo-terminal:
+// the start/stop button starts and stops a real-time capture and a triggered
+// one as a person does, and each refused start shows its message with nothing
+// sent to the drive that should not be.
+#include "RtmCapture.h"
+#include "CommandIds.h"
+#include "ConnectionTable.h"
+#include "EnglishPack.h"
+#include "PlotCtrl.h"
+#include "ProgramFixture.h"
+#include "ProgramFolder.h"
+#include "RtmDocTemplate.h"
+#include "RtmView.h"
+#include "TestEnvironment.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "TraceParamFields.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kStation = 1;
+constexpr std::uint8_t kSineSource = 32; // the drive's test sine, amplitude 10000
+constexpr std::uint8_t kSamplingCode1Ms = 3;
+
+class RtmCaptureTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{kStation, "QS700"}}, simulator));
+        // Entry 1 the drive, entry 2 the broadcast station; entry 3 is not in use.
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, kStation, "Axis"}, {2, 256, "All"}}, 1));
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
+                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[Oscilloscope]\nScopeEnableNum=1\n");
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=1\n"
+                                   "Analog_SrcIndex1=32\nAnalog_Name1=Sine\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxCommData1=10000\nAnalog_Sign1=1\n"
+                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n");
+        STraceConfig config;
+        config.AnalogCount = 1;
+        config.ChannelKind[0] = kChannelAnalog;
+        config.TriggerOn[0] = 1;
+        config.TriggerEdge[0] = 1;
+        config.TimeDivIndex = 4;
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
+        frame->show();
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        // Every millisecond, the sine on channel 1, so captures fill quickly.
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kSineSource);
+        g_TraceConfig.SamplingIndex = 0;
+        start = Control<QPushButton>(view->Form(), "c13088");
+        status = Control<QLabel>(view->Form(), "c13089");
+    }
+    void TearDown() override {
+        testsupport::MessageBoxRecorder boxes;
+        ProgramFixture::TearDown();
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+
+    void Click() {
+        ASSERT_TRUE(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+    static bool WaitUntil(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, testsupport::kHungTestMs);
+    }
+    std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
+    static std::vector<QString> Texts(const testsupport::MessageBoxRecorder& boxes) {
+        std::vector<QString> texts;
+        for (const auto& box : boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    testsupport::EnglishPack pack;
+    CRtmView* view = nullptr;
+    QPushButton* start = nullptr;
+    QLabel* status = nullptr;
+};
+
+TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOnesAtTheStop) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    EXPECT_EQ(status->text(), "Capturing");
+    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_FALSE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
+    EXPECT_TRUE(start->isEnabled()); // it is the stop button now
+
+    const CUiePlotCtrl& plot = view->Plot();
+    ASSERT_TRUE(WaitUntil([&] { return plot.GetSampleCount() >= 300; }));
+    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    // The sine's samples, not zeros.
+    bool varies = false;
+    for (int i = 1; i < 300 && !varies; ++i)
+        varies = wavetap::LoadSample(g_TraceArea.Data[0], i) != wavetap::LoadSample(g_TraceArea.Data[0], 0);
+    EXPECT_TRUE(varies);
+
+    // Space stops it, as the focused button takes it.
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
+    // The drive kept sampling between the last tick and the stop; those
+    // samples were never drawn and are not kept.
+    const int kept = wavetap::LoadCount(g_TraceArea);
+    EXPECT_EQ(kept, plot.GetSampleCount());
+    EXPECT_EQ(kept, view->Capture().ShownCount());
+    EXPECT_EQ(g_SodHeader.SampleCount, kept);
+    EXPECT_EQ(g_SodHeader.CaptureKind, kSodRealTime);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, TheFirstTriggeredCaptureAfterTheStartFiresOnTheAnalogTriggerAndIsBound) {
+    testsupport::MessageBoxRecorder boxes;
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    g_SodHeader.TriggerSeen = 1; // from an earlier capture
+    g_SodHeader.TriggerIndex = 77;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    EXPECT_EQ(g_SodHeader.TriggerIndex, 0);
+    EXPECT_TRUE(view->Capture().WorkerRunning());
+    EXPECT_EQ(view->Plot().GetAnalogData(1), nullptr); // let go while the worker replaces the buffers
+
+    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    EXPECT_FALSE(view->Capture().WorkerRunning());
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    ASSERT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    const CUiePlotCtrl& plot = view->Plot();
+    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetBankData(), nullptr);
+    EXPECT_EQ(g_SodHeader.TriggerSeen, 1);
+    EXPECT_EQ(g_SodHeader.SampleCount, 500);
+    EXPECT_EQ(plot.GetTriggerPosition(), g_SodHeader.TriggerIndex);
+    auto* timeBar = Control<QScrollBar>(view->Form(), "c11446");
+    EXPECT_TRUE(timeBar->isEnabled());
+    EXPECT_EQ(timeBar->maximum(), 499);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
+    testsupport::MessageBoxRecorder boxes;
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    g_TraceConfig.TriggerLevelPhys[0] = 20000.0f; // above the sine: the trigger never comes
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_FALSE(view->Capture().WorkerRunning());
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(g_SodHeader.TriggerSeen, 0);
+    // A result the worker posted before the join stays dropped.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+    // A new capture starts after it.
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+}
+
+// A refused start: what the row sets up, the message that comes, and
+// whether the drive was spoken to before the refusal.
+struct RefusalCase {
+    const char* name;
+    TraceCaptureMode mode;
+    std::function<void(RtmCaptureTest&)> arrange;
+    QString message;
+    bool driveReached;
+    int lastCommand = -1; // the last trace command the drive carried out, when it counts
+    // The real-time road keeps its drives open after refused parameters
+    // until the next start or the window's end.
+    bool drivesStayOpen = false;
+};
+
+class Refusal : public RtmCaptureTest, public ::testing::WithParamInterface<RefusalCase> {
+public:
+    using RtmCaptureTest::folder;
+    using RtmCaptureTest::simulator;
+};
+
+TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
+    const RefusalCase& c = GetParam();
+    g_TraceConfig.CaptureMode = c.mode;
+    c.arrange(*this);
+    const std::size_t before = CommandsCarriedOut();
+    std::vector<QString> texts;
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(Click());
+        texts = Texts(boxes);
+    }
+    platform::setProgramFolder(folder.Path());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().toStdString(), c.message.toStdString());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(view->Capture().DrivesOpen(), c.drivesStayOpen);
+    EXPECT_TRUE(start->isEnabled());
+    if (!c.driveReached) {
+        EXPECT_EQ(CommandsCarriedOut(), before) << simulator->CommandLogText(kStation);
+    }
+    if (c.lastCommand >= 0) {
+        const auto log = simulator->CommandLogOf(kStation);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().code, c.lastCommand) << simulator->CommandLogText(kStation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, Refusal,
+    ::testing::Values(
+        RefusalCase{"NoProgramFolder", kCaptureRealTime,
+                    [](RtmCaptureTest&) { platform::setProgramFolder({}); },
+                    "The program folder could not be found: the capture cannot start.", false},
+        RefusalCase{"FiveAnalogChannels", kCaptureRealTime,
+                    [](RtmCaptureTest&) {
+                        g_TraceConfig.AnalogCount = 5;
+                        g_TraceConfig.ChannelKind.fill(kChannelAnalog);
+                    },
+                    "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
+        RefusalCase{"TriggeredFiveAnalogChannels", kCaptureTriggered,
+                    [](RtmCaptureTest&) { g_TraceConfig.AnalogCount = 5; },
+                    "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
+        RefusalCase{"ASlotWithoutEntry", kCaptureRealTime,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 0; },
+                    "Ch 1 : No connection entry is chosen for this channel.", false},
+        RefusalCase{"TriggerSlotOnStation0", kCaptureTriggered,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 3; },
+                    "Ch 1 : No connection entry is chosen for this channel.", false},
+        RefusalCase{"TriggerSlotOnTheBroadcastStation", kCaptureTriggered,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+                    "A channel's connection entry is the broadcast station. A trace needs one drive for each "
+                    "entry: choose an entry of a single drive.",
+                    false},
+        RefusalCase{"RealTimeSlotOnTheBroadcastStation", kCaptureRealTime,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+                    "A channel's connection entry is the broadcast station. A trace needs one drive for each "
+                    "entry: choose an entry of a single drive.",
+                    false},
+        RefusalCase{"ADriveThatDoesNotAnswer", kCaptureRealTime,
+                    [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
+                    "The drive of connection entry 1 could not be checked.", false},
+        RefusalCase{"ATriggeredDriveThatDoesNotAnswer", kCaptureTriggered,
+                    [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
+                    "The drive of connection entry 1 could not be checked.", false},
+        RefusalCase{
+            "ParametersRefused", kCaptureRealTime,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x13, 0x8005)); },
+            "The trace parameters could not be written to the drive.", true, -1, true},
+        RefusalCase{
+            "TriggeredParametersRefused", kCaptureTriggered,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x13, 0x8005)); },
+            "The trace parameters could not be written to the drive.", true},
+        // The drives that did start are stopped again: the last command is a stop.
+        RefusalCase{
+            "StartRefused", kCaptureRealTime,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x11, 0x8005)); },
+            "The drive did not start the trace.", true, 0x12},
+        RefusalCase{
+            "TriggeredStartRefused", kCaptureTriggered,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x11, 0x8005)); },
+            "The drive did not start the trace.", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
