@@ -25,7 +25,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <array>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -113,6 +116,9 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
         varies = wavetap::LoadSample(g_TraceArea.Data[0], i) != wavetap::LoadSample(g_TraceArea.Data[0], 0);
     EXPECT_TRUE(varies);
 
+    // Stopped while the library holds samples that were not drawn yet.
+    ASSERT_TRUE(WaitUntil([&] { return wavetap::LoadCount(g_TraceArea) > plot.GetSampleCount(); }));
+    const int drawn = plot.GetSampleCount();
     // Space stops it, as the focused button takes it.
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Space);
@@ -123,7 +129,7 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     // The drive kept sampling between the last tick and the stop; those
     // samples were never drawn and are not kept.
     const int kept = wavetap::LoadCount(g_TraceArea);
-    EXPECT_EQ(kept, plot.GetSampleCount());
+    EXPECT_EQ(kept, drawn);
     EXPECT_EQ(kept, view->Capture().ShownCount());
     EXPECT_EQ(g_SodHeader.SampleCount, kept);
     EXPECT_EQ(g_SodHeader.CaptureKind, kSodRealTime);
@@ -180,6 +186,60 @@ TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
     EXPECT_EQ(g_nTraceState, kTraceRunning);
     ASSERT_NO_FATAL_FAILURE(Click());
     EXPECT_EQ(g_nTraceState, kTraceIdle);
+}
+
+TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
+    std::vector<QString> texts;
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(simulator->SetOffline(kStation, true));
+        // The status word 0x8000 ends the acquisition.
+        ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+        texts = Texts(boxes);
+    }
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2632")->isEnabled());
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1].toStdString(), "The capture has ended.");
+    EXPECT_GT(wavetap::LoadCount(g_TraceArea), 0);
+}
+
+TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_NE(view->Plot().GetBankData(), nullptr);
+
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    EXPECT_EQ(view->Plot().GetBankData(), nullptr);
+    EXPECT_EQ(g_pBankBuffCache, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, ThePrintDescriptionNamesTheTriggerOnItsOwnChannel) {
+    g_TraceConfig.TriggerLevelPhys[0] = 1.4f;
+    view->Capture().PublishCaptureInfo();
+    SWaveInfForPrint info{};
+    ASSERT_EQ(getWaveInfForPrint(1, &info), 1);
+    EXPECT_NE(std::string(info.TriggerCaption[0]), "");
+    EXPECT_EQ(std::string(info.TriggerCaption[1]), "");
+    EXPECT_NE(std::string(info.TimeStamp), "");
+    EXPECT_EQ(g_SodHeader.TraceConfig.TriggerLevelValue, 1);
+
+    // Halves go away from zero, anything less stays.
+    for (const auto& [level, rounded] : {std::pair{2.5f, 3}, std::pair{-1.5f, -2}, std::pair{-1.4f, -1}}) {
+        g_TraceConfig.TriggerLevelPhys[0] = level;
+        view->Capture().PublishTriggerInfo();
+        EXPECT_EQ(g_TraceConfig.TriggerLevelValue, rounded) << level;
+    }
 }
 
 // A refused start: what the row sets up, the message that comes, and
@@ -284,5 +344,89 @@ INSTANTIATE_TEST_SUITE_P(
             [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x11, 0x8005)); },
             "The drive did not start the trace.", true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// The source description a capture hands the trace library, from a
+// configuration with one analog source of full scale 10000 over +-100.
+struct SourceInfoCase {
+    const char* name;
+    int triggerSamples;
+    std::function<void(STraceConfig&)> arrange;
+    std::int16_t pre;
+    std::int16_t post;
+    std::int16_t channel;
+    std::uint16_t levelWord;
+    std::array<std::int16_t, 8> codes;
+};
+
+class SourceInfo : public ::testing::TestWithParam<SourceInfoCase> {};
+
+TEST_P(SourceInfo, GivesTheSplitTheTriggerAndTheDigitalCodes) {
+    const SourceInfoCase& c = GetParam();
+    auto catalog = std::make_unique<SAnalogCatalog>();
+    STraceSource& source = (*catalog)[0].records[0];
+    source.SrcIndex = 7;
+    source.MaxCommData = 10000;
+    source.Sign = 1;
+    source.MaxValue = 100.0f;
+    source.MinValue = -100.0f;
+    source.Listed = 1;
+    std::strcpy(source.Name, "Speed");
+    (*catalog)[0].count = 1;
+    STraceConfig config;
+    config.AnalogCount = 1;
+    config.ChannelKind[0] = kChannelAnalog;
+    config.PostTrigger = 99;
+    c.arrange(config);
+    STraceParam param{};
+    const SRtmSourceInfo info = MakeSourceInfo(config, *catalog, c.triggerSamples, param);
+    EXPECT_EQ(info.preTrigger, c.pre);
+    EXPECT_EQ(info.postTrigger, c.post);
+    EXPECT_EQ(info.triggerChannel, c.channel);
+    EXPECT_EQ(wavetap::GetField(param, wavetap::trace_field::atrglv), c.levelWord);
+    EXPECT_EQ(info.digitalCodes, c.codes);
+}
+
+constexpr std::array<std::int16_t, 8> kNoCodes{10, 10, 10, 10, 10, 10, 10, 10};
+
+INSTANTIATE_TEST_SUITE_P(Configurations, SourceInfo,
+                         ::testing::Values(SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0,
+                                                          0, kNoCodes},
+                                           SourceInfoCase{"AnalogTriggerAt500", 500,
+                                                          [](STraceConfig& config) {
+                                                              config.TriggerOn[0] = 1;
+                                                              config.TriggerLevelPhys[0] = -1.0f;
+                                                          },
+                                                          400, 99, 1, 0xFF9C, kNoCodes},
+                                           // The split follows the configured capture length, not 500.
+                                           SourceInfoCase{"AnalogTriggerAt1000", 1000,
+                                                          [](STraceConfig& config) {
+                                                              config.TriggerOn[0] = 1;
+                                                              config.TriggerLevelPhys[0] = 7.0f;
+                                                          },
+                                                          900, 99, 1, 700, kNoCodes},
+                                           SourceInfoCase{"DigitalConditions",
+                                                          500,
+                                                          [](STraceConfig& config) {
+                                                              config.DigitalCount = 4;
+                                                              config.ChannelKind = {kChannelAnalog,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    0,
+                                                                                    0,
+                                                                                    0};
+                                                              config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
+                                                          },
+                                                          400,
+                                                          99,
+                                                          0,
+                                                          0,
+                                                          {0, 10, 7, 8, 10, 10, 10, 10}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

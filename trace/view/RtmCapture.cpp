@@ -277,6 +277,8 @@ void CRtmCapture::UnbindPlotBuffers() {
     plot.SetBankData(nullptr);
     plot.SetDataCount(nullptr);
     plot.ClearTrace(0);
+    // The measurement reads the bank buffer too; the library frees it.
+    g_pBankBuffCache = nullptr;
 }
 
 void CRtmCapture::ClearTriggerFields() {
@@ -452,6 +454,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
         return 0;
     }
 
+    g_pBankBuffCache = getBankBuff();
     m_priming = true;
     for (QScrollBar* bar : {m_c.timeBar, m_c.cursorBar}) {
         bar->setRange(0, 1);
