@@ -242,6 +242,37 @@ TEST_F(RtmCaptureTest, ThePrintDescriptionNamesTheTriggerOnItsOwnChannel) {
     }
 }
 
+// Writing only the parameters, as the settings sheet asks: both roads send
+// the record to the drive, start nothing and close again.
+TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
+    for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
+        SCOPED_TRACE(mode);
+        g_TraceConfig.CaptureMode = mode;
+        const std::size_t before = CommandsCarriedOut();
+        std::vector<QString> texts;
+        int result = 0;
+        {
+            testsupport::MessageBoxRecorder boxes;
+            result = mode == kCaptureRealTime ? view->StartStopRealTimeTrace(true)
+                                              : view->StartStopTriggeredTrace(true);
+            texts = Texts(boxes);
+        }
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].toStdString(), "The trace parameters were written to the drive.");
+        EXPECT_EQ(g_nTraceState, kTraceIdle);
+        EXPECT_FALSE(view->Capture().DrivesOpen());
+        const auto log = simulator->CommandLogOf(kStation);
+        ASSERT_GT(log.size(), before);
+        bool parameters = false;
+        for (std::size_t i = before; i < log.size(); ++i) {
+            EXPECT_NE(log[i].code, 0x11) << "started";
+            parameters = parameters || log[i].code == 0x13;
+        }
+        EXPECT_TRUE(parameters);
+    }
+}
+
 // A refused start: what the row sets up, the message that comes, and
 // whether the drive was spoken to before the refusal.
 struct RefusalCase {
