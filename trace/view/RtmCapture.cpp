@@ -213,11 +213,26 @@ void CRtmCapture::OnStartStop() {
 }
 
 int CRtmCapture::StartStopRealTimeTrace(bool paramsOnly) {
-    return g_nTraceState != kTraceIdle ? StopRealTime() : StartRealTime(paramsOnly);
+    if (g_nTraceState != kTraceIdle)
+        return StopRealTime();
+    JoinEndedWorker();
+    return StartRealTime(paramsOnly);
 }
 
 int CRtmCapture::StartStopTriggeredTrace(bool paramsOnly) {
-    return g_nTraceState != kTraceIdle ? StopTriggered() : StartTriggered(paramsOnly);
+    if (g_nTraceState != kTraceIdle)
+        return StopTriggered();
+    JoinEndedWorker();
+    return StartTriggered(paramsOnly);
+}
+
+void CRtmCapture::JoinEndedWorker() {
+    // Idle means the end procedure ran, which joined the worker; a worker
+    // left over would only be one that has returned already.
+    if (m_worker.joinable()) {
+        ++m_generation;
+        m_worker.join();
+    }
 }
 
 bool CRtmCapture::ConfigCountsBad() const {

@@ -107,6 +107,7 @@ private:
     // a stopped read-out whatever the library returned.
     void EndTriggeredTrace(bool userStop, int result, int code);
     void BindTriggeredCapture();
+    void JoinEndedWorker();
     void PublishTriggeredPrintInfo();
 
     bool ConfigCountsBad() const;
