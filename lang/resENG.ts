@@ -1216,7 +1216,7 @@ About Script Editor</translation></message>
     <message id="14913"><source>Measure</source><translation>Measure</translation></message>
     <message id="15458"><source>Ready</source><translation>Ready</translation></message>
     <message id="10836"><source>This drive type cannot take a triggered capture.</source><translation>This drive type cannot take a triggered capture.</translation></message>
-    <message id="10845"><source>A channel&apos;s connection entry is the broadcast station. A trace needs one drive for each entry: choose an entry of a single drive.</source><translation>A channel&apos;s connection entry is the broadcast station. A trace needs one drive for each entry: choose an entry of a single drive.</translation></message>
+    <message id="10845"><source>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</source><translation>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</translation></message>
     <message id="14143"><source>No channel is configured: choose at least one channel in the trace settings.</source><translation>No channel is configured: choose at least one channel in the trace settings.</translation></message>
     <message id="14145"><source>The drive did not start the trace.</source><translation>The drive did not start the trace.</translation></message>
     <message id="14146"><source>The drive did not stop the triggered capture.</source><translation>The drive did not stop the triggered capture.</translation></message>

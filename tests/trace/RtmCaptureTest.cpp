@@ -341,16 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TriggerSlotOnStation0", kCaptureTriggered,
                     [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 3; },
                     "Ch 1 : No connection entry is chosen for this channel.", false},
-        RefusalCase{"TriggerSlotOnTheBroadcastStation", kCaptureTriggered,
-                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
-                    "A channel's connection entry is the broadcast station. A trace needs one drive for each "
-                    "entry: choose an entry of a single drive.",
-                    false},
-        RefusalCase{"RealTimeSlotOnTheBroadcastStation", kCaptureRealTime,
-                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
-                    "A channel's connection entry is the broadcast station. A trace needs one drive for each "
-                    "entry: choose an entry of a single drive.",
-                    false},
+        RefusalCase{
+            "TriggerSlotOnTheBroadcastStation", kCaptureTriggered,
+            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
+            "drive type, or it is the broadcast station, which names no single drive.",
+            false},
+        RefusalCase{
+            "RealTimeSlotOnTheBroadcastStation", kCaptureRealTime,
+            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
+            "drive type, or it is the broadcast station, which names no single drive.",
+            false},
         RefusalCase{"ADriveThatDoesNotAnswer", kCaptureRealTime,
                     [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
                     "The drive of connection entry 1 could not be checked.", false},
