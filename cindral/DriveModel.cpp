@@ -14,6 +14,10 @@
 namespace cindral {
 namespace {
 
+// A triggered capture's length: the trace window takes 10..32767 samples.
+constexpr int kMinCaptureSamples = 10;
+constexpr int kMaxCaptureSamples = 32767;
+
 std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos)
@@ -165,6 +169,12 @@ std::optional<ModelDef> LoadModelDef(const std::string& path, std::string* error
                 if (value != "8/5" && value != "16/16")
                     return fail(lineNo, "model.io is 8/5 or 16/16");
                 model.io16 = value == "16/16";
+            } else if (key == "capture") {
+                if (!parseInt(value, number) || number < kMinCaptureSamples || number > kMaxCaptureSamples)
+                    return fail(lineNo, "model.capture is a number from " +
+                                            std::to_string(kMinCaptureSamples) + " to " +
+                                            std::to_string(kMaxCaptureSamples));
+                model.captureSamples = static_cast<int>(number);
             } else if (key == "variant") {
                 const auto fields = split(value, ';');
                 if (fields.empty() || fields[0].empty())

@@ -61,6 +61,7 @@ struct ModelDef {
     int series = 0;               // set kind written into parameter sets
     std::string rom;              // ROM version, 4 characters
     bool io16 = false;            // 16 inputs / 16 outputs (model.io=16/16), else 8 / 5
+    int captureSamples = 500;     // samples of a triggered trace capture
     std::vector<ParamDef> params; // in file order
     // Variants 1, 2, ... of the variant list; variant 0 is the model itself.
     std::vector<ModelVariant> variants;

@@ -58,6 +58,9 @@ public:
     // A solid line `penWidth` logical units thick.
     void line(int x1, int y1, int x2, int y2, int penWidth, const QColor& colour = Qt::black);
 
+    // The painter underneath, for drawing in device coordinates (pictures).
+    QPainter& painter() const { return m_painter; }
+
     // Device coordinates of a logical point or length.
     double toDeviceX(double x) const { return x * m_scaleX; }
     double toDeviceY(double y) const { return y * m_scaleY; }

@@ -24,7 +24,8 @@
 namespace sim {
 
 struct DriveState {
-    explicit DriveState(const cindral::ModelDef& m) : model(m), params(m), terminals(m.io16) {
+    explicit DriveState(const cindral::ModelDef& m)
+        : model(m), params(m), terminals(m.io16), trace(m.captureSamples) {
         script.SetHost(MakeScriptHost());
     }
 

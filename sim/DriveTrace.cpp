@@ -19,7 +19,7 @@ std::int16_t Clamp16(std::int64_t v) {
 
 } // namespace
 
-DriveTrace::DriveTrace() : m_record(kRecordSize, 0) {
+DriveTrace::DriveTrace(int captureSamples) : m_captureSamples(captureSamples), m_record(kRecordSize, 0) {
     // The trace view's defaults: 1 ms, channels 16, 18 and 8.
     m_record[1] = 0xE3;
     m_record[8] = 16;
@@ -84,7 +84,7 @@ std::uint16_t DriveTrace::Stop() {
 std::optional<Clock::time_point> DriveTrace::NextSampleAt() const {
     if (!m_running)
         return std::nullopt;
-    if (m_startedTriggered && static_cast<int>(m_capture.size()) >= kCaptureSamples)
+    if (m_startedTriggered && static_cast<int>(m_capture.size()) >= m_captureSamples)
         return std::nullopt; // the capture is complete: nothing more to record
     return m_nextSample;
 }
@@ -203,22 +203,22 @@ void DriveTrace::TakeSample(const TraceSignals& signals) {
     if (signals.alarm)
         m_errorSeen = true;
     if (m_triggered) {
-        if (static_cast<int>(m_capture.size()) < kCaptureSamples)
+        if (static_cast<int>(m_capture.size()) < m_captureSamples)
             m_capture.push_back(sample);
         return;
     }
     const std::uint8_t bits = DigitalBits(signals);
     const std::uint16_t postTrigger = GetU16LE(m_record, 23);
-    const int pre = std::max(0, kCaptureSamples - 2 - static_cast<int>(postTrigger));
+    const int pre = std::max(0, m_captureSamples - 2 - static_cast<int>(postTrigger));
     ++m_sinceArm;
     if (m_sinceArm > pre && (m_forced || Triggers(sample, bits))) {
-        // The trigger sample lands at index `pre` = 498 − post-trigger count.
+        // The trigger sample lands at index `pre` = length − 2 − post-trigger count.
         m_triggered = true;
         m_capture.assign(m_history.end() - pre, m_history.end());
         m_capture.push_back(sample);
     } else {
         m_history.push_back(sample);
-        if (static_cast<int>(m_history.size()) > kCaptureSamples)
+        if (static_cast<int>(m_history.size()) > m_captureSamples)
             m_history.pop_front();
     }
     m_previous = sample;
@@ -283,11 +283,11 @@ Bytes DriveTrace::CaptureBlock(int count, int first) const {
     int n = 0;
     if (m_triggered)
         flags |= 0x0400;
-    const bool complete = static_cast<int>(m_capture.size()) >= kCaptureSamples;
+    const bool complete = static_cast<int>(m_capture.size()) >= m_captureSamples;
     if (complete) {
         flags |= 0x1000;
-        n = std::clamp(kCaptureSamples - (first - 1), 0, count);
-        if (first - 1 + n >= kCaptureSamples)
+        n = std::clamp(m_captureSamples - (first - 1), 0, count);
+        if (first - 1 + n >= m_captureSamples)
             flags |= 0x2000;
     }
     Bytes reply = StatusReply(kStatusOk, 6 + 8 * static_cast<std::size_t>(n));

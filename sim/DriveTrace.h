@@ -1,7 +1,8 @@
 // The drive's trace: sampling of four channel words at the period of the
 // trace parameter record, streamed in blocks of 50 samples (real-time
-// trace) or recorded around a trigger into a capture of 500 samples
-// (triggered trace).
+// trace) or recorded around a trigger into a capture of the drive model's
+// length, 500 samples unless its model file says otherwise (triggered
+// trace).
 //
 // Parameter record (27 bytes): 1 bits 0-3 sampling code (3..10 = 1, 2, 5,
 // 10, 20, 50, 100, 200 ms), bit 5 channel 4 is analog; 2 bits 0-1 trigger
@@ -48,7 +49,7 @@ class DriveTrace {
 public:
     static constexpr int kRecordSize = 27;
     static constexpr int kBlockSamples = 50;
-    static constexpr int kCaptureSamples = 500;
+    static constexpr int kDefaultCaptureSamples = 500;
     static constexpr int kRingSamples = 1000;
     static constexpr int kMaxCaptureRequest = 10;
     // Real-time replies: st, block number, two flag bytes, then the samples.
@@ -56,7 +57,9 @@ public:
     static constexpr int kBlockReply = kEmptyBlockReply + 8 * kBlockSamples;
     using Sample = std::array<std::int16_t, 4>;
 
-    DriveTrace();
+    explicit DriveTrace(int captureSamples = kDefaultCaptureSamples);
+
+    int CaptureSamples() const { return m_captureSamples; }
 
     // Trace commands; each returns the status word.
     std::uint16_t SetType(std::uint8_t mode); // 1 real-time, 0 triggered
@@ -89,6 +92,7 @@ private:
     std::uint8_t DigitalBits(const TraceSignals& signals) const;
     bool Triggers(const Sample& sample, std::uint8_t bits) const;
 
+    int m_captureSamples;
     Bytes m_record;
     bool m_realTime = true; // mode of the next start
     bool m_running = false;

@@ -37,6 +37,17 @@ bool ResolveStation(int& station) {
     return true;
 }
 
+// A set-up or a start needs one drive: 0 and 256 address every drive of the
+// line, and a triggered capture can be read back from one drive only. The
+// station is resolved first; anything else fails with 101 before a byte is
+// sent or kept.
+bool ResolveSingleDrive(int& station) {
+    if (ResolveStation(station) && station >= 1 && station <= 255)
+        return true;
+    TheTrgAcs().SetError(WAVETAP_ERROR_BAD_ARGUMENT);
+    return false;
+}
+
 // Hands the drive's status word (sent high byte first) to the caller, with
 // 0x8000 for no reply and 0x4000 for a refusal.
 void ReportStatus(const ReplyBuffer& buffer, short result, int16_t* reply) {
@@ -78,9 +89,11 @@ int StopDrive(int station) {
 }
 
 int StartOrStop(int station, bool start, int kind, int16_t* reply) {
-    const int target = StationByte(station);
     ReplyBuffer buffer{};
     if (start) {
+        if (!ResolveSingleDrive(station))
+            return WAVETAP_ERROR_BAD_ARGUMENT;
+        const int target = StationByte(station);
         // A new real-time capture: the thread of the last one must not carry
         // on into it.
         if (kind == kKindRealTime)
@@ -100,7 +113,13 @@ int StartOrStop(int station, bool start, int kind, int16_t* reply) {
     if (kind != 0 && kind != kKindRealTime)
         return 0;
     SetTraceState(kind, 2);
-    const short result = Onc_Ploter_Stop(target, buffer.data());
+    // A stop may go to every drive (0 or 256): stopping drives that trace
+    // nothing is harmless.
+    if (!ResolveStation(station)) {
+        TheTrgAcs().SetError(WAVETAP_ERROR_BAD_ARGUMENT);
+        return WAVETAP_ERROR_BAD_ARGUMENT;
+    }
+    const short result = Onc_Ploter_Stop(StationByte(station), buffer.data());
     ReportStatus(buffer, result, reply);
     return result;
 }
@@ -113,7 +132,7 @@ using namespace wavetap;
 extern "C" int WriteTraceParameter(int /*net*/, int station, int /*ignored*/, const char* folder,
                                    STraceParam* param) {
     LogEntry("WriteTraceParameter");
-    if (!param)
+    if (!param || !ResolveSingleDrive(station))
         return 0;
     KeepParameters(folder, *param);
     return SendParameters(station);

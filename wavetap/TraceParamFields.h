@@ -1,7 +1,8 @@
 // Where each setting of a trace parameter record lies in its 27 bytes. The
 // drive takes the record as it stands, so the layout is fixed byte by byte
 // rather than left to the compiler's bit-fields. Fields are named after their
-// TRIG1.INI keys.
+// TRIG1.INI keys. The one layout table of the record: the trace window
+// reads and writes the record through it too.
 #pragma once
 
 #include "ByteOrder.h"
@@ -11,12 +12,13 @@
 
 namespace wavetap {
 
-// `width` bits from bit `shift` of byte `byte`; a 16-bit field is the
-// little-endian word at `byte` and `byte` + 1.
+// `width` bits from bit `shift` of byte `byte`; a 16-bit field is the word
+// at `byte` and `byte` + 1, in the byte order the drive reads it in.
 struct TraceParamField {
     int byte;
     int shift;
     int width;
+    bool highByteFirst = false; // 16-bit fields only
 };
 
 constexpr std::uint32_t FieldMask(TraceParamField field) {
@@ -24,8 +26,11 @@ constexpr std::uint32_t FieldMask(TraceParamField field) {
 }
 
 inline std::uint32_t GetField(const STraceParam& record, TraceParamField field) {
-    if (field.width == 16)
-        return drivecall::GetU16LE(record.bytes, static_cast<std::size_t>(field.byte));
+    if (field.width == 16) {
+        const auto at = static_cast<std::size_t>(field.byte);
+        return field.highByteFirst ? drivecall::GetU16BE(record.bytes, at)
+                                   : drivecall::GetU16LE(record.bytes, at);
+    }
     return (static_cast<std::uint32_t>(record.bytes[field.byte]) >> field.shift) & FieldMask(field);
 }
 
@@ -33,8 +38,12 @@ inline std::uint32_t GetField(const STraceParam& record, TraceParamField field) 
 inline void SetField(STraceParam& record, TraceParamField field, std::uint32_t value) {
     value &= FieldMask(field);
     if (field.width == 16) {
-        drivecall::PutU16LE(record.bytes, static_cast<std::size_t>(field.byte),
-                            static_cast<std::uint16_t>(value));
+        const auto at = static_cast<std::size_t>(field.byte);
+        const auto word = static_cast<std::uint16_t>(value);
+        if (field.highByteFirst)
+            drivecall::PutU16BE(record.bytes, at, word);
+        else
+            drivecall::PutU16LE(record.bytes, at, word);
         return;
     }
     const std::uint32_t mask = FieldMask(field) << field.shift;
@@ -83,8 +92,10 @@ constexpr TraceParamField bsrcpU(int bit) {
 constexpr TraceParamField bsrcpL(int bit) {
     return {15 + bit, 0, 4};
 }
-inline constexpr TraceParamField psttrg{23, 0, 16}; // post-trigger samples, unsigned
-inline constexpr TraceParamField atrglv{25, 0, 16}; // analog trigger level, signed
+// The drive reads the post-trigger count low byte first but the trigger
+// level high byte first.
+inline constexpr TraceParamField psttrg{23, 0, 16};       // post-trigger samples, unsigned
+inline constexpr TraceParamField atrglv{25, 0, 16, true}; // analog trigger level, signed
 } // namespace trace_field
 
 inline std::uint16_t PostTriggerSamples(const STraceParam& record) {

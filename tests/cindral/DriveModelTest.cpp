@@ -36,6 +36,7 @@ TEST_F(DriveModelTest, ShippedModelsLoad) {
     const ParamDef* p399 = model->Find(3, 99);
     EXPECT_EQ(p399->defaultValue, 49);
     EXPECT_TRUE(p399->readOnly);
+    EXPECT_EQ(model->captureSamples, 500); // without model.capture
 }
 
 TEST_F(DriveModelTest, ValuesAreStoredRawWithTheirDecimals) {
@@ -92,6 +93,9 @@ TEST_F(DriveModelTest, BrokenFilesAreRefusedWithTheirLine) {
         {"model.variant=V;1.41\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "<g.nn>=<value>"},
         {"model.variant=V;1.42=5\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "names no parameter"},
         {"model.variant=V;1.41=3000.01\n1.41;Jog;rpm;2;-3000;3000;100;0;V;4;D;3\n", "range"},
+        {"model.capture=9\n", "model.capture is a number from 10 to 32767"},
+        {"model.capture=32768\n", "model.capture is a number"},
+        {"model.capture=long\n", "model.capture is a number"},
     };
     for (const auto& c : cases) {
         std::string error;

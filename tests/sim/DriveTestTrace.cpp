@@ -1,6 +1,10 @@
 // Trace sampling of the simulated drive on simulated time.
 #include "DriveTestFixture.h"
 
+#include <QTemporaryDir>
+
+#include <fstream>
+
 using namespace simtest;
 
 namespace {
@@ -28,6 +32,8 @@ struct Record {
 };
 
 struct SimDriveTrace : DriveFixture {
+    using DriveFixture::DriveFixture;
+
     sim::Bytes Block(std::uint16_t wanted) {
         return Run(0x14, {static_cast<std::uint8_t>(wanted >> 8), static_cast<std::uint8_t>(wanted)});
     }
@@ -69,7 +75,7 @@ struct SimDriveTrace : DriveFixture {
                         static_cast<std::int16_t>(U16LE(reply, 6 + 8 * static_cast<std::size_t>(j) + 2 * c));
                 samples.push_back(s);
             }
-            if ((U16LE(reply, 4) & 0x2000) || n == 0 || samples.size() > 600)
+            if ((U16LE(reply, 4) & 0x2000) || n == 0 || samples.size() > 1000)
                 return samples;
         }
     }
@@ -235,6 +241,59 @@ TEST_F(SimDriveTrace, DigitalEdgeTriggersOnItsBit) {
     ASSERT_EQ(samples.size(), 500u);
     EXPECT_EQ(samples[297][3] & 1, 0);
     EXPECT_EQ(samples[298][3] & 1, 1);
+}
+
+// A QS700 whose model file gives its capture 300 samples.
+std::shared_ptr<const cindral::ModelDef> ShortCaptureModel() {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("QS700.model").toStdString();
+    {
+        std::ifstream shipped(QUILLMARK_SOURCE_DIR "/data/models/QS700.model", std::ios::binary);
+        std::ofstream copy(path, std::ios::binary);
+        copy << shipped.rdbuf() << "\nmodel.capture=300\n";
+    }
+    std::string error;
+    auto model = cindral::LoadModelDef(path, &error);
+    if (!model)
+        ADD_FAILURE() << error;
+    return std::make_shared<const cindral::ModelDef>(model ? *model : cindral::ModelDef{});
+}
+
+struct SimDriveShortCapture : SimDriveTrace {
+    SimDriveShortCapture() : SimDriveTrace(ShortCaptureModel()) {}
+};
+
+// The capture holds the model's 300 samples: the trigger sits at 298 − the
+// post-trigger count, the read-out ends at sample 300, and the drive stops
+// sampling once it has them.
+TEST_F(SimDriveShortCapture, CaptureHoldsTheModelsLength) {
+    for (const std::uint16_t post : {0, 99, 298}) {
+        // Channel 1: the sample counter; the trigger is forced.
+        StartTrace(Record(3, 35, 0, 0).Trigger(1, 0, false, -30000, post), 0);
+        Advance(1s);
+        drive.ForceTrigger(now);
+        Advance(1s);
+        const sim::Bytes last = Capture(10, 291);
+        EXPECT_EQ(U16LE(last, 4), 0x3400) << post; // triggered, complete, the end in this reply
+        EXPECT_EQ(last[2], 10) << post;
+        EXPECT_EQ(Capture(10, 301)[2], 0) << post;
+        EXPECT_EQ(U16LE(Capture(10, 281), 4) & 0x2000, 0) << post;
+
+        const auto samples = ReadCapture();
+        ASSERT_EQ(samples.size(), 300u) << post;
+        for (std::size_t j = 1; j < samples.size(); ++j)
+            ASSERT_EQ(static_cast<std::uint16_t>(samples[j][0] - samples[j - 1][0]), 1)
+                << post << " at " << j;
+        // The forced trigger came about 1 s (1000 samples) after the start;
+        // the samples after it follow the post-trigger count.
+        const auto trigger = static_cast<std::size_t>(298 - post);
+        EXPECT_NEAR(static_cast<std::uint16_t>(samples[trigger][0]), 1000, 2) << post;
+        // Complete, the drive samples no more.
+        const std::uint64_t taken = drive.GetTraceCounters(now).taken;
+        Advance(1s);
+        EXPECT_EQ(drive.GetTraceCounters(now).taken, taken) << post;
+        EXPECT_EQ(Status(Run(0x12)), 0);
+    }
 }
 
 } // namespace

@@ -273,5 +273,23 @@ TEST(ShippedServoTypeFilesItems, EveryShippedModelsServoTypeHasItsFiles) {
     EXPECT_GT(models, 0);
 }
 
+// The trace window takes a drive's capture length from its servo-type file
+// (Trig_Max_Data, 0 or missing for 500): every shipped model's simulated
+// capture has the length its type's files give.
+TEST(ShippedServoTypeFilesItems, EveryShippedModelsCaptureHasItsTypesLength) {
+    cindral::ModelCatalog catalog;
+    std::vector<std::string> errors;
+    ASSERT_GT(catalog.Load(kDataFolder + "models", &errors), 0);
+    EXPECT_TRUE(errors.empty());
+    const std::vector<TypeFile> files = ShippedTypeFiles();
+    for (const auto& model : catalog.Models())
+        for (const TypeFile& file : files) {
+            if (file.type != model->type)
+                continue;
+            const int length = IntKey(file.path, "Oscilloscope", "Trig_Max_Data").value_or(0);
+            EXPECT_EQ(model->captureSamples, length == 0 ? 500 : length) << model->name << ", " << file.path;
+        }
+}
+
 } // namespace
 } // namespace simtest

@@ -225,6 +225,52 @@ TEST(ValueFormula, ParsesNumeratorDenominatorAndDecimalsOrGivesZero) {
     EXPECT_EQ(ParseValueFormula(full, sizeof full).factor, 0.0);
 }
 
+struct SourceValueCase {
+    const char* formula;
+    int sign;
+    int dataFormat;
+    double value;
+    const char* text;
+    float scale;
+    std::uint16_t valueFormat;
+};
+
+TEST(SourceValueText, FixedPointWithTheDecimalsOrWholeNumbersAndTheSlotsFormat) {
+    const SourceValueCase cases[] = {
+        {"1/10:1", 1, 0, 123, "12.3", 0.1f, 0x8001},
+        {"1/10:1", 0, 0, 123, "12.3", 0.1f, 0x0001},
+        {"1/10:2", 1, 0, -5, "-0.50", 0.1f, 0x8002},
+        // A formula beginning with "0", an empty one and a zero denominator
+        // give factor 0: every value reads 0.
+        {"0...", 0, 0, 4000000000.0, "0", 0.0f, 0},
+        {"", 1, 0, 77, "0", 0.0f, 0x8000},
+        {"1/0:2", 1, 0, 77, "0", 0.0f, 0x8000},
+        // Whole numbers are cut toward zero; data format 10 is fixed point
+        // even without decimals.
+        {"1/2:0", 1, 0, -3, "-1", 0.5f, 0x8000},
+        {"3/2:0", 0, 0, 5, "7", 1.5f, 0},
+        {"3/2:0", 0, 10, 5, "8", 1.5f, 0},
+        {"1/1:0", 0, 0, 4000000000.0, "4000000000", 1.0f, 0},
+        // A level from the plot is no whole number.
+        {"1/1:0", 1, 0, 12.7, "12", 1.0f, 0x8000},
+        {"1/4:3", 1, 0, 12.7, "3.175", 0.25f, 0x8003},
+    };
+    for (const SourceValueCase& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << test.formula << " format " << test.dataFormat << " value " << test.value);
+        STraceSource source{};
+        SetSource(source, "Speed", test.formula, test.sign, 1);
+        source.DataFormat = static_cast<std::int16_t>(test.dataFormat);
+        SSodHeader header;
+        header.ScaleOffset[2] = 9.0f;
+        EXPECT_EQ(FormatSourceValue(source, test.value, 2, header).toStdString(), test.text);
+        EXPECT_EQ(header.Scale[2], test.scale);
+        EXPECT_EQ(header.ScaleOffset[2], 0.0f);
+        EXPECT_EQ(header.ValueFormat[2], test.valueFormat);
+        EXPECT_EQ(header.ValueFormat[1], 0) << "only the slot's own format";
+    }
+}
+
 TEST_F(MeasureReadout, BitsAndOverReadInChinese) {
     testsupport::LanguagePackScope chinese(true);
     host.plot.SetTimeCursorA(10);

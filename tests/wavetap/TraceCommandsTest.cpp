@@ -2,6 +2,7 @@
 // what each export sends to which station, and what it reports back.
 #include "CommSetting.h"
 #include "ConnectedSetData.h"
+#include "Drivecall.h"
 #include "LinkFixture.h"
 #include "Log.h"
 #include "TestFolder.h"
@@ -12,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSettings>
+
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,8 +94,40 @@ struct TraceCommands : linktest::SimulatedLine {
         return command;
     }
 
+    // The mailbox commands stations 1, 2 and 3 carried out since the last
+    // call, by station; stations that carried out nothing are left out. A
+    // broadcast gets no reply: a stop sent to station 250 and answered first
+    // shows that the line carried everything before it.
+    std::map<int, std::vector<int>> CarriedOut() {
+        std::uint8_t reply[256] = {};
+        EXPECT_EQ(Onc_Ploter_Stop(kSentinel, reply), kDcOk);
+        std::map<int, std::vector<int>> carried;
+        for (const int station : {1, 2, 3}) {
+            const std::vector<sim::LoggedCommand> log = simulator->CommandLogOf(station);
+            for (const sim::LoggedCommand& entry : log)
+                if (entry.order > carriedMark)
+                    carried[station].push_back(entry.code);
+        }
+        for (const sim::LoggedCommand& entry : simulator->CommandLogOf(kSentinel))
+            carriedMark = std::max(carriedMark, entry.order);
+        return carried;
+    }
+    // ErrorCode is never reset by the library: give it a value that is not
+    // 101, that of a TRIG1.INI that cannot be read.
+    void SetErrorToUnreadableFile() {
+        QFile file(QString::fromStdString(folder + "TRIG1.INI"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[para2]\natrglv=x\n");
+        file.close();
+        STraceParam scratch{};
+        ASSERT_EQ(CreTrsMem(folder.c_str(), &scratch), 1);
+        ASSERT_EQ(getErrStatus(), WAVETAP_ERROR_TRIG_FILE);
+    }
+
+    static constexpr int kSentinel = 250;
     STraceParam record = DefaultTraceParam();
     std::uint64_t mark = 0;
+    std::uint64_t carriedMark = 0;
 };
 
 } // namespace
@@ -162,6 +201,112 @@ TEST_F(TraceCommands, StopsReachTheirStations) {
     // A kind that is neither real-time nor triggered stops nothing.
     EXPECT_EQ(TrgTraceCtrl(net, 1, 0, 2, &reply), 0);
     EXPECT_EQ(TraceCommandsSent(), Sent{});
+}
+
+// The trigger level goes to the drive high byte first and the post-trigger
+// count low byte first, as the drive reads them; TRIG1.INI holds the values
+// themselves.
+TEST_F(TraceCommands, TriggerLevelReachesTheDriveHighByteFirst) {
+    struct Case {
+        std::int16_t level;
+        std::uint16_t postTrigger;
+        std::vector<int> levelBytes, postTriggerBytes;
+        const char* levelKey;
+    };
+    const Case cases[] = {
+        {-100, 300, {0xFF, 0x9C}, {0x2C, 0x01}, "65436"},
+        {700, 2, {0x02, 0xBC}, {0x02, 0x00}, "700"},
+    };
+    for (const Case& c : cases) {
+        STraceParam sent = DefaultTraceParam();
+        SetField(sent, trace_field::atrglv, static_cast<std::uint16_t>(c.level));
+        SetField(sent, trace_field::psttrg, c.postTrigger);
+        EXPECT_EQ(AnalogTriggerLevel(sent), c.level);
+        ASSERT_EQ(WriteLtrsTriggInf(0, folder.c_str(), &sent, nullptr), 1);
+        ASSERT_EQ(WriteTraceParameter(net, 1, 0, folder.c_str(), &sent), 1);
+
+        const std::vector<sim::LoggedCommand> log = simulator->CommandLogOf(1);
+        ASSERT_FALSE(log.empty());
+        ASSERT_EQ(log.back().code, kParams);
+        const sim::Bytes& record = log.back().args;
+        ASSERT_EQ(record.size(), sizeof sent.bytes);
+        EXPECT_EQ((std::vector<int>{record[25], record[26]}), c.levelBytes) << c.level;
+        EXPECT_EQ((std::vector<int>{record[23], record[24]}), c.postTriggerBytes) << c.level;
+
+        QSettings file(QString::fromStdString(folder + "TRIG1.INI"), QSettings::IniFormat);
+        EXPECT_EQ(file.value("para2/atrglv").toString().toStdString(), c.levelKey);
+        EXPECT_EQ(file.value("para2/psttrg").toInt(), c.postTrigger);
+        // Read back, the record is the one sent.
+        STraceParam back{};
+        ASSERT_EQ(CreTrsMem(folder.c_str(), &back), 1);
+        EXPECT_EQ(AnalogTriggerLevel(back), c.level);
+        EXPECT_EQ(std::vector<int>(back.bytes + 23, back.bytes + 27),
+                  std::vector<int>(record.begin() + 23, record.end()));
+    }
+}
+
+// Setting up or starting a capture needs one drive: station 0, 256 (every
+// drive of the line) and any above are refused before a byte goes out. A
+// stop may address every drive. Station -1 is the current connection's.
+TEST_F(TraceCommands, OnlyAStopMayAddressEveryDrive) {
+    MakeCurrent(2);
+    struct Export {
+        const char* name;
+        std::function<int(int station)> call;
+        int done;    // the result of a command sent
+        int command; // what each drive it reached carried out last
+    };
+    int16_t reply = 0;
+    const Export exports[] = {
+        {"WriteTraceParameter",
+         [&](int station) { return WriteTraceParameter(net, station, 0, folder.c_str(), &record); }, 1,
+         kParams},
+        {"TrgTraceCtrl start", [&](int station) { return TrgTraceCtrl(net, station, 1, 0, &reply); }, 0,
+         kStart},
+        {"TrgTraceCtrl stop", [&](int station) { return TrgTraceCtrl(net, station, 0, 0, &reply); }, 0,
+         kStop},
+    };
+    const std::vector<int> every = {1, 2, 3};
+    struct Case {
+        int station;
+        bool refusedUnlessStop;
+        std::vector<int> reached; // by a command that is sent
+    };
+    const Case cases[] = {
+        {0, true, every}, {256, true, every}, {300, true, {}}, {1, false, {1}}, {-1, false, {2}}};
+    for (const Export& e : exports) {
+        const bool stop = e.command == kStop;
+        for (const Case& c : cases) {
+            const std::string name = std::string(e.name) + " at " + std::to_string(c.station);
+            SetErrorToUnreadableFile();
+            CarriedOut();
+            TraceCommandsSent();
+            if (c.refusedUnlessStop && !stop) {
+                EXPECT_EQ(e.call(c.station), e.done == 1 ? 0 : WAVETAP_ERROR_BAD_ARGUMENT) << name;
+                EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT) << name;
+                EXPECT_EQ(CarriedOut(), (std::map<int, std::vector<int>>{})) << name;
+                EXPECT_EQ(TraceCommandsSent(), (Sent{{kSentinel, kStop}})) << name;
+                continue;
+            }
+            int result = 0;
+            {
+                // Station 300 goes out as 44, which no drive answers.
+                linktest::ShortTimeout quick;
+                result = e.call(c.station);
+            }
+            if (!c.reached.empty()) {
+                EXPECT_EQ(result, e.done) << name;
+            }
+            EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_TRIG_FILE) << name;
+            const std::map<int, std::vector<int>> carried = CarriedOut();
+            std::vector<int> reached;
+            for (const auto& [station, commands] : carried) {
+                reached.push_back(station);
+                EXPECT_EQ(commands.back(), e.command) << name << " at station " << station;
+            }
+            EXPECT_EQ(reached, c.reached) << name;
+        }
+    }
 }
 
 // Each distinct station of the slots in use gets each command once, in slot

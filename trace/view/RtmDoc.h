@@ -1,18 +1,69 @@
 // The trace document: what the trace window shows is the program-wide
-// capture (TraceGlobals.h), so the document itself holds only its caption.
-// One trace document is open at a time.
+// capture (TraceGlobals.h), so the document holds no samples of its own. It
+// saves that capture as a trace file (".SOD") or a CSV export, loads a trace
+// file into the live buffers, and guards closing while a capture runs or is
+// unsaved. One trace document is open at a time.
 #pragma once
 
 #include "Document.h"
 
 #include <QString>
 
+#include <cstdint>
+
 class CRtmDoc : public CUieDocument {
     Q_OBJECT
 public:
-    // Takes the trace windows' caption from the language pack.
+    static constexpr int kFileSave = 57603;
+    static constexpr int kFileSaveAs = 57604;
+
+    // Takes the trace windows' caption from the language pack and the size
+    // of a channel buffer from the configuration.
     CRtmDoc();
     ~CRtmDoc() override;
+
+    // Samples in the buffers at the last save; bytes per channel buffer.
+    std::int32_t AvailSamples() const { return m_nAvailSamples; }
+    int BufferBytes() const { return m_nBufferBytes; }
+
+    // The live configuration's sampling period and shown span, in ms.
+    static int GetSamplingPeriodMs();
+    static int GetTimeSpanMs();
+
+    // Writes every sample of the capture as CSV; false (after telling the
+    // user) when the file cannot be written, the old one then untouched.
+    // Leaves the capture's unsaved mark alone.
+    bool ExportCsv(const QString& path);
+
+    // Reads and checks the whole trace file before anything live changes: a
+    // refused file leaves the open capture, its configuration and header.
+    bool OnOpenDocument(const QString& path) override;
+    // A CSV name exports, any other writes a trace file (telling first when
+    // the name is not a trace file's).
+    bool OnSaveDocument(const QString& path) override;
+    // Refused while a capture runs; asks when the capture is unsaved and
+    // closes after "Yes" only when the save succeeded.
+    bool SaveModified() override;
+    bool CanCloseFrame(CUieView* view) override;
+    // Save and Save As are refused while capturing and with nothing to save.
+    bool OnCmdMsg(int id) override;
+
+protected:
+    QString SaveFolder() const override;
+    bool HasUnsavedWork() const override;
+    QString SaveQuestion(const QString& name) const override;
+    bool SaveAtCloseAsksName() const override { return true; }
+
+private:
+    // Tells why a save cannot start; false when one may.
+    bool RefuseSave() const;
+    std::int32_t SamplesInBuffers() const;
+    bool SaveTraceFile(const QString& path);
+    // Frees the live sample area and the bank buffer's cached address.
+    static void ReleaseTraceArea();
+
+    std::int32_t m_nAvailSamples = 0;
+    int m_nBufferBytes = 0;
 };
 
 // The caption of every trace window: string 14270 as the first trace

@@ -6,6 +6,7 @@
 #include "RtmView.h"
 
 namespace {
+constexpr unsigned kTraceFilterId = 14958;
 // Place of ".SOD" in File New's list of functions.
 constexpr int kTraceFileNewFunction = 1;
 } // namespace
@@ -13,8 +14,8 @@ constexpr int kTraceFileNewFunction = 1;
 CUieDocKind RtmDocKind() {
     CUieDocKind kind;
     kind.extension = QStringLiteral(".SOD");
-    // Trace files are not read yet: until they are, File Open offers none.
-    kind.opensFiles = false;
+    kind.filterId = kTraceFilterId;
+    kind.opensFiles = true;
     kind.singleDocument = true;
     kind.reloadsOnOpen = true;
     // Its captures talk to the drives of the trace's slots.

@@ -88,6 +88,9 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     tabs->addTab(m_measure, platform::resString(kMeasureTabText));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
+    connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
+    m_triggerSamples = ReadTriggerSamples();
+    ConnectScrollBars();
     CreateCapture();
 }
 
@@ -159,6 +162,7 @@ void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     // A loaded or captured trace: draw it as its record describes it.
     m_measure->ResetCursors();
     BindPlot(true, false);
+    RefreshTimeLabels();
     RefreshChannelLabels();
     m_graph->Refresh();
 }
@@ -360,6 +364,7 @@ void CRtmView::ReapplyDisplay() {
     m_graph->ClearChangedFlag();
     ApplyLineStyles();
     ApplyScales();
+    RefreshTimeLabels();
     RefreshChannelLabels();
     ShowLineSamples();
     Plot().Redraw(0);
@@ -372,15 +377,6 @@ void CRtmView::SetCursorBarPosition(int position) {
 
 void CRtmView::SetLevelBarPosition(int position) {
     m_ui->c2774->setValue(position);
-}
-
-int CRtmView::UpdateMeasureValues(int position, int show) {
-    const int done = FillMeasureValues(*m_measure, *m_analog, Plot(), position, Plot().LevelBarLimit());
-    if (done != 0 && show != 0) {
-        const bool timeAxis = m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis;
-        m_ui->c11814->setText(QString::number(timeAxis ? position * Plot().GetSamplingPeriod() : position));
-    }
-    return done;
 }
 
 TraceLineStyle CRtmView::TraceStyle(int trace) const {

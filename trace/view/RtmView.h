@@ -12,6 +12,7 @@
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
+#include "TraceSettingsHost.h"
 #include "TraceSources.h"
 #include "View.h"
 
@@ -28,13 +29,19 @@ class CColorStatic;
 class CRtmCapture;
 class CRtmGraph;
 class CRtmMeasure;
+class CUiePropertySheet;
+class CUieSheetPage;
 class CUiePlotCtrl;
 class QLabel;
 class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 
-class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost, public CRtmCaptureHost {
+class CRtmView : public CUieView,
+                 public CRtmGraphHost,
+                 public CRtmMeasureHost,
+                 public CTraceSettingsHost,
+                 public CRtmCaptureHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -53,7 +60,10 @@ public:
     CRtmGraph* GraphPage() const { return m_graph; }
     CRtmMeasure* MeasurePage() const { return m_measure; }
     QWidget* Form() const { return m_form; }
-    const SAnalogCatalog& AnalogCatalog() const { return *m_analog; }
+    // The settings command (button 13092): the modal settings sheet on the
+    // working copy; OK with a change makes it live.
+    void OnTraceSettings();
+    CUiePropertySheet* SettingsSheet() const { return m_settingsSheet; }
 
     // The plot binding, on the view's catalogue and styles; messages are
     // shown unless quiet.
@@ -74,6 +84,31 @@ public:
     // The layout for a view `height` high (the time bar stays inside it).
     void Arrange(int height);
 
+    // Scrolling, the cursors and the time labels (RtmViewScroll.cpp). The
+    // bars move nothing without samples or while a capture runs; `code` is a
+    // TraceScrollCode, `position` the thumb's or a given position.
+    // Samples in the capture: the digital area's count when digital channels
+    // are configured, else the trace area's.
+    int SampleCount() const;
+    // The window start := start + delta, held to the samples (0 without
+    // any), into the plot, the header and the time texts. Returns it.
+    int SetWindowStart(int start, int delta);
+    // The time bar's move of the shown window.
+    void ScrollTimeWindow(int code, int position);
+    // The cursor bar's move of the time cursors (time axis); the window
+    // follows a cursor that leaves it.
+    void MoveTimeCursor(int code, int position);
+    // The level bar's move of the level cursors (level axis).
+    void MoveLevelCursor(int code, int position);
+    // The measurement page's cursor(s) to sample or level `index`; both
+    // cursors keep their distance.
+    void PlaceCursors(int index);
+    // After a capture: the bars over all samples at the last one, time
+    // cursor 1 there.
+    void ShowWholeCapture() override;
+    // The time texts for the window the plot shows.
+    void RefreshTimeLabels();
+
     // CRtmGraphHost
     SScopeStyles& LineStyles() override { return m_styles; }
     platform::COLORREF BackColor() const override { return m_backColor; }
@@ -81,6 +116,14 @@ public:
     int ArrangeTrace(int channel) override;
     void ReapplyDisplay() override;
     void RefreshPrintInfo() override {}
+
+    // CTraceSettingsHost
+    bool IsSettingsAllowed() const override { return m_settingsAllowed; }
+    bool IsCaptureRunning() const override;
+    int TriggerSamples() const override { return m_triggerSamples; }
+    const SAnalogCatalog& AnalogCatalog() const override { return *m_analog; }
+    const SDigitalCatalog& DigitalCatalog() const override { return *m_digital; }
+    const TraceDriveTypes& DriveTypes() const override { return m_driveTypes; }
 
     // CRtmMeasureHost
     CUiePlotCtrl& MeasurePlot() override { return Plot(); }
@@ -105,7 +148,6 @@ public:
     void BindCapturePlot(bool triggered) override;
     void ApplyPendingGraphChange() override;
     void ShowCaptureSample(int index) override;
-    void ShowWholeCapture() override;
     void StepModePicture() override;
     int CurrentCaptureTab() const override { return m_currentTab; }
 
@@ -121,6 +163,15 @@ private:
     void PrimePlot();
     void OnTabChanged(int tab);
     void CreateCapture();
+    // The settings sheet's OK with a changed working copy; the counts are
+    // those of the live record when the sheet opened.
+    void ApplyTraceSettings(int analogCount, int digitalCount);
+    // The start button is usable only when every slot's drive is known and
+    // of the slot's drive type.
+    bool AreSlotDrivesKnown() const;
+    // The bars' actions as scroll codes.
+    void ConnectScrollBars();
+    int SamplingPeriod() const;
 
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
@@ -136,6 +187,11 @@ private:
     SScopeStyles m_styles{};
     platform::COLORREF m_backColor = 0;
     SPlotBinding m_binding;
+    // The settings sheet and its pages, made at the first settings command.
+    CUiePropertySheet* m_settingsSheet = nullptr;
+    TraceDriveTypes m_driveTypes{};
+    int m_triggerSamples = 0;
+    bool m_settingsAllowed = true;
     int m_cursorPosition = 0;
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;

@@ -61,10 +61,6 @@ void CRtmView::ShowCaptureSample(int index) {
     UpdateMeasureValues(index, 1);
 }
 
-void CRtmView::ShowWholeCapture() {
-    Plot().Redraw(1);
-}
-
 void CRtmView::StepModePicture() {
     m_ui->c11844->update();
 }

@@ -1,0 +1,176 @@
+// The trace file and the CSV export: save and load of a default capture
+// (12,800 samples of 4 analog channels) and of 1,000,000 samples of 3 analog
+// and 5 digital channels, with the file cache warm, and the CSV export of
+// the large capture. Each save goes through a temporary file and a rename,
+// each load reads and checks the whole file into a staging capture, as the
+// trace document does.
+#include "SodFile.h"
+#include "TraceCsv.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_folder;
+
+// A capture as the acquisition leaves it, with a gap every 1000 samples.
+struct Capture {
+    SSodHeader header;
+    std::array<std::vector<std::int32_t>, 4> channel;
+    std::vector<std::int16_t> bank;
+    std::array<std::vector<std::uint8_t>, 8> bits;
+
+    Capture(int analog, int digital, int samples) : bank(samples) {
+        header.FormatWord = kSodFormatWord;
+        header.CaptureKind = kSodRealTime;
+        header.PlotFlag = 1;
+        header.SamplingPeriodMs = 1;
+        header.TimeSpanMs = 1000;
+        header.TimeDivMs = 100;
+        header.SampleCount = samples;
+        header.Scale = {0.1f, 0.7f, 1.0f, 1.0f};
+        header.ValueFormat = {1, 2, 0, 0};
+        STraceConfig& config = header.TraceConfig;
+        config.AnalogCount = static_cast<std::int16_t>(analog);
+        config.DigitalCount = static_cast<std::int16_t>(digital);
+        for (int k = 0; k < analog + digital; ++k) {
+            config.ChannelKind[k] = k < analog ? kChannelAnalog : kChannelDigital;
+            std::snprintf(config.ChannelName[k].data(), config.ChannelName[k].size(), "Channel %d", k + 1);
+        }
+        for (int b = 0; b < 4; ++b)
+            if (b < analog || (b == 3 && digital > 0))
+                channel[b].resize(samples);
+        for (auto& array : bits)
+            array.resize(samples);
+        for (int i = 0; i < samples; ++i) {
+            const bool gap = i % 1000 == 999;
+            bank[i] = gap ? 1 : 0;
+            for (int b = 0; b < analog && b < 3; ++b)
+                channel[b][i] = gap ? -1 : (i * (b + 3)) % 40000 - 20000;
+            if (digital > 0) {
+                channel[3][i] = gap ? -1 : (i / 7) & 0x1F;
+                for (int k = 0; k < 8; ++k)
+                    bits[k][i] = static_cast<std::uint8_t>((channel[3][i] >> k) & 1);
+            }
+            if (analog == 4)
+                channel[3][i] = gap ? -1 : -i;
+        }
+    }
+    SodSampleBuffers Buffers() const {
+        SodSampleBuffers buffers;
+        for (int b = 0; b < 4; ++b)
+            buffers.channel[b] = channel[b].empty() ? nullptr : channel[b].data();
+        buffers.bank = bank.data();
+        return buffers;
+    }
+    TraceCsvSamples CsvSamples() const {
+        TraceCsvSamples samples;
+        for (int b = 0; b < 4; ++b)
+            samples.channel[b] = channel[b].empty() ? nullptr : channel[b].data();
+        for (int k = 0; k < 8; ++k)
+            samples.bits[k] = bits[k].data();
+        return samples;
+    }
+};
+
+const Capture& DefaultCapture() {
+    static const Capture capture(4, 0, 12'800);
+    return capture;
+}
+const Capture& LargeCapture() {
+    static const Capture capture(3, 5, 1'000'000);
+    return capture;
+}
+
+TraceCsvTexts Texts() {
+    return {QStringLiteral("Trace,%s"),
+            QStringLiteral("Real-time trace"),
+            QStringLiteral("Triggered trace"),
+            QStringLiteral("Trigger seen,%d"),
+            QStringLiteral("Trigger index,%d"),
+            QStringLiteral("Trigger channel,%d"),
+            QStringLiteral("Plot,%d"),
+            QStringLiteral(",Sampling period [ms],%d"),
+            QStringLiteral(",Time span [ms],%d"),
+            QStringLiteral(",Division [ms],%d"),
+            QStringLiteral("Channels"),
+            QStringLiteral(",Analog,%d"),
+            QStringLiteral(",Digital,%d"),
+            QStringLiteral(",Sampling index,%d"),
+            QStringLiteral("Samples"),
+            QStringLiteral(",Count,%d"),
+            QStringLiteral("Time [ms]")};
+}
+
+void Save(benchmark::State& state, const Capture& capture, const char* name) {
+    const std::string path = g_folder + name;
+    for (auto _ : state)
+        if (!SaveSodFile(path, capture.header, capture.Buffers(), 0))
+            state.SkipWithError("the trace file was not written");
+}
+
+void Load(benchmark::State& state, const Capture& capture, const char* name) {
+    const std::string path = g_folder + name;
+    if (!SaveSodFile(path, capture.header, capture.Buffers(), 0)) {
+        state.SkipWithError("the trace file was not written");
+        return;
+    }
+    SSodCapture staged;
+    for (auto _ : state) {
+        if (!ReadSodFile(path, capture.header.SampleCount, staged).ok())
+            state.SkipWithError("the trace file was refused");
+        benchmark::DoNotOptimize(staged.channel[0].data());
+    }
+}
+
+void BM_SaveDefaultCapture(benchmark::State& state) {
+    Save(state, DefaultCapture(), "default.SOD");
+}
+void BM_LoadDefaultCapture(benchmark::State& state) {
+    Load(state, DefaultCapture(), "default.SOD");
+}
+void BM_SaveMillionSamples(benchmark::State& state) {
+    Save(state, LargeCapture(), "large.SOD");
+}
+void BM_LoadMillionSamples(benchmark::State& state) {
+    Load(state, LargeCapture(), "large.SOD");
+}
+void BM_ExportCsvMillionSamples(benchmark::State& state) {
+    const Capture& capture = LargeCapture();
+    const TraceCsvTexts texts = Texts();
+    const std::string path = g_folder + "large.csv";
+    for (auto _ : state)
+        if (!SaveTraceCsv(path, capture.header, capture.CsvSamples(), texts))
+            state.SkipWithError("the CSV file was not written");
+}
+
+BENCHMARK(BM_SaveDefaultCapture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefaultCapture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMillionSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMillionSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsvMillionSamples)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    g_folder = folder.path().toStdString() + "/";
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

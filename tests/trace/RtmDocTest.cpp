@@ -1,0 +1,400 @@
+// The trace document in the program: a capture saved through File Save As
+// and opened again through File Open, exported as CSV, refused files, and
+// the guards before the window closes. Every command comes from the File
+// menu, every dialog is answered as a person answers it.
+#include "RtmDoc.h"
+#include "CommandIds.h"
+#include "EnglishPack.h"
+#include "FileDialog.h"
+#include "LanguagePack.h"
+#include "PlotCtrl.h"
+#include "ProgramFixture.h"
+#include "RtmDocTemplate.h"
+#include "RtmView.h"
+#include "SodFile.h"
+#include "TestEnvironment.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "UnprivilegedUser.h"
+#include "UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using testsupport::MessageBoxRecorder;
+
+namespace {
+
+constexpr int kSamples = 300;
+
+// What a capture left in the live buffers, to compare after a load.
+struct LiveSamples {
+    std::vector<std::int32_t> analog1, analog2, digitalWord;
+    std::vector<std::int16_t> bank;
+    std::vector<std::uint8_t> bit0;
+    bool operator==(const LiveSamples&) const = default;
+};
+
+class RtmDocTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        dataFolder = folder.FilePath("data");
+        QDir().mkpath(QString::fromStdString(dataFolder));
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
+                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[DataFolder]\nPath=" +
+                                              dataFolder + "\n");
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
+                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
+                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
+                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
+                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
+                                   "Digital_Block0_BitPosi1=4\n");
+        STraceConfig config;
+        config.AnalogCount = 2;
+        config.DigitalCount = 1;
+        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
+        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
+        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        config.TimeDivIndex = 4;  // 2000 ms
+        config.SamplingIndex = 3; // 10 ms
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
+        frame->show();
+        platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {
+            fileRequests.push_back(request);
+            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        });
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        doc = view->GetDocument();
+    }
+    void TearDown() override {
+        platform::setFileDialogAnswerer({});
+        ::chmod(Locked().c_str(), 0755);
+        // Nothing asks at the end: the test's capture counts as kept.
+        g_nTraceState = kTraceIdle;
+        g_bTraceUnsaved = 0;
+        MessageBoxRecorder boxes;
+        ProgramFixture::TearDown();
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+
+    // A real-time capture of the configured channels as the capture leaves
+    // it, its values shifted by `base`, unsaved.
+    static void Capture(int base) {
+        const int bytes = 51200;
+        if (g_TraceArea.Data[0] == nullptr) {
+            ASSERT_EQ(GetTraceDataArea(1, &g_TraceArea, bytes), 1);
+        }
+        ASSERT_EQ(GetBnkStsArea(bytes), 1);
+        g_pBankBuffCache = getBankBuff();
+        for (int i = 0; i < kSamples; ++i) {
+            g_TraceArea.Data[0][i] = base + i;
+            g_TraceArea.Data[1][i] = -(base * 2 + i);
+            g_TraceArea.Data[3][i] = (i * 5 + base) & 0xFF;
+            g_pBankBuffCache[i] = i == 7 ? 1 : 0;
+        }
+        std::strncpy(g_TraceArea.Name, "R1", sizeof g_TraceArea.Name);
+        g_TraceArea.Capacity = bytes / 4;
+        g_TraceArea.Count = kSamples;
+        g_TraceArea.Start = 0;
+        g_TraceArea.Write = kSamples - 1;
+        g_TraceArea.State = WAVETAP_AREA_STOPPED;
+        ASSERT_EQ(TrgDigitalMemSeparation(&g_TraceArea, 4, &g_DigitalAreaLow, &g_DigitalAreaHigh), 1);
+        g_SodHeader = SSodHeader{};
+        g_SodHeader.FormatWord = kSodFormatWord;
+        g_SodHeader.CaptureKind = kSodRealTime;
+        g_SodHeader.PlotFlag = 1;
+        g_SodHeader.SamplingPeriodMs = 10;
+        g_SodHeader.TimeSpanMs = 2000;
+        g_SodHeader.TimeDivMs = 200;
+        g_SodHeader.SampleCount = kSamples;
+        g_SodHeader.Scale.fill(1.0f);
+        g_SodHeader.TraceConfig = g_TraceConfig;
+        g_bTraceUnsaved = 1;
+    }
+    static LiveSamples Live() {
+        LiveSamples live;
+        const int count = g_TraceArea.Data[0] ? g_TraceArea.Count : 0;
+        for (int i = 0; i < count; ++i) {
+            live.analog1.push_back(g_TraceArea.Data[0][i]);
+            live.analog2.push_back(g_TraceArea.Data[1][i]);
+            live.digitalWord.push_back(g_TraceArea.Data[3][i]);
+            live.bank.push_back(g_pBankBuffCache ? g_pBankBuffCache[i] : -1);
+            live.bit0.push_back(g_DigitalAreaLow.Bits[0] ? g_DigitalAreaLow.Bits[0][i] : 2);
+        }
+        return live;
+    }
+    QString File(const char* name) const { return QString::fromStdString(folder.FilePath(name)); }
+    std::string Locked() const { return folder.FilePath("locked"); }
+    static std::string Bytes(const QString& file) { return testsupport::ReadFile(file.toStdString()); }
+    static bool Told(const MessageBoxRecorder& boxes, unsigned id) {
+        return std::any_of(boxes.Boxes().begin(), boxes.Boxes().end(),
+                           [id](const auto& box) { return box.text.startsWith(platform::resString(id)); });
+    }
+    void SaveAs(const QString& path) {
+        fileAnswers = {path};
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSaveAs));
+        testsupport::LetPostedWorkRun();
+    }
+    void FileOpen(const QString& path) {
+        fileAnswers = {path};
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
+        testsupport::LetPostedWorkRun();
+    }
+    bool WindowOpen() const { return frame->MdiArea()->subWindowList().size() == 1 && g_pRtmView == view; }
+
+    testsupport::EnglishPack pack;
+    std::string dataFolder;
+    CRtmView* view = nullptr;
+    CUieDocument* doc = nullptr;
+    std::vector<platform::FileDialogRequest> fileRequests;
+    QStringList fileAnswers;
+};
+
+TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const LiveSamples captured = Live();
+    const STraceConfig config = g_TraceConfig;
+    const QString path = File("run.SOD");
+    const QString title = doc->GetTitle();
+    {
+        MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    ASSERT_EQ(fileRequests.size(), 1u);
+    // The data folder and the document's title are proposed.
+    EXPECT_EQ(fileRequests[0].folder, QString::fromStdString(dataFolder));
+    EXPECT_EQ(fileRequests[0].fileName, title);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(g_bTraceUnsaved, 0);
+    ASSERT_TRUE(QFile::exists(path));
+
+    // Closed without a question, as it is saved, then opened again.
+    {
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
+        ASSERT_TRUE(QTest::qWaitFor([] { return g_pRtmView == nullptr; }, testsupport::kHungTestMs));
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(FileOpen(path));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    view = g_pRtmView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+    EXPECT_TRUE(Live() == captured);
+    EXPECT_EQ(g_SodHeader.SampleCount, kSamples);
+    EXPECT_EQ(g_TraceConfig.AnalogCount, config.AnalogCount);
+    EXPECT_EQ(g_TraceConfig.DigitalCount, config.DigitalCount);
+    EXPECT_EQ(g_TraceConfigEdit.TimeDivIndex, config.TimeDivIndex);
+    EXPECT_EQ(g_bTraceUnsaved, 0);
+    SWaveInfForPrint print{};
+    ASSERT_EQ(getWaveInfForPrint(1, &print), 1);
+    EXPECT_STREQ(print.FileName, "run.SOD");
+    EXPECT_STREQ(print.GraphText1, "2000[ms]");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromLatin1(print.TimeStamp))
+                    .hasMatch())
+        << print.TimeStamp;
+}
+
+TEST_F(RtmDocTest, ANameOfAnotherKindIsToldAndStillGetsATraceFile) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const QString path = File("run.trace");
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14135));
+    SSodCapture read;
+    EXPECT_TRUE(ReadSodFile(path.toStdString(), kSamples, read).ok());
+    EXPECT_EQ(read.channel[0][5], 1005);
+    EXPECT_EQ(g_bTraceUnsaved, 0);
+}
+
+TEST_F(RtmDocTest, ATriggeredCaptureIsSavedWithoutTheGapsOfAnEarlierRealTimeCapture) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    ASSERT_EQ(g_pBankBuffCache[7], 1) << "the real-time capture's gap is still in the bank buffer";
+    g_SodHeader.CaptureKind = kSodTriggered;
+    const QString path = File("triggered.SOD");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    SSodCapture read;
+    ASSERT_TRUE(ReadSodFile(path.toStdString(), kSamples, read).ok());
+    EXPECT_EQ(std::count(read.bank.begin(), read.bank.end(), 0), kSamples);
+    EXPECT_EQ(read.channel[0][7], 1007);
+}
+
+TEST_F(RtmDocTest, FileOpenLoadsAnotherTraceFileIntoTheOneWindowAndUpdatesItOnce) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const LiveSamples first = Live();
+    ASSERT_NO_FATAL_FAILURE(SaveAs(File("first.SOD")));
+    ASSERT_NO_FATAL_FAILURE(Capture(5000));
+    const LiveSamples second = Live();
+    ASSERT_FALSE(first == second);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(File("second.SOD")));
+
+    std::vector<long> updates;
+    QObject::connect(doc, &CUieDocument::viewsUpdate,
+                     [&updates](CUieView*, long hint, QObject*) { updates.push_back(hint); });
+    MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(FileOpen(File("first.SOD")));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_EQ(doc->GetPathName(), File("first.SOD"));
+    EXPECT_TRUE(Live() == first);
+    EXPECT_EQ(updates, std::vector<long>{0});
+    EXPECT_EQ(view->Plot().GetAnalogData(1), g_TraceArea.Data[0]) << "the view shows the loaded samples";
+}
+
+TEST_F(RtmDocTest, TheCsvAnswerWritesCsvWhateverTheCaseOfItsName) {
+    for (const char* name : {"export.csv", "export.Csv"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Capture(1000));
+        const QString path = File(name);
+        MessageBoxRecorder boxes;
+        boxes.QueueAnswer(QMessageBox::Ok); // the CSV question
+        ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14941));
+        const std::string csv = Bytes(path);
+        EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+        EXPECT_NE(csv.find("1000"), std::string::npos);
+        // Every sample has its row.
+        EXPECT_GE(std::count(csv.begin(), csv.end(), '\n'), kSamples);
+        // An export is not a trace file: the capture still counts as unsaved.
+        EXPECT_EQ(g_bTraceUnsaved, 1);
+    }
+    // So the close still asks.
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
+    testsupport::LetPostedWorkRun();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Save the changes")));
+    EXPECT_TRUE(WindowOpen());
+}
+
+TEST_F(RtmDocTest, AHostileFileLeavesTheOpenCaptureAndIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(File("good.SOD")));
+    const std::string good = Bytes(File("good.SOD"));
+    ASSERT_NO_FATAL_FAILURE(Capture(3000));
+    g_bTraceUnsaved = 0;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"short.SOD", good.substr(0, good.size() - 7)}, Case{"long.SOD", good + "x"},
+                          Case{"other.SOD", std::string("PK\x03\x04 not a trace")}}) {
+        SCOPED_TRACE(c.name);
+        folder.WriteFile(c.name, c.bytes);
+        const LiveSamples before = Live();
+        int32_t* const buffer = g_TraceArea.Data[0];
+        const STraceConfig configBefore = g_TraceConfig;
+        MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(FileOpen(File(c.name)));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromLatin1(c.name)))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_TRUE(WindowOpen());
+        EXPECT_EQ(g_TraceArea.Data[0], buffer);
+        EXPECT_TRUE(Live() == before);
+        EXPECT_EQ(g_SodHeader.SampleCount, kSamples);
+        EXPECT_EQ(EncodeTraceConfig(g_TraceConfig), EncodeTraceConfig(configBefore));
+        EXPECT_EQ(doc->GetPathName(), File("good.SOD"));
+    }
+}
+
+TEST_F(RtmDocTest, WhileCapturingTheWindowNeitherClosesNorSaves) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    g_nTraceState = kTraceRunning;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
+    testsupport::LetPostedWorkRun();
+    view->Frame()->close();
+    testsupport::LetPostedWorkRun();
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSave));
+    testsupport::LetPostedWorkRun();
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14136));
+    EXPECT_EQ(boxes.Boxes()[1].text, platform::resString(14136));
+    EXPECT_EQ(boxes.Boxes()[2].text, platform::resString(14139));
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_EQ(g_bTraceUnsaved, 1);
+}
+
+TEST_F(RtmDocTest, YesAtTheCloseWithAFailingSaveKeepsTheWindowAndTheCapture) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const LiveSamples captured = Live();
+    QDir().mkpath(QString::fromStdString(Locked()));
+    const QString target = QString::fromStdString(Locked()) + QStringLiteral("/refused.SOD");
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Yes);
+    fileAnswers = {target};
+    {
+        ::chmod(Locked().c_str(), 0555);
+        testsupport::AsUnprivilegedUser user;
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
+        testsupport::LetPostedWorkRun();
+    }
+    ::chmod(Locked().c_str(), 0755);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Save the changes")));
+    EXPECT_TRUE(Told(boxes, 14138));
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(Live() == captured);
+    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+}
+
+TEST_F(RtmDocTest, CancellingTheWindowOnlyQuestionKeepsTheFileAndTheMark) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(File("kept.SOD")));
+    const std::string kept = Bytes(File("kept.SOD"));
+    ASSERT_NO_FATAL_FAILURE(Capture(2000));
+    g_TraceConfig.SaveWindowOnly = 1;
+    doc->SetModifiedFlag(true);
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSave));
+    testsupport::LetPostedWorkRun();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14880));
+    EXPECT_EQ(Bytes(File("kept.SOD")), kept);
+    EXPECT_EQ(doc->GetPathName(), File("kept.SOD"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(g_bTraceUnsaved, 1);
+
+    // OK stores the shown window: 2000 ms at 10 ms from the start.
+    boxes.QueueAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSave));
+    testsupport::LetPostedWorkRun();
+    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_NE(Bytes(File("kept.SOD")), kept);
+    EXPECT_EQ(g_SodHeader.SampleCount, kSamples) << "the document still holds the whole capture";
+}
+
+} // namespace

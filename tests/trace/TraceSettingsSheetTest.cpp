@@ -1,0 +1,383 @@
+// The settings sheet of the trace window, opened by its button as a person
+// opens it: what OK, Cancel and the question about the samples do to the
+// live record, the trace parameters and the samples, and the two pages it
+// shows here, the channel summary and the other settings.
+#include "CommandIds.h"
+#include "EnglishPack.h"
+#include "LanguagePack.h"
+#include "ModalPropertySheet.h"
+#include "OnModal.h"
+#include "PlotCtrl.h"
+#include "ProgramFixture.h"
+#include "RtmDoc.h"
+#include "RtmDocTemplate.h"
+#include "RtmView.h"
+#include "TestEnvironment.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "TraceParamFields.h"
+#include "UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+using wavetap::GetField;
+namespace field = wavetap::trace_field;
+
+class TraceSettingsSheetTest : public ProgramFixture {
+protected:
+    // `oscilloscope` goes into the main file's [Oscilloscope] section.
+    void Start(const std::string& oscilloscope = {}) {
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
+                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[Oscilloscope]\nScopeEnableNum=1\n" +
+                                              oscilloscope);
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
+                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
+                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
+                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
+                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
+                                   "Digital_Block0_BitPosi1=4\n");
+        // Torque on slot 1, Speed on slot 2, "Ready" on slot 3.
+        STraceConfig config;
+        config.AnalogCount = 2;
+        config.DigitalCount = 1;
+        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
+        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
+        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        config.TriggerEdge = {1, 2, 3, 0, 0, 0, 0, 0};
+        config.GainIndex = {3, 4, 5, 0, 0, 0, 0, 0};
+        config.Position = {100, 200, 300, 0, 0, 0, 0, 0};
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
+        frame->show();
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        // The sample buffers are the test's: the window must not free them.
+        g_TraceArea = STraceArea{};
+        g_DigitalAreaLow = SDigitalArea{};
+        g_DigitalAreaHigh = SDigitalArea{};
+        testsupport::MessageBoxRecorder boxes;
+        ProgramFixture::TearDown();
+    }
+
+    // Samples as a finished capture leaves them.
+    void GiveSamples() {
+        g_TraceArea.Data[0] = torque.data();
+        g_TraceArea.Data[1] = speed.data();
+        g_TraceArea.Count = static_cast<std::int32_t>(torque.size());
+        g_DigitalAreaLow.Bits[0] = low.data();
+        g_DigitalAreaHigh.Bits[0] = high.data();
+        g_DigitalAreaLow.Count = g_TraceArea.Count;
+        view->GetDocument()->UpdateAllViews(nullptr);
+    }
+
+    // Presses the settings button and runs `act` on the sheet once it shows.
+    void OpenSheet(const std::function<void(CUiePropertySheet&)>& act) {
+        auto* button = view->Form()->findChild<QPushButton*>(QStringLiteral("c13092"));
+        ASSERT_NE(button, nullptr);
+        testsupport::OnModal<CUiePropertySheet> onSheet(act);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(onSheet.Done());
+    }
+
+    static void Key(CUiePropertySheet& sheet, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // Keys reach the window that is active, as a person's do.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet, testsupport::kHungTestMs));
+        QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &sheet;
+        QTest::keyClick(target, key, modifiers);
+    }
+    static void ShowOthers(CUiePropertySheet& sheet) {
+        Key(sheet, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(sheet.ActiveIndex(), 1);
+    }
+    static void ClickOk(CUiePropertySheet& sheet) {
+        QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
+    }
+    static QWidget& Page(CUiePropertySheet& sheet, int index) { return *sheet.Tabs()->widget(index); }
+    template <class T> static T* Control(QWidget& page, const char* name) {
+        auto* control = page.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    // Types `text` over what the edit holds.
+    static void TypeInto(QLineEdit* edit, const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    static void ChooseSampling(CUiePropertySheet& sheet, int item) {
+        auto* combo = Control<QComboBox>(Page(sheet, 1), "c11616");
+        combo->setFocus();
+        while (combo->currentIndex() < item)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > item)
+            QTest::keyClick(combo, Qt::Key_Up);
+    }
+
+    static TraceConfigBytes Bytes(const STraceConfig& config) { return EncodeTraceConfig(config); }
+    static std::array<std::uint8_t, 27> Bytes(const STraceParam& param) {
+        std::array<std::uint8_t, 27> out{};
+        std::copy(std::begin(param.bytes), std::end(param.bytes), out.begin());
+        return out;
+    }
+
+    testsupport::EnglishPack pack;
+    CRtmView* view = nullptr;
+    std::array<std::int32_t, 4> torque{-30, 150, 20, 0};
+    std::array<std::int32_t, 4> speed{};
+    std::array<std::uint8_t, 4> low{0, 1, 1, 0};
+    std::array<std::uint8_t, 4> high{};
+};
+
+TEST_F(TraceSettingsSheetTest, OkWithoutEditsChangesNothingNotEvenTheTraceParameters) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Bits the Others page's OK clears or rewrites: the sheet must put them back.
+    wavetap::SetField(g_TraceParam, field::trgandor, 1);
+    wavetap::SetField(g_TraceParam, field::smpltsel, 12);
+    const auto param = Bytes(g_TraceParam);
+    const auto live = Bytes(g_TraceConfig);
+    testsupport::MessageBoxRecorder boxes;
+    OpenSheet([](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(Bytes(g_TraceParam), param);
+    EXPECT_EQ(Bytes(g_TraceConfig), live);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TraceSettingsSheetTest, CancelAfterEditsRestoresTheTraceParametersByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto param = Bytes(g_TraceParam);
+    const auto live = Bytes(g_TraceConfig);
+    OpenSheet([](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        ChooseSampling(sheet, 5);
+        TypeInto(Control<QLineEdit>(Page(sheet, 1), "c13206"), "100");
+        // Tabbing away moves the slider; at init the page already wrote the
+        // post-trigger word.
+        Key(sheet, Qt::Key_Tab);
+        Key(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Bytes(g_TraceParam), param);
+    EXPECT_EQ(Bytes(g_TraceConfig), live);
+}
+
+TEST_F(TraceSettingsSheetTest, OkWithEditsOnlyOutsideTheChangeTestKeepsTheSamples) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    GiveSamples();
+    g_TraceConfig.PrintTag = 3; // the Others page's OK writes 0, which is not compared
+    const auto param = Bytes(g_TraceParam);
+    testsupport::MessageBoxRecorder boxes;
+    OpenSheet([](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        ClickOk(sheet);
+    });
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 4);
+    EXPECT_EQ(g_TraceConfig.PrintTag, 3);
+    EXPECT_EQ(Bytes(g_TraceParam), param);
+}
+
+TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAsksAndCancelKeepsSamplesAndSettings) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    GiveSamples();
+    const auto param = Bytes(g_TraceParam);
+    const auto live = Bytes(g_TraceConfig);
+    testsupport::MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    OpenSheet([](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        ChooseSampling(sheet, 4);
+        ClickOk(sheet);
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14202));
+    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 4);
+    EXPECT_EQ(Bytes(g_TraceConfig), live);
+    EXPECT_EQ(Bytes(g_TraceParam), param);
+}
+
+TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAppliedOnOkDiscardsTheSamples) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    GiveSamples();
+    g_bTraceUnsaved = 1;
+    testsupport::MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Ok);
+    OpenSheet([](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        ChooseSampling(sheet, 4);
+        ClickOk(sheet);
+    });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 0);
+    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_EQ(g_TraceConfig.SamplingIndex, 4);
+    EXPECT_EQ(GetField(g_TraceParam, field::smpltsel), 7u);
+}
+
+struct CompositionCase {
+    const char* name;
+    std::int16_t analogCount;
+    std::int16_t digitalCount;
+    bool resets;
+};
+
+class TraceSettingsCompositionTest : public TraceSettingsSheetTest,
+                                     public ::testing::WithParamInterface<CompositionCase> {};
+
+TEST_P(TraceSettingsCompositionTest, ACountChangeResetsGainsAndPositionsAndTakesTheArrangedOffsets) {
+    const CompositionCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    g_SodHeader.TraceConfig = g_TraceConfig;
+    const STraceConfig before = g_TraceConfig;
+    OpenSheet([&c](CUiePropertySheet& sheet) {
+        // As the source page would: the composition and, with it, a new source.
+        g_TraceConfigEdit.AnalogCount = c.analogCount;
+        g_TraceConfigEdit.DigitalCount = c.digitalCount;
+        for (int s = 0; s < kTraceSlots; ++s)
+            g_TraceConfigEdit.ChannelKind[static_cast<std::size_t>(s)] = s < c.analogCount ? kChannelAnalog
+                                                                         : s < c.analogCount + c.digitalCount
+                                                                             ? kChannelDigital
+                                                                             : 0;
+        g_TraceConfigEdit.SourceIndex[0] = 0;
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(g_TraceConfig.AnalogCount, c.analogCount);
+    EXPECT_EQ(g_TraceConfig.SourceIndex[0], 0);
+    for (const STraceConfig* config : {&g_TraceConfig, &g_SodHeader.TraceConfig})
+        for (int s = 0; s < kTraceSlots; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            if (c.resets) {
+                EXPECT_EQ(config->Offset[i], view->Plot().GetTraceOffset(s + 1)) << s;
+                EXPECT_EQ(config->GainIndex[i], 0) << s;
+                EXPECT_EQ(config->Position[i], 0) << s;
+            } else {
+                EXPECT_EQ(config->GainIndex[i], before.GainIndex[i]) << s;
+                EXPECT_EQ(config->Position[i], before.Position[i]) << s;
+            }
+        }
+    if (c.resets) {
+        EXPECT_NE(g_TraceConfig.Offset, before.Offset);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TraceSettingsCompositionTest,
+                         ::testing::Values(CompositionCase{"fewerAnalog", 1, 1, true},
+                                           CompositionCase{"moreDigital", 2, 3, true},
+                                           CompositionCase{"sameCounts", 2, 1, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TraceSettingsSheetTest, TheSummaryShowsTheWorkingCopyAfreshEachTimeItIsShown) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::array<QString, 4> first;
+    std::array<QString, 4> again;
+    QString unusedKind;
+    QString unusedSource;
+    OpenSheet([&](CUiePropertySheet& sheet) {
+        QWidget& page = Page(sheet, 0);
+        // Real time: no trigger on any slot, whatever the edges say.
+        first = {Control<QLabel>(page, "c13172")->text(), Control<QLabel>(page, "c13174")->text(),
+                 Control<QLabel>(page, "c11597")->text(), Control<QLabel>(page, "c11595")->text()};
+        unusedKind = Control<QLabel>(page, "c11596")->text();
+        unusedSource = Control<QLabel>(page, "c2657")->text();
+        ShowOthers(sheet);
+        g_TraceConfigEdit.SourceIndex[0] = 0;
+        g_TraceConfigEdit.CaptureMode = kCaptureTriggered;
+        Key(sheet, Qt::Key_Tab, Qt::ControlModifier);
+        again = {Control<QLabel>(page, "c13172")->text(), Control<QLabel>(page, "c13174")->text(),
+                 Control<QLabel>(page, "c11593")->text(), Control<QLabel>(page, "c11595")->text()};
+        Key(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(first, (std::array<QString, 4>{"Torque", "No trigger", "", "No trigger"}));
+    EXPECT_EQ(unusedKind, "Unused");
+    EXPECT_EQ(unusedSource, "");
+    EXPECT_EQ(again, (std::array<QString, 4>{"Speed", "Rising edge", "Ready", "Low level"}));
+}
+
+struct PreTriggerCase {
+    const char* name;
+    int triggerSamples;
+    int postTrigger;   // in the record when the sheet opens
+    const char* typed; // nullptr: nothing typed
+    int shownMaximum;
+    int shownBefore; // P shown at first
+    int shownAfter;  // P in the edit after typing
+    int boxes;
+    int postAfterOk;
+};
+
+class TraceSettingsPreTriggerTest : public TraceSettingsSheetTest,
+                                    public ::testing::WithParamInterface<PreTriggerCase> {};
+
+TEST_P(TraceSettingsPreTriggerTest, PreAndPostTriggerCountsFollowTheSampleCount) {
+    const PreTriggerCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start("Scope_Trig_DataNum=" + std::to_string(c.triggerSamples) + "\n"));
+    g_TraceConfig.PostTrigger = static_cast<std::int16_t>(c.postTrigger);
+    wavetap::SetField(g_TraceParam, field::psttrg, static_cast<std::uint32_t>(c.postTrigger));
+    int maximum = -1;
+    int before = -1;
+    int after = -1;
+    int slider = -1;
+    testsupport::MessageBoxRecorder boxes;
+    OpenSheet([&](CUiePropertySheet& sheet) {
+        ShowOthers(sheet);
+        QWidget& page = Page(sheet, 1);
+        auto* edit = Control<QLineEdit>(page, "c13206");
+        maximum = Control<QLabel>(page, "c2673")->text().toInt();
+        before = edit->text().toInt();
+        if (c.typed != nullptr) {
+            TypeInto(edit, c.typed);
+            Key(sheet, Qt::Key_Tab);
+        }
+        after = edit->text().toInt();
+        slider = Control<QSlider>(page, "c13205")->value();
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(maximum, c.shownMaximum);
+    EXPECT_EQ(before, c.shownBefore);
+    EXPECT_EQ(after, c.shownAfter);
+    EXPECT_EQ(slider, c.shownAfter);
+    EXPECT_EQ(static_cast<int>(boxes.Boxes().size()), c.boxes);
+    EXPECT_EQ(g_TraceConfig.PostTrigger, c.postAfterOk);
+    EXPECT_EQ(GetField(g_TraceParam, field::psttrg), static_cast<std::uint32_t>(c.postAfterOk));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceSettingsPreTriggerTest,
+    ::testing::Values(PreTriggerCase{"defaultSplit", 500, 99, nullptr, 498, 399, 399, 0, 99},
+                      PreTriggerCase{"allBefore", 500, 99, "498", 498, 399, 498, 0, 0},
+                      PreTriggerCase{"noneBefore", 500, 99, "0", 498, 399, 0, 0, 498},
+                      PreTriggerCase{"tooManyClamped", 500, 99, "600", 498, 399, 498, 1, 0},
+                      PreTriggerCase{"negativeClamped", 500, 99, "-5", 498, 399, 0, 1, 498},
+                      PreTriggerCase{"postAboveMaximumCut", 500, 700, nullptr, 498, 0, 0, 0, 498},
+                      PreTriggerCase{"shortCapture", 300, 99, nullptr, 298, 199, 199, 0, 99},
+                      PreTriggerCase{"shortCaptureClamped", 300, 99, "400", 298, 199, 298, 1, 0},
+                      PreTriggerCase{"longCapture", 1000, 99, "700", 998, 899, 700, 0, 298}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

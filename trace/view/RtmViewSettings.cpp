@@ -1,0 +1,138 @@
+// The settings command of the trace view: the sheet on the working copy, and
+// what a changed configuration does to the live record, the data and the plot.
+#include "RtmView.h"
+
+#include "ConfigFiles.h"
+#include "ConnectedSetData.h"
+#include "InvSelect.h"
+#include "LanguagePack.h"
+#include "MessageHelpers.h"
+#include "ModalPropertySheet.h"
+#include "PlotCtrl.h"
+#include "RtmChSetCnf.h"
+#include "RtmGraph.h"
+#include "RtmMeasure.h"
+#include "RtmOthers.h"
+#include "TraceConfigCompare.h"
+#include "TraceGlobals.h"
+#include "TraceParamFields.h"
+
+#include "ui_D10373.h"
+
+namespace {
+
+constexpr unsigned kSheetTitle = 14391;
+constexpr unsigned kAskDiscardSamples = 14202;
+constexpr unsigned kPrintNameAfterChange = 14921;
+constexpr unsigned kStatusReady = 15458;
+
+} // namespace
+
+bool CRtmView::IsCaptureRunning() const {
+    return g_nTraceState == kTraceRunning;
+}
+
+void CRtmView::OnTraceSettings() {
+    if (m_settingsSheet == nullptr) {
+        m_settingsSheet = new CUiePropertySheet(kSheetTitle, this);
+        // In the order the sheet shows them.
+        for (CUieSheetPage* page : {static_cast<CUieSheetPage*>(new CRtmChSetCnf(*this)),
+                                    static_cast<CUieSheetPage*>(new CRtmOthers(*this))})
+            m_settingsSheet->AddPage(page);
+    }
+    // The pages write the trace parameters directly: the copy undoes them.
+    const STraceParam paramBefore = g_TraceParam;
+    g_TraceConfigEdit = g_TraceConfig;
+    const int analogCount = g_TraceConfig.AnalogCount;
+    const int digitalCount = g_TraceConfig.DigitalCount;
+
+    if (m_settingsSheet->DoModal() != QDialog::Accepted) {
+        g_TraceParam = paramBefore;
+        return;
+    }
+    if (IsTraceConfigUnchanged(g_TraceConfigEdit, g_TraceConfig)) {
+        g_TraceParam = paramBefore;
+    } else if (wavetap::LoadCount(g_TraceArea) != 0 &&
+               ShowMessageText(platform::resString(kAskDiscardSamples), QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Question) != QMessageBox::Ok) {
+        // The samples and the configuration they were taken with stay.
+        g_TraceParam = paramBefore;
+    } else {
+        ApplyTraceSettings(analogCount, digitalCount);
+    }
+
+    // The grid and line styles the pages edited reach the file and the plot
+    // whatever the configuration did.
+    (void)WriteScopeStyles(m_styles);
+    ApplyLineStyles();
+    ShowLineSamples();
+    BindPlot(false, true);
+    Plot().Redraw(1);
+}
+
+void CRtmView::ApplyTraceSettings(int analogCount, int digitalCount) {
+    g_bTraceUnsaved = 0;
+    (void)setWaveInfForPrintFileName(1, platform::resString(kPrintNameAfterChange).toUtf8().constData());
+    m_ui->c13089->setText(platform::resString(kStatusReady));
+
+    g_TraceConfig = g_TraceConfigEdit;
+    // Channel 4's source bit goes with the composition: four analog channels
+    // alone set it, any digital channel clears it.
+    if (g_TraceConfig.DigitalCount > 0)
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::ch4src, 0);
+    else if (g_TraceConfig.AnalogCount == 4)
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::ch4src, 1);
+
+    if (std::string folder; GetProgramFolder(folder) == 0)
+        m_folder = folder;
+    // Real-time captures show their values on the measurement page, so the
+    // labels go there too.
+    if (g_TraceConfig.CaptureMode == kCaptureRealTime)
+        m_currentTab = kMeasureTab;
+    RefreshChannelLabels();
+
+    // The samples were taken with the old configuration: they go.
+    g_nTraceState = kTraceIdle;
+    g_SodHeader.SampleCount = 0;
+    g_TraceArea.Count = 0;
+    g_DigitalAreaLow.Count = 0;
+    Plot().SetDataCount(nullptr);
+    m_ui->c11446->setRange(0, 0);
+    m_ui->c11446->setValue(0);
+    m_measure->ResetCursors();
+    m_measure->ClearReadouts();
+
+    if (g_TraceConfig.AnalogCount != analogCount || g_TraceConfig.DigitalCount != digitalCount) {
+        // A new composition starts from the plot's own spread of the traces.
+        Plot().Arrange(0);
+        for (STraceConfig* config : {&g_TraceConfig, &g_SodHeader.TraceConfig})
+            for (int slot = 0; slot < kTraceSlots; ++slot) {
+                const auto s = static_cast<std::size_t>(slot);
+                config->Offset[s] = static_cast<std::int16_t>(Plot().GetTraceOffset(slot + 1));
+                config->GainIndex[s] = 0;
+                config->Position[s] = 0;
+            }
+    }
+    ApplyScales();
+    m_graph->Refresh();
+
+    if (g_TraceConfig.CaptureMode == kCaptureRealTime)
+        m_ui->c13088->setEnabled(AreSlotDrivesKnown());
+}
+
+bool CRtmView::AreSlotDrivesKnown() const {
+    CConnectedSetData table;
+    if (table.readData() != 0)
+        return false;
+    for (int slot = 0; slot < kTraceSlots; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        const int entry = g_TraceConfig.ConnectionNo[s];
+        if (entry < 1 || entry > kTraceConnectionEntries)
+            return false;
+        const auto e = static_cast<std::size_t>(entry - 1);
+        if (g_TraceConfig.ConnectionUsed[e] == 0 || m_driveTypes[e] != g_TraceConfig.DriveType[s] ||
+            StationOfConnectionEntry(table, entry) == 0)
+            return false;
+    }
+    return true;
+}

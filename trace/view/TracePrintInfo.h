@@ -1,0 +1,8 @@
+// The print description of a loaded trace file (the trace library's
+// real-time block): the file's time and name, the span and period texts, and
+// each slot's trigger and filter settings from the live configuration.
+#pragma once
+
+#include <QString>
+
+void FillLoadedPrintInfo(const QString& path, int spanMs, int periodMs);
