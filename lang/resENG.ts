@@ -1330,7 +1330,6 @@ About Script Editor</translation></message>
     <message id="14146"><source>The drive did not stop the triggered capture.</source><translation>The drive did not stop the triggered capture.</translation></message>
     <message id="14148"><source>The capture has ended.</source><translation>The capture has ended.</translation></message>
     <message id="14149"><source>The capture ended on an error: %s (status %d, %d).</source><translation>The capture ended on an error: %s (status %d, %d).</translation></message>
-    <message id="14150"><source>The digital channels could not be separated from the samples.</source><translation>The digital channels could not be separated from the samples.</translation></message>
     <message id="14151"><source>The drive&apos;s trace could not be stopped.</source><translation>The drive&apos;s trace could not be stopped.</translation></message>
     <message id="14171"><source>The program folder could not be found: the capture cannot start.</source><translation>The program folder could not be found: the capture cannot start.</translation></message>
     <message id="14172"><source>The program folder could not be found: the trace parameters cannot be written.</source><translation>The program folder could not be found: the trace parameters cannot be written.</translation></message>
@@ -1338,18 +1337,15 @@ About Script Editor</translation></message>
     <message id="14174"><source>The drives could not be stopped.</source><translation>The drives could not be stopped.</translation></message>
     <message id="14196"><source>The drive of connection entry %d could not be checked.</source><translation>The drive of connection entry %d could not be checked.</translation></message>
     <message id="14330"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
-    <message id="14331"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
     <message id="14392"><source>Triggered trace</source><translation>Triggered trace</translation></message>
     <message id="14394"><source>The trace parameters were written to the drive.%s</source><translation>The trace parameters were written to the drive.%s</translation></message>
     <message id="14920"><source>A trace needs one to eight channels: at most 4 analog and 8 digital channels.</source><translation>A trace needs one to eight channels: at most 4 analog and 8 digital channels.</translation></message>
-    <message id="14921"><source>Real-time trace</source><translation>Real-time trace</translation></message>
     <message id="15457"><source>Capturing</source><translation>Capturing</translation></message>
     <message id="15496"><source>Waiting for the trigger</source><translation>Waiting for the trigger</translation></message>
     <message id="15497"><source>Trigger seen: recording</source><translation>Trigger seen: recording</translation></message>
     <message id="32934"><source>No connection entry is chosen for this channel.</source><translation>No connection entry is chosen for this channel.</translation></message>
     <message id="46028"><source>The capture could not start: the trace library is not ready.</source><translation>The capture could not start: the trace library is not ready.</translation></message>
     <message id="46029"><source>The capture could not start: a buffer size, channel count or station that the trace library cannot take.</source><translation>The capture could not start: a buffer size, channel count or station that the trace library cannot take.</translation></message>
-    <message id="46030"><source>The capture could not start: there is not enough memory for the sample buffers.</source><translation>The capture could not start: there is not enough memory for the sample buffers.</translation></message>
     <message id="46031"><source>The capture could not start: the acquisition could not be started.</source><translation>The capture could not start: the acquisition could not be started.</translation></message>
     <message id="46032"><source>The capture could not start: TRIG1.INI could not be read.</source><translation>The capture could not start: TRIG1.INI could not be read.</translation></message>
     <message id="46042"><source>The drive ended the capture: it reported an error, or samples were lost.</source><translation>The drive ended the capture: it reported an error, or samples were lost.</translation></message>
@@ -1459,6 +1455,6 @@ About Script Editor</translation></message>
     <message id="14169"><source>There is not enough memory for the capture's status buffer. The trace file was not opened.</source><translation>There is not enough memory for the capture's status buffer. The trace file was not opened.</translation></message>
     <message id="14331"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
     <message id="14880"><source>Only the part of the capture shown in the window will be saved. Continue?</source><translation>Only the part of the capture shown in the window will be saved. Continue?</translation></message>
-    <message id="46030"><source>There is not enough memory for the capture's sample buffers. The trace file was not opened.</source><translation>There is not enough memory for the capture's sample buffers. The trace file was not opened.</translation></message>
+    <message id="46030"><source>There is not enough memory for the trace&apos;s sample buffers.</source><translation>There is not enough memory for the trace&apos;s sample buffers.</translation></message>
 </context>
 </TS>
