@@ -1332,6 +1332,32 @@ Allow the settings to be changed?</translation></message>
     <message id="65050"><source>The picture of the trace was copied to the clipboard.</source><translation>The picture of the trace was copied to the clipboard.</translation></message>
     <message id="14139"><source>The trace cannot be saved while a capture is running. Stop the capture first.</source><translation>The trace cannot be saved while a capture is running. Stop the capture first.</translation></message>
     <message id="15458"><source>Ready</source><translation>Ready</translation></message>
+    <message id="10836"><source>This drive type cannot take a triggered capture.</source><translation>This drive type cannot take a triggered capture.</translation></message>
+    <message id="10845"><source>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</source><translation>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</translation></message>
+    <message id="14143"><source>No channel is configured: choose at least one channel in the trace settings.</source><translation>No channel is configured: choose at least one channel in the trace settings.</translation></message>
+    <message id="14145"><source>The drive did not start the trace.</source><translation>The drive did not start the trace.</translation></message>
+    <message id="14146"><source>The drive did not stop the triggered capture.</source><translation>The drive did not stop the triggered capture.</translation></message>
+    <message id="14148"><source>The capture has ended.</source><translation>The capture has ended.</translation></message>
+    <message id="14149"><source>The capture ended on an error: %s (status %d, %d).</source><translation>The capture ended on an error: %s (status %d, %d).</translation></message>
+    <message id="14151"><source>The drive&apos;s trace could not be stopped.</source><translation>The drive&apos;s trace could not be stopped.</translation></message>
+    <message id="14171"><source>The program folder could not be found: the capture cannot start.</source><translation>The program folder could not be found: the capture cannot start.</translation></message>
+    <message id="14172"><source>The program folder could not be found: the trace parameters cannot be written.</source><translation>The program folder could not be found: the trace parameters cannot be written.</translation></message>
+    <message id="14173"><source>The trace parameters could not be written to the drive.</source><translation>The trace parameters could not be written to the drive.</translation></message>
+    <message id="14174"><source>The drives could not be stopped.</source><translation>The drives could not be stopped.</translation></message>
+    <message id="14196"><source>The drive of connection entry %d could not be checked.</source><translation>The drive of connection entry %d could not be checked.</translation></message>
+    <message id="14330"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
+    <message id="14392"><source>Triggered trace</source><translation>Triggered trace</translation></message>
+    <message id="14394"><source>The trace parameters were written to the drive.%s</source><translation>The trace parameters were written to the drive.%s</translation></message>
+    <message id="14920"><source>A trace needs one to eight channels: at most 4 analog and 8 digital channels.</source><translation>A trace needs one to eight channels: at most 4 analog and 8 digital channels.</translation></message>
+    <message id="15457"><source>Capturing</source><translation>Capturing</translation></message>
+    <message id="15496"><source>Waiting for the trigger</source><translation>Waiting for the trigger</translation></message>
+    <message id="15497"><source>Trigger seen: recording</source><translation>Trigger seen: recording</translation></message>
+    <message id="32934"><source>No connection entry is chosen for this channel.</source><translation>No connection entry is chosen for this channel.</translation></message>
+    <message id="46028"><source>The capture could not start: the trace library is not ready.</source><translation>The capture could not start: the trace library is not ready.</translation></message>
+    <message id="46029"><source>The capture could not start: a buffer size, channel count or station that the trace library cannot take.</source><translation>The capture could not start: a buffer size, channel count or station that the trace library cannot take.</translation></message>
+    <message id="46031"><source>The capture could not start: the acquisition could not be started.</source><translation>The capture could not start: the acquisition could not be started.</translation></message>
+    <message id="46032"><source>The capture could not start: TRIG1.INI could not be read.</source><translation>The capture could not start: TRIG1.INI could not be read.</translation></message>
+    <message id="46042"><source>The drive ended the capture: it reported an error, or samples were lost.</source><translation>The drive ended the capture: it reported an error, or samples were lost.</translation></message>
 
     <!-- Trace titles and the trace CSV's header cells: each text carries its own separators; the writer ends the lines -->
     <message id="14270"><source>Real-time trace</source><translation>Real-time trace</translation></message>
@@ -1438,6 +1464,6 @@ Allow the settings to be changed?</translation></message>
     <message id="14169"><source>There is not enough memory for the capture's status buffer. The trace file was not opened.</source><translation>There is not enough memory for the capture's status buffer. The trace file was not opened.</translation></message>
     <message id="14331"><source>%Y/%m/%d %H:%M:%S</source><translation>%Y/%m/%d %H:%M:%S</translation></message>
     <message id="14880"><source>Only the part of the capture shown in the window will be saved. Continue?</source><translation>Only the part of the capture shown in the window will be saved. Continue?</translation></message>
-    <message id="46030"><source>There is not enough memory for the capture's sample buffers. The trace file was not opened.</source><translation>There is not enough memory for the capture's sample buffers. The trace file was not opened.</translation></message>
+    <message id="46030"><source>There is not enough memory for the trace&apos;s sample buffers.</source><translation>There is not enough memory for the trace&apos;s sample buffers.</translation></message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
 #include "PrintCommands.h"
+#include "RtmCapture.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "ScopeStyleSettings.h"
@@ -102,9 +103,12 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     ConnectPlotMouse();
     ConnectFileButtons();
     ConnectTabKeys();
+    CreateCapture();
 }
 
 CRtmView::~CRtmView() {
+    // No worker and no acquisition thread outlives the view.
+    m_capture.reset();
     SaveTraceConfigFile(m_folder, g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
     // TRIG1.INI keeps the last trace parameters for the next start.
     if (!m_folder.empty())

@@ -7,6 +7,7 @@
 // objects (TraceGlobals.h), starting them afresh when it is built.
 #pragma once
 
+#include "RtmCaptureHost.h"
 #include "RtmGraphHost.h"
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
@@ -28,6 +29,7 @@ class D10373;
 }
 
 class CColorStatic;
+class CRtmCapture;
 class CRtmGraph;
 class CRtmMeasure;
 class CUiePropertySheet;
@@ -39,7 +41,11 @@ class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 
-class CRtmView : public CUieView, public CRtmGraphHost, public CRtmMeasureHost, public CTraceSettingsHost {
+class CRtmView : public CUieView,
+                 public CRtmGraphHost,
+                 public CRtmMeasureHost,
+                 public CTraceSettingsHost,
+                 public CRtmCaptureHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -103,7 +109,7 @@ public:
     void PlaceCursors(int index);
     // After a capture: the bars over all samples at the last one, time
     // cursor 1 there.
-    void ShowWholeCapture();
+    void ShowWholeCapture() override;
     // The time texts for the window the plot shows.
     void RefreshTimeLabels();
 
@@ -131,10 +137,28 @@ public:
     TraceLineStyle TraceStyle(int trace) const override;
 
     // The mode picture: the still picture of the current capture mode, and
-    // one step of the capture poll, which swaps to the mode's blink picture
-    // and back every tenth call.
+    // one step of the capture poll (below), which swaps to the mode's blink
+    // picture and back every tenth call.
     void ShowModePicture();
-    void StepModePicture();
+
+    // The capture roads (RtmViewCapture.cpp): 1 when a capture started or
+    // stopped, or the parameters were written.
+    int StartStopRealTimeTrace(bool paramsOnly);
+    int StartStopTriggeredTrace(bool paramsOnly);
+    CRtmCapture& Capture() const { return *m_capture; }
+
+    // CRtmCaptureHost
+    CUiePlotCtrl& CapturePlot() override { return Plot(); }
+    const SAnalogCatalog& CaptureCatalog() const override { return *m_analog; }
+    bool ConfirmCaptureDriveUse() override;
+    void ResetCaptureMeasurement() override;
+    void ApplyCapturePlotDefaults() override { ApplyPlotDefaults(); }
+    void RefreshCaptureLabels() override { RefreshChannelLabels(); }
+    void BindCapturePlot(bool triggered) override;
+    void ApplyPendingGraphChange() override;
+    void ShowCaptureSample(int index) override;
+    void StepModePicture() override;
+    int CurrentCaptureTab() const override { return m_currentTab; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -147,6 +171,7 @@ private:
     // buffers unbound again: a plot with no samples that shows its frame.
     void PrimePlot();
     void OnTabChanged(int tab);
+    void CreateCapture();
     // The settings sheet's OK with a changed working copy; the counts are
     // those of the live record when the sheet opened.
     void ApplyTraceSettings(int analogCount, int digitalCount);
@@ -230,4 +255,5 @@ private:
     int m_lastMoveX = -1;      // x of the last drag step
     int m_pointPreviousX = 0;  // x of the last point-to-index
     QPoint m_lastReleasePoint; // where the last release on the plot was
+    std::unique_ptr<CRtmCapture> m_capture;
 };

@@ -1,0 +1,465 @@
+// Captures in the trace window against a simulated drive on a pseudo-terminal:
+// the start/stop button starts and stops a real-time capture and a triggered
+// one as a person does, and each refused start shows its message with nothing
+// sent to the drive that should not be.
+#include "RtmCapture.h"
+#include "CommandIds.h"
+#include "ConnectionTable.h"
+#include "EnglishPack.h"
+#include "PlotCtrl.h"
+#include "ProgramFixture.h"
+#include "ProgramFolder.h"
+#include "RtmDocTemplate.h"
+#include "RtmView.h"
+#include "TestEnvironment.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "TraceParamFields.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kStation = 1;
+constexpr std::uint8_t kSineSource = 32; // the drive's test sine, amplitude 10000
+constexpr std::uint8_t kSamplingCode1Ms = 3;
+
+class RtmCaptureTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{kStation, "QS700"}}, simulator));
+        // Entry 1 the drive, entry 2 the broadcast station; entry 3 is not in use.
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, kStation, "Axis"}, {2, 256, "All"}}, 1));
+        folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
+                                          "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[Oscilloscope]\nScopeEnableNum=1\n");
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=1\n"
+                                   "Analog_SrcIndex1=32\nAnalog_Name1=Sine\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxCommData1=10000\nAnalog_Sign1=1\n"
+                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n");
+        STraceConfig config;
+        config.AnalogCount = 1;
+        config.ChannelKind[0] = kChannelAnalog;
+        config.TriggerOn[0] = 1;
+        config.TriggerEdge[0] = 1;
+        config.TimeDivIndex = 4;
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
+        frame->show();
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        // Every millisecond, the sine on channel 1, so captures fill quickly.
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kSineSource);
+        g_TraceConfig.SamplingIndex = 0;
+        start = Control<QPushButton>(view->Form(), "c13088");
+        status = Control<QLabel>(view->Form(), "c13089");
+    }
+    void TearDown() override {
+        testsupport::MessageBoxRecorder boxes;
+        ProgramFixture::TearDown();
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+
+    void Click() {
+        ASSERT_TRUE(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+    static bool WaitUntil(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, testsupport::kHungTestMs);
+    }
+    std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
+    static std::vector<QString> Texts(const testsupport::MessageBoxRecorder& boxes) {
+        std::vector<QString> texts;
+        for (const auto& box : boxes.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    testsupport::EnglishPack pack;
+    CRtmView* view = nullptr;
+    QPushButton* start = nullptr;
+    QLabel* status = nullptr;
+};
+
+TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOnesAtTheStop) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    EXPECT_EQ(status->text(), "Capturing");
+    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_FALSE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
+    EXPECT_TRUE(start->isEnabled()); // it is the stop button now
+
+    const CUiePlotCtrl& plot = view->Plot();
+    ASSERT_TRUE(WaitUntil([&] { return plot.GetSampleCount() >= 300; }));
+    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    // The sine's samples, not zeros.
+    bool varies = false;
+    for (int i = 1; i < 300 && !varies; ++i)
+        varies = wavetap::LoadSample(g_TraceArea.Data[0], i) != wavetap::LoadSample(g_TraceArea.Data[0], 0);
+    EXPECT_TRUE(varies);
+
+    // Stopped while the library holds samples that were not drawn yet.
+    ASSERT_TRUE(WaitUntil([&] { return wavetap::LoadCount(g_TraceArea) > plot.GetSampleCount(); }));
+    const int drawn = plot.GetSampleCount();
+    // Space stops it, as the focused button takes it.
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
+    // The drive kept sampling between the last tick and the stop; those
+    // samples were never drawn and are not kept.
+    const int kept = wavetap::LoadCount(g_TraceArea);
+    EXPECT_EQ(kept, drawn);
+    EXPECT_EQ(kept, view->Capture().ShownCount());
+    EXPECT_EQ(g_SodHeader.SampleCount, kept);
+    EXPECT_EQ(g_SodHeader.CaptureKind, kSodRealTime);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, TheFirstTriggeredCaptureAfterTheStartFiresOnTheAnalogTriggerAndIsBound) {
+    testsupport::MessageBoxRecorder boxes;
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    g_SodHeader.TriggerSeen = 1; // from an earlier capture
+    g_SodHeader.TriggerIndex = 77;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    EXPECT_EQ(g_SodHeader.TriggerIndex, 0);
+    EXPECT_TRUE(view->Capture().WorkerRunning());
+    EXPECT_EQ(view->Plot().GetAnalogData(1), nullptr); // let go while the worker replaces the buffers
+
+    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    EXPECT_FALSE(view->Capture().WorkerRunning());
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    ASSERT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    const CUiePlotCtrl& plot = view->Plot();
+    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetBankData(), nullptr);
+    EXPECT_EQ(g_SodHeader.TriggerSeen, 1);
+    EXPECT_EQ(g_SodHeader.SampleCount, 500);
+    EXPECT_EQ(plot.GetTriggerPosition(), g_SodHeader.TriggerIndex);
+    auto* timeBar = Control<QScrollBar>(view->Form(), "c11446");
+    EXPECT_TRUE(timeBar->isEnabled());
+    EXPECT_EQ(timeBar->maximum(), 499);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
+    testsupport::MessageBoxRecorder boxes;
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    g_TraceConfig.TriggerLevelPhys[0] = 20000.0f; // above the sine: the trigger never comes
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_FALSE(view->Capture().WorkerRunning());
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(g_SodHeader.TriggerSeen, 0);
+    // A result the worker posted before the join stays dropped.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+    // A new capture starts after it.
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+}
+
+TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
+    std::vector<QString> texts;
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(simulator->SetOffline(kStation, true));
+        // The status word 0x8000 ends the acquisition.
+        ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+        texts = Texts(boxes);
+    }
+    EXPECT_FALSE(view->Capture().DrivesOpen());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2632")->isEnabled());
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1].toStdString(), "The capture has ended.");
+    EXPECT_GT(wavetap::LoadCount(g_TraceArea), 0);
+}
+
+TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_NE(view->Plot().GetBankData(), nullptr);
+
+    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    EXPECT_EQ(view->Plot().GetBankData(), nullptr);
+    EXPECT_EQ(g_pBankBuffCache, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+TEST_F(RtmCaptureTest, ThePrintDescriptionNamesTheTriggerOnItsOwnChannel) {
+    g_TraceConfig.TriggerLevelPhys[0] = 1.4f;
+    view->Capture().PublishCaptureInfo();
+    SWaveInfForPrint info{};
+    ASSERT_EQ(getWaveInfForPrint(1, &info), 1);
+    EXPECT_NE(std::string(info.TriggerCaption[0]), "");
+    EXPECT_EQ(std::string(info.TriggerCaption[1]), "");
+    EXPECT_NE(std::string(info.TimeStamp), "");
+    EXPECT_EQ(g_SodHeader.TraceConfig.TriggerLevelValue, 1);
+
+    // Halves go away from zero, anything less stays.
+    for (const auto& [level, rounded] : {std::pair{2.5f, 3}, std::pair{-1.5f, -2}, std::pair{-1.4f, -1}}) {
+        g_TraceConfig.TriggerLevelPhys[0] = level;
+        view->Capture().PublishTriggerInfo();
+        EXPECT_EQ(g_TraceConfig.TriggerLevelValue, rounded) << level;
+    }
+}
+
+// Writing only the parameters, as the settings sheet asks: both roads send
+// the record to the drive, start nothing and close again.
+TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
+    for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
+        SCOPED_TRACE(mode);
+        g_TraceConfig.CaptureMode = mode;
+        const std::size_t before = CommandsCarriedOut();
+        std::vector<QString> texts;
+        int result = 0;
+        {
+            testsupport::MessageBoxRecorder boxes;
+            result = mode == kCaptureRealTime ? view->StartStopRealTimeTrace(true)
+                                              : view->StartStopTriggeredTrace(true);
+            texts = Texts(boxes);
+        }
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].toStdString(), "The trace parameters were written to the drive.");
+        EXPECT_EQ(g_nTraceState, kTraceIdle);
+        EXPECT_FALSE(view->Capture().DrivesOpen());
+        const auto log = simulator->CommandLogOf(kStation);
+        ASSERT_GT(log.size(), before);
+        bool parameters = false;
+        for (std::size_t i = before; i < log.size(); ++i) {
+            EXPECT_NE(log[i].code, 0x11) << "started";
+            parameters = parameters || log[i].code == 0x13;
+        }
+        EXPECT_TRUE(parameters);
+    }
+}
+
+// A refused start: what the row sets up, the message that comes, and
+// whether the drive was spoken to before the refusal.
+struct RefusalCase {
+    const char* name;
+    TraceCaptureMode mode;
+    std::function<void(RtmCaptureTest&)> arrange;
+    QString message;
+    bool driveReached;
+    int lastCommand = -1; // the last trace command the drive carried out, when it counts
+    // The real-time road keeps its drives open after refused parameters
+    // until the next start or the window's end.
+    bool drivesStayOpen = false;
+};
+
+class Refusal : public RtmCaptureTest, public ::testing::WithParamInterface<RefusalCase> {
+public:
+    using RtmCaptureTest::folder;
+    using RtmCaptureTest::simulator;
+};
+
+TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
+    const RefusalCase& c = GetParam();
+    g_TraceConfig.CaptureMode = c.mode;
+    c.arrange(*this);
+    const std::size_t before = CommandsCarriedOut();
+    std::vector<QString> texts;
+    {
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(Click());
+        texts = Texts(boxes);
+    }
+    platform::setProgramFolder(folder.Path());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().toStdString(), c.message.toStdString());
+    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(view->Capture().DrivesOpen(), c.drivesStayOpen);
+    EXPECT_TRUE(start->isEnabled());
+    if (!c.driveReached) {
+        EXPECT_EQ(CommandsCarriedOut(), before) << simulator->CommandLogText(kStation);
+    }
+    if (c.lastCommand >= 0) {
+        const auto log = simulator->CommandLogOf(kStation);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().code, c.lastCommand) << simulator->CommandLogText(kStation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, Refusal,
+    ::testing::Values(
+        RefusalCase{"NoProgramFolder", kCaptureRealTime,
+                    [](RtmCaptureTest&) { platform::setProgramFolder({}); },
+                    "The program folder could not be found: the capture cannot start.", false},
+        RefusalCase{"FiveAnalogChannels", kCaptureRealTime,
+                    [](RtmCaptureTest&) {
+                        g_TraceConfig.AnalogCount = 5;
+                        g_TraceConfig.ChannelKind.fill(kChannelAnalog);
+                    },
+                    "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
+        RefusalCase{"TriggeredFiveAnalogChannels", kCaptureTriggered,
+                    [](RtmCaptureTest&) { g_TraceConfig.AnalogCount = 5; },
+                    "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
+        RefusalCase{"ASlotWithoutEntry", kCaptureRealTime,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 0; },
+                    "Ch 1 : No connection entry is chosen for this channel.", false},
+        RefusalCase{"TriggerSlotOnStation0", kCaptureTriggered,
+                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 3; },
+                    "Ch 1 : No connection entry is chosen for this channel.", false},
+        RefusalCase{
+            "TriggerSlotOnTheBroadcastStation", kCaptureTriggered,
+            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
+            "drive type, or it is the broadcast station, which names no single drive.",
+            false},
+        RefusalCase{
+            "RealTimeSlotOnTheBroadcastStation", kCaptureRealTime,
+            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
+            "drive type, or it is the broadcast station, which names no single drive.",
+            false},
+        RefusalCase{"ADriveThatDoesNotAnswer", kCaptureRealTime,
+                    [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
+                    "The drive of connection entry 1 could not be checked.", false},
+        RefusalCase{"ATriggeredDriveThatDoesNotAnswer", kCaptureTriggered,
+                    [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
+                    "The drive of connection entry 1 could not be checked.", false},
+        RefusalCase{
+            "ParametersRefused", kCaptureRealTime,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x13, 0x8005)); },
+            "The trace parameters could not be written to the drive.", true, -1, true},
+        RefusalCase{
+            "TriggeredParametersRefused", kCaptureTriggered,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x13, 0x8005)); },
+            "The trace parameters could not be written to the drive.", true},
+        // The drives that did start are stopped again: the last command is a stop.
+        RefusalCase{
+            "StartRefused", kCaptureRealTime,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x11, 0x8005)); },
+            "The drive did not start the trace.", true, 0x12},
+        RefusalCase{
+            "TriggeredStartRefused", kCaptureTriggered,
+            [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x11, 0x8005)); },
+            "The drive did not start the trace.", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// The source description a capture hands the trace library, from a
+// configuration with one analog source of full scale 10000 over +-100.
+struct SourceInfoCase {
+    const char* name;
+    int triggerSamples;
+    std::function<void(STraceConfig&)> arrange;
+    std::int16_t pre;
+    std::int16_t post;
+    std::int16_t channel;
+    std::uint16_t levelWord;
+    std::array<std::int16_t, 8> codes;
+};
+
+class SourceInfo : public ::testing::TestWithParam<SourceInfoCase> {};
+
+TEST_P(SourceInfo, GivesTheSplitTheTriggerAndTheDigitalCodes) {
+    const SourceInfoCase& c = GetParam();
+    auto catalog = std::make_unique<SAnalogCatalog>();
+    STraceSource& source = (*catalog)[0].records[0];
+    source.SrcIndex = 7;
+    source.MaxCommData = 10000;
+    source.Sign = 1;
+    source.MaxValue = 100.0f;
+    source.MinValue = -100.0f;
+    source.Listed = 1;
+    std::strcpy(source.Name, "Speed");
+    (*catalog)[0].count = 1;
+    STraceConfig config;
+    config.AnalogCount = 1;
+    config.ChannelKind[0] = kChannelAnalog;
+    config.PostTrigger = 99;
+    c.arrange(config);
+    STraceParam param{};
+    const SRtmSourceInfo info = MakeSourceInfo(config, *catalog, c.triggerSamples, param);
+    EXPECT_EQ(info.preTrigger, c.pre);
+    EXPECT_EQ(info.postTrigger, c.post);
+    EXPECT_EQ(info.triggerChannel, c.channel);
+    EXPECT_EQ(wavetap::GetField(param, wavetap::trace_field::atrglv), c.levelWord);
+    EXPECT_EQ(info.digitalCodes, c.codes);
+}
+
+constexpr std::array<std::int16_t, 8> kNoCodes{10, 10, 10, 10, 10, 10, 10, 10};
+
+INSTANTIATE_TEST_SUITE_P(Configurations, SourceInfo,
+                         ::testing::Values(SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0,
+                                                          0, kNoCodes},
+                                           SourceInfoCase{"AnalogTriggerAt500", 500,
+                                                          [](STraceConfig& config) {
+                                                              config.TriggerOn[0] = 1;
+                                                              config.TriggerLevelPhys[0] = -1.0f;
+                                                          },
+                                                          400, 99, 1, 0xFF9C, kNoCodes},
+                                           // The split follows the configured capture length, not 500.
+                                           SourceInfoCase{"AnalogTriggerAt1000", 1000,
+                                                          [](STraceConfig& config) {
+                                                              config.TriggerOn[0] = 1;
+                                                              config.TriggerLevelPhys[0] = 7.0f;
+                                                          },
+                                                          900, 99, 1, 700, kNoCodes},
+                                           SourceInfoCase{"DigitalConditions",
+                                                          500,
+                                                          [](STraceConfig& config) {
+                                                              config.DigitalCount = 4;
+                                                              config.ChannelKind = {kChannelAnalog,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    kChannelDigital,
+                                                                                    0,
+                                                                                    0,
+                                                                                    0};
+                                                              config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
+                                                          },
+                                                          400,
+                                                          99,
+                                                          0,
+                                                          0,
+                                                          {0, 10, 7, 8, 10, 10, 10, 10}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
