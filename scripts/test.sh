@@ -5,13 +5,15 @@
 # developers), and runs the trace library's tests under ThreadSanitizer. The
 # optimised build that scripts/run.sh makes does not treat warnings as errors,
 # so it needs no check of its own here; the sanitizer builds compile the same
-# sources with every warning an error. The format and include-circle checks
-# come first, so such a slip fails in seconds rather than after the build.
+# sources with every warning an error. The format, include-circle and
+# language-pack checks come first, so such a slip fails in seconds rather
+# than after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 python3 scripts/check-include-cycles.py
+python3 scripts/check-language-pack.py
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)" -LE case
