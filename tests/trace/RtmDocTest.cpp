@@ -151,6 +151,11 @@ protected:
         return std::any_of(boxes.Boxes().begin(), boxes.Boxes().end(),
                            [id](const auto& box) { return box.text.startsWith(platform::resString(id)); });
     }
+    // A loaded trace is shown: the window asks once whether the settings may
+    // still change (answered OK), and nothing else is said.
+    static bool AskedOnlyWhetherSettingsMayChange(const MessageBoxRecorder& boxes) {
+        return boxes.Boxes().size() == 1 && boxes.Boxes()[0].text == platform::resString(10834u);
+    }
     void SaveAs(const QString& path) {
         fileAnswers = {path};
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSaveAs));
@@ -200,7 +205,7 @@ TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
     }
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(FileOpen(path));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(AskedOnlyWhetherSettingsMayChange(boxes));
     view = g_pRtmView;
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDocument()->GetPathName(), path);
@@ -259,7 +264,7 @@ TEST_F(RtmDocTest, FileOpenLoadsAnotherTraceFileIntoTheOneWindowAndUpdatesItOnce
                      [&updates](CUieView*, long hint, QObject*) { updates.push_back(hint); });
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(FileOpen(File("first.SOD")));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(AskedOnlyWhetherSettingsMayChange(boxes));
     EXPECT_TRUE(WindowOpen());
     EXPECT_EQ(doc->GetPathName(), File("first.SOD"));
     EXPECT_TRUE(Live() == first);

@@ -5,6 +5,7 @@
 #include "FileDialog.h"
 #include "PlotCtrl.h"
 #include "RtmWindowFixture.h"
+#include "ShownTraceQuestion.h"
 #include "Wavetap.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ protected:
         g_DigitalAreaLow.Bits[0] = bits.data();
         g_DigitalAreaHigh.Bits[0] = bits.data();
         g_DigitalAreaLow.Count = count;
-        testsupport::MessageBoxRecorder boxes; // the question about changing settings
-        view.GetDocument()->UpdateAllViews(nullptr);
+        g_SodHeader.SampleCount = count;
+        ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view.GetDocument()));
     }
     // A move of the pointer over the plot with the left button down.
     static void Drag(CUiePlotCtrl& plot, int x) {
@@ -119,7 +120,7 @@ TEST_F(RtmFormControlsTest, ThePollSwapsToTheBlinkPictureEveryTenthStepAndShowin
 TEST_F(RtmFormControlsTest, ADragOnThePlotMovesTheTimeCursorAndOneStartedElsewhereMovesNothing) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    ShowTrace(*view, 1000);
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 1000));
     CUiePlotCtrl& plot = view->Plot();
     auto* cursorBar = view->Form()->findChild<QScrollBar*>(QStringLiteral("c11815"));
     ASSERT_NE(cursorBar, nullptr);
@@ -149,7 +150,7 @@ TEST_F(RtmFormControlsTest, ADragOnThePlotMovesTheTimeCursorAndOneStartedElsewhe
 TEST_F(RtmFormControlsTest, DraggingAgainstTheRightEdgeMovesTheWindowOn) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    ShowTrace(*view, 1000);
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 1000));
     CUiePlotCtrl& plot = view->Plot();
     auto* timeBar = view->Form()->findChild<QScrollBar*>(QStringLiteral("c11446"));
     ASSERT_NE(timeBar, nullptr);
@@ -192,7 +193,7 @@ TEST_F(RtmFormControlsTest, CopyPutsThePlotsPictureOnTheClipboard) {
 TEST_F(RtmFormControlsTest, SaveIsRefusedWhileACaptureRuns) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    ShowTrace(*view, 100);
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 100));
     g_nTraceState = kTraceRunning;
     testsupport::MessageBoxRecorder boxes;
     QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
@@ -206,7 +207,7 @@ TEST_F(RtmFormControlsTest, SaveIsRefusedWhileACaptureRuns) {
 TEST_F(RtmFormControlsTest, SaveOutsideACaptureAsksForTheTraceFilesName) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    ShowTrace(*view, 100);
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 100));
     int asked = 0;
     const platform::FileDialogAnswerer previous =
         platform::setFileDialogAnswerer([&asked](const platform::FileDialogRequest&) {
@@ -215,7 +216,9 @@ TEST_F(RtmFormControlsTest, SaveOutsideACaptureAsksForTheTraceFilesName) {
         });
     testsupport::MessageBoxRecorder boxes;
     QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&asked] { return asked > 0; }, testsupport::kHungTestMs));
+    // A box in place of the file dialog ends the wait too.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return asked > 0 || !boxes.Boxes().empty(); }, testsupport::kHungTestMs));
     platform::setFileDialogAnswerer(previous);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -292,7 +295,7 @@ TEST_F(RtmFormControlsTest, AShownTraceFileSaysSoInTheStatus) {
     auto* status = Control<QLabel>(view->Form(), "c13089");
     ASSERT_EQ(status->text(), platform::resString(15458u));
     ASSERT_EQ(setWaveInfForPrintFileName(1, "Run 3.SOD"), 1);
-    ShowTrace(*view, 10);
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 10));
     EXPECT_EQ(status->text(), platform::resString(15459u));
 }
 

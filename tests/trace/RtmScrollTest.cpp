@@ -12,6 +12,7 @@
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "RtmView.h"
+#include "ShownTraceQuestion.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -83,7 +84,7 @@ protected:
         g_TraceArea.Data[0] = samples.data();
         g_TraceArea.Count = kSamples;
         g_pBankBuffCache = bank.data();
-        view->GetDocument()->UpdateAllViews(nullptr);
+        ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
         view->ShowWholeCapture();
         ASSERT_EQ(view->Plot().GetSamplingPeriod(), 10);
         ASSERT_EQ(view->Plot().GetTimeSpan(), 500);

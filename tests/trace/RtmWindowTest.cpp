@@ -10,6 +10,7 @@
 #include "RtmMeasure.h"
 #include "RtmView.h"
 #include "RtmWindowFixture.h"
+#include "ShownTraceQuestion.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -134,10 +135,7 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     g_DigitalAreaLow.Bits[0] = low.data();
     g_DigitalAreaHigh.Bits[0] = high.data();
     g_DigitalAreaLow.Count = g_TraceArea.Count;
-    {
-        testsupport::MessageBoxRecorder boxes; // the question about changing settings
-        view->GetDocument()->UpdateAllViews(nullptr);
-    }
+    ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
     QTest::mouseClick(fit, Qt::LeftButton);
     EXPECT_EQ(g_TraceConfig.Position[0], 500);
     EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], 500);

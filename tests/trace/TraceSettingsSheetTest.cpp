@@ -1,17 +1,21 @@
 // The settings sheet of the trace window, opened by its button as a person
 // opens it: what OK, Cancel and the question about the samples do to the
-// live record, the trace parameters and the samples, and the two pages it
-// shows here, the channel summary and the other settings.
+// live record, the trace parameters and the samples, and two of its pages,
+// the channel summary and the other settings, each reached by its tab.
 #include "CommandIds.h"
+#include "ConnectionTable.h"
 #include "EnglishPack.h"
 #include "LanguagePack.h"
 #include "ModalPropertySheet.h"
 #include "OnModal.h"
 #include "PlotCtrl.h"
 #include "ProgramFixture.h"
+#include "RtmChSetCnf.h"
 #include "RtmDoc.h"
 #include "RtmDocTemplate.h"
+#include "RtmOthers.h"
 #include "RtmView.h"
+#include "ShownTraceQuestion.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -27,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -69,6 +74,9 @@ protected:
         config.ConnectionNo.fill(1);
         const TraceConfigBytes bytes = EncodeTraceConfig(config);
         folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        // The slots' drive answers, so the window offers its settings.
+        ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{1, ""}}, simulator, 300));
+        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, 1, "Axis"}}, 1));
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
@@ -92,32 +100,47 @@ protected:
         g_DigitalAreaLow.Bits[0] = low.data();
         g_DigitalAreaHigh.Bits[0] = high.data();
         g_DigitalAreaLow.Count = g_TraceArea.Count;
-        view->GetDocument()->UpdateAllViews(nullptr);
+        ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
     }
 
     // Presses the settings button and runs `act` on the sheet once it shows.
     void OpenSheet(const std::function<void(CUiePropertySheet&)>& act) {
         auto* button = view->Form()->findChild<QPushButton*>(QStringLiteral("c13092"));
         ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
         testsupport::OnModal<CUiePropertySheet> onSheet(act);
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(onSheet.Done());
     }
 
     static void Key(CUiePropertySheet& sheet, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        // Keys reach the window that is active, as a person's do.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet, testsupport::kHungTestMs));
+        // Keys reach the window that is active, as a person's do; the main
+        // window, shown earlier, may take the front late.
+        EXPECT_TRUE(testsupport::BringToFront(sheet));
         QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &sheet;
         QTest::keyClick(target, key, modifiers);
     }
-    static void ShowOthers(CUiePropertySheet& sheet) {
-        Key(sheet, Qt::Key_Tab, Qt::ControlModifier);
-        ASSERT_EQ(sheet.ActiveIndex(), 1);
+    // The sheet's page of class P, wherever the sheet shows it.
+    template <class P> static P& PageOf(CUiePropertySheet& sheet) {
+        P* page = nullptr;
+        for (int i = 0; i < sheet.PageCount() && page == nullptr; ++i)
+            page = qobject_cast<P*>(sheet.Page(i));
+        EXPECT_NE(page, nullptr);
+        return *page;
     }
+    // Clicks the tab of the page of class P.
+    template <class P> static void ShowPage(CUiePropertySheet& sheet) {
+        EXPECT_TRUE(testsupport::BringToFront(sheet));
+        const int index = sheet.Tabs()->indexOf(&PageOf<P>(sheet));
+        ASSERT_GE(index, 0);
+        QTabBar* bar = sheet.Tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(sheet.ActiveIndex(), index);
+    }
+    static void ShowOthers(CUiePropertySheet& sheet) { ShowPage<CRtmOthers>(sheet); }
     static void ClickOk(CUiePropertySheet& sheet) {
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("c1")), Qt::LeftButton);
     }
-    static QWidget& Page(CUiePropertySheet& sheet, int index) { return *sheet.Tabs()->widget(index); }
     template <class T> static T* Control(QWidget& page, const char* name) {
         auto* control = page.findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
@@ -130,7 +153,7 @@ protected:
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
     static void ChooseSampling(CUiePropertySheet& sheet, int item) {
-        auto* combo = Control<QComboBox>(Page(sheet, 1), "c11616");
+        auto* combo = Control<QComboBox>(PageOf<CRtmOthers>(sheet), "c11616");
         combo->setFocus();
         while (combo->currentIndex() < item)
             QTest::keyClick(combo, Qt::Key_Down);
@@ -177,7 +200,7 @@ TEST_F(TraceSettingsSheetTest, CancelAfterEditsRestoresTheTraceParametersByteFor
     OpenSheet([](CUiePropertySheet& sheet) {
         ShowOthers(sheet);
         ChooseSampling(sheet, 5);
-        TypeInto(Control<QLineEdit>(Page(sheet, 1), "c13206"), "100");
+        TypeInto(Control<QLineEdit>(PageOf<CRtmOthers>(sheet), "c13206"), "100");
         // Tabbing away moves the slider; at init the page already wrote the
         // post-trigger word.
         Key(sheet, Qt::Key_Tab);
@@ -189,7 +212,7 @@ TEST_F(TraceSettingsSheetTest, CancelAfterEditsRestoresTheTraceParametersByteFor
 
 TEST_F(TraceSettingsSheetTest, OkWithEditsOnlyOutsideTheChangeTestKeepsTheSamples) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    GiveSamples();
+    ASSERT_NO_FATAL_FAILURE(GiveSamples());
     g_TraceConfig.PrintTag = 3; // the Others page's OK writes 0, which is not compared
     const auto param = Bytes(g_TraceParam);
     testsupport::MessageBoxRecorder boxes;
@@ -205,7 +228,7 @@ TEST_F(TraceSettingsSheetTest, OkWithEditsOnlyOutsideTheChangeTestKeepsTheSample
 
 TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAsksAndCancelKeepsSamplesAndSettings) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    GiveSamples();
+    ASSERT_NO_FATAL_FAILURE(GiveSamples());
     const auto param = Bytes(g_TraceParam);
     const auto live = Bytes(g_TraceConfig);
     testsupport::MessageBoxRecorder boxes;
@@ -224,7 +247,7 @@ TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAsksAndCancelKeepsSamplesAndSet
 
 TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAppliedOnOkDiscardsTheSamples) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    GiveSamples();
+    ASSERT_NO_FATAL_FAILURE(GiveSamples());
     g_bTraceUnsaved = 1;
     testsupport::MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Ok);
@@ -299,7 +322,8 @@ TEST_F(TraceSettingsSheetTest, TheSummaryShowsTheWorkingCopyAfreshEachTimeItIsSh
     QString unusedKind;
     QString unusedSource;
     OpenSheet([&](CUiePropertySheet& sheet) {
-        QWidget& page = Page(sheet, 0);
+        ShowPage<CRtmChSetCnf>(sheet);
+        QWidget& page = PageOf<CRtmChSetCnf>(sheet);
         // Real time: no trigger on any slot, whatever the edges say.
         first = {Control<QLabel>(page, "c13172")->text(), Control<QLabel>(page, "c13174")->text(),
                  Control<QLabel>(page, "c11597")->text(), Control<QLabel>(page, "c11595")->text()};
@@ -308,7 +332,7 @@ TEST_F(TraceSettingsSheetTest, TheSummaryShowsTheWorkingCopyAfreshEachTimeItIsSh
         ShowOthers(sheet);
         g_TraceConfigEdit.SourceIndex[0] = 0;
         g_TraceConfigEdit.CaptureMode = kCaptureTriggered;
-        Key(sheet, Qt::Key_Tab, Qt::ControlModifier);
+        ShowPage<CRtmChSetCnf>(sheet);
         again = {Control<QLabel>(page, "c13172")->text(), Control<QLabel>(page, "c13174")->text(),
                  Control<QLabel>(page, "c11593")->text(), Control<QLabel>(page, "c11595")->text()};
         Key(sheet, Qt::Key_Escape);
@@ -346,7 +370,7 @@ TEST_P(TraceSettingsPreTriggerTest, PreAndPostTriggerCountsFollowTheSampleCount)
     testsupport::MessageBoxRecorder boxes;
     OpenSheet([&](CUiePropertySheet& sheet) {
         ShowOthers(sheet);
-        QWidget& page = Page(sheet, 1);
+        QWidget& page = PageOf<CRtmOthers>(sheet);
         auto* edit = Control<QLineEdit>(page, "c13206");
         maximum = Control<QLabel>(page, "c2673")->text().toInt();
         before = edit->text().toInt();

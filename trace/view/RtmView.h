@@ -200,12 +200,6 @@ private:
     void ConnectPlotMouse();
     void OnPlotMouseMove(int x, int y);
     void OnPlotMouseUp(int x, int y);
-    // The cursor of the measurement page's selection to sample `index` or
-    // level `level`, with its bar and read-out.
-    void PlaceTimeCursor(int index);
-    void PlaceLevelCursor(int level);
-    // The window `delta` samples on, with the time bar.
-    void MoveWindowBy(int delta);
     // The copy and save buttons (RtmViewFileCommands.cpp).
     void ConnectFileButtons();
     // The plot's picture on white, at its size, as an image on the clipboard.

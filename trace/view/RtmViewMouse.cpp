@@ -1,18 +1,14 @@
 // The mouse on the trace plot: a drag started on the plot moves the cursor
 // of the measurement page's mode, pushing the window along at its edges, and
-// the release places that cursor where it ends.
+// the release places that cursor where it ends. The cursors and the window
+// move as the bars move them, so both ways keep the same rules.
 #include "RtmView.h"
 
 #include "PlotCtrl.h"
 #include "RtmMeasure.h"
 #include "RtmMouseDrag.h"
 #include "TraceGlobals.h"
-
-#include "ui_D10373.h"
-
-#include <QSignalBlocker>
-
-#include <algorithm>
+#include "TraceWindowPosition.h"
 
 void CRtmView::ConnectPlotMouse() {
     CUiePlotCtrl& plot = Plot();
@@ -36,16 +32,16 @@ void CRtmView::OnPlotMouseMove(int x, int y) {
     m_lastMoveX = x;
     CUiePlotCtrl& plot = Plot();
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis) {
-        PlaceLevelCursor(plot::LevelAtY(y, plot.height(), plot.LevelBarLimit()));
+        MoveLevelCursor(kScrollToPosition, plot::LevelAtY(y, plot.height(), plot.LevelBarLimit()));
         return;
     }
     const plot::AxisMap axis = plot.TimeAxisMap();
     const plot::AxisHit hit = plot::PointOnAxis(axis, x, count - 1, m_pointPreviousX);
     const STimeDragStep step = TimeDragStep(hit, m_cursorPosition, axis.start, count - 1, movingLeft);
     if (step.windowDelta != 0)
-        MoveWindowBy(step.windowDelta);
+        ScrollTimeWindow(kScrollToPosition, axis.start + step.windowDelta);
     if (step.moveCursor)
-        PlaceTimeCursor(step.cursor);
+        MoveTimeCursor(kScrollToPosition, step.cursor);
 }
 
 void CRtmView::OnPlotMouseUp(int x, int y) {
@@ -59,55 +55,9 @@ void CRtmView::OnPlotMouseUp(int x, int y) {
         return;
     m_lastReleasePoint = QPoint(x, y);
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis) {
-        PlaceLevelCursor(plot::LevelAtY(y, plot.height(), plot.LevelBarLimit()));
+        MoveLevelCursor(kScrollToPosition, plot::LevelAtY(y, plot.height(), plot.LevelBarLimit()));
         return;
     }
     const plot::AxisHit hit = plot::PointOnAxis(plot.TimeAxisMap(), x, count - 1, m_pointPreviousX);
-    PlaceTimeCursor(hit.index);
-}
-
-void CRtmView::PlaceTimeCursor(int index) {
-    CUiePlotCtrl& plot = Plot();
-    const int period = std::max(plot.GetSamplingPeriod(), 1);
-    const int last = std::max(wavetap::LoadCount(g_TraceArea) - 1, 0);
-    const int selection = m_measure->m_nCursorSel;
-    if (selection == CRtmMeasure::kCursor2) {
-        plot.SetTimeCursorB(index * period);
-    } else if (selection == CRtmMeasure::kCursor1) {
-        plot.SetTimeCursorA(index * period);
-    } else {
-        // Both cursors move together and keep their distance.
-        const int distance = plot.GetTimeCursorB() - plot.GetTimeCursorA();
-        plot.SetTimeCursorA(index * period);
-        plot.SetTimeCursorB(std::clamp(index * period + distance, 0, last * period));
-    }
-    SetCursorBarPosition(index);
-    plot.Redraw(1);
-    UpdateMeasureValues(index, 1);
-}
-
-void CRtmView::PlaceLevelCursor(int level) {
-    CUiePlotCtrl& plot = Plot();
-    const int selection = m_measure->m_nCursorSel;
-    const auto value = static_cast<float>(level);
-    if (selection == CRtmMeasure::kCursor2) {
-        plot.SetLevelCursorB(value);
-    } else if (selection == CRtmMeasure::kCursor1) {
-        plot.SetLevelCursorA(value);
-    } else {
-        const float distance = plot.GetLevelCursorB() - plot.GetLevelCursorA();
-        plot.SetLevelCursorA(value);
-        plot.SetLevelCursorB(
-            std::clamp(value + distance, 0.0f, static_cast<float>(plot.LevelBarLimit() - 1)));
-    }
-    SetLevelBarPosition(level);
-    plot.Redraw(1);
-    UpdateMeasureValues(level, 1);
-}
-
-void CRtmView::MoveWindowBy(int delta) {
-    CUiePlotCtrl& plot = Plot();
-    plot.ScrollTo(delta, 1);
-    const QSignalBlocker block(m_ui->c11446);
-    m_ui->c11446->setValue(plot::WindowStart(plot.GetScrollTime(), plot.GetSamplingPeriod()));
+    MoveTimeCursor(kScrollToPosition, hit.index);
 }
