@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "ReadoutGuard.h"
 #include "SharedCells.h"
+#include "ThreadPriority.h"
 #include "TrgAcs.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply,
 } // namespace
 
 void RealProc(const SRealTimeRun& run) {
+    RaiseRealTimeThread();
     (void)writeLog("TRGACS:RealProc", -12);
     const std::vector<int> stations = run.layout.DistinctStations();
     const int driveCount = static_cast<int>(stations.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AcquisitionThread.h"
+#include "InheritingMutex.h"
 #include "Wavetap.h"
 
 #include <atomic>
@@ -72,7 +73,7 @@ public:
     // The one lock of the library's own writers to the areas, the bank buffer
     // and the bit arrays, held for at most one block or one split. Readers
     // outside the library never take it.
-    std::mutex& StoreMutex() { return m_storeMutex; }
+    CInheritingMutex& StoreMutex() { return m_storeMutex; }
 
     // Frees the channel buffers of an area and nulls them.
     static void FreeAreaBuffers(STraceArea& area);
@@ -103,7 +104,7 @@ public:
 
 private:
     CAcquisitionThread m_acquisition;
-    std::mutex m_storeMutex;
+    CInheritingMutex m_storeMutex;
 };
 
 // The process-wide object.

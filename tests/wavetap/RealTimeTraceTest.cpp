@@ -2,13 +2,24 @@
 // simulated drives over the pseudo-terminal into a caller's area.
 #include "Log.h"
 #include "TestFolder.h"
+#include "ThreadPriority.h"
 #include "TraceLine.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace tracetest {
 namespace {
@@ -182,6 +193,67 @@ TEST_F(TraceLine, ASlowDriveKeepsItsCaptureGoing) {
     EXPECT_EQ(getStatus(), 0);
     EXPECT_EQ(LoadState(area), WAVETAP_AREA_RUNNING);
     ASSERT_EQ(TrgNetClose(net), 1); // the thread writes the command block until it has ended
+    EXPECT_TRUE(Consecutive(Samples(0)));
+}
+
+// What a fresh thread of this process may take: a real-time policy, or else
+// a lower nice value than the process's.
+struct RaiseAllowed {
+    bool realTime = false;
+    bool nice = false;
+};
+
+RaiseAllowed ProbeRaiseAllowed() {
+    RaiseAllowed allowed;
+    std::thread([&] {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        allowed.realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+        const auto tid = static_cast<id_t>(gettid());
+        errno = 0;
+        const int current = getpriority(PRIO_PROCESS, tid);
+        allowed.nice = errno == 0 && current > -20 && setpriority(PRIO_PROCESS, tid, current - 1) == 0;
+    }).join();
+    return allowed;
+}
+
+// The thread of this process named `name`, if one runs.
+std::optional<pid_t> ThreadNamed(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            return static_cast<pid_t>(std::stoi(task.path().filename().string()));
+    }
+    return std::nullopt;
+}
+
+// A busy machine must not delay the polls: the acquisition thread stands
+// above ordinary work as far as the process may raise it.
+TEST_F(TraceLine, TheAcquisitionThreadRunsAboveOrdinaryWorkWhereTheProcessMayRaiseIt) {
+    const RaiseAllowed allowed = ProbeRaiseAllowed();
+    if (!allowed.realTime && !allowed.nice)
+        GTEST_SKIP() << "this process may not raise a thread";
+    StartDrives({1}, CounterRecord());
+    STrgCommand command = Command({1});
+    ASSERT_EQ(Start(command), 1);
+    std::optional<pid_t> tid;
+    ASSERT_TRUE(WaitFor([&] {
+        tid = ThreadNamed(wavetap::kRealTimeThreadName);
+        return tid.has_value();
+    }));
+    const int policy = sched_getscheduler(*tid);
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(*tid));
+    ASSERT_EQ(errno, 0);
+    if (allowed.realTime)
+        EXPECT_EQ(policy, SCHED_FIFO);
+    else
+        EXPECT_LT(nice, getpriority(PRIO_PROCESS, 0));
+    // Still capturing: the raise changed nothing of the samples.
+    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }, 60s));
+    EXPECT_EQ(getStatus(), 0);
+    ASSERT_EQ(TrgNetClose(net), 1);
     EXPECT_TRUE(Consecutive(Samples(0)));
 }
 

@@ -2,12 +2,19 @@
 // view does while the acquisition shifts and resets a small area, and the
 // library unloaded or the process ended with a capture running. The thread
 // checker's build runs these too.
+#include "InheritingMutex.h"
 #include "TraceLine.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -152,6 +159,51 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndOfLife,
                          ::testing::Values(EndOfLifeCase{"unload", "link free after unload"},
                                            EndOfLifeCase{"exit", "exiting"}),
                          [](const auto& param) { return std::string(param.param.mode); });
+
+// The kernel's priority of thread `tid` (field 18 of its stat line): below
+// zero while it runs real-time, also by inheritance.
+int KernelPriority(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2)); // from field 3 on
+    std::string field;
+    for (int i = 3; i <= 18 && fields >> field;)
+        ++i;
+    return std::stoi(field);
+}
+
+// The acquisition thread runs real-time and shares the store lock with the
+// trace view's GUI thread: while it waits for the lock, the GUI thread that
+// holds it runs at its priority, so the machine's ordinary work cannot keep
+// the holder, and with it the acquisition, off the processor.
+TEST(StoreLock, AnOrdinaryHolderInheritsTheRealTimePriorityOfAThreadItBlocks) {
+    wavetap::CInheritingMutex mutex;
+    const pid_t holder = gettid();
+    const int ordinary = KernelPriority(holder);
+    ASSERT_GE(ordinary, 0);
+    std::unique_lock held(mutex);
+    std::atomic<int> started{-1}; // 1 real-time and waiting, 0 refused
+    std::thread waiter([&] {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0) {
+            started = 0;
+            return;
+        }
+        started = 1;
+        std::lock_guard lock(mutex);
+    });
+    ASSERT_TRUE(WaitFor([&] { return started.load() >= 0; }));
+    if (started.load() == 1) {
+        EXPECT_TRUE(WaitFor([&] { return KernelPriority(holder) < 0; }));
+    }
+    held.unlock();
+    waiter.join();
+    if (started.load() == 0)
+        GTEST_SKIP() << "this process may not run a thread real-time";
+    EXPECT_EQ(KernelPriority(holder), ordinary);
+}
 
 } // namespace
 } // namespace tracetest

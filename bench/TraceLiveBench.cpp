@@ -1,0 +1,411 @@
+// A live real-time capture through the trace window: the program started on
+// the offscreen platform with the shipped configuration, its trace window
+// capturing 8 channels (3 analog, 5 digital) of one simulated drive sampling
+// every millisecond at 115200 baud for 20 s, started and stopped with the
+// window's button as a person does. The real view, the real trace library
+// and its acquisition thread, the simulator on a pseudo-terminal.
+//
+// Each case prints one line after Google Benchmark's table:
+//   <case> frames_per_s=<x> slowest_second=<n> lost=<n> of=<n> first_lost=<n> gap_ms=<x> boxes=<n>
+//   load="<1 5 15 min>"
+//   target="..."
+// - frames_per_s: paints of the plot over the run; slowest_second: the
+//   fewest paints in any whole second after the first.
+// - lost: counter values missing on channel 1, which carries the drive's
+//   sample counter; of: the highest counter value seen plus one. A watcher
+//   thread reads the newest samples every 20 ms through the library's
+//   loads, so samples a ring shift discards are seen before they go.
+// - gap_ms: the GUI thread's longest gap between the ticks of a 1 ms timer.
+// - boxes: message boxes shown (any box means the run went wrong).
+// - load: the machine's load average when the case ended.
+// The second case raises Scope_Max_ByteSize to 4,000,000 bytes a channel.
+// At the default 51,200 bytes the library's room check resets the area right
+// after the block that fills it exactly (counter values 12,750-12,799), so
+// those 50 samples are never drawn and count as lost; the raised area never
+// moves in 20 s. Run it also with every core busy (stress-ng --cpu <cores>).
+#include "CommSetting.h"
+#include "CommandIds.h"
+#include "ConfigFiles.h"
+#include "ConnectedSetData.h"
+#include "DriveSimulator.h"
+#include "DriveStates.h"
+#include "GuiGapMeter.h"
+#include "LanguagePack.h"
+#include "Link.h"
+#include "MainFrame.h"
+#include "MessageBox.h"
+#include "PlotCtrl.h"
+#include "ProgramFolder.h"
+#include "ResultLines.h"
+#include "RtmDocTemplate.h"
+#include "RtmView.h"
+#include "TovrelApp.h"
+#include "TraceConfig.h"
+#include "TraceConfigFile.h"
+#include "TraceGlobals.h"
+#include "TraceParamFields.h"
+#include "Wavetap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <atomic>
+#include <bitset>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kStation = 1;
+constexpr int kBaud = 115200;
+constexpr int kRunMs = 20000;
+constexpr int kLimitMs = 30000; // ends only a wait that never ends
+constexpr std::uint8_t kCounterSource = 35;
+constexpr std::uint8_t kSineSource = 32;
+constexpr std::uint8_t kSawSource = 33;
+constexpr std::uint8_t kSamplingCode1Ms = 3;
+constexpr int kAnalogSlots = 3;
+constexpr int kDigitalSlots = 5;
+
+void RunLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until `done` holds, checked every 10 ms; false after
+// the limit. The loop sleeps between events, as the program's does.
+bool RunLoopUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > kLimitMs)
+            loop.quit();
+    });
+    check.start(10);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// The program in a folder of its own with the shipped files and the
+// language pack, the simulated drive as connection entry 1, the line paced
+// at 115200 baud, and the trace settings of the run. Every box is answered
+// and counted.
+struct LiveProgram {
+    QTemporaryDir folder;
+    std::unique_ptr<QTranslator> pack = platform::loadLanguagePack("resENG.qm");
+    std::unique_ptr<sim::DriveSimulator> simulator;
+    platform::MessageBoxAnswerer previousAnswerer;
+    int boxes = 0;
+    bool ready = false;
+    bool started = false;
+
+    explicit LiveProgram(int areaBytes) {
+        platform::setResourcePack(pack.get());
+        platform::setProgramFolder(folder.path().toStdString() + "/");
+        previousAnswerer =
+            platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) {
+                ++boxes;
+                std::fprintf(stderr, "box: %s\n", request.text.toStdString().c_str());
+                return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+            });
+        if (!pack || !CopyShippedFiles() || !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
+            !WriteMainIniInt("Connect", "ConnectionCheck", 0) ||
+            !WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", areaBytes) || !WriteTraceConfig())
+            return;
+        sim::SimulatorOptions options;
+        options.stations = {{kStation, "QS700"}};
+        options.modelFolder = QUILLMARK_BENCH_DATA "models/";
+        options.baud = kBaud;
+        simulator = std::make_unique<sim::DriveSimulator>(options);
+        std::string error;
+        if (!simulator->Start(&error)) {
+            std::fprintf(stderr, "quillmark_trace_live_bench: %s\n", error.c_str());
+            return;
+        }
+        SCommSetting setting; // 115200 baud
+        setting.port = simulator->PortPath();
+        if (cindral::kBaudRates[setting.baudRateIndex] != kBaud || setCommSetting(&setting) != 0)
+            return;
+        ready = WriteTable();
+        CConnectedSetData().setnState();
+    }
+    ~LiveProgram() {
+        End();
+        drivecall::ClosePort();
+        simulator.reset();
+        cindral::DriveStates::Clear();
+        platform::setMessageBoxAnswerer(previousAnswerer);
+        platform::resetProgramFolder();
+        platform::setResourcePack(nullptr);
+    }
+    bool CopyShippedFiles() const {
+        const QDir data(QStringLiteral(QUILLMARK_BENCH_DATA));
+        const QDir target(folder.path());
+        if (!target.mkpath(QStringLiteral("models")))
+            return false;
+        for (const QString& name :
+             data.entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files))
+            if (!QFile::copy(data.filePath(name), target.filePath(name)))
+                return false;
+        const QDir models(data.filePath(QStringLiteral("models")));
+        for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
+            if (!QFile::copy(models.filePath(name), target.filePath(QStringLiteral("models/") + name)))
+                return false;
+        return true;
+    }
+    // Slots 1-3 analog, 4-8 digital, all on entry 1, sampling every 1 ms.
+    bool WriteTraceConfig() const {
+        STraceConfig config;
+        config.AnalogCount = kAnalogSlots;
+        config.DigitalCount = kDigitalSlots;
+        for (int slot = 0; slot < kAnalogSlots + kDigitalSlots; ++slot)
+            config.ChannelKind[static_cast<std::size_t>(slot)] =
+                slot < kAnalogSlots ? kChannelAnalog : kChannelDigital;
+        config.TimeDivIndex = 4;
+        config.SamplingIndex = 0;
+        config.ConnectionNo.fill(1);
+        const TraceConfigBytes bytes = EncodeTraceConfig(config);
+        QFile file(folder.filePath(QString::fromLatin1(kTraceConfigFileName)));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+                   static_cast<qint64>(bytes.size());
+    }
+    static bool WriteTable() {
+        CConnectedSetData table;
+        if (table.readData() != 0)
+            return false;
+        for (int entry = 1; entry <= 32; ++entry) {
+            stConnectedSet record{};
+            record.inUse = entry == 1 ? 1 : 0;
+            record.station = entry == 1 ? kStation : -1;
+            std::snprintf(record.name, sizeof record.name, "%s", "Axis");
+            if (table.setConntectionInf(entry, &record, entry == 1 ? 0 : 1) != 0)
+                return false;
+        }
+        table.setConnectionNo(1);
+        return table.writeData() == 0;
+    }
+    CMainFrame* Start() {
+        theApp.AddDocTemplate(MakeRtmDocTemplate());
+        if (!theApp.InitInstance({}))
+            return nullptr;
+        started = true;
+        CMainFrame* frame = theApp.GetMainWnd();
+        frame->show();
+        return frame;
+    }
+    void End() {
+        if (started)
+            theApp.ExitInstance();
+        started = false;
+        ResetTraceGlobals();
+    }
+};
+
+bool TriggerCommand(CMainFrame& frame, int command) {
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// Paints of a widget per second of the run.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) : m_widget(widget) {
+        m_clock.start();
+        widget.installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget.removeEventFilter(this); }
+    int Total() const { return m_total; }
+    // The fewest paints in a whole second, the first second left out.
+    int SlowestSecond() const {
+        if (m_perSecond.size() < 3)
+            return 0;
+        return *std::min_element(m_perSecond.begin() + 1, m_perSecond.end() - 1);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_widget && event->type() == QEvent::Paint) {
+            const auto second = static_cast<std::size_t>(m_clock.elapsed() / 1000);
+            if (m_perSecond.size() <= second)
+                m_perSecond.resize(second + 1, 0);
+            ++m_perSecond[second];
+            ++m_total;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    QElapsedTimer m_clock;
+    std::vector<int> m_perSecond;
+    int m_total = 0;
+};
+
+// Marks the counter values of channel 1 as they arrive, from a thread of its
+// own, reading the area only through the library's loads.
+class CounterWatcher {
+public:
+    CounterWatcher() : m_thread([this] { Run(); }) {}
+    ~CounterWatcher() { Stop(); }
+    void Stop() {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long Highest() const { return m_highest; }
+    long Seen() const { return static_cast<long>(m_seen.count()); }
+    // The first counter value below the highest that never showed; -1 for none.
+    long FirstMissing() const {
+        for (long value = 0; value < m_highest; ++value)
+            if (!m_seen.test(static_cast<std::size_t>(value)))
+                return value;
+        return -1;
+    }
+
+private:
+    // The newest samples a pass reads: 4 s of 1 ms samples covers any pause.
+    static constexpr int kNewest = 4000;
+
+    void Run() {
+        while (!m_stop.load()) {
+            Scan();
+            std::this_thread::sleep_for(20ms);
+        }
+        Scan();
+    }
+    void Scan() {
+        // Values moved by a shift in progress could land anywhere.
+        if (getTrgStatus(nullptr, nullptr) & WAVETAP_FLAG_SHIFTING)
+            return;
+        const STraceArea& area = g_TraceArea;
+        const std::int32_t* data = area.Data[0];
+        const int capacity = area.Capacity;
+        const int count = wavetap::LoadCount(area);
+        const int start = wavetap::LoadStart(area);
+        const std::int16_t* bank = getBankBuff();
+        if (!data || capacity <= 0)
+            return;
+        for (int i = std::max(0, count - kNewest); i < count; ++i) {
+            const int at = (start + i) % capacity;
+            if (bank && wavetap::LoadBank(bank, at) == 1)
+                continue; // a gap mark holds no sample
+            const auto value = static_cast<std::uint16_t>(wavetap::LoadSample(data, at));
+            m_seen.set(value);
+            m_highest = std::max<long>(m_highest, value);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::bitset<65536> m_seen;
+    long m_highest = -1;
+    std::thread m_thread;
+};
+
+std::string LoadAverage() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+void Live(benchmark::State& state) {
+    const int areaBytes = static_cast<int>(state.range(0));
+    const std::string name = "trace_live_8ch_1x1ms_115200/" + std::to_string(areaBytes);
+    for (auto _ : state) {
+        LiveProgram program(areaBytes);
+        CMainFrame* frame = program.ready ? program.Start() : nullptr;
+        if (!frame || !TriggerCommand(*frame, cmd::RealTimeTrace)) {
+            state.SkipWithError("the trace window did not open");
+            return;
+        }
+        QApplication::processEvents();
+        auto* view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        auto* start = view ? view->Form()->findChild<QAbstractButton*>(QStringLiteral("c13088")) : nullptr;
+        if (!start) {
+            state.SkipWithError("the trace window has no start button");
+            return;
+        }
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kCounterSource);
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(2), kSineSource);
+        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(3), kSawSource);
+        for (int bit = 0; bit < kDigitalSlots; ++bit) {
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpU(bit), 3);
+            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpL(bit),
+                              static_cast<std::uint32_t>(bit));
+        }
+        RunLoopFor(200); // the window's first layout and paint
+
+        GuiGapMeter gaps;
+        PaintCounter paints(view->Plot());
+        QTest::mouseClick(start, Qt::LeftButton);
+        if (g_nTraceState != kTraceRunning) {
+            state.SkipWithError("the capture did not start");
+            return;
+        }
+        CounterWatcher watcher;
+        QElapsedTimer clock;
+        clock.start();
+        RunLoopUntil([&] { return clock.elapsed() >= kRunMs || g_nTraceState != kTraceRunning; });
+        const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+        const bool ranThrough = g_nTraceState == kTraceRunning;
+        watcher.Stop();
+        const int frames = paints.Total();
+        const int slowest = paints.SlowestSecond();
+        gaps.Stop();
+        const double gapMs = gaps.LongestMs();
+        if (ranThrough) {
+            QTest::mouseClick(start, Qt::LeftButton);
+            RunLoopUntil([] { return g_nTraceState == kTraceIdle; });
+        }
+        const long of = watcher.Highest() + 1;
+        const long lost = of - watcher.Seen();
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "%s frames_per_s=%.1f slowest_second=%d lost=%ld of=%ld first_lost=%ld gap_ms=%.1f "
+                      "boxes=%d%s load=\"%s\" "
+                      "target=\"20 frames a second (at least 19), lost=0, gap under 20 ms\"",
+                      name.c_str(), frames / seconds, slowest, lost, of, watcher.FirstMissing(), gapMs,
+                      program.boxes, ranThrough ? "" : " ended_early=1", LoadAverage().c_str());
+        benchlines::Report(name, text);
+        state.counters["frames_per_s"] = frames / seconds;
+        state.counters["lost"] = static_cast<double>(lost);
+        state.counters["gap_ms"] = gapMs;
+    }
+}
+
+} // namespace
+
+BENCHMARK(Live)->Arg(51200)->Arg(4000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
