@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr int kStation = 1;
+constexpr int kSilentStation = 3;        // no drive on the line
 constexpr std::uint8_t kSineSource = 32; // the drive's test sine, amplitude 10000
 constexpr std::uint8_t kSamplingCode1Ms = 3;
 
@@ -41,8 +43,10 @@ class RtmCaptureTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{kStation, "QS700"}}, simulator));
-        // Entry 1 the drive, entry 2 the broadcast station; entry 3 is not in use.
-        ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, kStation, "Axis"}, {2, 256, "All"}}, 1));
+        // Entry 1 the drive, entry 2 the broadcast station; entry 3 is not in
+        // use; entry 4 names a station where no drive answers.
+        ASSERT_NO_FATAL_FAILURE(
+            WriteConnectionTable({{1, kStation, "Axis"}, {2, 256, "All"}, {4, kSilentStation, "Silent"}}, 1));
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n");
@@ -289,8 +293,11 @@ struct RefusalCase {
 
 class Refusal : public RtmCaptureTest, public ::testing::WithParamInterface<RefusalCase> {
 public:
+    using RtmCaptureTest::ChooseEntry;
+    using RtmCaptureTest::Control;
     using RtmCaptureTest::folder;
     using RtmCaptureTest::simulator;
+    using RtmCaptureTest::view;
 };
 
 TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
@@ -318,6 +325,14 @@ TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().code, c.lastCommand) << simulator->CommandLogText(kStation);
     }
+}
+
+// Chooses entry 4 in the window's station selector, as a person does.
+void ChooseTheSilentStation(RtmCaptureTest& test) {
+    auto& refusal = static_cast<Refusal&>(test);
+    ASSERT_NO_FATAL_FAILURE(Refusal::ChooseEntry(Refusal::Control<QComboBox>(refusal.view->Form(), "c11030"),
+                                                 QStringLiteral("No. 4")));
+    ASSERT_EQ(g_TraceConfig.ConnectionNo[0], 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -353,12 +368,20 @@ INSTANTIATE_TEST_SUITE_P(
             "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
             "drive type, or it is the broadcast station, which names no single drive.",
             false},
-        RefusalCase{"ADriveThatDoesNotAnswer", kCaptureRealTime,
+        // A station chosen in the window whose drive never told its type:
+        // the start asks it, and nothing goes to any drive.
+        RefusalCase{"AChosenStationThatDoesNotAnswer", kCaptureRealTime, ChooseTheSilentStation,
+                    "The drive of connection entry 4 could not be checked.", false},
+        RefusalCase{"ATriggeredChosenStationThatDoesNotAnswer", kCaptureTriggered, ChooseTheSilentStation,
+                    "The drive of connection entry 4 could not be checked.", false},
+        // The window learnt the drive's type when it opened and does not ask
+        // again: the silence shows when the parameters go out.
+        RefusalCase{"ADriveFallenSilentAfterTheWindowOpened", kCaptureRealTime,
                     [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
-                    "The drive of connection entry 1 could not be checked.", false},
-        RefusalCase{"ATriggeredDriveThatDoesNotAnswer", kCaptureTriggered,
+                    "The trace parameters could not be written to the drive.", false, -1, true},
+        RefusalCase{"ATriggeredDriveFallenSilentAfterTheWindowOpened", kCaptureTriggered,
                     [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->SetOffline(kStation, true)); },
-                    "The drive of connection entry 1 could not be checked.", false},
+                    "The trace parameters could not be written to the drive.", false},
         RefusalCase{
             "ParametersRefused", kCaptureRealTime,
             [](RtmCaptureTest& test) { ASSERT_TRUE(test.simulator->RefuseCommand(kStation, 0x13, 0x8005)); },

@@ -2,6 +2,7 @@
 // opens it: what OK, Cancel and the question about the samples do to the
 // live record, the trace parameters and the samples, and two of its pages,
 // the channel summary and the other settings, each reached by its tab.
+#include "ComboBoxChoice.h"
 #include "CommandIds.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
@@ -21,6 +22,7 @@
 #include "TraceConfigFile.h"
 #include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSourceSel.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -279,19 +281,19 @@ TEST_P(TraceSettingsCompositionTest, ACountChangeResetsGainsAndPositionsAndTakes
     g_SodHeader.TraceConfig = g_TraceConfig;
     const STraceConfig before = g_TraceConfig;
     OpenSheet([&c](CUiePropertySheet& sheet) {
-        // As the source page would: the composition and, with it, a new source.
-        g_TraceConfigEdit.AnalogCount = c.analogCount;
-        g_TraceConfigEdit.DigitalCount = c.digitalCount;
-        for (int s = 0; s < kTraceSlots; ++s)
-            g_TraceConfigEdit.ChannelKind[static_cast<std::size_t>(s)] = s < c.analogCount ? kChannelAnalog
-                                                                         : s < c.analogCount + c.digitalCount
-                                                                             ? kChannelDigital
-                                                                             : 0;
-        g_TraceConfigEdit.SourceIndex[0] = 0;
+        // On the source page: the composition by its radios and, with it, a
+        // new source on slot 1.
+        ShowPage<CTraceSourceSel>(sheet);
+        QWidget& page = PageOf<CTraceSourceSel>(sheet);
+        ASSERT_TRUE(testsupport::ClickButton(page, QStringLiteral("c%1").arg(16099 + c.analogCount)));
+        ASSERT_TRUE(testsupport::ClickButton(page, QStringLiteral("c%1").arg(16135 + c.digitalCount)));
+        ASSERT_NO_FATAL_FAILURE(testsupport::ChooseInComboBox(Control<QComboBox>(page, "c13147"), "Speed",
+                                                              testsupport::Hand::Mouse));
         ClickOk(sheet);
     });
     EXPECT_EQ(g_TraceConfig.AnalogCount, c.analogCount);
-    EXPECT_EQ(g_TraceConfig.SourceIndex[0], 0);
+    EXPECT_EQ(g_TraceConfig.DigitalCount, c.digitalCount);
+    EXPECT_EQ(g_TraceConfig.SourceIndex[0], 0); // Speed
     for (const STraceConfig* config : {&g_TraceConfig, &g_SodHeader.TraceConfig})
         for (int s = 0; s < kTraceSlots; ++s) {
             const auto i = static_cast<std::size_t>(s);
