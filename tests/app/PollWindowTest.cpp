@@ -236,8 +236,9 @@ struct TraceWindowRow : RtmWindowTest {
     void ExpectSilentPollShown() {
         ASSERT_TRUE(startBoxes.has_value());
         ASSERT_FALSE(startBoxes->Boxes().empty());
-        EXPECT_TRUE(startBoxes->Boxes().back().text.contains(QStringLiteral("7")))
-            << startBoxes->Boxes().back().text.toStdString();
+        QString gaveUp = platform::resString(14196u);
+        gaveUp.replace(QStringLiteral("%d"), QStringLiteral("7"));
+        EXPECT_EQ(startBoxes->Boxes().back().text, gaveUp);
         EXPECT_EQ(g_nTraceState, kTraceIdle);
         EXPECT_FALSE(view->Capture().DrivesOpen());
         EXPECT_TRUE(Start()->isEnabled());
