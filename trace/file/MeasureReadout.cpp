@@ -154,17 +154,23 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
                 continue;
             }
             const bool isSigned = source->Sign == 1;
-            const std::optional<double> a = first ? RawSample(slot, indexA, isSigned) : std::nullopt;
-            const std::optional<double> b = second ? RawSample(slot, indexB, isSigned) : std::nullopt;
+            // Plain values with flags rather than optionals: the optimiser
+            // cannot see through an optional taken in a conditional and warns.
+            const std::optional<double> rawA = first ? RawSample(slot, indexA, isSigned) : std::nullopt;
+            const std::optional<double> rawB = second ? RawSample(slot, indexB, isSigned) : std::nullopt;
+            const bool hasA = rawA.has_value();
+            const bool hasB = rawB.has_value();
+            const double a = rawA.value_or(0.0);
+            const double b = rawB.value_or(0.0);
             std::optional<QString> textA;
             std::optional<QString> textB;
-            if (a)
-                textA = FormatSourceValue(*source, *a, slot, g_SodHeader);
-            if (b)
-                textB = FormatSourceValue(*source, *b, slot, g_SodHeader);
+            if (hasA)
+                textA = FormatSourceValue(*source, a, slot, g_SodHeader);
+            if (hasB)
+                textB = FormatSourceValue(*source, b, slot, g_SodHeader);
             QString difference;
-            if (selection == CRtmMeasure::kBothCursors && a && b) {
-                difference = QString::asprintf("%.*f", DecimalsOf(*textB), FactorOf(*source) * (*b - *a));
+            if (selection == CRtmMeasure::kBothCursors && hasA && hasB) {
+                difference = QString::asprintf("%.*f", DecimalsOf(*textB), FactorOf(*source) * (b - a));
             }
             showRow(slot, textA, textB, difference, source->UnitNo);
         }
