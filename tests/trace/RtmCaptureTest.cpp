@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -89,6 +91,7 @@ protected:
         return QTest::qWaitFor(condition, testsupport::kHungTestMs);
     }
     std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
+    QImage ModePicture() const { return Control<QLabel>(view->Form(), "c11844")->pixmap().toImage(); }
     static std::vector<QString> Texts(const testsupport::MessageBoxRecorder& boxes) {
         std::vector<QString> texts;
         for (const auto& box : boxes.Boxes())
@@ -114,6 +117,10 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     const CUiePlotCtrl& plot = view->Plot();
     ASSERT_TRUE(WaitUntil([&] { return plot.GetSampleCount() >= 300; }));
     EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    // The mode picture blinks while the capture runs.
+    const QImage still = QPixmap(QStringLiteral(":/bitmaps/10266.png")).toImage();
+    ASSERT_FALSE(still.isNull());
+    ASSERT_TRUE(WaitUntil([&] { return ModePicture() != still; }));
     // The sine's samples, not zeros.
     bool varies = false;
     for (int i = 1; i < 300 && !varies; ++i)
@@ -130,6 +137,7 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     EXPECT_FALSE(view->Capture().DrivesOpen());
     EXPECT_EQ(status->text(), "Ready");
     EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
+    EXPECT_EQ(ModePicture(), still) << "the blink went on after the stop";
     // The drive kept sampling between the last tick and the stop; those
     // samples were never drawn and are not kept.
     const int kept = wavetap::LoadCount(g_TraceArea);

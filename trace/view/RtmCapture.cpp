@@ -281,6 +281,10 @@ void CRtmCapture::SetStatus(unsigned id) {
 void CRtmCapture::SetModeButtonsEnabled(bool enabled) {
     m_c.realTime->setEnabled(enabled);
     m_c.triggered->setEnabled(enabled);
+    // Every end of a capture gives the mode buttons back: the blink stops
+    // there too, whichever picture it was on.
+    if (enabled)
+        m_host.ShowModePicture();
 }
 
 void CRtmCapture::UnbindPlotBuffers() {

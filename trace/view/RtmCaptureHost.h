@@ -26,8 +26,10 @@ public:
     virtual void ShowCaptureSample(int index) = 0;
     // The whole capture once it has ended.
     virtual void ShowWholeCapture() = 0;
-    // One blink step of the mode picture while a capture runs.
+    // One blink step of the mode picture while a capture runs, and the still
+    // picture of the mode once it has ended.
     virtual void StepModePicture() = 0;
+    virtual void ShowModePicture() = 0;
     // The tab shown: 0 graph, 1 measurement.
     virtual int CurrentCaptureTab() const = 0;
 

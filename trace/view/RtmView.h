@@ -136,11 +136,6 @@ public:
     int UpdateMeasureValues(int position, int show) override;
     TraceLineStyle TraceStyle(int trace) const override;
 
-    // The mode picture: the still picture of the current capture mode, and
-    // one step of the capture poll (below), which swaps to the mode's blink
-    // picture and back every tenth call.
-    void ShowModePicture();
-
     // The capture roads (RtmViewCapture.cpp): 1 when a capture started or
     // stopped, or the parameters were written.
     int StartStopRealTimeTrace(bool paramsOnly);
@@ -157,7 +152,11 @@ public:
     void BindCapturePlot(bool triggered) override;
     void ApplyPendingGraphChange() override;
     void ShowCaptureSample(int index) override;
+    // The mode picture: one step of the capture poll swaps to the mode's
+    // blink picture and back every tenth call; the still picture shows the
+    // current capture mode.
     void StepModePicture() override;
+    void ShowModePicture() override;
     int CurrentCaptureTab() const override { return m_currentTab; }
 
 protected:
