@@ -155,23 +155,36 @@ protected:
 };
 
 TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
+    // The traces spread over the plot, as a person arranges them first.
+    QTest::mouseClick(Control<QPushButton>(view->Form(), "c11854"), Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ClickStart());
     ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() >= 1500; }));
     SaveFrame("realtime");
     ASSERT_NO_FATAL_FAILURE(ClickStart());
     ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
 
-    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    Choose("c2632");
     ASSERT_NO_FATAL_FAILURE(ClickStart());
     ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
     auto* tabs = view->Form()->findChild<QTabWidget*>(QStringLiteral("c13087"));
     tabs->setCurrentIndex(CRtmView::kMeasureTab);
-    Choose("c2792");
+    // Cursor 1 a little way in, cursor 2 further.
     auto* cursorBar = Control<QScrollBar>(view->Form(), "c11815");
-    cursorBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Choose("c2790");
+    for (int i = 0; i < 40; ++i)
+        cursorBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    Choose("c2791");
+    for (int i = 0; i < 3; ++i)
+        cursorBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Choose("c2792");
     SaveFrame("triggered-time-cursors");
+    // Level cursor 1 at the top, over every trace's range; cursor 2 lower.
+    auto* levelBar = Control<QScrollBar>(view->Form(), "c2774");
     Choose("c2793");
-    Control<QScrollBar>(view->Form(), "c2774")->triggerAction(QAbstractSlider::SliderToMinimum);
+    levelBar->triggerAction(QAbstractSlider::SliderToMinimum);
+    Choose("c2794");
+    for (int i = 0; i < 4; ++i)
+        levelBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     Choose("c2795");
     SaveFrame("triggered-level-cursors");
     tabs->setCurrentIndex(0);
@@ -183,7 +196,7 @@ TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
     platform::SuppliedPrinter supplied;
     supplied.pdfPath = dir.filePath("trace.pdf");
     platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
-    view->Plot().SetTimeSpan(view->Plot().GetSampleCount() * view->Plot().GetSamplingPeriod() / 2);
+    view->Plot().SetTimeSpan(view->Plot().BoundCount() * view->Plot().GetSamplingPeriod() / 2);
     CGrpPrint print(1, view, view->Plot());
     ASSERT_EQ(platform::PrintView(view, print).result, platform::PrintOutcome::Result::Printed);
     for (int page = 1; page <= testsupport::PdfPageCount(supplied.pdfPath); ++page) {
