@@ -8,6 +8,7 @@
 #include "CommandIds.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
+#include "FileDialog.h"
 #include "GrpPrint.h"
 #include "ModalPropertySheet.h"
 #include "OnModal.h"
@@ -35,6 +36,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -61,23 +63,24 @@ protected:
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=3\n"
-                                   "Analog_SrcIndex1=32\nAnalog_Name1=Speed feedback\nAnalog_UnitNo1=3\n"
-                                   "Analog_MaxCommData1=10000\nAnalog_Sign1=1\n"
-                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n"
-                                   "Analog_SrcIndex2=33\nAnalog_Name2=Torque command\nAnalog_UnitNo2=5\n"
-                                   "Analog_MaxCommData2=10000\nAnalog_Sign2=1\n"
-                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                                   "Analog_SrcIndex3=34\nAnalog_Name3=Position deviation\nAnalog_UnitNo3=1\n"
-                                   "Analog_MaxCommData3=10000\nAnalog_Sign3=1\n"
-                                   "Analog_MaxValue3=100000\nAnalog_MinValue3=-100000\n"
-                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=3\n"
-                                   "Digital_Block0_Name1=Servo ready\nDigital_Block0_FileNo1=3\n"
-                                   "Digital_Block0_BitPosi1=6\n"
-                                   "Digital_Block0_Name2=Positioning complete\nDigital_Block0_FileNo2=3\n"
-                                   "Digital_Block0_BitPosi2=7\n"
-                                   "Digital_Block0_Name3=Brake release\nDigital_Block0_FileNo3=3\n"
-                                   "Digital_Block0_BitPosi3=8\n");
+        folder.WriteFile("T0.ini",
+                         "[Scope_Source_Type]\nAnalog_NumofData=3\n"
+                         "Analog_SrcIndex1=32\nAnalog_Name1=Speed feedback\nAnalog_UnitNo1=3\n"
+                         "Analog_ConversionFormula1=1/1:0\nAnalog_MaxCommData1=10000\nAnalog_Sign1=1\n"
+                         "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n"
+                         "Analog_SrcIndex2=33\nAnalog_Name2=Torque command\nAnalog_UnitNo2=5\n"
+                         "Analog_ConversionFormula2=3/100:1\nAnalog_MaxCommData2=10000\nAnalog_Sign2=1\n"
+                         "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                         "Analog_SrcIndex3=34\nAnalog_Name3=Position deviation\nAnalog_UnitNo3=1\n"
+                         "Analog_ConversionFormula3=10/1:0\nAnalog_MaxCommData3=10000\nAnalog_Sign3=1\n"
+                         "Analog_MaxValue3=100000\nAnalog_MinValue3=-100000\n"
+                         "Digital_NumofBlock=1\nDigital_Block0_NumofData=3\n"
+                         "Digital_Block0_Name1=Servo ready\nDigital_Block0_FileNo1=3\n"
+                         "Digital_Block0_BitPosi1=6\n"
+                         "Digital_Block0_Name2=Positioning complete\nDigital_Block0_FileNo2=3\n"
+                         "Digital_Block0_BitPosi2=7\n"
+                         "Digital_Block0_Name3=Brake release\nDigital_Block0_FileNo3=3\n"
+                         "Digital_Block0_BitPosi3=8\n");
         STraceConfig config;
         config.AnalogCount = 3;
         config.DigitalCount = 2;
@@ -189,6 +192,18 @@ TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
     SaveFrame("triggered-level-cursors");
     tabs->setCurrentIndex(0);
     SaveFrame("graph-page");
+
+    // The capture exported as CSV through Save, for reading back.
+    const QString csv = Name("capture").replace(QStringLiteral(".png"), QStringLiteral(".CSV"));
+    const platform::FileDialogAnswerer previous =
+        platform::setFileDialogAnswerer([&csv](const platform::FileDialogRequest&) { return csv; });
+    {
+        testsupport::MessageBoxRecorder boxes;
+        boxes.QueueAnswer(QMessageBox::Ok); // CSV keeps the values only: go on
+        QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&csv] { return QFile::exists(csv); }));
+    }
+    platform::setFileDialogAnswerer(previous);
 
     // The capture printed as it stands, at a span half its length: two pages.
     testsupport::PrintDialogScope printScope;
