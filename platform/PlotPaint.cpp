@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,10 +92,56 @@ void CUiePlotCtrl::PaintGrid(QPainter& painter, const QRect& area, const plot::A
     }
 }
 
+namespace {
+
+// Rows the scale texts already take; a text that would cover one moves
+// below it, or above when there is no room below.
+class TextRows {
+public:
+    explicit TextRows(int height) : m_height(height) {}
+    int Place(int wanted, int height) {
+        const int limit = std::max(m_height - height, 0);
+        const int start = std::clamp(wanted, 0, limit);
+        int y = start;
+        while (y <= limit) {
+            const auto hit = Covered(y, height);
+            if (!hit) {
+                m_taken.emplace_back(y, y + height);
+                return y;
+            }
+            y = hit->second;
+        }
+        y = start;
+        while (y >= 0) {
+            const auto hit = Covered(y, height);
+            if (!hit) {
+                m_taken.emplace_back(y, y + height);
+                return y;
+            }
+            y = hit->first - height;
+        }
+        return start; // no free room: as the band asks
+    }
+
+private:
+    std::optional<std::pair<int, int>> Covered(int y, int height) const {
+        for (const auto& taken : m_taken)
+            if (y < taken.second && y + height > taken.first)
+                return taken;
+        return std::nullopt;
+    }
+    int m_height;
+    std::vector<std::pair<int, int>> m_taken;
+};
+
+} // namespace
+
 void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
     const QFontMetrics metrics = painter.fontMetrics();
+    const int line = metrics.height();
     const int textRight = area.left() - 3;
     const int nameWidth = m_p.labelWidth > 0 ? std::min(m_p.labelWidth, textRight - 2) : textRight - 2;
+    TextRows rows(area.height());
     for (int j = 0; j < plot::kAnalogTraces; ++j) {
         const int trace = m_p.analogTraceNo[j];
         if (trace < 1 || trace > plot::kTraces)
@@ -100,25 +149,25 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
         const int t = trace - 1;
         painter.setPen(OleColor(m_p.traces[t].color));
         const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], area.height());
-        const int top =
-            std::clamp(static_cast<int>(band.top), 0, std::max(area.height() - metrics.height(), 0));
-        const int bottom = std::clamp(static_cast<int>(band.bottom) - metrics.height(), top,
-                                      std::max(area.height() - metrics.height(), 0));
-        if (m_p.traceNameOn[j] != 0) {
+        const int top = std::clamp(static_cast<int>(band.top), 0, std::max(area.height() - line, 0));
+        const int bottom =
+            std::clamp(static_cast<int>(band.bottom) - line, top, std::max(area.height() - line, 0));
+        const bool named = m_p.traceNameOn[j] != 0;
+        // The name and the maximum go together at the band's top.
+        const int head = rows.Place(top, named ? 2 * line : line);
+        if (named) {
             QString label = m_p.traceName[j];
             if (m_p.traceUnit[j] > 0)
                 label += QStringLiteral(" [%1]").arg(
                     platform::resString(13999 + static_cast<unsigned>(m_p.traceUnit[j])));
-            painter.drawText(QRect(2, top, std::max(nameWidth, 0), metrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRect(2, head, std::max(nameWidth, 0), line), Qt::AlignLeft | Qt::AlignVCenter,
                              metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
         }
-        const QRect maxRect(2, top + (m_p.traceNameOn[j] != 0 ? metrics.height() : 0), textRight - 2,
-                            metrics.height());
+        const QRect maxRect(2, head + (named ? line : 0), textRight - 2, line);
         painter.drawText(maxRect, Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(m_p.scaleMax[t], 'g', 6));
-        if (bottom >= maxRect.bottom())
-            painter.drawText(QRect(2, bottom, textRight - 2, metrics.height()),
+        if (bottom >= top + (named ? 2 * line : line) - 1)
+            painter.drawText(QRect(2, rows.Place(bottom, line), textRight - 2, line),
                              Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMin[t], 'g', 6));
     }
 }

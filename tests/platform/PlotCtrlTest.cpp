@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +153,50 @@ TEST(PlotCtrl, DefaultOffsetsAndGainsGiveThreeBands) {
             EXPECT_GT(bottom - top, size.height() / 8) << "band too flat";
             previousBottom = bottom;
         }
+    }
+}
+
+// Traces sharing a band share the place of their scale texts: the texts stack
+// instead of printing over each other, also at the bands' bottom.
+TEST(PlotCtrl, ScaleTextsOfTracesInOneBandDoNotOverlap) {
+    const int colors[] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue
+    CUiePlotCtrl plot;
+    plot.resize(700, 400);
+    plot.SetBackColor(0);
+    plot.SetHoriGridColor(0);
+    plot.SetVertGridColor(0);
+    plot.SetSamplingPeriod(1);
+    plot.SetTimeSpan(100);
+    for (int n = 1; n <= 3; ++n) {
+        plot.SetAnalogTraceNo(n, n);
+        plot.SetTraceColor(n, colors[n - 1]);
+        plot.SetTraceOffset(n, 0);
+        plot.SetTraceGain(n, 10);
+        plot.SetScaleMax(n, 1000 * n);
+        plot.SetScaleMin(n, -1000 * n);
+        plot.SetTraceNameOn(n, 1);
+        plot.SetTraceName(n, QStringLiteral("Channel %1").arg(n));
+    }
+    QImage image(plot.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    plot.render(painter, image.rect());
+    painter.end();
+    // The rows each trace's texts take left of the data area.
+    std::vector<std::vector<bool>> rows(3, std::vector<bool>(static_cast<std::size_t>(image.height())));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < plot.DataAreaLeft(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int channel[] = {c.red(), c.green(), c.blue()};
+            for (int k = 0; k < 3; ++k)
+                if (channel[k] > 120 && channel[(k + 1) % 3] < 60 && channel[(k + 2) % 3] < 60)
+                    rows[static_cast<std::size_t>(k)][static_cast<std::size_t>(y)] = true;
+        }
+    for (int a = 0; a < 3; ++a) {
+        ASSERT_NE(std::count(rows[a].begin(), rows[a].end(), true), 0) << "no texts of trace " << a + 1;
+        for (int b = a + 1; b < 3; ++b)
+            for (int y = 0; y < image.height(); ++y)
+                EXPECT_FALSE(rows[a][y] && rows[b][y])
+                    << "traces " << a + 1 << " and " << b + 1 << " at row " << y;
     }
 }
 

@@ -15,8 +15,8 @@ SRtmLayoutInput Form(int width, int height, bool chinese = false) {
     in.barHeight = 16;
     in.levelBarWidth = 16;
     in.pictureWidth = 60;
-    in.tab = QSize(290, 380);
-    in.label = QSize(140, 18);
+    in.tab = QSize(250, 380);
+    in.label = QSize(100, 18);
     in.button = QSize(110, 26);
     in.radio = QSize(140, 22);
     in.station = QSize(140, 24);
@@ -40,6 +40,36 @@ TEST(RtmLayout, ThePlotGrowsWithTheWindowRightOfItsAnchor) {
 TEST(RtmLayout, TheChinesePackWidensThePlot) {
     EXPECT_EQ(ComputeRtmLayout(Form(1400, 900, true)).plot.width(),
               ComputeRtmLayout(Form(1400, 900)).plot.width() + 15);
+}
+
+// The right-hand column as wide as its controls are: the plot gives up width
+// so the column ends inside the view, at the sizes of a laptop's and a large
+// screen and in both languages, wherever the plot stays above its minimum.
+TEST(RtmLayout, TheRightColumnEndsInsideTheView) {
+    struct Case {
+        int tabWidth;
+        int stationWidth;
+    };
+    for (const Case c : {Case{250, 140}, Case{400, 140}, Case{290, 240}}) {
+        for (const int width : {1000, 1366, 2560}) {
+            for (const bool chinese : {false, true}) {
+                SRtmLayoutInput in = Form(width, 700, chinese);
+                in.tab.setWidth(c.tabWidth);
+                in.station.setWidth(c.stationWidth);
+                const SRtmLayout l = ComputeRtmLayout(in);
+                SCOPED_TRACE(testing::Message()
+                             << c.tabWidth << " " << c.stationWidth << " " << width << " " << chinese);
+                if (l.plot.width() == kMinPlotWidth)
+                    continue;
+                QRect column;
+                for (const QRect& r : {l.tab, l.label2853, l.label2854, l.start, l.settings, l.realTimeRadio,
+                                       l.triggeredRadio, l.stationLabel, l.station})
+                    column |= r;
+                EXPECT_LE(column.right() + 1 + kRtmColumnMargin, width);
+                EXPECT_LE(l.plot.width(), width - 10 - 305 + (chinese ? 15 : 0));
+            }
+        }
+    }
 }
 
 TEST(RtmLayout, ThePlotNeverDropsBelowItsMinimumOrTwiceThePicture) {

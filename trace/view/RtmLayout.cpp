@@ -21,6 +21,13 @@ SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in) {
     const int top = in.anchor.bottom() + 1 - 2;
     const int floor = 2 * in.pictureWidth;
     int width = in.viewWidth + (in.chinese ? kChineseExtraWidth : 0) - left - kRightColumnRoom;
+    // The column's controls may be wider than that room leaves them: the
+    // plot then gives way so the column ends inside the view.
+    const int columnWidth = std::max({in.tab.width(), kLabelSpacing + in.label.width(),
+                                      in.label.width() + kRowGap + in.station.width(),
+                                      2 * in.button.width() + kRowGap, in.radio.width()});
+    width =
+        std::min(width, in.viewWidth - left - kColumnGap - in.levelBarWidth - columnWidth - kRtmColumnMargin);
     width = std::max({width, kMinPlotWidth, floor});
     int height = in.layoutHeight + 20 - 2 * in.barHeight - top;
     height = std::max({height, kMinPlotHeight, floor});

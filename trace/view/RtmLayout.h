@@ -36,6 +36,8 @@ struct SRtmLayout {
 
 inline constexpr int kMinPlotWidth = 610;
 inline constexpr int kMinPlotHeight = 590;
+// The room the layout keeps right of the column's widest control.
+inline constexpr int kRtmColumnMargin = 10;
 
 SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in);
 

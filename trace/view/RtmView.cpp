@@ -25,6 +25,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ constexpr std::int16_t kPrintRealTime = 1;
 constexpr int kParamModeByte = 1;
 constexpr std::uint8_t kParamModeBit = 0x80;
 constexpr int kRowGap = 8;
-constexpr int kFormMargin = 10;
+constexpr int kFormMargin = kRtmColumnMargin;
 
 QString PackText(unsigned id, const QString& value) {
     QString text = platform::resString(id);
@@ -345,7 +346,14 @@ SRtmLayoutInput CRtmView::LayoutInput(int height) const {
 void CRtmView::Arrange(int height) {
     // The layout runs for 20 pixels less than the view is high, so that the
     // time bar below the plot stays inside the view.
-    const SRtmLayout l = ComputeRtmLayout(LayoutInput(height - 20));
+    SRtmLayoutInput in = LayoutInput(height - 20);
+    SRtmLayout l = ComputeRtmLayout(in);
+    // A form taller than the view gets a vertical scroll bar, which the
+    // right-hand column keeps clear of.
+    if (l.timeBar.bottom() + 1 + kFormMargin > height) {
+        in.viewWidth -= m_scroll->verticalScrollBar()->sizeHint().width();
+        l = ComputeRtmLayout(in);
+    }
     CUiePlotCtrl& plot = Plot();
     plot.SetPlotLeft(l.plot.left());
     plot.SetPlotTop(l.plot.top());
