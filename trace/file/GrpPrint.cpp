@@ -1,7 +1,6 @@
 #include "GrpPrint.h"
 
 #include "CalGrpPos.h"
-#include "CheckedFormat.h"
 #include "ColorRef.h"
 #include "LanguagePack.h"
 #include "PlotCtrl.h"
@@ -24,25 +23,6 @@ constexpr double kPlotRatio = 1.6;
 // The copy is drawn into an image this many times its own size, so the page
 // gets a sharp picture with the proportions of the screen.
 constexpr int kImageScale = 4;
-
-QString Formatted(unsigned id, const QString& value) {
-    return platform::checkedFormat(platform::resString(id), {platform::FormatArg::text(value)});
-}
-
-Qt::PenStyle PenStyle(int kind) {
-    switch (kind) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
 
 } // namespace
 
@@ -121,9 +101,9 @@ void CGrpPrint::PrintHeader(platform::PrintContext& dc, int lineHeight) const {
     dc.drawText(0, lineHeight, FileNameCaption() + gap + TimeStampCaption() + gap + MachineTypeCaption());
     const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     dc.drawText(0, 2 * lineHeight,
-                Formatted(14261, PrintInfoText(block.GraphText1)) + gap +
-                    Formatted(14262, PrintInfoText(block.GraphText2)) + gap + Formatted(14263, printed) +
-                    gap + platform::resString(Kind() == 1 ? 14265 : 14266));
+                FormatPrintText(14261, PrintInfoText(block.GraphText1)) + gap +
+                    FormatPrintText(14262, PrintInfoText(block.GraphText2)) + gap +
+                    FormatPrintText(14263, printed) + gap + platform::resString(Kind() == 1 ? 14265 : 14266));
 }
 
 void CGrpPrint::PrintChannels(platform::PrintContext& dc, int top, int lineHeight) const {
@@ -142,7 +122,7 @@ void CGrpPrint::PrintChannels(platform::PrintContext& dc, int top, int lineHeigh
             break;
         const plot::LineStyle& style = p.traces[i];
         QPen pen(platform::toQColor(static_cast<platform::COLORREF>(style.color)));
-        pen.setStyle(PenStyle(style.kind));
+        pen.setStyle(platform::toQtPenStyle(style.kind));
         pen.setWidthF(std::max(1.0, dc.toDeviceX(std::max(style.thickness, 1) * unitsPerPixel)));
         QPainter& painter = dc.painter();
         painter.save();

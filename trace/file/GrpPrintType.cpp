@@ -5,13 +5,9 @@
 
 #include <cstring>
 
-namespace {
-
-QString Caption(unsigned id, const QString& value) {
+QString FormatPrintText(unsigned id, const QString& value) {
     return platform::checkedFormat(platform::resString(id), {platform::FormatArg::text(value)});
 }
-
-} // namespace
 
 QString PrintInfoText(const char* field, std::size_t size) {
     const void* end = std::memchr(field, 0, size);
@@ -22,9 +18,9 @@ QString PrintInfoText(const char* field, std::size_t size) {
 
 CGrpPrintType::CGrpPrintType(int kind) : m_kind(kind) {
     getWaveInfForPrint(static_cast<std::int16_t>(kind), &m_info);
-    m_fileName = Caption(14272, PrintInfoText(m_info.FileName));
-    m_timeStamp = Caption(14273, PrintInfoText(m_info.TimeStamp));
-    m_machineType = Caption(14274, PrintInfoText(m_info.MachineType));
+    m_fileName = FormatPrintText(14272, PrintInfoText(m_info.FileName));
+    m_timeStamp = FormatPrintText(14273, PrintInfoText(m_info.TimeStamp));
+    m_machineType = FormatPrintText(14274, PrintInfoText(m_info.MachineType));
 }
 
 QString CGrpPrintType::Title() const {

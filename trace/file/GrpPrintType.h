@@ -32,6 +32,9 @@ private:
     QString m_machineType;
 };
 
+// Pack text `id` filled with one text through the checked formatter.
+QString FormatPrintText(unsigned id, const QString& value);
+
 // A text field of the block up to its first NUL, never past its end.
 QString PrintInfoText(const char* field, std::size_t size);
 template <std::size_t N> QString PrintInfoText(const char (&field)[N]) {
