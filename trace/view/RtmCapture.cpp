@@ -278,6 +278,29 @@ void CRtmCapture::SetStatus(unsigned id) {
     m_c.status->setText(platform::resString(id));
 }
 
+bool CRtmCapture::CheckDrives(bool allSlots) {
+    // On a copy, so nothing the check writes is shared with its worker; only
+    // the connection texts it fills are taken over.
+    STraceConfig checked = g_TraceConfig;
+    TraceDriveTypes types{};
+    types.fill(-1);
+    int failing = -1;
+    std::vector<STraceDriveMessage> messages;
+    const int result = RunDriveCommand([&] {
+        return CheckTraceDrives(checked, types, failing, allSlots,
+                                [&messages](const STraceDriveMessage& m) { messages.push_back(m); });
+    });
+    for (const STraceDriveMessage& m : messages)
+        ShowText(m.text);
+    g_TraceConfig.ChannelAux = checked.ChannelAux;
+    if (result < 0) {
+        const int entry = g_TraceConfig.ConnectionNo[static_cast<std::size_t>(std::max(failing, 0))];
+        ShowText(PackFormat(kMsgDriveCheckFailed, {QString::number(entry)}));
+        return false;
+    }
+    return true;
+}
+
 void CRtmCapture::SetModeButtonsEnabled(bool enabled) {
     m_c.realTime->setEnabled(enabled);
     m_c.triggered->setEnabled(enabled);
@@ -361,25 +384,8 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
         }
     }
 
-    {
-        STraceConfig checked = g_TraceConfig;
-        TraceDriveTypes types{};
-        types.fill(-1);
-        int failing = -1;
-        std::vector<STraceDriveMessage> messages;
-        const int result = RunDriveCommand([&] {
-            return CheckTraceDrives(checked, types, failing, true,
-                                    [&messages](const STraceDriveMessage& m) { messages.push_back(m); });
-        });
-        for (const STraceDriveMessage& m : messages)
-            ShowText(m.text);
-        g_TraceConfig.ChannelAux = checked.ChannelAux;
-        if (result < 0) {
-            const int entry = g_TraceConfig.ConnectionNo[static_cast<std::size_t>(std::max(failing, 0))];
-            ShowText(PackFormat(kMsgDriveCheckFailed, {QString::number(entry)}));
-            return 0;
-        }
-    }
+    if (!CheckDrives(true))
+        return 0;
 
     m_shownCount = 0;
     m_priming = false;
@@ -619,24 +625,8 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
         ShowInfoMessage(kMsgBroadcastEntry);
         return 0;
     }
-    {
-        STraceConfig checked = g_TraceConfig;
-        TraceDriveTypes types{};
-        types.fill(-1);
-        int failing = -1;
-        std::vector<STraceDriveMessage> messages;
-        const int result = RunDriveCommand([&] {
-            return CheckTraceDrives(checked, types, failing, false,
-                                    [&messages](const STraceDriveMessage& m) { messages.push_back(m); });
-        });
-        for (const STraceDriveMessage& m : messages)
-            ShowText(m.text);
-        g_TraceConfig.ChannelAux[0] = checked.ChannelAux[0];
-        if (result < 0) {
-            ShowText(PackFormat(kMsgDriveCheckFailed, {QString::number(entry)}));
-            return 0;
-        }
-    }
+    if (!CheckDrives(false))
+        return 0;
     if (const int check = CheckTriggerSource(g_TraceConfig, g_TraceParam); check != kTriggerSourceOk) {
         ShowInfoMessage(TriggerSourceMessage(check));
         return 0;

@@ -116,6 +116,9 @@ private:
     void CloseDrives();
     // Stops every distinct drive of the block (type 4); false when one failed.
     bool StopAllDrives(int type);
+    // The drive check of every configured slot, or of slot 1 only, off the
+    // GUI thread, with its messages; false after 14196 for the entry that failed.
+    bool CheckDrives(bool allSlots);
     void SetStatus(unsigned id);
     void SetModeButtonsEnabled(bool enabled);
     // The plot lets go of every buffer of the areas before the library
