@@ -11,6 +11,7 @@
 #include "ProgramFixture.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
+#include "RtmWindowFixture.h"
 #include "SodFile.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
@@ -57,25 +58,11 @@ protected:
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[DataFolder]\nPath=" +
                                               dataFolder + "\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
-                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
-                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
-                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
-                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
-                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
-                                   "Digital_Block0_BitPosi1=4\n");
-        STraceConfig config;
-        config.AnalogCount = 2;
-        config.DigitalCount = 1;
-        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
-        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
-        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        WriteTraceTypeFile(folder);
+        STraceConfig config = TwoAnalogOneDigitalConfig();
         config.TimeDivIndex = 4;  // 2000 ms
         config.SamplingIndex = 3; // 10 ms
-        config.ConnectionNo.fill(1);
-        const TraceConfigBytes bytes = EncodeTraceConfig(config);
-        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        WriteTraceConfig(folder, config);
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();
         platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {

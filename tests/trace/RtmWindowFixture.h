@@ -21,6 +21,36 @@
 
 #include <string>
 
+// The servo-type file of the trace tests: analog sources Speed
+// (-3000..3000) and Torque (-300..300), and the bit "Ready" of word 2.
+inline void WriteTraceTypeFile(testsupport::TempProgramFolder& folder) {
+    folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
+                               "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
+                               "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
+                               "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
+                               "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                               "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
+                               "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
+                               "Digital_Block0_BitPosi1=4\n");
+}
+
+// Torque on slot 1, Speed on slot 2, "Ready" on slot 3, all on entry 1.
+inline STraceConfig TwoAnalogOneDigitalConfig() {
+    STraceConfig config;
+    config.AnalogCount = 2;
+    config.DigitalCount = 1;
+    config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
+    config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
+    config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+    config.ConnectionNo.fill(1);
+    return config;
+}
+
+inline void WriteTraceConfig(testsupport::TempProgramFolder& folder, const STraceConfig& config) {
+    const TraceConfigBytes bytes = EncodeTraceConfig(config);
+    folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+}
+
 class RtmWindowTest : public ProgramFixture {
 protected:
     // What a test needs in place before the program starts (a line, a
@@ -30,26 +60,12 @@ protected:
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
-                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
-                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
-                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
-                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
-                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
-                                   "Digital_Block0_BitPosi1=4\n");
-        // Torque on slot 1, Speed at half range on slot 2, "Ready" on slot 3.
-        STraceConfig config;
-        config.AnalogCount = 2;
-        config.DigitalCount = 1;
-        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
-        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
-        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        WriteTraceTypeFile(folder);
+        // Speed at half range on slot 2.
+        STraceConfig config = TwoAnalogOneDigitalConfig();
         config.Position = {0, 500, 0, 0, 0, 0, 0, 0};
         config.TimeDivIndex = 4;
-        config.ConnectionNo.fill(1);
-        const TraceConfigBytes bytes = EncodeTraceConfig(config);
-        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        WriteTraceConfig(folder, config);
         ASSERT_NO_FATAL_FAILURE(BeforeStart());
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();

@@ -16,6 +16,7 @@
 #include "RtmDocTemplate.h"
 #include "RtmOthers.h"
 #include "RtmView.h"
+#include "RtmWindowFixture.h"
 #include "ShownTraceQuestion.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
@@ -55,27 +56,13 @@ protected:
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n" +
                                               oscilloscope);
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
-                                   "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
-                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
-                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
-                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
-                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
-                                   "Digital_Block0_BitPosi1=4\n");
-        // Torque on slot 1, Speed on slot 2, "Ready" on slot 3.
-        STraceConfig config;
-        config.AnalogCount = 2;
-        config.DigitalCount = 1;
-        config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
-        config.SourceIndex = {1, 0, 4, 0, 0, 0, 0, 0};
-        config.DigitalBlock = {0, 0, 2, 0, 0, 0, 0, 0};
+        WriteTraceTypeFile(folder);
+        // Triggers, gains and positions of their own on the three slots.
+        STraceConfig config = TwoAnalogOneDigitalConfig();
         config.TriggerEdge = {1, 2, 3, 0, 0, 0, 0, 0};
         config.GainIndex = {3, 4, 5, 0, 0, 0, 0, 0};
         config.Position = {100, 200, 300, 0, 0, 0, 0, 0};
-        config.ConnectionNo.fill(1);
-        const TraceConfigBytes bytes = EncodeTraceConfig(config);
-        folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        WriteTraceConfig(folder, config);
         // The slots' drive answers, so the window offers its settings.
         ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{1, ""}}, simulator, 300));
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, 1, "Axis"}}, 1));

@@ -119,6 +119,8 @@ public:
     void SetBackColor(platform::COLORREF color) override;
     int ArrangeTrace(int channel) override;
     void ReapplyDisplay() override;
+    // The page has already written the library's print description; the
+    // view keeps no print information of its own, since nothing prints a trace.
     void RefreshPrintInfo() override {}
 
     // CTraceSettingsHost
