@@ -16,10 +16,9 @@ python3 scripts/check-include-cycles.py
 python3 scripts/check-language-pack.py
 cmake --preset asan
 cmake --build --preset asan
-# A program that fails is run once more, whole and shuffled again: on a
-# machine whose every core is busy a simulated drive can miss its reply
-# time-out now and then. A fault that shows every time still fails the run.
-ctest --preset asan -j "$(nproc)" -LE case --repeat until-pass:2
+# Each program runs once: a failure fails the run, with no second try that
+# could hide a fault which shows only now and then.
+ctest --preset asan -j "$(nproc)" -LE case
 # The trace library's threads under ThreadSanitizer: only the GUI-free
 # libraries, the simulator and their thread tests, so it stays within the CI
 # budget. Any report fails the run.
