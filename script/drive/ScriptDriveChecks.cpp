@@ -41,9 +41,15 @@ int ReadModelCodeQuietly(std::uint8_t station) {
     return modelCode;
 }
 
-bool IsScriptModeOn(std::uint8_t station) {
+short ReadScriptMode(std::uint8_t station, bool& on) {
     std::uint8_t reply[8] = {};
-    return Onc_CommandSeqMode_Rd(station, reply) == 0 && (reply[kModeFlagsByte] & 0x01) != 0;
+    if (const short result = Onc_CommandSeqMode_Rd(station, reply); result != 0)
+        return result;
+    // A refused read carries no mode bits, only zeros.
+    if (const short status = checkReply(reply); status != 0)
+        return status;
+    on = (reply[kModeFlagsByte] & 0x01) != 0;
+    return kScriptOk;
 }
 
 short SwitchScriptModeOn(std::uint8_t station) {

@@ -22,9 +22,11 @@ short ReadScriptDriveKind(std::uint8_t station, int& kind);
 // P3-99 over an open and close of its own; 0 when the open or the read fails.
 int ReadModelCodeQuietly(std::uint8_t station);
 
-// With the station open: true when Onc_CommandSeqMode_Rd passed and bit 0 of
-// reply byte 4 is set.
-bool IsScriptModeOn(std::uint8_t station);
+// With the station open: Onc_CommandSeqMode_Rd, and `on` := bit 0 of reply
+// byte 4. 0, or the code of the failed or refused read with `on` left as it
+// was: such a reply says nothing about the mode, so it must not lead to
+// switching it on.
+short ReadScriptMode(std::uint8_t station, bool& on);
 
 // With the station open: sets bit 0 of P4-29 (model code above 13) or of
 // P4-03 (otherwise), read, set and written with checkReply after the write.

@@ -24,8 +24,16 @@ template <class Body> short WithScriptDrive(std::uint8_t station, const ScriptMo
     const CScriptStation open(station);
     if (!open.IsOpen())
         return kScriptStationNotOpen;
-    if (!(gate ? gate(station) : IsScriptModeOn(station)))
-        return kScriptModeOff;
+    if (gate) {
+        if (!gate(station))
+            return kScriptModeOff;
+    } else {
+        bool on = false;
+        if (const short read = ReadScriptMode(station, on); read != 0)
+            return read;
+        if (!on)
+            return kScriptModeOff;
+    }
     return body();
 }
 

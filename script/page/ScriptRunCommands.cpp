@@ -95,7 +95,15 @@ bool CScriptEditDlg::CheckScriptDrive(int station) {
 // With the station open. Switching the mode on ends the command either way:
 // the person repeats it once the drive has switched.
 bool CScriptEditDlg::EnsureScriptMode(int station) {
-    if (RunDriveCommand([station] { return IsScriptModeOn(static_cast<u8>(station)); }))
+    bool on = false;
+    const short read =
+        RunDriveCommand([station, &on] { return ReadScriptMode(static_cast<u8>(station), on); });
+    // A failed read is no answer: the drive is not offered a parameter write.
+    if (read != 0) {
+        Box(kNoDriveId, QMessageBox::Critical);
+        return false;
+    }
+    if (on)
         return true;
     if (!Confirmed(kSwitchModeOnId)) {
         Box(kModeStaysOffId, QMessageBox::NoIcon);

@@ -267,7 +267,7 @@ TEST_F(StartupTest, ProgramStartsAndShutsDownCleanly) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
-    guard.start(10000);
+    guard.start(testsupport::kHungTestMs);
     QElapsedTimer elapsed;
     elapsed.start();
     const int code = QApplication::exec();

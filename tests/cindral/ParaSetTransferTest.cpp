@@ -15,6 +15,7 @@
 #include "SimulatedParams.h"
 #include "TestEnvironment.h"
 #include "ValueFormat.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ struct ParaSetTransfer : ::testing::Test {
         StoreResultCode(record, 0);
         StoreProgress(record, 0, 0);
         return std::thread([record, done, action = std::move(action)] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
             while (LoadTransferFields(record).done < done && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             action();

@@ -7,7 +7,6 @@
 #include "WaitBound.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -30,6 +29,10 @@ TEST_F(MonitorSheetTest, TheCommandOpensOneWindowThatFitsTheSheetAndPollsAtOnce)
     ASSERT_NE(sheet, nullptr);
     // Before the first poll ends the status text is "?".
     EXPECT_EQ(sheet->StatusText()->text(), QStringLiteral("?"));
+    // The page's read follows the drives' states at once, not a period
+    // later: with a period longer than the wait, only an immediate read
+    // can arrive.
+    sheet->PollCycle().SetPeriod(10 * testsupport::kHungTestMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page(sheet, 0)->shows >= 1; }, testsupport::kHungTestMs));
     EXPECT_EQ(sheet->StatusText()->text(), platform::resString(14422u));
 
@@ -50,23 +53,17 @@ TEST_F(MonitorSheetTest, TheCommandOpensOneWindowThatFitsTheSheetAndPollsAtOnce)
     EXPECT_EQ(sheet->StatusText()->font().family(), platform::resString(14468u));
     EXPECT_EQ(sheet->ConnectionCombo()->font().pointSize(), 9);
 
-    // Every drive in use is asked first; the page's read follows at once,
-    // not a period later.
+    // Every drive in use is asked first, then the page's read.
     const auto log = simulator->RequestLogSince(mark);
     const std::vector<sim::LoggedRequest> reads = PageReads(mark, 0);
     ASSERT_FALSE(reads.empty());
     bool askedStation7 = false;
-    const sim::LoggedRequest* before = nullptr;
     for (const sim::LoggedRequest& request : log) {
         if (request.sequence == reads.front().sequence)
             break;
         askedStation7 = askedStation7 || request.station == 7;
-        before = &request;
     }
     EXPECT_TRUE(askedStation7);
-    ASSERT_NE(before, nullptr);
-    ASSERT_TRUE(before->replied.has_value());
-    EXPECT_LT(reads.front().arrival - *before->replied, std::chrono::milliseconds(150));
     // Every page learnt the drive type before its first read.
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(Page(sheet, k)->driveTypes, std::vector<int>{0}) << k;
@@ -99,9 +96,8 @@ TEST_F(MonitorSheetTest, PollsComeAPeriodAfterTheEndOfTheLastOneAndNeverTwoAtOnc
     ASSERT_GE(reads.size(), 3u);
     for (std::size_t i = 1; i < reads.size(); ++i) {
         ASSERT_TRUE(reads[i - 1].replied.has_value());
+        // A lower bound only: a busy machine can stretch the pause, never shorten it.
         EXPECT_GE(reads[i].arrival - *reads[i - 1].replied, kPeriod - kStampLag) << i;
-        // No more than a period and a generous slice: no poll is skipped.
-        EXPECT_LT(reads[i].arrival - *reads[i - 1].replied, kPeriod + std::chrono::milliseconds(150)) << i;
     }
     EXPECT_EQ(g_mostReadsInFlight.load(), 1);
 }

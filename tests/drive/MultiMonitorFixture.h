@@ -17,6 +17,7 @@
 #include "PollCycle.h"
 #include "TovrelApp.h"
 #include "UserActions.h"
+#include "WaitBound.h"
 
 #include <QSignalSpy>
 
@@ -80,7 +81,7 @@ struct MultiMonitorTest : ::testing::Test {
         grid = page->Grid();
         ASSERT_TRUE(NextRefresh());
     }
-    bool NextRefresh(int timeoutMs = 5000) {
+    bool NextRefresh(int timeoutMs = testsupport::kHungTestMs) {
         QSignalSpy applied(&page->Poll(), &CUiePollCycle::PollApplied);
         return applied.wait(timeoutMs);
     }

@@ -6,6 +6,7 @@
 
 #include "CheckedFormat.h"
 #include "ComboBoxChoice.h"
+#include "CommandCodes.h"
 #include "ConnectSetDlg.h"
 #include "Cp936Codec.h"
 #include "FlexGrid.h"
@@ -155,6 +156,21 @@ TEST_F(ScriptRunTest, ScriptModeOffAsksAndSwitchesItOnOnlyWhenTold) {
 
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStop)); // now it runs
     EXPECT_EQ(BoxTexts().mid(6), (QStringList{Text(29015), Text(29016)}));
+}
+
+// The drive refuses the mode read: the command ends with the communication
+// message and the person is never offered a parameter write to the drive.
+TEST_F(ScriptRunTest, AFailedModeReadEndsTheCommandWithoutOfferingTheSwitch) {
+    ASSERT_TRUE(simulator->RefuseCommand(kScriptStation, drivecall::kCommandSequenceMode, 0x8001));
+    boxes.QueueAnswer(QMessageBox::Ok); // stop?
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStop));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29015), Text(29000)}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(SubCommands(mark).empty());
+    for (const auto& request : simulator->RequestLogSince(mark))
+        EXPECT_TRUE(request.paramValues.empty()) << "no parameter was written";
 }
 
 struct ScriptNoScriptDriveTest : ScriptCommandsFixture {

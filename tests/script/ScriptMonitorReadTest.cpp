@@ -1,5 +1,6 @@
 // The monitor's read step on the poll's open station, against the simulator.
 #include "ScriptDriveFixture.h"
+#include "WaitBound.h"
 
 #include "ScriptMonitorPoll.h"
 #include "ScriptProtocol.h"
@@ -177,7 +178,7 @@ TEST_F(ScriptDriveLine, TheMonitorStopsBetweenRegisterReads) {
         values = ReadMonitorValues(
             1, {{0, kScriptVarDD, 1, {}}, {1, kScriptVarDD, 2, {}}, {2, kScriptVarDD, 3, {}}}, stop);
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     while (SubsSince(mark).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;

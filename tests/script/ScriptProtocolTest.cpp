@@ -7,6 +7,7 @@
 #include "ScriptStation.h"
 #include "ScriptVarOps.h"
 
+#include "CommandCodes.h"
 #include "Crc16.h"
 
 #include <gtest/gtest.h>
@@ -337,15 +338,38 @@ TEST_F(ScriptDriveLine, DriveKindAndModelCode) {
 
 TEST_F(ScriptDriveLine, ScriptModeIsReadAndSwitchedOnInItsParameter) {
     const CScriptStation open(1);
-    EXPECT_TRUE(IsScriptModeOn(1));
+    const auto modeOn = [] {
+        bool on = false;
+        EXPECT_EQ(ReadScriptMode(1, on), 0);
+        return on;
+    };
+    EXPECT_TRUE(modeOn());
     ASSERT_TRUE(simulator->ForceParam(1, 4, 29, 0x10));
-    EXPECT_FALSE(IsScriptModeOn(1));
+    EXPECT_FALSE(modeOn());
     // Model code 49 keeps it in P4-29; the other bits stay.
     ASSERT_EQ(SwitchScriptModeOn(1), 0);
     int value = 0;
     ASSERT_EQ(readPara(1, 4, 29, 1, nullptr, nullptr, &value), 0);
     EXPECT_EQ(value, 0x11);
-    EXPECT_TRUE(IsScriptModeOn(1));
+    EXPECT_TRUE(modeOn());
+}
+
+// A mode read the drive refused is a failure, not "off": its code comes
+// back, and a variable operation ends with it rather than with "mode off".
+TEST_F(ScriptDriveLine, AFailedModeReadIsAFailureNotOff) {
+    const std::uint16_t kRefused = 0x8001;
+    ASSERT_TRUE(simulator->RefuseCommand(1, drivecall::kCommandSequenceMode, kRefused));
+    {
+        const CScriptStation open(1);
+        bool on = true;
+        EXPECT_NE(ReadScriptMode(1, on), 0);
+        EXPECT_TRUE(on) << "a failed read leaves the answer alone";
+    }
+    const short result = WriteVar(1, true, 3, 77, {});
+    EXPECT_NE(result, 0);
+    EXPECT_NE(result, kScriptModeOff);
+    ASSERT_TRUE(simulator->RefuseCommand(1, drivecall::kCommandSequenceMode, 0));
+    EXPECT_EQ(WriteVar(1, true, 3, 77, {}), 0);
 }
 
 TEST_F(ScriptDriveLine, PasswordIsSentOnlyWhenEnteredAndFitting) {
