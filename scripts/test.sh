@@ -2,10 +2,11 @@
 # Sets up a fresh Debian 12 machine, builds Quillmark under AddressSanitizer
 # and UndefinedBehaviorSanitizer, runs every test program whole in a random
 # order (the tests registered one by one, label "case", are left to
-# developers), and runs the trace library's tests under ThreadSanitizer. The
-# optimised build that scripts/run.sh makes does not treat warnings as errors,
-# so it needs no check of its own here; the sanitizer builds compile the same
-# sources with every warning an error. The format, include-circle and
+# developers), and runs the thread tests (the trace library's and the
+# workers' hand-offs) under ThreadSanitizer. The optimised build that
+# scripts/run.sh makes does not treat warnings as errors, so it needs no
+# check of its own here; the sanitizer builds compile the same sources with
+# every warning an error. The format, include-circle and
 # language-pack checks come first, so such a slip fails in seconds rather
 # than after the build.
 set -euo pipefail
@@ -20,9 +21,11 @@ cmake --build --preset asan
 # machine whose every core is busy a simulated drive can miss its reply
 # time-out now and then. A fault that shows every time still fails the run.
 ctest --preset asan -j "$(nproc)" -LE case --repeat until-pass:2
-# The trace library's threads under ThreadSanitizer: only the GUI-free
-# libraries, the simulator and their thread tests, so it stays within the CI
-# budget. Any report fails the run.
+# The threads under ThreadSanitizer: the trace library's, and the GUI-free
+# half of the workers that hand results to the GUI thread (the windows'
+# polls, the connection check, a capture's drive check, a drive command).
+# Only the GUI-free libraries and cores, the simulator and these tests are
+# built, so it stays within the CI budget. Any report fails the run.
 cmake --preset tsan
 cmake --build --preset tsan
 ctest --preset tsan -j "$(nproc)" -LE case
