@@ -3,11 +3,11 @@
 // page's holder read, the connection check, the script page's online poll, a
 // capture's drive check and a page's drive command, each on a worker thread
 // of its own against simulated drives on one pseudo-terminal, all at once.
-// This thread plays the GUI thread: it keeps reading the connection list and
-// the main configuration file meanwhile, and takes each result only through the
-// future the worker hands it over with, as the program takes it only in the
-// queued call the worker posts. Built in the thread checker's build too,
-// where any report fails the run.
+// This thread plays the GUI thread: it keeps reading the connection list
+// and the main configuration file meanwhile, and takes each result only
+// through the future the worker hands it over with, as the program takes it
+// only in the queued call the worker posts. Built in the thread checker's
+// build too, where any report fails the run.
 #include "ConfigFiles.h"
 #include "ConnectedSetData.h"
 #include "ConnectionTable.h"
@@ -17,7 +17,6 @@
 #include "MultiMonitorItems.h"
 #include "MultiMonitorRefresh.h"
 #include "ScriptDrivePoll.h"
-#include "ScriptResults.h"
 #include "SimulatedLine.h"
 #include "TestFolder.h"
 #include "TraceDrives.h"
