@@ -2,10 +2,11 @@
 # Sets up a fresh Debian 12 machine, builds Quillmark under AddressSanitizer
 # and UndefinedBehaviorSanitizer, runs every test program whole in a random
 # order (the tests registered one by one, label "case", are left to
-# developers), and runs the trace library's tests under ThreadSanitizer. The
-# optimised build that scripts/run.sh makes does not treat warnings as errors,
-# so it needs no check of its own here; the sanitizer builds compile the same
-# sources with every warning an error. The format, include-circle and
+# developers), and runs the thread tests (the trace library's and the
+# workers' hand-offs) under ThreadSanitizer. The optimised build that
+# scripts/run.sh makes does not treat warnings as errors, so it needs no
+# check of its own here; the sanitizer builds compile the same sources with
+# every warning an error. The format, include-circle and
 # language-pack checks come first, so such a slip fails in seconds rather
 # than after the build.
 set -euo pipefail
