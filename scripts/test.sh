@@ -20,9 +20,11 @@ cmake --build --preset asan
 # Each program runs once: a failure fails the run, with no second try that
 # could hide a fault which shows only now and then.
 ctest --preset asan -j "$(nproc)" -LE case
-# The trace library's threads under ThreadSanitizer: only the GUI-free
-# libraries, the simulator and their thread tests, so it stays within the CI
-# budget. Any report fails the run.
+# The threads under ThreadSanitizer: the trace library's, and the GUI-free
+# half of the workers that hand results to the GUI thread (the windows'
+# polls, the connection check, a capture's drive check, a drive command).
+# Only the GUI-free libraries and cores, the simulator and these tests are
+# built, so it stays within the CI budget. Any report fails the run.
 cmake --preset tsan
 cmake --build --preset tsan
 ctest --preset tsan -j "$(nproc)" -LE case
