@@ -6,6 +6,8 @@
 #include "RequestHandler.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,18 @@ constexpr auto kFrameSilence = std::chrono::milliseconds(20);
 timespec ToTimespec(std::chrono::nanoseconds duration) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
+}
+
+// A drive answers in its own time, whatever else the PC is doing. The
+// serving thread blocks on the line between requests, so where the process
+// may it runs under the real-time policy, one step above the trace library's
+// acquisition thread that waits on its replies; where it may not, it keeps
+// the ordinary policy.
+void AnswerAsADriveDoes() {
+    (void)pthread_setname_np(pthread_self(), kServingThreadName);
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 } // namespace
@@ -102,7 +116,10 @@ bool DriveSimulator::Start(std::string* error) {
         std::lock_guard lock(m_mutex);
         m_started = LineClock::now();
     }
-    m_thread = std::thread([this] { Serve(); });
+    m_thread = std::thread([this] {
+        AnswerAsADriveDoes();
+        Serve();
+    });
     return true;
 }
 

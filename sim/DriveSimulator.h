@@ -26,6 +26,10 @@
 
 namespace sim {
 
+// The name of the thread that answers the line, as /proc and the debugger
+// show it.
+inline constexpr const char* kServingThreadName = "drivesim-line";
+
 struct SimulatorOptions {
     std::vector<StationSpec> stations{StationSpec{}};
     int baud = 0;            // pace the line at this baud rate; 0 answers at once
