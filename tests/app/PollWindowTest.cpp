@@ -58,7 +58,8 @@ namespace {
 //   Cycle(), View()         the window's poll cycle and view
 //   PersonCloses()          the person's way to close the window
 //   ExpectSilentPollShown() what the window shows after a silent poll
-//   ExpectCloseStoppedTheWork(mark)  what the close cut short
+//   ExpectCloseStoppedTheWork(putOff)  what the close cut short, from the
+//                           request log's mark taken once it was put off
 // and, with a drive selector (entry 3 station 1 "Axis X" shown, entry 7
 // station 2 silent, entry 9 station 7):
 //   Combo(), ShownEntry(), ShownStation(), AnotherControl() (a control of
@@ -169,10 +170,16 @@ struct MultiMonitorRow : mmtest::MultiMonitorTest {
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("c11035")), Qt::LeftButton);
     }
     void ExpectSilentPollShown() {}
-    // The refresh stopped at its next check: only the exchange under way
-    // when the close came went out, not the other drives'.
-    void ExpectCloseStoppedTheWork(std::uint64_t mark) {
-        ExpectOnlyTheExchangeUnderWay(*simulator, mark, kSilentStation);
+    // The refresh stopped at its next check: after the close was put off
+    // only the exchange then under way went out (its request and the one
+    // repeat it may earn), not the other drives'. Which drive that is
+    // depends on how far the refresh had come by the time the close was
+    // handled, so it is not named.
+    void ExpectCloseStoppedTheWork(std::uint64_t putOff) {
+        const auto heard = simulator->RequestLogSince(putOff);
+        EXPECT_LE(heard.size(), 2u) << simulator->RequestLogText();
+        for (const auto& request : heard)
+            EXPECT_EQ(request.station, heard.front().station) << simulator->RequestLogText();
     }
 };
 
@@ -374,20 +381,20 @@ TYPED_TEST(PollWindow, AClosePutOffByARunningPollHappensWhenThePollEnds) {
         ASSERT_NO_FATAL_FAILURE(this->PollSilentDriveAndWait());
         QPointer<QWidget> window = this->View()->Frame();
         QPointer<CUieDocument> document = this->View()->GetDocument();
-        const std::uint64_t mark = this->simulator->LastRequest();
         this->PersonCloses();
         testsupport::LetPostedWorkRun();
         // The poll is under way: the window stays, waiting, until its end arrives.
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(this->Cycle().IsClosePending());
+        const std::uint64_t putOff = this->simulator->LastRequest();
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
         window->close(); // a second refusal adds no second wait cursor
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, testsupport::kHungTestMs));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(document) << "the window went but its document stayed";
-        this->ExpectCloseStoppedTheWork(mark);
+        this->ExpectCloseStoppedTheWork(putOff);
     }
 }
 
