@@ -143,6 +143,11 @@ void ModbusPort::DrainLine() {
     AfterReceive();
 }
 
+bool ModbusPort::DeviceHungUp() const {
+    pollfd item{modbus_get_socket(m_ctx), POLLIN, 0};
+    return poll(&item, 1, 0) < 0 || (item.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void ModbusPort::DropInput() {
     tcflush(modbus_get_socket(m_ctx), TCIFLUSH);
 }
@@ -169,6 +174,18 @@ Transfer ModbusPort::FromErrno(int error, int expectedReplyBytes) {
     case EMBMDATA:
     case EINVAL:
         return {kDcInvalid, 0};
+    case EAGAIN:
+    case ECONNRESET:
+        // libmodbus reads the line without blocking once its select has
+        // woken: a wake-up that finds nothing to read ends the receive with
+        // EAGAIN, or with ECONNRESET when the read returns 0, as a hung-up
+        // device's read does too. Only a device that reports the hang-up
+        // has gone; otherwise the reply was lost or cut short, as in noise.
+        if (!DeviceHungUp()) {
+            DrainLine();
+            return {kDcCorrupted, 0};
+        }
+        break;
     default:
         break;
     }

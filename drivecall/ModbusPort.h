@@ -78,6 +78,8 @@ private:
     void BeforeSend();
     void AfterReceive();
     void DrainLine();
+    // Whether the device reports a hang-up or an error: it has gone.
+    bool DeviceHungUp() const;
     void DropInput();
     std::chrono::microseconds CharacterTime() const;
     Transfer Done(Transfer transfer, int sent, int received);

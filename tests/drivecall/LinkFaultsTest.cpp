@@ -6,11 +6,19 @@
 #include "Drivecall.h"
 #include "LinkContext.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace linktest {
 namespace {
@@ -381,6 +389,36 @@ TEST_F(LinkFaults, LateReplyTimesOutAndDoesNotAnswerTheNextRequest) {
 
     simulator->SetExtraDelay(std::chrono::milliseconds(kShortTimeoutMs / 3));
     EXPECT_EQ(ReadBoth(), Both(kDcOk, kDcOk));
+}
+
+// Input taken off a line that is still there, as a wake-up that finds
+// nothing to read: another reader of the same pseudo-terminal empties its
+// input the moment a reply arrives. Each such exchange fails as noise does;
+// none is the port gone, and the port stays open for the next request.
+TEST_F(LinkFaults, InputLostOnALineStillThereIsNeverThePortGone) {
+    ShortTimeout quick;
+    std::int32_t value = 0;
+    ASSERT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcOk);
+    const int thief = open(simulator->PortPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(thief, 0);
+    std::atomic<bool> stop{false};
+    std::thread emptier([&] {
+        while (!stop) {
+            pollfd item{thief, POLLIN, 0};
+            if (poll(&item, 1, 5) > 0)
+                tcflush(thief, TCIFLUSH);
+        }
+    });
+    std::map<short, int> results;
+    for (int i = 0; i < 100; ++i)
+        ++results[ReadParams(1, 3, 99, 1, &value, nullptr)];
+    stop = true;
+    emptier.join();
+    close(thief);
+    EXPECT_EQ(results.count(kDcPortGone), 0u) << results[kDcPortGone] << " of 100 taken for the port gone";
+    EXPECT_TRUE(drivecall::LinkContext::Get().PortOpen());
+    EXPECT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcOk);
+    EXPECT_EQ(value, 49);
 }
 
 TEST_F(LinkFaults, VanishedPortIsPortGoneAndReopensWhenItReturns) {
