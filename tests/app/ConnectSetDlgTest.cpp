@@ -165,7 +165,7 @@ TEST_F(ConnectSetDlgTest, TheTablePaintsWhileItsRefreshAsksASilentDrive) {
     MessageBoxRecorder boxes;
     CConnectSetDlg dialog;
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHungTestMs));
     testsupport::PaintWatch paints(*dialog.Grid()->viewport());
     bool painted = false;
     drivecall::SetBuiltInPortProvider([&] {

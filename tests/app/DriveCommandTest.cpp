@@ -72,7 +72,7 @@ TEST_F(DriveCommandTest, TheWindowPaintsWhileASilentDriveIsAsked) {
 TEST_F(DriveCommandTest, InputDuringTheCommandIsDroppedNotDeferred) {
     QPushButton button("Start");
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, testsupport::kHungTestMs));
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
     std::atomic<bool> clicked{false};
@@ -130,7 +130,7 @@ TEST_F(DriveCommandTest, AControlLetGoDuringItsCommandLearnsOfTheRelease) {
         HoldButton button;
         button.setFocusPolicy(Qt::StrongFocus);
         button.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, testsupport::kHungTestMs));
         button.setFocus();
         // Let go while the drive is being asked.
         QTimer::singleShot(0, &button, [&] { c.release(&button); });

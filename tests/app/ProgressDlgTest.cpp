@@ -1,6 +1,7 @@
 #include "ProgressDlg.h"
 #include "LanguagePack.h"
 #include "TestEnvironment.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@ namespace {
 
 // Short intervals, so that each test runs in a fraction of a second.
 constexpr CUieProgressTiming kTestTiming{10, 60, 300};
-constexpr int kSafetyMs = 10000; // a worker never waits longer than this
 
 // A transfer whose steps the test writes: `body` runs on the worker thread.
 class TestJob : public CUieProgressJob {
@@ -53,9 +53,9 @@ int Transfer(TestJob& job, int steps, int failAt = -1, int code = 0) {
     return 0;
 }
 
-// Waits for `condition`, at most for the safety limit.
+// Waits for `condition`; false only for a hung test.
 bool WaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(kSafetyMs);
+    const QDeadlineTimer deadline(testsupport::kHungTestMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

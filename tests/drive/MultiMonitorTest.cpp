@@ -209,12 +209,11 @@ TEST_F(MultiMonitorTest, SilentStationCostsOneRequestPerRefreshAndTheNextStartsA
     const std::uint64_t mark = simulator->LastRequest();
     for (int i = 0; i < 2; ++i) {
         const std::uint64_t before = simulator->RequestsFor(2);
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(NextRefresh());
         EXPECT_EQ(simulator->RequestsFor(2) - before, 1u) << "refresh " << i;
-        // One time-out (300 ms) of the silent drive plus the 500 ms pause.
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
     }
+    // The pause is read from the request log, not from this thread's clock,
+    // which starts late whenever this thread wakes late to the refresh.
     // From the request log: the silent station's read ends its refresh one
     // time-out after it was sent, and the next refresh (station 1 first)
     // starts no earlier than the period after that. The simulator stamps a

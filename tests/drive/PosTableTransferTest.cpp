@@ -239,7 +239,9 @@ TEST_F(PosTableTransfer, SettingsThatFailOrCannotBeShownFailTheTransfer) {
 TEST_F(PosTableTransfer, StopRequestLeavesTheTableUnchanged) {
     SPosTableData table = DistinctPosTable();
     const SPosTableData before = table;
-    simulator->SetExtraDelay(std::chrono::milliseconds(20));
+    // Slow replies keep the transfer under way for a good while after its
+    // third step, so even a starved test thread asks for the stop mid-transfer.
+    simulator->SetExtraDelay(std::chrono::milliseconds(100));
     short result = 0;
     std::thread worker([&] { result = PosTableReadDrive(kStation, &table); });
     int done = 0, total = 0;

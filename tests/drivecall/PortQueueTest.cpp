@@ -1,6 +1,7 @@
 // Turn-taking at the port: first come, first served, whatever the thread;
 // a timed-out station's waiting requests fail at once.
 #include "PortQueue.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 using drivecall::PortQueue;
 
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -1,6 +1,7 @@
 #include "AtomicSave.h"
 #include "IniFile.h"
 #include "TestEnvironment.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ pid_t StartSavingForever(const SaveRoad& road, const std::string& path, const st
 // Waits until a file other than `target` lies in the folder, that is, until
 // the saving process is between creating its temporary and renaming it.
 bool WaitForTemporary(const QDir& folder, const std::string& target) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     while (std::chrono::steady_clock::now() < deadline) {
         const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
         if (names.size() > 1 || (names.size() == 1 && names.front().toStdString() != target))

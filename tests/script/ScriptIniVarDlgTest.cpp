@@ -77,11 +77,12 @@ struct ScriptIniVarTest : ScriptCommandsFixture {
         DoubleClickCell(list, row, Col::kColType);
         auto* combo = qobject_cast<QComboBox*>(list.ActiveEditor());
         ASSERT_TRUE(combo);
-        QTRY_VERIFY(combo->view()->isVisible());
+        ASSERT_TRUE(
+            QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, testsupport::kHungTestMs));
         QAbstractItemView* view = combo->view();
         view->setCurrentIndex(view->model()->index(code, 0));
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!view->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, testsupport::kHungTestMs));
         QTest::keyClick(combo, Qt::Key_Return);
         QApplication::processEvents();
     }

@@ -580,10 +580,12 @@ TEST_F(ScriptWriteDlgTest, AMenuOpenedOverTheFieldKeepsItsHalfTypedText) {
     QMenu menu(Address());
     menu.addAction(QStringLiteral("Paste"));
     menu.popup(Address()->mapToGlobal(QPoint(2, 2)));
-    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; },
+                                testsupport::kHungTestMs));
     EXPECT_EQ(Address()->text(), "1x");
     menu.close();
-    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                testsupport::kHungTestMs));
     Address()->setFocus();
     QTest::keyClick(Address(), Qt::Key_Backspace);
     QTest::keyClicks(Address(), "7");

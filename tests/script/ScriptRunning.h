@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ScriptCompiler.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace scripttest {
 inline QString RunProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(testsupport::kHungTestMs)) {
         ADD_FAILURE() << program.toStdString() << " did not finish: " << process.errorString().toStdString();
         process.kill();
         process.waitForFinished();

@@ -17,8 +17,6 @@ using namespace simtest;
 
 namespace {
 
-using WallClock = std::chrono::steady_clock;
-
 struct SimScriptEngine : SimDriveScript {
     // Downloads `text` as source and starts it; true when both were taken.
     bool StartText(const std::string& text) {
@@ -143,12 +141,18 @@ TEST_F(SimScriptEngine, PauseHoldsTheScriptAndRestartBeginsAtTheTop) {
 }
 
 TEST_F(SimScriptEngine, EndlessLoopLeavesRepliesOnTime) {
-    ASSERT_TRUE(StartText("local i = 0\nwhile true do i = i + 1 end\n"));
+    ASSERT_TRUE(StartText("n = 0\nwhile true do n = n + 1 end\n"));
+    // Each pass is several instructions: a request runs at most the capped
+    // catch-up slices, each cut off by the instruction budget.
+    constexpr std::int32_t kMostPassesPerRequest =
+        sim::DriveScript::kMaxCatchUpSlices * sim::DriveScriptEngine::kSliceInstructions;
+    std::int32_t passes = 0;
     for (int i = 0; i < 50; ++i) {
         Advance(i % 10 == 0 ? 5s : 10ms); // a quiet line catches up only a few scan cycles
-        const auto before = WallClock::now();
         EXPECT_EQ(RunState(), (std::pair{1, 2}));
-        EXPECT_LT(WallClock::now() - before, 250ms) << i;
+        const std::int32_t counted = GlobalInt("n");
+        EXPECT_LE(counted - passes, kMostPassesPerRequest) << i;
+        passes = counted;
     }
     // Where the script cannot pause (in a comparator Lua calls from C), it is stopped.
     ASSERT_EQ(Command(4), 0);

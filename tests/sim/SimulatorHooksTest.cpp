@@ -5,6 +5,7 @@
 #include "Drivecall.h"
 #include "Link.h"
 #include "SimulatorLinkFixture.h"
+#include "WaitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -373,7 +374,7 @@ TEST_F(SimulatorLink, TraceHooksRefuseLoseAndReport) {
     ASSERT_EQ(Onc_Ploter_Start(1, reply), kDcOk);
 
     std::vector<u8> block(1000);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     do {
         std::fill(block.begin(), block.end(), 0);
         ASSERT_EQ(Onc_RealPlotDat_Rd(1, block.data(), 0), kDcOk);

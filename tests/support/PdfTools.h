@@ -5,6 +5,8 @@
 // (pdftoppm).
 #pragma once
 
+#include "WaitBound.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -21,7 +23,7 @@ namespace testsupport {
 inline QString RunPoppler(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(kHungTestMs) || process.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }

@@ -55,7 +55,7 @@ TEST_P(RealTimeRing, StoresTheDrivesSampleStreamWholeAcrossShiftsAndResets) {
             }
             return shifts >= ring.shifts && LoadCount(area) > ring.leastAfterEnd;
         },
-        60s));
+        testsupport::kHungTest));
     EXPECT_EQ(wavetap::LoadDriveCount(command), 1);
     ASSERT_EQ(TrgNetClose(net), 1); // ends the thread and waits for it
     EXPECT_EQ(getStatus(), 0);
@@ -189,7 +189,7 @@ TEST_F(TraceLine, ASlowDriveKeepsItsCaptureGoing) {
     StartDrives({1}, record);
     STrgCommand command = Command({1});
     ASSERT_EQ(Start(command), 1);
-    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }, 60s));
+    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }));
     EXPECT_EQ(getStatus(), 0);
     EXPECT_EQ(LoadState(area), WAVETAP_AREA_RUNNING);
     ASSERT_EQ(TrgNetClose(net), 1); // the thread writes the command block until it has ended
@@ -262,7 +262,7 @@ TEST_F(TraceLine, TheAcquisitionThreadRunsAboveOrdinaryWorkWhereTheProcessMayRai
         EXPECT_LT(nice, getpriority(PRIO_PROCESS, 0));
     }
     // Still capturing: the raise changed nothing of the samples.
-    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }, 60s));
+    ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }));
     EXPECT_EQ(getStatus(), 0);
     ASSERT_EQ(TrgNetClose(net), 1);
     EXPECT_TRUE(Consecutive(Samples(0)));
@@ -315,7 +315,7 @@ TEST_P(RealTimeEnd, EndsOneWayWithItsStatusAndTheThreadJoined) {
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 50; }));
     end.cause(*simulator);
-    ASSERT_TRUE(WaitFor([&] { return getStatus() != 0 || LoadState(area) != WAVETAP_AREA_RUNNING; }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return getStatus() != 0 || LoadState(area) != WAVETAP_AREA_RUNNING; }));
     ASSERT_EQ(TrgNetClose(net), 1); // returns once the thread has ended
     EXPECT_EQ(static_cast<std::uint16_t>(getStatus()), end.status);
     EXPECT_EQ(LoadState(area), end.state);

@@ -112,7 +112,7 @@ TEST_P(ReadoutFaults, EndsWithItsCodeAndKeepsWhatItRead) {
         ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));
         fault.inject(*simulator);
     }
-    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(testsupport::kHungTest), std::future_status::ready);
     EXPECT_EQ(result.get(), fault.result);
     EXPECT_EQ(getErrStatus(), fault.errorCode ? fault.errorCode : errorBefore);
     const std::vector<std::int32_t> samples = Samples(0);
@@ -161,7 +161,7 @@ TEST_F(TraceLine, ParameterReadsBesideARealTimeTraceNeverBreakAFrame) {
         }
         return failed;
     });
-    ASSERT_EQ(failures.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(failures.wait_for(testsupport::kHungTest), std::future_status::ready);
     EXPECT_EQ(failures.get(), 0);
     const int during = LoadCount(area);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= during + 100; }));

@@ -114,7 +114,7 @@ TEST_P(ReaderDuringMoves, SeesWholeFramesAndNeverAnIndexOutsideTheArea) {
             (void)wavetap::LoadFull(command);
             return tally.moves >= 10 && tally.wholeFrames >= 20;
         },
-        60s);
+        testsupport::kHungTest);
     done = true;
     reader.join();
     ASSERT_TRUE(enough) << tally.moves << " moves, " << tally.wholeFrames << " whole frames in "

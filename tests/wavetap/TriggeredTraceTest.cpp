@@ -158,7 +158,7 @@ TEST_F(Triggered, ACaptureThatNeverCompletesEndsOnTheStop) {
         setTraceStopFlg(0);
         std::uint8_t reply[256] = {};
         ASSERT_EQ(Onc_Ploter_Stop(1, reply), kDcOk);
-        ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+        ASSERT_EQ(result.wait_for(testsupport::kHungTest), std::future_status::ready);
         EXPECT_EQ(result.get(), 1);
         EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
         EXPECT_EQ(getErrStatus(), error) << "a stop is no error";
@@ -175,7 +175,7 @@ TEST_F(Triggered, FreeingTheAreaStopsTheReadOutFirst) {
     // The read-out's last act, before it leaves: the future itself becomes
     // ready a moment after the call has returned.
     EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
-    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(testsupport::kHungTest), std::future_status::ready);
     EXPECT_EQ(result.get(), 1);
     EXPECT_EQ(area.Data[0], nullptr);
 }

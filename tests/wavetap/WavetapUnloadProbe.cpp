@@ -3,6 +3,7 @@
 // against a simulator of its own and, with the capture running, either
 // unloads the library ("unload") or ends the process ("exit"). It prints each
 // step; any failure exits nonzero, and a sanitizer report fails the test.
+#include "../support/WaitBound.h"
 #include "CommSetting.h"
 #include "DriveSimulator.h"
 #include "Drivecall.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     command.Kind = 1;
     if (realTime(&command, -1, 0, &area, nullptr, nullptr, nullptr, 100, 0, 0, nullptr, 0, 0, 1000) != 1)
         Fail("TrgRealTimeTrace");
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
     while (wavetap::LoadCount(area) < 100) {
         if (std::chrono::steady_clock::now() > deadline || status() != 0)
             Fail("no samples");
