@@ -7,7 +7,7 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,22 +23,28 @@ constexpr std::int32_t kDefaultModelCode = 49;
 // client's frame however its scheduling goes, so this is far above 3.5
 // character times; frames of the link's functions end by their length anyway.
 constexpr auto kFrameSilence = std::chrono::milliseconds(20);
+// How far the serving thread's nice value drops below the process's.
+constexpr int kNiceRaise = 10;
 
 timespec ToTimespec(std::chrono::nanoseconds duration) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
     return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
 }
 
-// A drive answers in its own time, whatever else the PC is doing. The
-// serving thread blocks on the line between requests, so where the process
-// may it runs under the real-time policy, one step above the trace library's
-// acquisition thread that waits on its replies; where it may not, it keeps
-// the ordinary policy.
+// A drive answers in its own time, whatever else the PC is doing. Where the
+// process may, the serving thread takes a lower nice value, so that on a busy
+// machine it runs as soon as a request wakes it. Not the real-time policy:
+// against the trace library's real-time acquisition thread, with no baud
+// rate to pace the line, the two would answer each other without pause and
+// leave the machine's ordinary threads, the GUI thread among them, no core.
 void AnswerAsADriveDoes() {
     (void)pthread_setname_np(pthread_self(), kServingThreadName);
-    sched_param param{};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
-    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    const auto tid = static_cast<id_t>(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, tid);
+    if (current == -1 && errno != 0)
+        return;
+    (void)setpriority(PRIO_PROCESS, tid, std::max(current - kNiceRaise, -20));
 }
 
 } // namespace

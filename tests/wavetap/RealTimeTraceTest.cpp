@@ -246,20 +246,21 @@ TEST_F(TraceLine, TheAcquisitionThreadRunsAboveOrdinaryWorkWhereTheProcessMayRai
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(*tid));
     ASSERT_EQ(errno, 0);
-    if (allowed.realTime) {
+    if (allowed.realTime)
         EXPECT_EQ(policy, SCHED_FIFO);
-        // The simulated drive answers above the thread that waits on it, so a
-        // busy machine delays neither the request nor its reply.
+    else
+        EXPECT_LT(nice, getpriority(PRIO_PROCESS, 0));
+    // The simulated drive answers above ordinary work too, but never under
+    // the real-time policy: beside the acquisition thread it would leave the
+    // machine's ordinary threads no core.
+    if (allowed.nice) {
         const std::optional<pid_t> drive = ThreadNamed(sim::kServingThreadName);
         ASSERT_TRUE(drive.has_value());
-        EXPECT_EQ(sched_getscheduler(*drive), SCHED_FIFO);
-        sched_param acquisition{};
-        sched_param answering{};
-        ASSERT_EQ(sched_getparam(*tid, &acquisition), 0);
-        ASSERT_EQ(sched_getparam(*drive, &answering), 0);
-        EXPECT_GT(answering.sched_priority, acquisition.sched_priority);
-    } else {
-        EXPECT_LT(nice, getpriority(PRIO_PROCESS, 0));
+        EXPECT_EQ(sched_getscheduler(*drive), SCHED_OTHER);
+        errno = 0;
+        const int driveNice = getpriority(PRIO_PROCESS, static_cast<id_t>(*drive));
+        ASSERT_EQ(errno, 0);
+        EXPECT_LT(driveNice, getpriority(PRIO_PROCESS, 0));
     }
     // Still capturing: the raise changed nothing of the samples.
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100 || getStatus() != 0; }));
