@@ -69,7 +69,7 @@ TEST_F(CommSetDlgTest, ThePortListOffersTheSimulatorTheFreePortsAndTheStoredPort
                                        "FTDI USB-RS485 Cable (ttyUSB0)", pty}));
     EXPECT_EQ(box->currentIndex(), 2);
     EXPECT_EQ(dialog.SelectedPort(), pty);
-    EXPECT_EQ(Box(dialog, "c11005")->currentText(), "300 [ms]");
+    EXPECT_EQ(Box(dialog, "c11005")->currentText(), QStringLiteral("%1 [ms]").arg(kThreeAxesTimeoutMs));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

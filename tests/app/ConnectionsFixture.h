@@ -30,12 +30,19 @@ using testsupport::EnglishPack;
 
 using testsupport::UseSimulatorPort;
 
+// The reply time-out of the three axes' line. Requests and replies on a
+// pseudo-terminal pass through a kernel worker that a busy machine can hold
+// back for a good part of a second, so an answering drive gets a second; the
+// silent one costs that much each time it is asked.
+inline constexpr int kThreeAxesTimeoutMs = 1000;
+
 // Simulated drives at stations 1, 2 (silent) and 7 as the program's line, and
 // the table that lists them: entry 3 station 1 "Axis X", entry 7 station 2
 // "Axis Y", entry 9 station 7 "Axis Z"; entry `current` current. No drive
 // states are left over from another test.
 inline void StartThreeAxes(std::unique_ptr<sim::DriveSimulator>& simulator, int current) {
-    ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{1, ""}, {2, ""}, {7, ""}}, simulator, 300));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::StartSimulatedLine({{1, ""}, {2, ""}, {7, ""}}, simulator, kThreeAxesTimeoutMs));
     simulator->SetOffline(2, true);
     ASSERT_NO_FATAL_FAILURE(
         WriteConnectionTable({{3, 1, "Axis X"}, {7, 2, "Axis Y"}, {9, 7, "Axis Z"}}, current));
