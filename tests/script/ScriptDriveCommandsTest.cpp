@@ -701,6 +701,9 @@ struct ScriptTransferChineseTest : ScriptCommandsFixture {
 TEST_F(ScriptTransferChineseTest, TheProgressDialogSpeaksChinese) {
     ASSERT_TRUE(platform::isChineseLanguage());
     SetScript(ManyLines(1200));
+    // Slow replies keep each transfer under way for seconds, so the dialog
+    // shows its status even when a busy machine gives its timers few turns.
+    simulator->SetExtraDelay(std::chrono::milliseconds(5));
     RecordStatusTexts();
     ASSERT_NO_FATAL_FAILURE(Download(*this, true, QMessageBox::Cancel));
     EXPECT_TRUE(shown.contains(QString::fromUtf8("脚本文件写入中..."))) << shown.join(" | ").toStdString();
