@@ -131,7 +131,11 @@ bool DriveSimulator::Start(std::string* error) {
 
 void DriveSimulator::Stop() {
     if (m_thread.joinable()) {
-        m_stop = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_released.notify_all();
         const char byte = 0;
         [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
         m_thread.join();
@@ -304,6 +308,25 @@ bool DriveSimulator::SilenceAfter(int station, int requests) {
     return true;
 }
 
+void DriveSimulator::HoldReplyTo(std::function<bool(const LoggedRequest&)> which) {
+    std::lock_guard lock(m_mutex);
+    m_holdWhich = std::move(which);
+}
+
+bool DriveSimulator::HoldingReply() const {
+    std::lock_guard lock(m_mutex);
+    return m_holding;
+}
+
+void DriveSimulator::ReleaseHeldReply() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdWhich = nullptr;
+        m_holding = false;
+    }
+    m_released.notify_all();
+}
+
 bool DriveSimulator::WithDrive(int station, const std::function<void(Drive&, Clock::time_point)>& action) {
     std::lock_guard lock(m_mutex);
     const auto it = m_stations.find(station);
@@ -463,11 +486,16 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
     LineFaults::Fate fate = LineFaults::Fate::Send;
     std::chrono::milliseconds delay{0};
     std::uint64_t logged = 0;
+    bool hold = false;
     {
         std::lock_guard lock(m_mutex);
         ++m_counters.requests;
         LoggedRequest entry = DescribeRequest(frame.bytes);
         entry.arrival = frame.firstByte;
+        if (m_holdWhich && m_holdWhich(entry)) {
+            m_holdWhich = nullptr;
+            hold = true;
+        }
         logged = m_log.Add(std::move(entry));
         const Clock::time_point now = Clock::now();
         // An offline drive hears nothing; a restarting one neither.
@@ -493,6 +521,11 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
             m_faults.Spoil(fate, *reply);
             delay = m_faults.Delay();
         }
+    }
+    if (hold) {
+        std::unique_lock lock(m_mutex);
+        m_holding = true;
+        m_released.wait(lock, [this] { return !m_holding || m_stop; });
     }
     const LineClock::time_point requestEnd = m_pacer.RequestEnd(frame.firstByte, frame.bytes.size());
     if (!reply || fate == LineFaults::Fate::Drop) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -171,6 +172,12 @@ public:
     // Station `station` answers `requests` more requests addressed to it and
     // then goes offline (SetOffline(station, false) brings it back).
     bool SilenceAfter(int station, int requests);
+    // The reply to the next request that `which` picks out is held until
+    // ReleaseHeldReply(): a transfer caught part-way, for a test to act on
+    // while it cannot move on.
+    void HoldReplyTo(std::function<bool(const LoggedRequest&)> which);
+    bool HoldingReply() const;
+    void ReleaseHeldReply();
     // The real-time stream of station `station` leaves out its next `count`
     // samples and flags the loss (0x10) on the block after them.
     bool LoseSamples(int station, int count);
@@ -230,6 +237,9 @@ private:
     LinePacer m_pacer;
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stop{false};
+    std::function<bool(const LoggedRequest&)> m_holdWhich; // the request whose reply to hold
+    bool m_holding = false;                                // a reply waits for ReleaseHeldReply()
+    std::condition_variable m_released;
     std::thread m_thread;
 };
 

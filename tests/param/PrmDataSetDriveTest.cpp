@@ -13,8 +13,9 @@
 
 using prmtest::Contents;
 using prmtest::EntryNumber;
-using prmtest::OnProgress;
+using prmtest::HeldTransfer;
 using prmtest::Param;
+using prmtest::Touching;
 using testsupport::ClickButton;
 
 namespace {
@@ -57,14 +58,14 @@ TEST_F(PrmDataSetDrive, ReadTakesTheDrivesValuesAndAnOldCancelDoesNotStopTheNext
 
 TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
     auto set = ReadSet();
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     SetDriveValue(1, 1, 15, 33);
     SetDriveValue(1, 4, 1, 1);
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 16), 12.0), 0);
     const std::string before = Contents(*set);
 
     {
-        OnProgress silence(20, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
+        HeldTransfer silence(*simulator, Touching(),
+                             [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
         EXPECT_EQ(set->ReadFromDrive(1, 1), cindral::kNoReply);
         EXPECT_TRUE(silence.Done());
     }
@@ -73,8 +74,9 @@ TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
     simulator->SetOffline(1, false);
 
     {
-        OnProgress cancel(
-            20, [](CUieProgressDlg& dialog) { EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2"))); });
+        HeldTransfer cancel(*simulator, Touching(), [](CUieProgressDlg& dialog) {
+            EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+        });
         EXPECT_EQ(set->ReadFromDrive(1, 1), cindral::kCancelled);
         EXPECT_TRUE(cancel.Done());
     }
@@ -89,7 +91,6 @@ TEST_F(PrmDataSetDrive, DriveFallingSilentOrCancelMidReadLeavesTheSetAsItWas) {
 
 TEST_F(PrmDataSetDrive, WriteCutShortReportsWhatReachedTheDrive) {
     auto set = ReadSet();
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 1, 15), 20.0), 0);
     ASSERT_EQ(set->SetValue(EntryNumber(*set, 4, 1), 1.0), 0);
 
@@ -106,7 +107,7 @@ TEST_F(PrmDataSetDrive, WriteCutShortReportsWhatReachedTheDrive) {
         for (int i = 1; i <= set->GetEntryCount(); ++i)
             set->GetEntry(i)->changed = Written(*set->GetEntry(i)) ? 1 : 0;
         {
-            OnProgress cut(25, [&](CUieProgressDlg& dialog) {
+            HeldTransfer cut(*simulator, Touching(), [&](CUieProgressDlg& dialog) {
                 if (c.silence)
                     simulator->SetOffline(1, true);
                 else

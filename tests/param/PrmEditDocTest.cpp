@@ -27,9 +27,10 @@
 
 using prmtest::Contents;
 using prmtest::EntryNumber;
+using prmtest::HeldTransfer;
 using prmtest::OnModal;
-using prmtest::OnProgress;
 using prmtest::Param;
+using prmtest::Touching;
 using testsupport::MessageBoxRecorder;
 
 namespace {
@@ -132,10 +133,9 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
 
     // A drive that falls silent part-way: the message, a document with
     // nothing read into it, and nothing to save.
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     MessageBoxRecorder boxes;
     auto silent = std::make_unique<CSdpEditDoc>(FromStation(1));
-    OnProgress silence(20, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
+    HeldTransfer silence(*simulator, Touching(), [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
     EXPECT_TRUE(silent->OnNewDocument());
     EXPECT_TRUE(silence.Done());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -277,14 +277,14 @@ TEST_F(PrmEditDocTest, ClosingAsksAndDoesWhatWasChosen) {
     // Entries left by a failed write ask to be written even with nothing edited.
     ASSERT_EQ(document->SetValue(p115, 25.0), 0);
     document->SetModifiedFlag(false);
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200));
     for (int i = 1; i <= document->GetDataSet()->GetEntryCount(); ++i)
         document->GetEntry(i)->changed = (document->GetEntry(i)->libraryFlags & 1) ? 0 : 1;
     {
         MessageBoxRecorder boxes;
         CloseAnswer write{true, false, "c1"};
         answer = AnswerClose(write);
-        OnProgress silence(25, [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
+        HeldTransfer silence(*simulator, Touching(),
+                             [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
         EXPECT_FALSE(document->SaveModified()) << "a failed write keeps the document";
         EXPECT_TRUE(write.presetWrite);
         EXPECT_FALSE(write.presetSave);

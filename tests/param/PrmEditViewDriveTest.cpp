@@ -304,13 +304,13 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
 
 TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten) {
     ASSERT_NO_FATAL_FAILURE(OpenFromDrive());
-    ASSERT_NO_FATAL_FAILURE(StartSimulator(19200)); // slow enough to cancel mid-way
     for (int i = 1; i <= Set().GetEntryCount(); ++i)
         Set().GetEntry(i)->changed = 1;
     MessageBoxRecorder boxes;
     {
-        prmtest::OnProgress cancel(
-            25, [](CUieProgressDlg& dialog) { EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2"))); });
+        prmtest::HeldTransfer cancel(*simulator, prmtest::Touching(), [](CUieProgressDlg& dialog) {
+            EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+        });
         ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
         EXPECT_TRUE(cancel.Done());
     }

@@ -7,6 +7,7 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "EnglishPack.h"
+#include "HeldTransfer.h"
 #include "Link.h"
 #include "OnModal.h"
 #include "PrmDataSet.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProgressBar>
 #include <QTimer>
 
 #include <cstring>
@@ -44,6 +44,15 @@ inline int Address(int group, int number) {
     return 0x4000 + 256 * (i / 99) + 2 * (i % 99);
 }
 
+// Picks out the request of a parameter transfer that reads or writes
+// P<group>.<number>: for a whole set, P2.10 is part-way.
+inline std::function<bool(const sim::LoggedRequest&)> Touching(int group = 2, int number = 10) {
+    const int address = Address(group, number);
+    return [address](const sim::LoggedRequest& r) {
+        return r.startRegister <= address && address < r.startRegister + r.registerCount;
+    };
+}
+
 inline int EntryNumber(CPrmDataSet& set, int group, int number) {
     const SPrdPara_Entry* e = Param(set, group, number);
     return e ? static_cast<int>(e - set.GetEntry(1)) + 1 : 0;
@@ -59,30 +68,7 @@ inline std::string Contents(const CPrmDataSet& set) {
 
 using testsupport::OnModal;
 
-// Runs `action` once when the open progress dialog's bar reaches `percent`.
-class OnProgress {
-public:
-    OnProgress(int percent, std::function<void(CUieProgressDlg&)> action) : m_action(std::move(action)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, percent] {
-            auto* dialog = qobject_cast<CUieProgressDlg*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("c11429"));
-            if (bar && bar->value() >= percent && bar->value() < 100) {
-                m_timer.stop();
-                m_done = true;
-                m_action(*dialog);
-            }
-        });
-        m_timer.start(1);
-    }
-    bool Done() const { return m_done; }
-
-private:
-    std::function<void(CUieProgressDlg&)> m_action;
-    QTimer m_timer;
-    bool m_done = false;
-};
+using testsupport::HeldTransfer;
 
 // Short progress dialog intervals; a simulator and the connection table.
 struct DriveTest : ::testing::Test {

@@ -10,6 +10,7 @@
 #include "ConnectSetDlg.h"
 #include "Cp936Codec.h"
 #include "FlexGrid.h"
+#include "HeldTransfer.h"
 #include "PaintsWhileAsked.h"
 #include "PasswordDlg.h"
 #include "ScriptDownloadDlg.h"
@@ -475,10 +476,15 @@ TEST_F(ScriptTransferTest, CancelInTheProgressDialogStopsTheDownload) {
     for (int i = 0; i < 3000; ++i)
         text += "x = " + QByteArray::number(i) + "\n";
     SetScript(text);
-    WhenShown<CUieProgressDlg>([](CUieProgressDlg& dialog) {
-        QTimer::singleShot(100, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
-    });
+    // Caught at its third frame.
+    testsupport::HeldTransfer cancel(
+        *simulator,
+        [frames = 0](const sim::LoggedRequest& r) mutable {
+            return r.item == scriptdrive::kSubDownloadFrame && ++frames == 3;
+        },
+        [](CUieProgressDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Ok));
+    EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(BoxTexts(), QStringList{Text(23031)});
     for (const QString& line : OutputLines())
         EXPECT_FALSE(line.startsWith(WithLength(29005, 0).left(10))) << line.toStdString();
