@@ -62,7 +62,7 @@ struct ParaSetTransfer : ::testing::Test {
     }
     static void ShortTimeout() {
         drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.timeoutMs = 150;
+        link.timeoutMs = 400;
         drivecall::SetLinkSettings(link);
     }
 

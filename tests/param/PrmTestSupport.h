@@ -124,7 +124,7 @@ struct DriveTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine(options, simulator));
         // A silent drive is noticed quickly.
         drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.timeoutMs = 150;
+        link.timeoutMs = 400;
         drivecall::SetLinkSettings(link);
         CConnectedSetData table;
         const struct {

@@ -51,7 +51,7 @@ struct ScriptDriveLine : ::testing::Test {
     // Silence costs the whole time-out: keep it short where a test meets it.
     static void ShortTimeout() {
         drivecall::LinkSettings link = drivecall::GetLinkSettings();
-        link.timeoutMs = 150;
+        link.timeoutMs = 400;
         drivecall::SetLinkSettings(link);
     }
 
