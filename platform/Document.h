@@ -100,6 +100,9 @@ public:
 protected:
     // The steps of the save flow a kind may do its own way.
 
+    // Asked before any dialog of Save or Save As: false refuses the save,
+    // the kind having told the person why.
+    virtual bool CanSave() { return true; }
     // The folder Save As proposes; empty: the dialog's own.
     virtual QString SaveFolder() const { return {}; }
     // Brings what is being typed into the document before it is saved or

@@ -85,13 +85,20 @@ bool CUieDocument::DoSave(const QString& path, bool replace) {
 }
 
 bool CUieDocument::SaveDocument() {
+    if (!CanSave())
+        return false;
     PrepareToSave();
     return DoSave(m_path, false);
 }
 
 bool CUieDocument::SaveDocumentAs(const QString& proposedName) {
+    if (!CanSave())
+        return false;
     PrepareToSave();
-    const QString path = PromptSaveAsFileName(proposedName.isEmpty() ? ProposedSaveName() : proposedName);
+    QString name = proposedName.isEmpty() ? ProposedSaveName() : proposedName;
+    if (name.isEmpty())
+        name = platform::resString(kUntitledId);
+    const QString path = PromptSaveAsFileName(name);
     return !path.isEmpty() && DoSave(path, true);
 }
 

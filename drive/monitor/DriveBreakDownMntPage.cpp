@@ -3,10 +3,10 @@
 #include "AlarmHistoryCsv.h"
 #include "AlarmNames.h"
 #include "FlexGrid.h"
+#include "GetTrialData.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "TovrelApp.h"
-#include "TrialData.h"
 #include "WaitCursor.h"
 #include "ui_D12290.h"
 

@@ -2,6 +2,7 @@
 
 #include "DriveCommand.h"
 #include "FlexGrid.h"
+#include "GetTrialData.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PosEditHost.h"
@@ -9,7 +10,6 @@
 #include "PosTableFieldText.h"
 #include "PosWriteSelDlg.h"
 #include "ScalableDlg.h"
-#include "TrialData.h"
 #include "ui_D30728.h"
 
 #include <QContextMenuEvent>

@@ -137,7 +137,7 @@ bool CPosEditDoc::OnSaveDocument(const QString& path) {
     // The points' marks are kept: they say what a write of changed points
     // still has to send.
     SetModifiedFlag(false);
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintSaved);
     return true;
 }
 

@@ -16,6 +16,9 @@
 class CPosEditDoc : public CUieDocument {
     Q_OBJECT
 public:
+    // The hint of the views' update after a save.
+    static constexpr long kHintSaved = 1;
+
     explicit CPosEditDoc(const OpenRequest& request = {});
     ~CPosEditDoc() override;
 

@@ -42,43 +42,26 @@ int CPosEditView::WritePosTable(int station, bool writeAll) {
     return GetPosDocument()->WriteToDrive(station, writeAll);
 }
 
-bool CPosEditView::OnCmdMsg(int id) {
-    switch (id) {
-    case kFileSave:
-        OnFileSave();
-        return true;
-    case kFileSaveAs:
-        OnFileSaveAs();
-        return true;
-    default:
-        return CUieSheetView::OnCmdMsg(id);
-    }
-}
-
 bool CPosEditView::OnUpdateCmdUI(int id, CUieCmdUI& ui) {
     if (DisablePrintCommand(id, ui))
         return true;
-    switch (id) {
-    case kFileSave:
-    case kFileSaveAs:
-        ui.Enable(true);
-        return true;
-    default:
-        return CUieSheetView::OnUpdateCmdUI(id, ui);
-    }
+    return CUieSheetView::OnUpdateCmdUI(id, ui);
+}
+
+void CPosEditView::OnUpdate(CUieView* sender, long hint, QObject* object) {
+    if (hint == CPosEditDoc::kHintSaved)
+        PostPageRefresh();
+    CUieSheetView::OnUpdate(sender, hint, object);
 }
 
 void CPosEditView::PostPageRefresh() {
+    // A save at close is followed by the close: by the time the refresh
+    // runs the window may have no document left to show.
     QMetaObject::invokeMethod(
-        m_page, [page = m_page] { page->OnCmdMsg(CPosEditDlg::kCmdRefresh); }, Qt::QueuedConnection);
-}
-
-void CPosEditView::OnFileSave() {
-    if (CPosEditDoc* doc = GetPosDocument(); doc && doc->SaveDocument())
-        PostPageRefresh();
-}
-
-void CPosEditView::OnFileSaveAs() {
-    if (CPosEditDoc* doc = GetPosDocument(); doc && doc->SaveDocumentAs())
-        PostPageRefresh();
+        m_page,
+        [this, page = m_page] {
+            if (GetPosDocument())
+                page->OnCmdMsg(CPosEditDlg::kCmdRefresh);
+        },
+        Qt::QueuedConnection);
 }

@@ -2,8 +2,8 @@
 
 #include "DriveCommand.h"
 #include "FormsToggleButton.h"
+#include "GetTrialData.h"
 #include "MessageHelpers.h"
-#include "TrialData.h"
 #include "TrialPageHost.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 // the drive accesses, so the station and the result messages are the page's.
 #pragma once
 
-#include "TrialData.h"
+#include "GetTrialData.h"
 #include "TuningParameterFields.h"
 
 #include <QDialog>

@@ -4,8 +4,8 @@
 // opens the tuning parameter dialog.
 #pragma once
 
+#include "GetTrialData.h"
 #include "TrialChildPage.h"
-#include "TrialData.h"
 #include "TuningParameterHost.h"
 
 #include <QElapsedTimer>

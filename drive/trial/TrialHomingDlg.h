@@ -3,8 +3,8 @@
 // button stays pressed while the drive reports the homing control mode.
 #pragma once
 
+#include "GetTrialData.h"
 #include "TrialChildPage.h"
-#include "TrialData.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 // Its data holder also carries the window's servo on and off sequences.
 #pragma once
 
+#include "GetTrialData.h"
 #include "TrialChildPage.h"
-#include "TrialData.h"
 
 #include <array>
 #include <memory>

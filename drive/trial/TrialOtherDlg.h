@@ -3,8 +3,8 @@
 // from monitor items 23 and 24, which its poll reads as its own step.
 #pragma once
 
+#include "GetTrialData.h"
 #include "TrialChildPage.h"
-#include "TrialData.h"
 
 #include <memory>
 

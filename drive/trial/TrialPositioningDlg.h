@@ -4,8 +4,8 @@
 // status from its poll.
 #pragma once
 
+#include "GetTrialData.h"
 #include "TrialChildPage.h"
-#include "TrialData.h"
 
 #include <memory>
 

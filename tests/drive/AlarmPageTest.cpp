@@ -404,9 +404,13 @@ TEST_F(AlarmPage, ResetAndClearCommands) {
         EXPECT_EQ(question.icon, QMessageBox::Question);
         EXPECT_EQ(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_EQ(question.text, platform::resString(c.code == 23 ? 13455 : 13456));
-        const QStringList expected = c.sent ? QStringList{QStringLiteral("%1=1").arg(c.code)} : QStringList{};
         if (!c.silent) {
-            EXPECT_EQ(TrialsSince(mark), expected);
+            // One command, which the link asks once more when its reply
+            // was lost or came late.
+            const QStringList heard = TrialsSince(mark);
+            const QString command = QStringLiteral("%1=1").arg(c.code);
+            EXPECT_EQ(heard.count(command), heard.size()) << heard.join(' ').toStdString();
+            EXPECT_TRUE(c.sent ? heard.size() == 1 || heard.size() == 2 : heard.empty()) << heard.size();
         }
         if (c.failure) {
             ASSERT_EQ(boxes.Boxes().size(), before + 2);

@@ -278,12 +278,12 @@ TEST_F(MonitorSheetEmptyListTest, NoEntryMeansDriveType0AndTheNotCheckedText) {
 TEST_F(MonitorSheetAlarmTest, TheConnectionChecksAlarmOfferOpensTheMonitor) {
     CConnectionCheck& check = frame->ConnectionCheck();
     ASSERT_TRUE(simulator->RaiseAlarm(1, 13));
-    QSignalSpy done(&check, &CConnectionCheck::checked);
-    check.TickCheck();
-    ASSERT_TRUE(done.wait(testsupport::kHungTestMs));
+    // The check's blink timer makes the offer once the check has heard the
+    // alarm, which may be while the test still waits for the check.
     MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Yes);
-    check.TickBlink();
+    check.TickCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, testsupport::kHungTestMs));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
               platform::resString(14413u).replace(QStringLiteral("%d"), QStringLiteral("3")));

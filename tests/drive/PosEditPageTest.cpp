@@ -486,9 +486,7 @@ TEST_F(PosEditPage, PrintCommandsDisabled) {
         EXPECT_TRUE(view->OnUpdateCmdUI(id, ui)) << id;
         EXPECT_FALSE(ui.IsEnabled()) << id;
     }
-    CUieCmdUI save;
-    EXPECT_TRUE(view->OnUpdateCmdUI(cmd::FileSave, save));
-    EXPECT_TRUE(save.IsEnabled());
+    // Save is the document's, reached from the File menu (the tests below).
 }
 
 // Save As takes the name from the Save dialog, lists the file as recent,

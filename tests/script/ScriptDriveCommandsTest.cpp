@@ -29,6 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 QString WithLength(unsigned id, long long length) {
@@ -315,31 +318,45 @@ TEST_F(ScriptTransferTest, FaultsDuringADownloadEndWithItsFailureMessage) {
     const QByteArray old = "print('old')\n";
     const QByteArray script = ManyLines(1200);
 
-    // A good download of the script, to count its requests up to the
-    // second flash block.
+    // A good download of the script: what the drive holds after it.
     SetScript(script);
-    const std::uint64_t dryMark = simulator->LastRequest();
     ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::Cancel));
     ASSERT_EQ(BoxTexts().last(), Text(29031));
     const std::pair<int, int> downloaded = StoredScript();
-    int untilFlash = -1;
-    for (const auto& request : simulator->RequestLogSince(dryMark))
-        if (request.item == 25 && untilFlash < 0)
-            untilFlash = static_cast<int>(request.sequence - dryMark);
-    ASSERT_GT(untilFlash, 0);
     ASSERT_GT(downloaded.first, 4096) << "two blocks a pass";
 
+    // Where the fault comes: the download's third frame, or its first flash.
+    using Request = std::function<bool(const sim::LoggedRequest&)>;
+    const auto thirdFrame = [] {
+        return Request([frames = 0](const sim::LoggedRequest& r) mutable {
+            return r.item == scriptdrive::kSubDownloadFrame && ++frames == 3;
+        });
+    };
+    const Request firstFlash = [](const sim::LoggedRequest& r) { return r.item == scriptdrive::kSubFlash; };
     const struct {
         const char* what;
-        std::function<void()> before;    // as the command starts
-        std::function<void()> whenShown; // once the progress dialog shows
+        std::function<void()> before; // as the command starts
+        Request at;                   // the fault comes once the drive has answered this request
+        std::function<void()> fault;
         bool endFramePassed;
     } faults[] = {
-        {"silent mid-download", {}, [this] { simulator->SetOffline(kScriptStation, true); }, false},
-        {"corrupted replies", {}, [this] { simulator->CorruptReplies(10); }, false},
-        {"garbled replies", {}, [this] { simulator->GarbleReplies(10); }, false},
-        {"end frame refused", [this] { simulator->RefuseScriptSub(kScriptStation, 23, 0x8030); }, {}, false},
-        {"silent in a flash pass", [&] { simulator->SilenceAfter(kScriptStation, untilFlash); }, {}, true},
+        {"silent mid-download",
+         {},
+         thirdFrame(),
+         [this] { simulator->SetOffline(kScriptStation, true); },
+         false},
+        {"corrupted replies", {}, thirdFrame(), [this] { simulator->CorruptReplies(10); }, false},
+        {"garbled replies", {}, thirdFrame(), [this] { simulator->GarbleReplies(10); }, false},
+        {"end frame refused",
+         [this] { simulator->RefuseScriptSub(kScriptStation, 23, 0x8030); },
+         {},
+         {},
+         false},
+        {"silent in a flash pass",
+         {},
+         firstFlash,
+         [this] { simulator->SetOffline(kScriptStation, true); },
+         true},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -351,9 +368,13 @@ TEST_F(ScriptTransferTest, FaultsDuringADownloadEndWithItsFailureMessage) {
         const int lineCount = static_cast<int>(OutputLines().size());
         if (fault.before)
             fault.before();
-        if (fault.whenShown)
-            WhenShown<CUieProgressDlg>([&fault](CUieProgressDlg&) { fault.whenShown(); });
-        ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::NoButton));
+        {
+            std::optional<testsupport::HeldTransfer> held;
+            if (fault.at)
+                held.emplace(*simulator, fault.at, [&fault](CUieProgressDlg&) { fault.fault(); });
+            ASSERT_NO_FATAL_FAILURE(Download(*this, false, QMessageBox::NoButton));
+            EXPECT_TRUE(!held || held->Done());
+        }
         simulator->SetOffline(kScriptStation, false);
         simulator->CorruptReplies(0);
         simulator->GarbleReplies(0);

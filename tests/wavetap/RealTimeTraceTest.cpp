@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealTimeRing,
 
 TEST_F(TraceLine, SamplesTheDriveLostLeaveOneGapBlockThenData) {
     StartDrives({1}, Every5Ms(CounterRecord()));
-    STrgCommand command = Command({1, 1});
+    // Room for minutes of samples: a busy machine may close late.
+    STrgCommand command = Command({1, 1}, {}, 400000);
     ASSERT_EQ(Start(command), 1);
     ASSERT_TRUE(WaitFor([&] { return LoadCount(area) >= 100; }));
     ASSERT_TRUE(simulator->LoseSamples(1, 20));

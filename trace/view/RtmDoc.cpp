@@ -35,7 +35,6 @@ constexpr unsigned kAskSaveWindowOnly = 14880;
 constexpr unsigned kMsgNoTraceArea = 46030;
 constexpr unsigned kSaveQuestionId = 46043;
 constexpr unsigned kAppTitleId = 57344;
-constexpr unsigned kUntitledId = 61443;
 // The live trace area's id, and the kind DeleteIDTraceArea frees it by.
 constexpr int kTraceAreaId = 1;
 constexpr int kRealTimeAreaKind = 1;
@@ -107,28 +106,14 @@ QString CRtmDoc::SaveQuestion(const QString& name) const {
     return platform::checkedFormat(platform::resString(kSaveQuestionId), {platform::FormatArg::text(name)});
 }
 
-bool CRtmDoc::RefuseSave() const {
+bool CRtmDoc::CanSave() {
     if (Capturing()) {
         ShowInfoMessage(kMsgSaveWhileCapturing);
-        return true;
+        return false;
     }
     if (g_SodHeader.SampleCount == 0) {
         AskOk(kMsgNothingToSave, false);
-        return true;
-    }
-    return false;
-}
-
-bool CRtmDoc::OnCmdMsg(int id) {
-    if (id != kFileSave && id != kFileSaveAs)
-        return CUieDocument::OnCmdMsg(id);
-    if (RefuseSave())
-        return true;
-    if (id == kFileSave) {
-        SaveDocument();
-    } else {
-        const QString title = ProposedSaveName();
-        SaveDocumentAs(title.isEmpty() ? platform::resString(kUntitledId) : title);
+        return false;
     }
     return true;
 }

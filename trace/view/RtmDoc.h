@@ -14,9 +14,6 @@
 class CRtmDoc : public CUieDocument {
     Q_OBJECT
 public:
-    static constexpr int kFileSave = 57603;
-    static constexpr int kFileSaveAs = 57604;
-
     // Takes the trace windows' caption from the language pack and the size
     // of a channel buffer from the configuration.
     CRtmDoc();
@@ -45,18 +42,16 @@ public:
     // closes after "Yes" only when the save succeeded.
     bool SaveModified() override;
     bool CanCloseFrame(CUieView* view) override;
-    // Save and Save As are refused while capturing and with nothing to save.
-    bool OnCmdMsg(int id) override;
 
 protected:
+    // Save and Save As are refused while capturing and with nothing to save.
+    bool CanSave() override;
     QString SaveFolder() const override;
     bool HasUnsavedWork() const override;
     QString SaveQuestion(const QString& name) const override;
     bool SaveAtCloseAsksName() const override { return true; }
 
 private:
-    // Tells why a save cannot start; false when one may.
-    bool RefuseSave() const;
     std::int32_t SamplesInBuffers() const;
     bool SaveTraceFile(const QString& path);
     // Frees the live sample area and the bank buffer's cached address.

@@ -3,9 +3,9 @@
 #include "ByteOrder.h"
 #include "Cindral.h"
 #include "DriveStates.h"
+#include "GetTrialData.h"
 #include "ModelNumber.h"
 #include "MonitorValueFormat.h"
-#include "TrialData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // failure, and one close of the handle it opened. GUI-free.
 #pragma once
 
-#include "TrialData.h"
+#include "GetTrialData.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TrialData.h"
+#include "GetTrialData.h"
 
 #include "ByteOrder.h"
 #include "Cindral.h"
