@@ -6,6 +6,7 @@
 #include "FileCloseDlg.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmTransferRun.h"
 #include "PrmWriteReport.h"
 #include "ResultCodes.h"
 #include "SheetView.h"
@@ -105,7 +106,7 @@ bool CPrmEditDoc::OnNewDocument() {
         CUieWaitCursor wait;
         if (m_nStation >= 0) {
             CopyOptionFlagsToSet();
-            result = m_pDataSet->ReadFromDrive(m_nStation, 1);
+            result = prmtransfer::RunUnderProgressDialog(*m_pDataSet, m_pDataSet->MakeReadJob(m_nStation, 1));
             // A set the drive never filled holds nothing worth saving.
             modified = result == cindral::kOk;
         } else {
@@ -182,7 +183,8 @@ bool CPrmEditDoc::WriteToDriveBeforeClose(bool alsoSaving) {
     }
     if (m_driveWriteCheck && !m_driveWriteCheck(target))
         return false;
-    const int result = m_pDataSet->WriteToDrive(target, 0, 0, alsoSaving ? 1 : 0, 1);
+    const int result = prmtransfer::RunUnderProgressDialog(
+        *m_pDataSet, m_pDataSet->MakeWriteJob(target, 0, 0, alsoSaving ? 1 : 0, 1));
     UpdateAllViews(nullptr, kWriteStatusHint);
     if (result != cindral::kOk) {
         ShowErrorCodeMessage(result);

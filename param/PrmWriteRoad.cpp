@@ -12,6 +12,7 @@
 #include "ParaSet.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmTransferRun.h"
 #include "PrmWriteReport.h"
 #include "ValueFormat.h"
 #include "WaitCursor.h"
@@ -187,8 +188,9 @@ void CPrmEditView::WriteParameters(int mode) {
         QString report;
         {
             CUieWaitCursor wait;
-            const int result =
-                written->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
+            const int result = prmtransfer::RunUnderProgressDialog(
+                *written,
+                written->MakeWriteJob(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA));
             report = prmwrite::WriteReport(result, *written->Record(), true);
         }
         if (CPrmEditDoc* doc = GetParamDocument())

@@ -11,6 +11,7 @@
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmInfoDlg.h"
+#include "PrmTransferRun.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
 #include "UieCmpExecPrint.h"
@@ -211,7 +212,7 @@ bool CUieCmpExecDlg::DoCompare() {
             cindral::CopyToBuffer(std::string(info, strnlen(info, sizeof info)),
                                   m_pDataSet->Record()->setName, sizeof m_pDataSet->Record()->setName);
     } else {
-        rc = other->ReadFromDrive(m_nTarget, 0);
+        rc = prmtransfer::RunUnderProgressDialog(*other, other->MakeReadJob(m_nTarget, 0));
     }
     if (rc != cindral::kOk && rc != cindral::kPartlyRead) {
         ShowInfoMessageText(m_strFailure);
