@@ -102,21 +102,21 @@ bool CPrmEditDoc::OnNewDocument() {
     const int servoType = m_newRequest.servoType;
     int result = 0;
     bool modified = false;
-    {
-        CUieWaitCursor wait;
-        if (m_nStation >= 0) {
-            CopyOptionFlagsToSet();
-            result = prmtransfer::RunUnderProgressDialog(*m_pDataSet, m_pDataSet->MakeReadJob(m_nStation, 1));
-            // A set the drive never filled holds nothing worth saving.
-            modified = result == cindral::kOk;
-        } else {
+    if (m_nStation >= 0) {
+        CopyOptionFlagsToSet();
+        result = prmtransfer::RunUnderProgressDialog(*m_pDataSet, m_pDataSet->MakeReadJob(m_nStation, 1));
+        // A set the drive never filled holds nothing worth saving.
+        modified = result == cindral::kOk;
+    } else {
+        {
+            CUieWaitCursor wait;
             result = m_pDataSet->NewDefaultSet(servoType);
-            // The servo type's option groups become the document's, so a
-            // later read or save keeps them.
-            if (result == cindral::kOk)
-                DeriveOptionGroups();
-            modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
         }
+        // The servo type's option groups become the document's, so a later
+        // read or save keeps them.
+        if (result == cindral::kOk)
+            DeriveOptionGroups();
+        modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
     }
     SetModifiedFlag(modified);
     if (result == cindral::kNoReply) {

@@ -158,7 +158,6 @@ bool CUieCmpExecDlg::StartCompare(CPrmDataSet* set, const QString& path, int tar
 }
 
 bool CUieCmpExecDlg::RunCompare() {
-    CUieWaitCursor wait;
     setWindowTitle(platform::resString(kCaptionId));
     m_ui->c11010->setText(platform::resString(kComparingId));
     m_strFailure.clear();
@@ -195,7 +194,9 @@ bool CUieCmpExecDlg::DoCompare() {
     int rc = cindral::kOk;
     if (!m_strFilePath.isEmpty()) {
         // The file is read as the kind it holds: a set of another series is
-        // compared by code once the user agreed to it.
+        // compared by code once the user agreed to it. The read holds the
+        // window without a dialog of its own.
+        const CUieWaitCursor wait;
         int type = 0;
         int fileKind = -1;
         char text[260] = {};
