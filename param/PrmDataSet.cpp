@@ -8,7 +8,6 @@
 #include "ParaSetHandles.h"
 #include "ParamCodeText.h"
 #include "PrmTransferJob.h"
-#include "ProgressDlg.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
 #include "ValueFormat.h"
@@ -256,26 +255,7 @@ bool CPrmDataSet::HasPendingEntries() const {
     });
 }
 
-int CPrmDataSet::RunTransfer(const std::shared_ptr<CPrmTransferJob>& job, bool toDrive) {
-    {
-        CUieProgressDlg dialog(job);
-        dialog.SetAnimation(toDrive ? CUieProgressDlg::Animation::PcToDrive
-                                    : CUieProgressDlg::Animation::DriveToPc);
-        dialog.DoModal();
-    }
-    if (!job->IsFinished()) {
-        // Given up: the worker still runs on its own copy; this set stays as
-        // it was, and says why.
-        m_set.resultCode = cindral::kCancelled;
-        m_set.progressDone = -1;
-        return cindral::kCancelled;
-    }
-    std::memcpy(static_cast<void*>(&m_set), &job->Record(), sizeof m_set);
-    AttachBlocks();
-    return job->Result();
-}
-
-int CPrmDataSet::ReadFromDrive(int target, int readMode) {
+std::shared_ptr<CPrmTransferJob> CPrmDataSet::MakeReadJob(int target, int readMode) {
     AttachBlocks();
     if (!m_pOptionList)
         NewOptionList();
@@ -284,10 +264,11 @@ int CPrmDataSet::ReadFromDrive(int target, int readMode) {
     request.target = target;
     request.kind = m_nKind;
     request.mode = readMode;
-    return RunTransfer(std::make_shared<CPrmTransferJob>(m_set, request), false);
+    return std::make_shared<CPrmTransferJob>(m_set, request);
 }
 
-int CPrmDataSet::WriteToDrive(int target, int mode, int /*spare*/, int optionB, int optionA) {
+std::shared_ptr<CPrmTransferJob> CPrmDataSet::MakeWriteJob(int target, int mode, int /*spare*/, int optionB,
+                                                           int optionA) {
     AttachBlocks();
     CPrmTransferJob::Request request;
     request.direction = CPrmTransferJob::Direction::ToDrive;
@@ -298,7 +279,20 @@ int CPrmDataSet::WriteToDrive(int target, int mode, int /*spare*/, int optionB, 
     request.level2 = g_bParaAuthority2;
     request.optionA = optionA;
     request.optionB = optionB;
-    return RunTransfer(std::make_shared<CPrmTransferJob>(m_set, request), true);
+    return std::make_shared<CPrmTransferJob>(m_set, request);
+}
+
+int CPrmDataSet::AdoptTransfer(const CPrmTransferJob& job) {
+    if (!job.IsFinished()) {
+        // Given up: the worker still runs on the job's copy; this set stays
+        // as it was, and says why.
+        m_set.resultCode = cindral::kCancelled;
+        m_set.progressDone = -1;
+        return cindral::kCancelled;
+    }
+    std::memcpy(static_cast<void*>(&m_set), &job.Record(), sizeof m_set);
+    AttachBlocks();
+    return job.Result();
 }
 
 std::uint32_t CPrmDataSet::HexWord(double number) {

@@ -7,9 +7,10 @@
 // starts those operations, edits values through the library, formats and
 // compares entries and tells which entries still wait for the drive.
 //
-// Drive transfers run under the progress dialog on a copy of the record, so
-// a transfer that has to be given up never touches this set; the copy comes
-// back once the transfer has ended.
+// A drive transfer is a job the set hands out: it works on a copy of the
+// record, the caller runs it (under the progress dialog, see
+// PrmTransferRun.h) and the set adopts the copy once the job has ended, on
+// the GUI thread. A job that has to be given up never touches this set.
 //
 // The record is 8.48 MB: a set always lives on the heap and is never copied
 // by value.
@@ -29,6 +30,8 @@
 // index `kind` switches on, bit i for group i; nullopt when the value is
 // empty, 0 when it is not a hexadecimal number.
 std::optional<std::uint32_t> ReadOptionItemMask(int kind);
+
+class CPrmTransferJob;
 
 class CPrmDataSet {
 public:
@@ -92,15 +95,20 @@ public:
     // Some defined entry is changed or has a failed write.
     bool HasPendingEntries() const;
 
-    // Reads the whole set from connection entry `target` under the progress
-    // dialog. `readMode` 1 takes the values as the drive's own (clears the
-    // change marks). Returns 0, −31 when cancelled, or the library's code;
-    // a failed read leaves the set as it was.
-    int ReadFromDrive(int target, int readMode);
-    // Writes the set to connection entry `target` in write `mode` (0..5,
-    // see saveParaSet) under the progress dialog. `optionA` reads each
-    // written value back, `optionB` allows P2.97. `spare` is not used.
-    int WriteToDrive(int target, int mode, int spare, int optionB, int optionA);
+    // A read of the whole set from connection entry `target`. `readMode` 1
+    // takes the values as the drive's own (clears the change marks).
+    std::shared_ptr<CPrmTransferJob> MakeReadJob(int target, int readMode);
+    // A write of the set to connection entry `target` in write `mode` (0..5,
+    // see saveParaSet). `optionA` reads each written value back, `optionB`
+    // allows P2.97. `spare` is not used.
+    std::shared_ptr<CPrmTransferJob> MakeWriteJob(int target, int mode, int spare, int optionB, int optionA);
+    // Takes what a job of this set left once it has ended (the values read,
+    // or the write statuses and the written count, and the result code) and
+    // returns its result: 0, −31 when cancelled, or the library's code; a
+    // failed read leaves the entries as they were. A job the dialog gave up
+    // is still running on its copy: the set takes nothing from it, is marked
+    // cancelled and −31 is returned.
+    int AdoptTransfer(const CPrmTransferJob& job);
 
     // One entry.
     static double GetEntryValue(const SPrdPara_Entry& entry) { return entry.value; }
@@ -128,9 +136,6 @@ private:
     void NewOptionList();
     // Points the record at this set's option list and the transfer buffer.
     void AttachBlocks();
-    // Runs a read or write of `job` under the progress dialog and takes the
-    // job's record back.
-    int RunTransfer(const std::shared_ptr<class CPrmTransferJob>& job, bool toDrive);
 
     SPrdPara_Data m_set;
     int m_nKind;

@@ -6,6 +6,7 @@
 #include "FileCloseDlg.h"
 #include "MessageHelpers.h"
 #include "ParaSet.h"
+#include "PrmTransferRun.h"
 #include "PrmWriteReport.h"
 #include "ResultCodes.h"
 #include "SheetView.h"
@@ -101,21 +102,21 @@ bool CPrmEditDoc::OnNewDocument() {
     const int servoType = m_newRequest.servoType;
     int result = 0;
     bool modified = false;
-    {
-        CUieWaitCursor wait;
-        if (m_nStation >= 0) {
-            CopyOptionFlagsToSet();
-            result = m_pDataSet->ReadFromDrive(m_nStation, 1);
-            // A set the drive never filled holds nothing worth saving.
-            modified = result == cindral::kOk;
-        } else {
+    if (m_nStation >= 0) {
+        CopyOptionFlagsToSet();
+        result = prmtransfer::RunUnderProgressDialog(*m_pDataSet, m_pDataSet->MakeReadJob(m_nStation, 1));
+        // A set the drive never filled holds nothing worth saving.
+        modified = result == cindral::kOk;
+    } else {
+        {
+            CUieWaitCursor wait;
             result = m_pDataSet->NewDefaultSet(servoType);
-            // The servo type's option groups become the document's, so a
-            // later read or save keeps them.
-            if (result == cindral::kOk)
-                DeriveOptionGroups();
-            modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
         }
+        // The servo type's option groups become the document's, so a later
+        // read or save keeps them.
+        if (result == cindral::kOk)
+            DeriveOptionGroups();
+        modified = ReadMainIniInt("FileSerive", "NewFileNeedSave", 1) != 0;
     }
     SetModifiedFlag(modified);
     if (result == cindral::kNoReply) {
@@ -182,7 +183,8 @@ bool CPrmEditDoc::WriteToDriveBeforeClose(bool alsoSaving) {
     }
     if (m_driveWriteCheck && !m_driveWriteCheck(target))
         return false;
-    const int result = m_pDataSet->WriteToDrive(target, 0, 0, alsoSaving ? 1 : 0, 1);
+    const int result = prmtransfer::RunUnderProgressDialog(
+        *m_pDataSet, m_pDataSet->MakeWriteJob(target, 0, 0, alsoSaving ? 1 : 0, 1));
     UpdateAllViews(nullptr, kWriteStatusHint);
     if (result != cindral::kOk) {
         ShowErrorCodeMessage(result);

@@ -15,6 +15,7 @@
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmPropertyListPage.h"
+#include "PrmTransferRun.h"
 #include "StatusWord.h"
 #include "TovrelApp.h"
 
@@ -194,7 +195,7 @@ int CPrmEditView::ReadParameters(bool refresh, int readMode) {
         return cindral::kInvalidRequest;
     const auto target = static_cast<short>(GetConnectionEntry());
     doc->CopyOptionFlagsToSet();
-    const int result = set->ReadFromDrive(target, readMode);
+    const int result = prmtransfer::RunUnderProgressDialog(*set, set->MakeReadJob(target, readMode));
     if (result != cindral::kOk && result != cindral::kPartlyRead) {
         ShowErrorCodeMessage(result);
         return result;

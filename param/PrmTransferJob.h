@@ -35,6 +35,7 @@ public:
     int Poll() const override;
     void RequestCancel() override;
 
+    Direction GetDirection() const { return m_request.direction; }
     // The job's record: complete once IsFinished().
     const SPrdPara_Data& Record() const { return *m_set; }
 

@@ -12,9 +12,9 @@
 #include "ParaSet.h"
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
+#include "PrmTransferRun.h"
 #include "PrmWriteReport.h"
 #include "ValueFormat.h"
-#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -184,13 +184,9 @@ void CPrmEditView::WriteParameters(int mode) {
         CPrmDataSet* written = GetDataSet();
         if (!written || !AskOkCancel(kConfirmationIds[mode]))
             return;
-        QString report;
-        {
-            CUieWaitCursor wait;
-            const int result =
-                written->WriteToDrive(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA);
-            report = prmwrite::WriteReport(result, *written->Record(), true);
-        }
+        const int result = prmtransfer::RunUnderProgressDialog(
+            *written, written->MakeWriteJob(target, mode, m_nWriteSpare, m_nWriteOptionB, m_nWriteOptionA));
+        const QString report = prmwrite::WriteReport(result, *written->Record(), true);
         if (CPrmEditDoc* doc = GetParamDocument())
             doc->UpdateAllViews(nullptr, CPrmEditDoc::kWriteStatusHint);
         if (!report.isEmpty())

@@ -11,6 +11,7 @@
 #include "PrmDataSet.h"
 #include "PrmEditDoc.h"
 #include "PrmInfoDlg.h"
+#include "PrmTransferRun.h"
 #include "ResultCodes.h"
 #include "TextUtil.h"
 #include "UieCmpExecPrint.h"
@@ -157,7 +158,6 @@ bool CUieCmpExecDlg::StartCompare(CPrmDataSet* set, const QString& path, int tar
 }
 
 bool CUieCmpExecDlg::RunCompare() {
-    CUieWaitCursor wait;
     setWindowTitle(platform::resString(kCaptionId));
     m_ui->c11010->setText(platform::resString(kComparingId));
     m_strFailure.clear();
@@ -194,7 +194,9 @@ bool CUieCmpExecDlg::DoCompare() {
     int rc = cindral::kOk;
     if (!m_strFilePath.isEmpty()) {
         // The file is read as the kind it holds: a set of another series is
-        // compared by code once the user agreed to it.
+        // compared by code once the user agreed to it. The read holds the
+        // window without a dialog of its own.
+        const CUieWaitCursor wait;
         int type = 0;
         int fileKind = -1;
         char text[260] = {};
@@ -211,7 +213,7 @@ bool CUieCmpExecDlg::DoCompare() {
             cindral::CopyToBuffer(std::string(info, strnlen(info, sizeof info)),
                                   m_pDataSet->Record()->setName, sizeof m_pDataSet->Record()->setName);
     } else {
-        rc = other->ReadFromDrive(m_nTarget, 0);
+        rc = prmtransfer::RunUnderProgressDialog(*other, other->MakeReadJob(m_nTarget, 0));
     }
     if (rc != cindral::kOk && rc != cindral::kPartlyRead) {
         ShowInfoMessageText(m_strFailure);

@@ -549,7 +549,10 @@ TEST_F(PrmCompare, ADriveLackingAParameterStillCompares) {
 TEST_F(PrmCompare, AFailingBulkReadGivesItsMessageAndNoWindow) {
     const std::string entries = EntryBytes(Set());
     // The line goes quiet once the read's progress dialog is up, after the ROM check.
-    OnModal<CUieProgressDlg> quiet([this](CUieProgressDlg&) { simulator->DropReplies(100000); });
+    OnModal<CUieProgressDlg> quiet([this](CUieProgressDlg&) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor over the dialog";
+        simulator->DropReplies(100000);
+    });
     CUieCmpExecDlg* window = Compare(QString());
     EXPECT_TRUE(quiet.Done());
     EXPECT_EQ(BoxTexts(), QStringList{Text(15388)});

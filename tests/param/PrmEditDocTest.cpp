@@ -135,7 +135,10 @@ TEST_F(PrmEditDocTest, DocumentReadFromAStation) {
     // nothing read into it, and nothing to save.
     MessageBoxRecorder boxes;
     auto silent = std::make_unique<CSdpEditDoc>(FromStation(1));
-    HeldTransfer silence(*simulator, Touching(), [&](CUieProgressDlg&) { simulator->SetOffline(1, true); });
+    HeldTransfer silence(*simulator, Touching(), [&](CUieProgressDlg&) {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor over the dialog";
+        simulator->SetOffline(1, true);
+    });
     EXPECT_TRUE(silent->OnNewDocument());
     EXPECT_TRUE(silence.Done());
     ASSERT_EQ(boxes.Boxes().size(), 1u);

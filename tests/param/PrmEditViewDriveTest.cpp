@@ -309,6 +309,7 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
     MessageBoxRecorder boxes;
     {
         prmtest::HeldTransfer cancel(*simulator, prmtest::Touching(), [](CUieProgressDlg& dialog) {
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor over the dialog";
             EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
         });
         ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
