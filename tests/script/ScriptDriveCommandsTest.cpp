@@ -396,8 +396,17 @@ TEST_F(ScriptTransferTest, ADriveSilentMidUploadLeavesTheEditorAndDocumentAlone)
     const QByteArray document = Document().Record().text;
     const int boxCount = static_cast<int>(BoxTexts().size());
     const int lineCount = static_cast<int>(OutputLines().size());
-    WhenShown<CUieProgressDlg>([this](CUieProgressDlg&) { simulator->SetOffline(kScriptStation, true); });
-    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+    {
+        // Silent once the drive has sent the upload's second frame.
+        testsupport::HeldTransfer silence(
+            *simulator,
+            [frames = 0](const sim::LoggedRequest& r) mutable {
+                return r.item == scriptdrive::kSubUploadFrame && ++frames == 2;
+            },
+            [this](CUieProgressDlg&) { simulator->SetOffline(kScriptStation, true); });
+        ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
+        EXPECT_TRUE(silence.Done());
+    }
     EXPECT_EQ(BoxTexts().mid(boxCount), (QStringList{Text(29008), Text(29010)}));
     EXPECT_TRUE(SuccessLines(OutputLines().mid(lineCount)).isEmpty());
     EXPECT_EQ(Page().Editor().GetText(), editor);
