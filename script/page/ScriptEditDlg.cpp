@@ -107,7 +107,7 @@ void CScriptEditDlg::OnInitDialog() {
     m_document = m_view.GetScriptDoc();
     if (m_document)
         for (int i = 0; i < kScriptOptionCount; ++i)
-            m_options[i] = m_document->Record().options[i] != 0;
+            m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
 
     std::vector<QWidget*> buttons;
     for (const auto& [id, bitmap] : kButtonBitmaps)
@@ -308,7 +308,7 @@ void CScriptEditDlg::OnPageRefresh() {
     LoadEditorFromDocument();
     if (m_document)
         for (int i = 0; i < 2; ++i)
-            m_options[i] = m_document->Record().options[i] != 0;
+            m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
     SetDocModified(false);
     // The document may hold another file's tables now.
     if (m_initVarDlg)

@@ -13,7 +13,10 @@
 #include "ScalablePage.h"
 #include "ScriptCompileResult.h"
 #include "ScriptDialogHost.h"
+#include "ScriptDownloadDlg.h"
+#include "ScriptExportDlg.h"
 #include "ScriptRecord.h"
+#include "ScriptVarClearDlg.h"
 
 #include <QByteArray>
 
@@ -53,9 +56,6 @@ inline constexpr int kScriptOnlineBitmap = 574;
 inline constexpr int kScriptOfflineBitmap = 561;
 // Bitmap `id` of the page's or the program's images.
 QPixmap ScriptPageBitmap(int id);
-
-// The six clear choices: all D, D100-D127, D0-D99, all M, M96-M127, M0-M95.
-inline constexpr int kScriptClearOptionCount = 6;
 
 namespace Ui {
 class D554;
@@ -138,13 +138,12 @@ public:
     CScriptPageTips* Tips() const { return m_tips.get(); }
     bool IsOnline() const override { return m_online; }
     // The five options as the page holds them.
-    const bool* Options() const { return m_options; }
-    bool& Option(EScriptOption which) { return m_options[which]; }
+    bool& Option(EScriptOption which) { return m_options[static_cast<std::size_t>(which)]; }
     // The export's options: the page's only, never the document's.
-    bool& ExportBytecodeOption() { return m_exportBytecode; }
-    bool& ExportEndFlagOption() { return m_exportEndFlag; }
+    bool& ExportBytecodeOption() { return m_exportOptions.bytecode; }
+    bool& ExportEndFlagOption() { return m_exportOptions.endFlag; }
     // Clear choice `index` (0..5, see kScriptClearOptionCount).
-    bool& ClearOption(int index) { return m_clearOptions[index]; }
+    bool& ClearOption(int index) { return m_clearOptions[static_cast<std::size_t>(index)]; }
     // A transfer job runs; the online poll waits meanwhile.
     bool IsDownloadBusy() const { return m_downloadBusy; }
     bool IsUploadBusy() const { return m_uploadBusy; }
@@ -241,10 +240,9 @@ private:
     bool m_online = false;
     bool m_lastModifiedSeen = false;
     bool m_settingTitle = false;
-    bool m_options[5] = {};
-    bool m_exportBytecode = true;
-    bool m_exportEndFlag = false;
-    bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
+    ScriptDownloadOptions m_options{};
+    SScriptExportOptions m_exportOptions;
+    ScriptClearOptions m_clearOptions = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
     // The online poll.

@@ -8,7 +8,6 @@
 #include "MessageHelpers.h"
 #include "ScriptCompileLimits.h"
 #include "ScriptEditDoc.h"
-#include "ScriptExportDlg.h"
 #include "ScriptPageHost.h"
 #include "SefFile.h"
 
@@ -21,7 +20,7 @@ constexpr unsigned kExportedSizeId = 29051; // (file size)
 } // namespace
 
 void CScriptEditDlg::OnExport() {
-    CScriptExportDlg dialog(*this);
+    CScriptExportDlg dialog(m_exportOptions, this);
     if (dialog.exec() == QDialog::Accepted)
         ExportSef();
 }
@@ -33,15 +32,15 @@ void CScriptEditDlg::ExportSef() {
         return;
     }
     const QByteArray& text = m_document->Record().text;
-    const QByteArray data = m_exportBytecode ? compiled.image : text;
+    const QByteArray data = m_exportOptions.bytecode ? compiled.image : text;
     if (static_cast<uint32_t>(data.size()) >= kScriptSizeLimit) {
-        AppendResultLine(FormatCompileSizeMessage(m_exportBytecode ? kBytecodeTooLongId : kTextTooLongId,
-                                                  static_cast<uint32_t>(compiled.image.size()),
-                                                  static_cast<uint32_t>(text.size())));
+        AppendResultLine(FormatCompileSizeMessage(
+            m_exportOptions.bytecode ? kBytecodeTooLongId : kTextTooLongId,
+            static_cast<uint32_t>(compiled.image.size()), static_cast<uint32_t>(text.size())));
         ShowMessageText(platform::resString(kNotSentId), QMessageBox::Ok, QMessageBox::NoIcon);
         return;
     }
-    const QByteArray records = BuildSefRecords(data, m_exportEndFlag, m_exportBytecode);
+    const QByteArray records = BuildSefRecords(data, m_exportOptions.endFlag, m_exportOptions.bytecode);
 
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Save;

@@ -16,7 +16,6 @@
 #include "ScriptQuestionsOnGui.h"
 #include "ScriptStation.h"
 #include "ScriptTransfer.h"
-#include "ScriptVarClearDlg.h"
 
 #include <QPointer>
 
@@ -228,7 +227,7 @@ void CScriptEditDlg::OnSetPassword() {
 }
 
 void CScriptEditDlg::OnClearVariables() {
-    CScriptVarClearDlg dialog(*this);
+    CScriptVarClearDlg dialog(m_clearOptions, this);
     if (dialog.exec() == QDialog::Accepted)
         ClearVariables();
 }

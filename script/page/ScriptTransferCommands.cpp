@@ -10,7 +10,6 @@
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
 #include "ScriptCompileLimits.h"
-#include "ScriptDownloadDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptQuestionsOnGui.h"
 #include "ScriptTextCodec.h"
@@ -74,7 +73,7 @@ int RunTransferJob(const std::shared_ptr<CUieProgressJob>& job, CUieProgressDlg:
 } // namespace
 
 void CScriptEditDlg::OnDownload() {
-    CScriptDownloadDlg options(*this);
+    CScriptDownloadDlg options(m_options, this);
     if (options.exec() != QDialog::Accepted)
         return;
     SScriptRecord& record = m_document->Record();
