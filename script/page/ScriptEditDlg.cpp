@@ -5,13 +5,14 @@
 #include "Cp936Codec.h"
 #include "FixedPitchFont.h"
 #include "LanguagePack.h"
-#include "PollCycle.h"
 #include "ResultLineRewrite.h"
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
 #include "ScriptIniVarDlg.h"
 #include "ScriptMonitorDlg.h"
+#include "ScriptOnlinePoll.h"
+#include "ScriptPageBitmaps.h"
 #include "ScriptPageHost.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
@@ -65,10 +66,6 @@ bool IsOwnCommand(int id) {
 constexpr int kInitVarButton = 3105;
 constexpr int kInitVarCommand = 33038;
 
-QPixmap Bitmap(int id) {
-    return ScriptPageBitmap(id);
-}
-
 QFont OutputFont() {
     QFont font(FixedPitchFamily(QStringLiteral("Courier New")));
     font.setStyleHint(QFont::TypeWriter);
@@ -78,28 +75,23 @@ QFont OutputFont() {
 }
 } // namespace
 
-QPixmap ScriptPageBitmap(int id) {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
-}
-
 CScriptEditDlg::CScriptEditDlg(CScriptPageHost& view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_view(view), m_ui(std::make_unique<Ui::D554>()) {
     SetupTemplate(*m_ui);
     OnInitDialog();
 }
 
+// The poll goes before the members it reports to, and joins a poll still
+// under way as it goes.
 CScriptEditDlg::~CScriptEditDlg() {
     if (m_tick)
         m_tick->stop();
-    // Joins a poll still under way before the members it reports to go.
-    if (m_pollCycle)
-        m_pollCycle->Stop();
 }
 
 void CScriptEditDlg::OnInitDialog() {
-    m_scanCycleShown = ReadMainIniInt("Debug", "ScanCycle", 0) == 1;
-    m_ui->c3062->setVisible(m_scanCycleShown);
-    m_ui->c3093->setVisible(m_scanCycleShown);
+    const bool scanCycleShown = ReadMainIniInt("Debug", "ScanCycle", 0) == 1;
+    m_ui->c3062->setVisible(scanCycleShown);
+    m_ui->c3093->setVisible(scanCycleShown);
 
     m_contextMenu = BuildScriptContextMenu(
         this, [this](int id) { return IsCommandEnabled(id); }, [this](int id) { PostCommand(id); });
@@ -108,12 +100,15 @@ void CScriptEditDlg::OnInitDialog() {
     if (m_document)
         for (int i = 0; i < kScriptOptionCount; ++i)
             m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
+    m_poll = std::make_unique<CScriptOnlinePoll>(
+        *this, SScriptPollControls{Button(kOnline), *m_ui->c3065, *m_ui->c3066, *m_ui->c3067, *m_ui->c3093},
+        scanCycleShown, *this);
 
     std::vector<QWidget*> buttons;
     for (const auto& [id, bitmap] : kButtonBitmaps)
         if (QToolButton* button = Button(id)) {
             buttons.push_back(button);
-            button->setIcon(QIcon(Bitmap(bitmap)));
+            button->setIcon(QIcon(ScriptPageBitmap(bitmap)));
             connect(button, &QToolButton::clicked, this, [this, id = id] { PostCommand(id); });
         }
     connect(m_ui->c3064, &QPushButton::clicked, this, [this] { PostCommand(kClearOutput); });
@@ -124,10 +119,9 @@ void CScriptEditDlg::OnInitDialog() {
     connect(m_ui->c3060, &QTreeWidget::itemActivated, this, [this] { InsertApi(); });
     m_tips = std::make_unique<CScriptPageTips>(
         *m_ui->c3060, buttons, [this](const QTreeWidgetItem* item) { return m_apiTree->EntryOf(item); },
-        [this] { return m_online; });
+        [this] { return IsOnline(); });
 
-    CreatePollCycle();
-    ResetStatusLamps();
+    m_poll->ResetStatusLamps();
     m_output = std::make_unique<CScriptPageOutput>(*m_ui->c3057);
     m_ui->c3057->setFont(OutputFont());
 
@@ -166,7 +160,6 @@ void CScriptEditDlg::OnInitDialog() {
     m_tick->setInterval(kTickMs);
     connect(m_tick, &QTimer::timeout, this, &CScriptEditDlg::OnTick);
     m_tick->start();
-    m_initialised = true;
 }
 
 void CScriptEditDlg::showEvent(QShowEvent* event) {
@@ -201,7 +194,7 @@ void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kExport, [this] { OnExport(); });
     for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
         ConnectCommand(id, [this, id] { OnRunCommand(id); });
-    ConnectCommand(kOnline, [this] { OnOnline(); });
+    ConnectCommand(kOnline, [this] { m_poll->ToggleOnline(); });
     ConnectCommand(kDownload, [this] { OnDownload(); });
     ConnectCommand(kUpload, [this] { OnUpload(); });
     ConnectCommand(kErase, [this] { OnErase(); });
@@ -328,7 +321,7 @@ void CScriptEditDlg::OnTick() {
         m_view.SetDocTitle(modified ? platform::WithTitleMarker(title) : platform::WithoutTitleMarker(title));
         m_settingTitle = false;
     }
-    OnPollTick();
+    m_poll->OnTick();
 }
 
 void CScriptEditDlg::SetDocModified(bool modified) {
@@ -383,13 +376,12 @@ void CScriptEditDlg::SelectEditorLine(int line) {
     m_editor.SetSel(start, m_editor.GetLineEndPosition(line));
 }
 
-void CScriptEditDlg::ResetStatusLamps() {
-    m_online = false;
-    ShowOnlineLamp(false);
-    m_ui->c3066->setPixmap(Bitmap(kScriptLampDark));
-    m_ui->c3067->setPixmap(Bitmap(kScriptLampNoError));
-    if (QToolButton* online = Button(3005))
-        online->setIcon(QIcon(Bitmap(kScriptOfflineBitmap)));
+bool CScriptEditDlg::IsOnline() const {
+    return m_poll->IsOnline();
+}
+
+void CScriptEditDlg::SetOnline(bool online) {
+    m_poll->SetOnline(online);
 }
 
 void CScriptEditDlg::InsertTemplate(int id) {

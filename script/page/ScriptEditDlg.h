@@ -15,6 +15,7 @@
 #include "ScriptDialogHost.h"
 #include "ScriptDownloadDlg.h"
 #include "ScriptExportDlg.h"
+#include "ScriptPollHost.h"
 #include "ScriptRecord.h"
 #include "ScriptVarClearDlg.h"
 
@@ -29,39 +30,28 @@ namespace scriptdrive {
 class CScriptStation;
 }
 
-class CUiePollCycle;
-class IScriptPollMonitor;
-struct SScriptPollResult;
-
 class CScriptApiTree;
 class CScriptMonitorDlg;
 class CScriptIniVarDlg;
 class CScriptEditDoc;
+class CScriptOnlinePoll;
 class CScriptPageHost;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
 class QMenu;
-class QPixmap;
 class QTimer;
 class QToolButton;
 struct SScriptRecord;
-
-// The page's pictures: a lamp lit, dark, showing an error or none.
-inline constexpr int kScriptLampLit = 10386;
-inline constexpr int kScriptLampDark = 10384;
-inline constexpr int kScriptLampError = 10387;
-inline constexpr int kScriptLampNoError = 10388;
-inline constexpr int kScriptOnlineBitmap = 574;
-inline constexpr int kScriptOfflineBitmap = 561;
-// Bitmap `id` of the page's or the program's images.
-QPixmap ScriptPageBitmap(int id);
 
 namespace Ui {
 class D554;
 }
 
-class CScriptEditDlg : public CUieScalablePage, public CUieCmdTarget, public CScriptDialogHost {
+class CScriptEditDlg : public CUieScalablePage,
+                       public CUieCmdTarget,
+                       public CScriptDialogHost,
+                       public CScriptPollHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 554;
@@ -114,29 +104,19 @@ public:
     // store.
     bool CheckTextStorable();
     bool IsEditorModified() const;
-    void AppendMessageLine(unsigned id);
-    void AppendResultLine(const QString& text);
-    void AppendDriveText(const QByteArray& cp936);
+    void AppendMessageLine(unsigned id) override;
+    void AppendResultLine(const QString& text) override;
+    void AppendDriveText(const QByteArray& cp936) override;
     void SelectEditorLine(int line);
-    void ResetStatusLamps();
-    // Stops the online poll and shows the page offline; the page's timer
-    // keeps running. A poll under way is told to stop and its result dropped.
-    void StopPollThread();
     // The online toggle (command 3005) and what the monitor's Monitoring
     // button uses: the pictures of the state, no drive request.
     void SetOnline(bool online) override;
-    // The monitor window while it exists (null: the poll reads no variables).
-    void SetPollMonitor(IScriptPollMonitor* monitor);
-    // The deferred close: false while a poll runs; `closeAgain` then runs
-    // once it has ended. Until ReleasePollHold no poll starts.
-    bool CanClosePoll(std::function<void()> closeAgain);
-    void ReleasePollHold();
-    bool IsPollBusy() const;
 
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
     CScriptPageTips* Tips() const { return m_tips.get(); }
-    bool IsOnline() const override { return m_online; }
+    CScriptOnlinePoll& Poll() const { return *m_poll; }
+    bool IsOnline() const override;
     // The five options as the page holds them.
     bool& Option(EScriptOption which) { return m_options[static_cast<std::size_t>(which)]; }
     // The export's options: the page's only, never the document's.
@@ -144,9 +124,6 @@ public:
     bool& ExportEndFlagOption() { return m_exportOptions.endFlag; }
     // Clear choice `index` (0..5, see kScriptClearOptionCount).
     bool& ClearOption(int index) { return m_clearOptions[static_cast<std::size_t>(index)]; }
-    // A transfer job runs; the online poll waits meanwhile.
-    bool IsDownloadBusy() const { return m_downloadBusy; }
-    bool IsUploadBusy() const { return m_uploadBusy; }
 
     // The variable monitor window (command 3092): its open and watching flags.
     static constexpr int kMonitorCommand = 3092;
@@ -186,14 +163,8 @@ private:
     void OnInitDialog();
     void OnPageRefresh();
     void OnTick();
-    // The online poll (ScriptOnlinePoll.cpp).
-    void CreatePollCycle();
-    void OnOnline();
-    void OnPollTick();
-    void StartPollThread();
-    void EvaluatePoll(const SScriptPollResult& poll);
-    void ShowScriptStatus(const SScriptPollResult& poll);
-    void ShowOnlineLamp(bool lit);
+    // A transfer job runs; the online poll waits meanwhile.
+    bool IsTransferBusy() const override { return m_downloadBusy || m_uploadBusy; }
     void InsertTemplate(int id);
     void InsertApi();
     void ShowContextMenu(QPoint globalPos);
@@ -229,15 +200,11 @@ private:
     std::unique_ptr<Ui::D554> m_ui;
     std::unique_ptr<CScriptPageOutput> m_output;
     std::unique_ptr<CScriptApiTree> m_apiTree;
-    std::unique_ptr<CScriptPageTips> m_tips;
     CScriptPageKeys* m_keys = nullptr;
     QMenu* m_contextMenu = nullptr;
     QTimer* m_tick = nullptr;
     CEditEx m_editor;
     std::map<int, std::function<void()>> m_connected;
-    bool m_initialised = false;
-    bool m_scanCycleShown = false;
-    bool m_online = false;
     bool m_lastModifiedSeen = false;
     bool m_settingTitle = false;
     ScriptDownloadOptions m_options{};
@@ -245,17 +212,9 @@ private:
     ScriptClearOptions m_clearOptions = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
-    // The online poll.
-    CUiePollCycle* m_pollCycle = nullptr;
-    IScriptPollMonitor* m_pollMonitor = nullptr;
-    bool m_pollWanted = false;
-    bool m_pollHeld = false;
-    int m_blinkCounter = 0;
-    int m_pollCounter = 0;
-    int m_pollFailures = 0;
-    bool m_onlineLampLit = false;
-    int m_lastStateCode = 0;
-    QByteArray m_lastErrorWritten;
+    // The online poll, after what it reports to, so that it goes first.
+    std::unique_ptr<CScriptOnlinePoll> m_poll;
+    std::unique_ptr<CScriptPageTips> m_tips; // asks the poll whether the page is online
     // The variable monitor; last, so it goes before what it uses.
     bool m_monitorOpen = false;
     bool m_monitorWatching = false;

@@ -2,6 +2,7 @@
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptMonitorDlg.h"
+#include "ScriptOnlinePoll.h"
 
 void CScriptEditDlg::OnOpenMonitor() {
     if (m_monitorOpen) {
@@ -15,10 +16,10 @@ void CScriptEditDlg::OnOpenMonitor() {
     }
     if (!m_document)
         return;
-    SetPollMonitor(nullptr);
+    m_poll->SetMonitor(nullptr);
     m_monitorDlg.reset(); // a hidden old window goes first
     m_monitorDlg = std::make_unique<CScriptMonitorDlg>(*this);
-    SetPollMonitor(m_monitorDlg.get());
+    m_poll->SetMonitor(m_monitorDlg.get());
     m_monitorDlg->show(); // placed once shown, at its final size
     PlaceAtEditorCentre(*m_monitorDlg);
     m_monitorOpen = true;
