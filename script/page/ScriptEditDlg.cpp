@@ -9,8 +9,6 @@
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
 #include "ScriptEditDoc.h"
-#include "ScriptIniVarDlg.h"
-#include "ScriptMonitorDlg.h"
 #include "ScriptOnlinePoll.h"
 #include "ScriptPageBitmaps.h"
 #include "ScriptPageHost.h"
@@ -19,20 +17,18 @@
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "ScriptTextCodec.h"
+#include "ScriptVarWindows.h"
 #include "SheetView.h"
 #include "StatementTemplates.h"
 #include "TitleMarker.h"
 #include "ui_D554.h"
 
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintillabase.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -64,7 +60,7 @@ bool IsOwnCommand(int id) {
 
 // Command 3105 opens the initial variables as 33038 does.
 constexpr int kInitVarButton = 3105;
-constexpr int kInitVarCommand = 33038;
+constexpr int kInitVarCommand = CScriptEditDlg::kInitVariables;
 
 QFont OutputFont() {
     QFont font(FixedPitchFamily(QStringLiteral("Courier New")));
@@ -103,6 +99,7 @@ void CScriptEditDlg::OnInitDialog() {
     m_poll = std::make_unique<CScriptOnlinePoll>(
         *this, SScriptPollControls{Button(kOnline), *m_ui->c3065, *m_ui->c3066, *m_ui->c3067, *m_ui->c3093},
         scanCycleShown, *this);
+    m_varWindows = std::make_unique<CScriptVarWindows>(*this, m_document, m_editor, *m_poll);
 
     std::vector<QWidget*> buttons;
     for (const auto& [id, bitmap] : kButtonBitmaps)
@@ -200,8 +197,8 @@ void CScriptEditDlg::ConnectDriveCommands() {
     ConnectCommand(kErase, [this] { OnErase(); });
     ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
     ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
-    ConnectCommand(kMonitorCommand, [this] { OnOpenMonitor(); });
-    ConnectCommand(kInitVariables, [this] { OnInitVariables(); });
+    ConnectCommand(kMonitorCommand, [this] { m_varWindows->OpenMonitor(); });
+    ConnectCommand(kInitVariables, [this] { m_varWindows->OpenInitVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {
@@ -304,10 +301,7 @@ void CScriptEditDlg::OnPageRefresh() {
             m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
     SetDocModified(false);
     // The document may hold another file's tables now.
-    if (m_initVarDlg)
-        m_initVarDlg->ShowTable();
-    if (m_monitorDlg)
-        m_monitorDlg->ShowDocumentTable();
+    m_varWindows->ShowDocumentTables();
     if (m_tick)
         m_tick->start();
 }
@@ -427,16 +421,26 @@ void CScriptEditDlg::CycleFocus(bool forward) {
     stops[next]->setFocus(Qt::OtherFocusReason);
 }
 
-void CScriptEditDlg::PlaceAtEditorCentre(QWidget& window) const {
-    QWidget* editor = m_editor.Widget();
-    if (!editor)
-        return;
-    QPoint topLeft = editor->mapToGlobal(editor->rect().center());
-    if (const QScreen* screen = editor->screen()) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = window.frameGeometry().size();
-        topLeft.setX(std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - size.width())));
-        topLeft.setY(std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - size.height())));
-    }
-    window.move(topLeft);
+SScriptRecord* CScriptEditDlg::MonitorRecord() {
+    return m_document ? &m_document->Record() : nullptr;
+}
+
+bool CScriptEditDlg::IsMonitorOpen() const {
+    return m_varWindows->IsMonitorOpen();
+}
+
+bool CScriptEditDlg::IsMonitorWatching() const {
+    return m_varWindows->IsMonitorWatching();
+}
+
+void CScriptEditDlg::SetMonitorWatching(bool watching) {
+    m_varWindows->SetMonitorWatching(watching);
+}
+
+void CScriptEditDlg::SetMonitorClosed() {
+    m_varWindows->SetMonitorClosed();
+}
+
+void CScriptEditDlg::SetInitVarOpen(bool open) {
+    m_varWindows->SetInitVarOpen(open);
 }

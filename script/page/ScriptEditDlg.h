@@ -31,14 +31,13 @@ class CScriptStation;
 }
 
 class CScriptApiTree;
-class CScriptMonitorDlg;
-class CScriptIniVarDlg;
 class CScriptEditDoc;
 class CScriptOnlinePoll;
 class CScriptPageHost;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
+class CScriptVarWindows;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -125,26 +124,22 @@ public:
     // Clear choice `index` (0..5, see kScriptClearOptionCount).
     bool& ClearOption(int index) { return m_clearOptions[static_cast<std::size_t>(index)]; }
 
-    // The variable monitor window (command 3092): its open and watching flags.
+    // The variable monitor window.
     static constexpr int kMonitorCommand = 3092;
-    CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
-    bool IsMonitorOpen() const override { return m_monitorOpen; }
-    bool IsMonitorWatching() const override { return m_monitorWatching; }
-    void SetMonitorWatching(bool watching) override { m_monitorWatching = watching; }
-    // Closing the window ends the watching with it.
-    void SetMonitorClosed() override { m_monitorOpen = m_monitorWatching = false; }
+    // The initial-variable window (also button 3105).
+    static constexpr int kInitVariables = 33038;
+    CScriptVarWindows& VarWindows() const { return *m_varWindows; }
     SScriptRecord* MonitorRecord() override;
+    bool IsMonitorOpen() const override;
+    bool IsMonitorWatching() const override;
+    void SetMonitorWatching(bool watching) override;
+    void SetMonitorClosed() override;
+    void SetInitVarOpen(bool open) override;
 
     // Compiles the editor's text; the bytecode comes back with the status
     // and also stays in the program's script image as the last compile.
     SScriptCompileResult CompileScript();
 
-    // The initial-variable window (33038, also button 3105): opened over the
-    // editor's centre, only activated while open; Close hides it.
-    static constexpr int kInitVariables = 33038;
-    CScriptIniVarDlg* InitVarDialog() const { return m_initVarDlg.get(); }
-    bool IsInitVarOpen() const { return m_initVarOpen; }
-    void SetInitVarOpen(bool open) override { m_initVarOpen = open; }
     QWidget* DialogParent() override { return this; }
 
     // The drive's station: the low byte of the connection's station number.
@@ -189,11 +184,6 @@ private:
     void ClearVariables();
     void OnExport();
     void ExportSef();
-    void OnOpenMonitor();
-    void OnInitVariables();
-    // Puts a variable window's top-left corner at the centre of the editor,
-    // pulled back as far as needed to keep the window on the screen.
-    void PlaceAtEditorCentre(QWidget& window) const;
 
     CScriptPageHost& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -212,14 +202,8 @@ private:
     ScriptClearOptions m_clearOptions = {true, true, true, true, true, true};
     bool m_downloadBusy = false;
     bool m_uploadBusy = false;
-    // The online poll, after what it reports to, so that it goes first.
+    // The parts, each after what it reports to, so that it goes first.
     std::unique_ptr<CScriptOnlinePoll> m_poll;
     std::unique_ptr<CScriptPageTips> m_tips; // asks the poll whether the page is online
-    // The variable monitor; last, so it goes before what it uses.
-    bool m_monitorOpen = false;
-    bool m_monitorWatching = false;
-    std::unique_ptr<CScriptMonitorDlg> m_monitorDlg;
-    // The initial-variable window and whether it is open (not just hidden).
-    std::unique_ptr<CScriptIniVarDlg> m_initVarDlg;
-    bool m_initVarOpen = false;
+    std::unique_ptr<CScriptVarWindows> m_varWindows;
 };
