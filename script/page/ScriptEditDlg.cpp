@@ -8,7 +8,9 @@
 #include "ResultLineRewrite.h"
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
+#include "ScriptCompileCommand.h"
 #include "ScriptEditDoc.h"
+#include "ScriptExportCommand.h"
 #include "ScriptOnlinePoll.h"
 #include "ScriptPageBitmaps.h"
 #include "ScriptPageHost.h"
@@ -17,6 +19,7 @@
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "ScriptTextCodec.h"
+#include "ScriptTransferCommands.h"
 #include "ScriptVarWindows.h"
 #include "SheetView.h"
 #include "StatementTemplates.h"
@@ -77,8 +80,8 @@ CScriptEditDlg::CScriptEditDlg(CScriptPageHost& view, QWidget* parent)
     OnInitDialog();
 }
 
-// The poll goes before the members it reports to, and joins a poll still
-// under way as it goes.
+// The parts go before the members they report to: the poll joins a poll
+// still under way as it goes.
 CScriptEditDlg::~CScriptEditDlg() {
     if (m_tick)
         m_tick->stop();
@@ -93,13 +96,7 @@ void CScriptEditDlg::OnInitDialog() {
         this, [this](int id) { return IsCommandEnabled(id); }, [this](int id) { PostCommand(id); });
 
     m_document = m_view.GetScriptDoc();
-    if (m_document)
-        for (int i = 0; i < kScriptOptionCount; ++i)
-            m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
-    m_poll = std::make_unique<CScriptOnlinePoll>(
-        *this, SScriptPollControls{Button(kOnline), *m_ui->c3065, *m_ui->c3066, *m_ui->c3067, *m_ui->c3093},
-        scanCycleShown, *this);
-    m_varWindows = std::make_unique<CScriptVarWindows>(*this, m_document, m_editor, *m_poll);
+    CreateParts(scanCycleShown);
 
     std::vector<QWidget*> buttons;
     for (const auto& [id, bitmap] : kButtonBitmaps)
@@ -159,6 +156,19 @@ void CScriptEditDlg::OnInitDialog() {
     m_tick->start();
 }
 
+void CScriptEditDlg::CreateParts(bool scanCycleShown) {
+    m_poll = std::make_unique<CScriptOnlinePoll>(
+        *this, SScriptPollControls{Button(kOnline), *m_ui->c3065, *m_ui->c3066, *m_ui->c3067, *m_ui->c3093},
+        scanCycleShown, *this);
+    m_compile = std::make_unique<CScriptCompileCommand>(*this);
+    m_export = std::make_unique<CScriptExportCommand>(*this, *m_compile);
+    m_driveCommands = std::make_unique<CScriptDriveCommands>(*this);
+    m_transfers = std::make_unique<CScriptTransferCommands>(*this, *m_driveCommands, *m_compile);
+    if (m_document)
+        m_transfers->ReadOptions(m_document->Record(), kScriptOptionCount);
+    m_varWindows = std::make_unique<CScriptVarWindows>(*this, m_document, m_editor, *m_poll);
+}
+
 void CScriptEditDlg::showEvent(QShowEvent* event) {
     CUieScalablePage::showEvent(event);
     UpdateButtonStates();
@@ -187,16 +197,16 @@ void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
 }
 
 void CScriptEditDlg::ConnectDriveCommands() {
-    ConnectCommand(kCompile, [this] { OnCompile(); });
-    ConnectCommand(kExport, [this] { OnExport(); });
+    ConnectCommand(kCompile, [this] { m_compile->Run(); });
+    ConnectCommand(kExport, [this] { m_export->Run(); });
     for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
-        ConnectCommand(id, [this, id] { OnRunCommand(id); });
+        ConnectCommand(id, [this, id] { m_driveCommands->RunCommand(id); });
     ConnectCommand(kOnline, [this] { m_poll->ToggleOnline(); });
-    ConnectCommand(kDownload, [this] { OnDownload(); });
-    ConnectCommand(kUpload, [this] { OnUpload(); });
-    ConnectCommand(kErase, [this] { OnErase(); });
-    ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
-    ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
+    ConnectCommand(kDownload, [this] { m_transfers->Download(); });
+    ConnectCommand(kUpload, [this] { m_transfers->Upload(); });
+    ConnectCommand(kErase, [this] { m_driveCommands->Erase(); });
+    ConnectCommand(kSetPassword, [this] { m_driveCommands->SetPassword(); });
+    ConnectCommand(kClearVariables, [this] { m_driveCommands->ClearVariables(); });
     ConnectCommand(kMonitorCommand, [this] { m_varWindows->OpenMonitor(); });
     ConnectCommand(kInitVariables, [this] { m_varWindows->OpenInitVariables(); });
 }
@@ -296,9 +306,9 @@ void CScriptEditDlg::LoadEditorFromDocument() {
 
 void CScriptEditDlg::OnPageRefresh() {
     LoadEditorFromDocument();
+    // The end flag and flash as the document holds them now.
     if (m_document)
-        for (int i = 0; i < 2; ++i)
-            m_options[static_cast<std::size_t>(i)] = m_document->Record().options[i] != 0;
+        m_transfers->ReadOptions(m_document->Record(), 2);
     SetDocModified(false);
     // The document may hold another file's tables now.
     m_varWindows->ShowDocumentTables();
@@ -370,14 +380,6 @@ void CScriptEditDlg::SelectEditorLine(int line) {
     m_editor.SetSel(start, m_editor.GetLineEndPosition(line));
 }
 
-bool CScriptEditDlg::IsOnline() const {
-    return m_poll->IsOnline();
-}
-
-void CScriptEditDlg::SetOnline(bool online) {
-    m_poll->SetOnline(online);
-}
-
 void CScriptEditDlg::InsertTemplate(int id) {
     const int indent = LeadingBlankCount(m_editor.GetCurLine());
     m_editor.ReplaceSel(StatementTemplateText(id, indent).toUtf8());
@@ -421,6 +423,22 @@ void CScriptEditDlg::CycleFocus(bool forward) {
     stops[next]->setFocus(Qt::OtherFocusReason);
 }
 
+int CScriptEditDlg::ScriptStation() const {
+    return m_view.GetConnectionKNo() & 0xFF;
+}
+
+bool CScriptEditDlg::EnsureScriptMode(int station) {
+    return m_driveCommands->EnsureScriptMode(station);
+}
+
+bool CScriptEditDlg::IsOnline() const {
+    return m_poll->IsOnline();
+}
+
+void CScriptEditDlg::SetOnline(bool online) {
+    m_poll->SetOnline(online);
+}
+
 SScriptRecord* CScriptEditDlg::MonitorRecord() {
     return m_document ? &m_document->Record() : nullptr;
 }
@@ -443,4 +461,16 @@ void CScriptEditDlg::SetMonitorClosed() {
 
 void CScriptEditDlg::SetInitVarOpen(bool open) {
     m_varWindows->SetInitVarOpen(open);
+}
+
+QString CScriptEditDlg::DocTitle() const {
+    return m_view.GetDocTitle();
+}
+
+void CScriptEditDlg::SetEditorText(const QString& text) {
+    m_editor.SetText(text.toUtf8(), false);
+}
+
+bool CScriptEditDlg::IsTransferBusy() const {
+    return m_transfers->IsBusy();
 }

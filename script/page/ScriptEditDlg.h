@@ -5,38 +5,32 @@
 // keeps the title's modified marker, and runs the page commands of the view's
 // menus, its buttons, its keys and its context menu. The drive commands are
 // connected by the features that bring them; until then they are disabled.
+// The page composes its parts (the online poll, the compile, export, drive
+// and transfer commands, the variable windows) and is the host they see.
 #pragma once
 
 #include "CommandTarget.h"
-#include "DriveCommandAsking.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
-#include "ScriptCompileResult.h"
+#include "ScriptCommandHost.h"
 #include "ScriptDialogHost.h"
-#include "ScriptDownloadDlg.h"
-#include "ScriptExportDlg.h"
+#include "ScriptDriveCommands.h"
 #include "ScriptPollHost.h"
-#include "ScriptRecord.h"
-#include "ScriptVarClearDlg.h"
 
-#include <QByteArray>
-
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
-namespace scriptdrive {
-class CScriptStation;
-}
-
 class CScriptApiTree;
+class CScriptCompileCommand;
 class CScriptEditDoc;
+class CScriptExportCommand;
 class CScriptOnlinePoll;
 class CScriptPageHost;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
+class CScriptTransferCommands;
 class CScriptVarWindows;
 class QMenu;
 class QTimer;
@@ -50,6 +44,7 @@ class D554;
 class CScriptEditDlg : public CUieScalablePage,
                        public CUieCmdTarget,
                        public CScriptDialogHost,
+                       public CScriptCommandHost,
                        public CScriptPollHost {
     Q_OBJECT
 public:
@@ -71,14 +66,18 @@ public:
     static constexpr int kCompile = 3071;
     static constexpr int kUpload = 3051;
     static constexpr int kDownload = 3052;
-    static constexpr int kStart = 3053;
-    static constexpr int kRunCommand2 = 3054;
-    static constexpr int kRunCommand3 = 3055;
-    static constexpr int kStop = 3056;
+    static constexpr int kStart = CScriptDriveCommands::kStart;
+    static constexpr int kRunCommand2 = CScriptDriveCommands::kRunCommand2;
+    static constexpr int kRunCommand3 = CScriptDriveCommands::kRunCommand3;
+    static constexpr int kStop = CScriptDriveCommands::kStop;
     static constexpr int kErase = 33021;
     static constexpr int kSetPassword = 33023;
     static constexpr int kClearVariables = 33025;
     static constexpr int kExport = 33033;
+    // The variable monitor window.
+    static constexpr int kMonitorCommand = 3092;
+    // The initial-variable window (also button 3105).
+    static constexpr int kInitVariables = 33038;
 
     explicit CScriptEditDlg(CScriptPageHost& view, QWidget* parent = nullptr);
     ~CScriptEditDlg() override;
@@ -95,40 +94,36 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
-    // For the document and the later features.
+    // For the document, the view and the parts.
     void SetDocModified(bool modified) override;
     void MarkEditorSaved();
     // False, with the line and column named in the output pane and the line
     // selected, when the editor's text holds a character the document cannot
     // store.
-    bool CheckTextStorable();
+    bool CheckTextStorable() override;
     bool IsEditorModified() const;
     void AppendMessageLine(unsigned id) override;
     void AppendResultLine(const QString& text) override;
     void AppendDriveText(const QByteArray& cp936) override;
     void SelectEditorLine(int line);
-    // The online toggle (command 3005) and what the monitor's Monitoring
-    // button uses: the pictures of the state, no drive request.
-    void SetOnline(bool online) override;
 
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
     CScriptPageTips* Tips() const { return m_tips.get(); }
+    // The parts.
     CScriptOnlinePoll& Poll() const { return *m_poll; }
-    bool IsOnline() const override;
-    // The five options as the page holds them.
-    bool& Option(EScriptOption which) { return m_options[static_cast<std::size_t>(which)]; }
-    // The export's options: the page's only, never the document's.
-    bool& ExportBytecodeOption() { return m_exportOptions.bytecode; }
-    bool& ExportEndFlagOption() { return m_exportOptions.endFlag; }
-    // Clear choice `index` (0..5, see kScriptClearOptionCount).
-    bool& ClearOption(int index) { return m_clearOptions[static_cast<std::size_t>(index)]; }
-
-    // The variable monitor window.
-    static constexpr int kMonitorCommand = 3092;
-    // The initial-variable window (also button 3105).
-    static constexpr int kInitVariables = 33038;
+    CScriptDriveCommands& DriveCommands() const { return *m_driveCommands; }
+    CScriptTransferCommands& Transfers() const { return *m_transfers; }
+    CScriptExportCommand& ExportCommand() const { return *m_export; }
     CScriptVarWindows& VarWindows() const { return *m_varWindows; }
+
+    // What the page's dialogs ask of it.
+    QWidget* DialogParent() override { return this; }
+    // The drive's station: the low byte of the connection's station number.
+    int ScriptStation() const override;
+    bool EnsureScriptMode(int station) override;
+    bool IsOnline() const override;
+    void SetOnline(bool online) override;
     SScriptRecord* MonitorRecord() override;
     bool IsMonitorOpen() const override;
     bool IsMonitorWatching() const override;
@@ -136,30 +131,21 @@ public:
     void SetMonitorClosed() override;
     void SetInitVarOpen(bool open) override;
 
-    // Compiles the editor's text; the bytecode comes back with the status
-    // and also stays in the program's script image as the last compile.
-    SScriptCompileResult CompileScript();
-
-    QWidget* DialogParent() override { return this; }
-
-    // The drive's station: the low byte of the connection's station number.
-    int ScriptStation() const override;
-    // Whether the drive takes scripts, with the box that says why not.
-    bool CheckScriptDrive(int station);
-    // With the station open: whether the script mode is on; asks to switch
-    // it on otherwise (the command then ends, the person repeats it).
-    bool EnsureScriptMode(int station) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void RepositionControls() override;
 
 private:
+    // What the parts ask of the page besides.
+    CScriptEditDoc* ScriptDoc() const override { return m_document; }
+    QString DocTitle() const override;
+    void SetEditorText(const QString& text) override;
+    bool IsTransferBusy() const override;
+
     void OnInitDialog();
+    void CreateParts(bool scanCycleShown);
     void OnPageRefresh();
     void OnTick();
-    // A transfer job runs; the online poll waits meanwhile.
-    bool IsTransferBusy() const override { return m_downloadBusy || m_uploadBusy; }
     void InsertTemplate(int id);
     void InsertApi();
     void ShowContextMenu(QPoint globalPos);
@@ -168,22 +154,6 @@ private:
     QToolButton* Button(int id) const;
     void UpdateButtonStates();
     void ConnectDriveCommands();
-    std::shared_ptr<const scriptdrive::CScriptStation> OpenScriptStation();
-    // Opens the station, then runs `sequence` as one drive command whose
-    // questions `ask` puts on the GUI thread. False when the opening ended it.
-    bool RunOnScriptStation(const std::function<short(std::uint8_t, const DriveCommandAsk&)>& sequence,
-                            short& result);
-    // The drive commands, one topic per file.
-    void OnCompile();
-    void OnRunCommand(int id);
-    void OnDownload();
-    void OnUpload();
-    void OnErase();
-    void OnSetPassword();
-    void OnClearVariables();
-    void ClearVariables();
-    void OnExport();
-    void ExportSef();
 
     CScriptPageHost& m_view;
     CScriptEditDoc* m_document = nullptr;
@@ -197,13 +167,12 @@ private:
     std::map<int, std::function<void()>> m_connected;
     bool m_lastModifiedSeen = false;
     bool m_settingTitle = false;
-    ScriptDownloadOptions m_options{};
-    SScriptExportOptions m_exportOptions;
-    ScriptClearOptions m_clearOptions = {true, true, true, true, true, true};
-    bool m_downloadBusy = false;
-    bool m_uploadBusy = false;
     // The parts, each after what it reports to, so that it goes first.
     std::unique_ptr<CScriptOnlinePoll> m_poll;
     std::unique_ptr<CScriptPageTips> m_tips; // asks the poll whether the page is online
+    std::unique_ptr<CScriptCompileCommand> m_compile;
+    std::unique_ptr<CScriptExportCommand> m_export;
+    std::unique_ptr<CScriptDriveCommands> m_driveCommands;
+    std::unique_ptr<CScriptTransferCommands> m_transfers;
     std::unique_ptr<CScriptVarWindows> m_varWindows;
 };
