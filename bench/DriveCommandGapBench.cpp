@@ -39,6 +39,7 @@
 #include "ScriptEditView.h"
 #include "ScriptIniVarDlg.h"
 #include "ScriptTables.h"
+#include "ScriptVarWindows.h"
 #include "ToolSrvRstDlg.h"
 #include "TovrelApp.h"
 #include "TrialChildPage.h"
@@ -293,13 +294,15 @@ Gap ScriptPageCommand(bool variableRead, std::string& failure) {
             return {};
         }
         QTest::mouseClick(open, Qt::LeftButton);
-        if (!RunLoopUntil([page] { return page->InitVarDialog() && page->InitVarDialog()->isVisible(); })) {
+        if (!RunLoopUntil([page] {
+                return page->VarWindows().InitVarDialog() && page->VarWindows().InitVarDialog()->isVisible();
+            })) {
             failure = "the initial-variable window did not open";
             program.End();
             return {};
         }
         RunLoopFor(200);
-        auto* read = page->InitVarDialog()->findChild<QPushButton*>(QStringLiteral("c3005"));
+        auto* read = page->VarWindows().InitVarDialog()->findChild<QPushButton*>(QStringLiteral("c3005"));
         const int before = program.boxes;
         // The question, then the failure's box.
         gap = MeasureCommand([&] { QTest::mouseClick(read, Qt::LeftButton); },

@@ -34,6 +34,7 @@
 #include "ScriptMonitorDlg.h"
 #include "ScriptVarOps.h"
 #include "ScriptVarRules.h"
+#include "ScriptVarWindows.h"
 #include "TovrelApp.h"
 
 #include <benchmark/benchmark.h>
@@ -231,9 +232,9 @@ struct ScriptWindow {
         open->click();
         QElapsedTimer wait;
         wait.start();
-        while (!view->Page()->MonitorDlg() && wait.elapsed() < 2000)
+        while (!view->Page()->VarWindows().MonitorDlg() && wait.elapsed() < 2000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        monitor = view->Page()->MonitorDlg();
+        monitor = view->Page()->VarWindows().MonitorDlg();
     }
     ~ScriptWindow() {
         if (started)

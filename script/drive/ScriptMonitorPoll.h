@@ -45,8 +45,8 @@ std::vector<SMonitorValue> ReadMonitorValues(std::uint8_t station, const std::ve
                                              const std::atomic<bool>& stop);
 
 // The monitor as the page's poll sees it, all on the GUI thread. The monitor
-// window registers itself with the page (CScriptEditDlg::SetPollMonitor) while
-// it exists; without one the poll reads no variables.
+// window is registered with the page's poll (CScriptOnlinePoll::SetMonitor)
+// while it exists; without one the poll reads no variables.
 class IScriptPollMonitor {
 public:
     virtual ~IScriptPollMonitor() = default;

@@ -1,16 +1,14 @@
-// The page's compile step, which the compile command, the download and the
-// export share, and the compile command (3071).
-#include "ScriptEditDlg.h"
+#include "ScriptCompileCommand.h"
 
 #include "CheckedFormat.h"
 #include "Cp936Codec.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
+#include "ScriptCommandHost.h"
 #include "ScriptCompileLimits.h"
 #include "ScriptCompiler.h"
 #include "ScriptEditDoc.h"
 #include "ScriptImage.h"
-#include "ScriptPageHost.h"
 
 namespace {
 constexpr unsigned kEmptyTextId = 29029;
@@ -18,23 +16,22 @@ constexpr unsigned kCompiledId = 29002; // (bytecode length, text length)
 constexpr unsigned kCompileFailedId = 29003;
 } // namespace
 
-int CScriptEditDlg::ScriptStation() const {
-    return m_view.GetConnectionKNo() & 0xFF;
-}
+CScriptCompileCommand::CScriptCompileCommand(CScriptCommandHost& host) : m_host(host) {}
 
-SScriptCompileResult CScriptEditDlg::CompileScript() {
+SScriptCompileResult CScriptCompileCommand::Compile() {
+    CScriptEditDoc* document = m_host.ScriptDoc();
     // A text that code page 936 cannot hold has been named in the pane.
-    if (!m_document || !CheckTextStorable())
+    if (!document || !m_host.CheckTextStorable())
         return {-1, {}};
-    const QByteArray& text = m_document->Record().text;
+    const QByteArray& text = document->Record().text;
     if (text.isEmpty()) {
-        AppendMessageLine(kEmptyTextId);
+        m_host.AppendMessageLine(kEmptyTextId);
         return {-2, {}};
     }
     // The program's image keeps the last compile for whoever reads it later.
     const int status = CompileLuaScript(text, g_ScriptImage, g_CompileError);
     if (status != 0) {
-        AppendResultLine(platform::DecodeCp936Lenient(QByteArray(g_CompileError.text)));
+        m_host.AppendResultLine(platform::DecodeCp936Lenient(QByteArray(g_CompileError.text)));
         return {status, {}};
     }
     QByteArray image(reinterpret_cast<const char*>(g_ScriptImage.bytes),
@@ -43,20 +40,21 @@ SScriptCompileResult CScriptEditDlg::CompileScript() {
     const auto imageLength = static_cast<uint32_t>(image.size());
     const SCompileSizeCheck sizes = CheckCompileSizes(imageLength, textLength);
     if (sizes.messageId != 0)
-        AppendResultLine(FormatCompileSizeMessage(sizes.messageId, imageLength, textLength));
+        m_host.AppendResultLine(FormatCompileSizeMessage(sizes.messageId, imageLength, textLength));
     if (sizes.result != 0)
         return {sizes.result, {}};
     return {0, std::move(image)};
 }
 
-void CScriptEditDlg::OnCompile() {
-    const SScriptCompileResult compiled = CompileScript();
+void CScriptCompileCommand::Run() {
+    const SScriptCompileResult compiled = Compile();
     if (compiled.status != 0) {
-        AppendMessageLine(kCompileFailedId);
+        m_host.AppendMessageLine(kCompileFailedId);
         ShowMessageText(platform::resString(kCompileFailedId), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    AppendResultLine(platform::checkedFormat(
-        platform::resString(kCompiledId), {platform::FormatArg::integer(compiled.image.size()),
-                                           platform::FormatArg::integer(m_document->Record().text.size())}));
+    m_host.AppendResultLine(
+        platform::checkedFormat(platform::resString(kCompiledId),
+                                {platform::FormatArg::integer(compiled.image.size()),
+                                 platform::FormatArg::integer(m_host.ScriptDoc()->Record().text.size())}));
 }

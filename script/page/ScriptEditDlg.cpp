@@ -5,33 +5,33 @@
 #include "Cp936Codec.h"
 #include "FixedPitchFont.h"
 #include "LanguagePack.h"
-#include "PollCycle.h"
 #include "ResultLineRewrite.h"
 #include "ScintillaCtrl.h"
 #include "ScriptApiTree.h"
+#include "ScriptCompileCommand.h"
 #include "ScriptEditDoc.h"
-#include "ScriptIniVarDlg.h"
-#include "ScriptMonitorDlg.h"
+#include "ScriptExportCommand.h"
+#include "ScriptOnlinePoll.h"
+#include "ScriptPageBitmaps.h"
 #include "ScriptPageHost.h"
 #include "ScriptPageKeys.h"
 #include "ScriptPageMenu.h"
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "ScriptTextCodec.h"
+#include "ScriptTransferCommands.h"
+#include "ScriptVarWindows.h"
 #include "SheetView.h"
 #include "StatementTemplates.h"
 #include "TitleMarker.h"
 #include "ui_D554.h"
 
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintillabase.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -63,11 +63,7 @@ bool IsOwnCommand(int id) {
 
 // Command 3105 opens the initial variables as 33038 does.
 constexpr int kInitVarButton = 3105;
-constexpr int kInitVarCommand = 33038;
-
-QPixmap Bitmap(int id) {
-    return ScriptPageBitmap(id);
-}
+constexpr int kInitVarCommand = CScriptEditDlg::kInitVariables;
 
 QFont OutputFont() {
     QFont font(FixedPitchFamily(QStringLiteral("Courier New")));
@@ -78,42 +74,35 @@ QFont OutputFont() {
 }
 } // namespace
 
-QPixmap ScriptPageBitmap(int id) {
-    return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(id));
-}
-
 CScriptEditDlg::CScriptEditDlg(CScriptPageHost& view, QWidget* parent)
     : CUieScalablePage(kTemplateId, 0, parent), m_view(view), m_ui(std::make_unique<Ui::D554>()) {
     SetupTemplate(*m_ui);
     OnInitDialog();
 }
 
+// The parts go before the members they report to: the poll joins a poll
+// still under way as it goes.
 CScriptEditDlg::~CScriptEditDlg() {
     if (m_tick)
         m_tick->stop();
-    // Joins a poll still under way before the members it reports to go.
-    if (m_pollCycle)
-        m_pollCycle->Stop();
 }
 
 void CScriptEditDlg::OnInitDialog() {
-    m_scanCycleShown = ReadMainIniInt("Debug", "ScanCycle", 0) == 1;
-    m_ui->c3062->setVisible(m_scanCycleShown);
-    m_ui->c3093->setVisible(m_scanCycleShown);
+    const bool scanCycleShown = ReadMainIniInt("Debug", "ScanCycle", 0) == 1;
+    m_ui->c3062->setVisible(scanCycleShown);
+    m_ui->c3093->setVisible(scanCycleShown);
 
     m_contextMenu = BuildScriptContextMenu(
         this, [this](int id) { return IsCommandEnabled(id); }, [this](int id) { PostCommand(id); });
 
     m_document = m_view.GetScriptDoc();
-    if (m_document)
-        for (int i = 0; i < kScriptOptionCount; ++i)
-            m_options[i] = m_document->Record().options[i] != 0;
+    CreateParts(scanCycleShown);
 
     std::vector<QWidget*> buttons;
     for (const auto& [id, bitmap] : kButtonBitmaps)
         if (QToolButton* button = Button(id)) {
             buttons.push_back(button);
-            button->setIcon(QIcon(Bitmap(bitmap)));
+            button->setIcon(QIcon(ScriptPageBitmap(bitmap)));
             connect(button, &QToolButton::clicked, this, [this, id = id] { PostCommand(id); });
         }
     connect(m_ui->c3064, &QPushButton::clicked, this, [this] { PostCommand(kClearOutput); });
@@ -124,10 +113,9 @@ void CScriptEditDlg::OnInitDialog() {
     connect(m_ui->c3060, &QTreeWidget::itemActivated, this, [this] { InsertApi(); });
     m_tips = std::make_unique<CScriptPageTips>(
         *m_ui->c3060, buttons, [this](const QTreeWidgetItem* item) { return m_apiTree->EntryOf(item); },
-        [this] { return m_online; });
+        [this] { return IsOnline(); });
 
-    CreatePollCycle();
-    ResetStatusLamps();
+    m_poll->ResetStatusLamps();
     m_output = std::make_unique<CScriptPageOutput>(*m_ui->c3057);
     m_ui->c3057->setFont(OutputFont());
 
@@ -166,7 +154,19 @@ void CScriptEditDlg::OnInitDialog() {
     m_tick->setInterval(kTickMs);
     connect(m_tick, &QTimer::timeout, this, &CScriptEditDlg::OnTick);
     m_tick->start();
-    m_initialised = true;
+}
+
+void CScriptEditDlg::CreateParts(bool scanCycleShown) {
+    m_poll = std::make_unique<CScriptOnlinePoll>(
+        *this, SScriptPollControls{Button(kOnline), *m_ui->c3065, *m_ui->c3066, *m_ui->c3067, *m_ui->c3093},
+        scanCycleShown, *this);
+    m_compile = std::make_unique<CScriptCompileCommand>(*this);
+    m_export = std::make_unique<CScriptExportCommand>(*this, *m_compile);
+    m_driveCommands = std::make_unique<CScriptDriveCommands>(*this);
+    m_transfers = std::make_unique<CScriptTransferCommands>(*this, *m_driveCommands, *m_compile);
+    if (m_document)
+        m_transfers->ReadOptions(m_document->Record(), kScriptOptionCount);
+    m_varWindows = std::make_unique<CScriptVarWindows>(*this, m_document, m_editor, *m_poll);
 }
 
 void CScriptEditDlg::showEvent(QShowEvent* event) {
@@ -197,18 +197,18 @@ void CScriptEditDlg::ConnectCommand(int id, std::function<void()> handler) {
 }
 
 void CScriptEditDlg::ConnectDriveCommands() {
-    ConnectCommand(kCompile, [this] { OnCompile(); });
-    ConnectCommand(kExport, [this] { OnExport(); });
+    ConnectCommand(kCompile, [this] { m_compile->Run(); });
+    ConnectCommand(kExport, [this] { m_export->Run(); });
     for (int id : {kStart, kStop, kRunCommand2, kRunCommand3})
-        ConnectCommand(id, [this, id] { OnRunCommand(id); });
-    ConnectCommand(kOnline, [this] { OnOnline(); });
-    ConnectCommand(kDownload, [this] { OnDownload(); });
-    ConnectCommand(kUpload, [this] { OnUpload(); });
-    ConnectCommand(kErase, [this] { OnErase(); });
-    ConnectCommand(kSetPassword, [this] { OnSetPassword(); });
-    ConnectCommand(kClearVariables, [this] { OnClearVariables(); });
-    ConnectCommand(kMonitorCommand, [this] { OnOpenMonitor(); });
-    ConnectCommand(kInitVariables, [this] { OnInitVariables(); });
+        ConnectCommand(id, [this, id] { m_driveCommands->RunCommand(id); });
+    ConnectCommand(kOnline, [this] { m_poll->ToggleOnline(); });
+    ConnectCommand(kDownload, [this] { m_transfers->Download(); });
+    ConnectCommand(kUpload, [this] { m_transfers->Upload(); });
+    ConnectCommand(kErase, [this] { m_driveCommands->Erase(); });
+    ConnectCommand(kSetPassword, [this] { m_driveCommands->SetPassword(); });
+    ConnectCommand(kClearVariables, [this] { m_driveCommands->ClearVariables(); });
+    ConnectCommand(kMonitorCommand, [this] { m_varWindows->OpenMonitor(); });
+    ConnectCommand(kInitVariables, [this] { m_varWindows->OpenInitVariables(); });
 }
 
 bool CScriptEditDlg::IsCommandConnected(int id) const {
@@ -306,15 +306,12 @@ void CScriptEditDlg::LoadEditorFromDocument() {
 
 void CScriptEditDlg::OnPageRefresh() {
     LoadEditorFromDocument();
+    // The end flag and flash as the document holds them now.
     if (m_document)
-        for (int i = 0; i < 2; ++i)
-            m_options[i] = m_document->Record().options[i] != 0;
+        m_transfers->ReadOptions(m_document->Record(), 2);
     SetDocModified(false);
     // The document may hold another file's tables now.
-    if (m_initVarDlg)
-        m_initVarDlg->ShowTable();
-    if (m_monitorDlg)
-        m_monitorDlg->ShowDocumentTable();
+    m_varWindows->ShowDocumentTables();
     if (m_tick)
         m_tick->start();
 }
@@ -328,7 +325,7 @@ void CScriptEditDlg::OnTick() {
         m_view.SetDocTitle(modified ? platform::WithTitleMarker(title) : platform::WithoutTitleMarker(title));
         m_settingTitle = false;
     }
-    OnPollTick();
+    m_poll->OnTick();
 }
 
 void CScriptEditDlg::SetDocModified(bool modified) {
@@ -383,15 +380,6 @@ void CScriptEditDlg::SelectEditorLine(int line) {
     m_editor.SetSel(start, m_editor.GetLineEndPosition(line));
 }
 
-void CScriptEditDlg::ResetStatusLamps() {
-    m_online = false;
-    ShowOnlineLamp(false);
-    m_ui->c3066->setPixmap(Bitmap(kScriptLampDark));
-    m_ui->c3067->setPixmap(Bitmap(kScriptLampNoError));
-    if (QToolButton* online = Button(3005))
-        online->setIcon(QIcon(Bitmap(kScriptOfflineBitmap)));
-}
-
 void CScriptEditDlg::InsertTemplate(int id) {
     const int indent = LeadingBlankCount(m_editor.GetCurLine());
     m_editor.ReplaceSel(StatementTemplateText(id, indent).toUtf8());
@@ -435,16 +423,54 @@ void CScriptEditDlg::CycleFocus(bool forward) {
     stops[next]->setFocus(Qt::OtherFocusReason);
 }
 
-void CScriptEditDlg::PlaceAtEditorCentre(QWidget& window) const {
-    QWidget* editor = m_editor.Widget();
-    if (!editor)
-        return;
-    QPoint topLeft = editor->mapToGlobal(editor->rect().center());
-    if (const QScreen* screen = editor->screen()) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = window.frameGeometry().size();
-        topLeft.setX(std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - size.width())));
-        topLeft.setY(std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - size.height())));
-    }
-    window.move(topLeft);
+int CScriptEditDlg::ScriptStation() const {
+    return m_view.GetConnectionKNo() & 0xFF;
+}
+
+bool CScriptEditDlg::EnsureScriptMode(int station) {
+    return m_driveCommands->EnsureScriptMode(station);
+}
+
+bool CScriptEditDlg::IsOnline() const {
+    return m_poll->IsOnline();
+}
+
+void CScriptEditDlg::SetOnline(bool online) {
+    m_poll->SetOnline(online);
+}
+
+SScriptRecord* CScriptEditDlg::MonitorRecord() {
+    return m_document ? &m_document->Record() : nullptr;
+}
+
+bool CScriptEditDlg::IsMonitorOpen() const {
+    return m_varWindows->IsMonitorOpen();
+}
+
+bool CScriptEditDlg::IsMonitorWatching() const {
+    return m_varWindows->IsMonitorWatching();
+}
+
+void CScriptEditDlg::SetMonitorWatching(bool watching) {
+    m_varWindows->SetMonitorWatching(watching);
+}
+
+void CScriptEditDlg::SetMonitorClosed() {
+    m_varWindows->SetMonitorClosed();
+}
+
+void CScriptEditDlg::SetInitVarOpen(bool open) {
+    m_varWindows->SetInitVarOpen(open);
+}
+
+QString CScriptEditDlg::DocTitle() const {
+    return m_view.GetDocTitle();
+}
+
+void CScriptEditDlg::SetEditorText(const QString& text) {
+    m_editor.SetText(text.toUtf8(), false);
+}
+
+bool CScriptEditDlg::IsTransferBusy() const {
+    return m_transfers->IsBusy();
 }

@@ -5,63 +5,47 @@
 // keeps the title's modified marker, and runs the page commands of the view's
 // menus, its buttons, its keys and its context menu. The drive commands are
 // connected by the features that bring them; until then they are disabled.
+// The page composes its parts (the online poll, the compile, export, drive
+// and transfer commands, the variable windows) and is the host they see.
 #pragma once
 
 #include "CommandTarget.h"
-#include "DriveCommandAsking.h"
 #include "EditEx.h"
 #include "ScalablePage.h"
-#include "ScriptCompileResult.h"
+#include "ScriptCommandHost.h"
 #include "ScriptDialogHost.h"
-#include "ScriptRecord.h"
+#include "ScriptDriveCommands.h"
+#include "ScriptPollHost.h"
 
-#include <QByteArray>
-
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
-namespace scriptdrive {
-class CScriptStation;
-}
-
-class CUiePollCycle;
-class IScriptPollMonitor;
-struct SScriptPollResult;
-
 class CScriptApiTree;
-class CScriptMonitorDlg;
-class CScriptIniVarDlg;
+class CScriptCompileCommand;
 class CScriptEditDoc;
+class CScriptExportCommand;
+class CScriptOnlinePoll;
 class CScriptPageHost;
 class CScriptPageKeys;
 class CScriptPageOutput;
 class CScriptPageTips;
+class CScriptTransferCommands;
+class CScriptVarWindows;
 class QMenu;
-class QPixmap;
 class QTimer;
 class QToolButton;
 struct SScriptRecord;
-
-// The page's pictures: a lamp lit, dark, showing an error or none.
-inline constexpr int kScriptLampLit = 10386;
-inline constexpr int kScriptLampDark = 10384;
-inline constexpr int kScriptLampError = 10387;
-inline constexpr int kScriptLampNoError = 10388;
-inline constexpr int kScriptOnlineBitmap = 574;
-inline constexpr int kScriptOfflineBitmap = 561;
-// Bitmap `id` of the page's or the program's images.
-QPixmap ScriptPageBitmap(int id);
-
-// The six clear choices: all D, D100-D127, D0-D99, all M, M96-M127, M0-M95.
-inline constexpr int kScriptClearOptionCount = 6;
 
 namespace Ui {
 class D554;
 }
 
-class CScriptEditDlg : public CUieScalablePage, public CUieCmdTarget, public CScriptDialogHost {
+class CScriptEditDlg : public CUieScalablePage,
+                       public CUieCmdTarget,
+                       public CScriptDialogHost,
+                       public CScriptCommandHost,
+                       public CScriptPollHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 554;
@@ -82,14 +66,18 @@ public:
     static constexpr int kCompile = 3071;
     static constexpr int kUpload = 3051;
     static constexpr int kDownload = 3052;
-    static constexpr int kStart = 3053;
-    static constexpr int kRunCommand2 = 3054;
-    static constexpr int kRunCommand3 = 3055;
-    static constexpr int kStop = 3056;
+    static constexpr int kStart = CScriptDriveCommands::kStart;
+    static constexpr int kRunCommand2 = CScriptDriveCommands::kRunCommand2;
+    static constexpr int kRunCommand3 = CScriptDriveCommands::kRunCommand3;
+    static constexpr int kStop = CScriptDriveCommands::kStop;
     static constexpr int kErase = 33021;
     static constexpr int kSetPassword = 33023;
     static constexpr int kClearVariables = 33025;
     static constexpr int kExport = 33033;
+    // The variable monitor window.
+    static constexpr int kMonitorCommand = 3092;
+    // The initial-variable window (also button 3105).
+    static constexpr int kInitVariables = 33038;
 
     explicit CScriptEditDlg(CScriptPageHost& view, QWidget* parent = nullptr);
     ~CScriptEditDlg() override;
@@ -106,95 +94,58 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
-    // For the document and the later features.
+    // For the document, the view and the parts.
     void SetDocModified(bool modified) override;
     void MarkEditorSaved();
     // False, with the line and column named in the output pane and the line
     // selected, when the editor's text holds a character the document cannot
     // store.
-    bool CheckTextStorable();
+    bool CheckTextStorable() override;
     bool IsEditorModified() const;
-    void AppendMessageLine(unsigned id);
-    void AppendResultLine(const QString& text);
-    void AppendDriveText(const QByteArray& cp936);
+    void AppendMessageLine(unsigned id) override;
+    void AppendResultLine(const QString& text) override;
+    void AppendDriveText(const QByteArray& cp936) override;
     void SelectEditorLine(int line);
-    void ResetStatusLamps();
-    // Stops the online poll and shows the page offline; the page's timer
-    // keeps running. A poll under way is told to stop and its result dropped.
-    void StopPollThread();
-    // The online toggle (command 3005) and what the monitor's Monitoring
-    // button uses: the pictures of the state, no drive request.
-    void SetOnline(bool online) override;
-    // The monitor window while it exists (null: the poll reads no variables).
-    void SetPollMonitor(IScriptPollMonitor* monitor);
-    // The deferred close: false while a poll runs; `closeAgain` then runs
-    // once it has ended. Until ReleasePollHold no poll starts.
-    bool CanClosePoll(std::function<void()> closeAgain);
-    void ReleasePollHold();
-    bool IsPollBusy() const;
 
     CEditEx& Editor() { return m_editor; }
     QMenu* ContextMenu() const { return m_contextMenu; }
     CScriptPageTips* Tips() const { return m_tips.get(); }
-    bool IsOnline() const override { return m_online; }
-    // The five options as the page holds them.
-    const bool* Options() const { return m_options; }
-    bool& Option(EScriptOption which) { return m_options[which]; }
-    // The export's options: the page's only, never the document's.
-    bool& ExportBytecodeOption() { return m_exportBytecode; }
-    bool& ExportEndFlagOption() { return m_exportEndFlag; }
-    // Clear choice `index` (0..5, see kScriptClearOptionCount).
-    bool& ClearOption(int index) { return m_clearOptions[index]; }
-    // A transfer job runs; the online poll waits meanwhile.
-    bool IsDownloadBusy() const { return m_downloadBusy; }
-    bool IsUploadBusy() const { return m_uploadBusy; }
+    // The parts.
+    CScriptOnlinePoll& Poll() const { return *m_poll; }
+    CScriptDriveCommands& DriveCommands() const { return *m_driveCommands; }
+    CScriptTransferCommands& Transfers() const { return *m_transfers; }
+    CScriptExportCommand& ExportCommand() const { return *m_export; }
+    CScriptVarWindows& VarWindows() const { return *m_varWindows; }
 
-    // The variable monitor window (command 3092): its open and watching flags.
-    static constexpr int kMonitorCommand = 3092;
-    CScriptMonitorDlg* MonitorDlg() const { return m_monitorDlg.get(); }
-    bool IsMonitorOpen() const override { return m_monitorOpen; }
-    bool IsMonitorWatching() const override { return m_monitorWatching; }
-    void SetMonitorWatching(bool watching) override { m_monitorWatching = watching; }
-    // Closing the window ends the watching with it.
-    void SetMonitorClosed() override { m_monitorOpen = m_monitorWatching = false; }
-    SScriptRecord* MonitorRecord() override;
-
-    // Compiles the editor's text; the bytecode comes back with the status
-    // and also stays in the program's script image as the last compile.
-    SScriptCompileResult CompileScript();
-
-    // The initial-variable window (33038, also button 3105): opened over the
-    // editor's centre, only activated while open; Close hides it.
-    static constexpr int kInitVariables = 33038;
-    CScriptIniVarDlg* InitVarDialog() const { return m_initVarDlg.get(); }
-    bool IsInitVarOpen() const { return m_initVarOpen; }
-    void SetInitVarOpen(bool open) override { m_initVarOpen = open; }
+    // What the page's dialogs ask of it.
     QWidget* DialogParent() override { return this; }
-
     // The drive's station: the low byte of the connection's station number.
     int ScriptStation() const override;
-    // Whether the drive takes scripts, with the box that says why not.
-    bool CheckScriptDrive(int station);
-    // With the station open: whether the script mode is on; asks to switch
-    // it on otherwise (the command then ends, the person repeats it).
     bool EnsureScriptMode(int station) override;
+    bool IsOnline() const override;
+    void SetOnline(bool online) override;
+    SScriptRecord* MonitorRecord() override;
+    bool IsMonitorOpen() const override;
+    bool IsMonitorWatching() const override;
+    void SetMonitorWatching(bool watching) override;
+    void SetMonitorClosed() override;
+    void SetInitVarOpen(bool open) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void RepositionControls() override;
 
 private:
+    // What the parts ask of the page besides.
+    CScriptEditDoc* ScriptDoc() const override { return m_document; }
+    QString DocTitle() const override;
+    void SetEditorText(const QString& text) override;
+    bool IsTransferBusy() const override;
+
     void OnInitDialog();
+    void CreateParts(bool scanCycleShown);
     void OnPageRefresh();
     void OnTick();
-    // The online poll (ScriptOnlinePoll.cpp).
-    void CreatePollCycle();
-    void OnOnline();
-    void OnPollTick();
-    void StartPollThread();
-    void EvaluatePoll(const SScriptPollResult& poll);
-    void ShowScriptStatus(const SScriptPollResult& poll);
-    void ShowOnlineLamp(bool lit);
     void InsertTemplate(int id);
     void InsertApi();
     void ShowContextMenu(QPoint globalPos);
@@ -203,66 +154,25 @@ private:
     QToolButton* Button(int id) const;
     void UpdateButtonStates();
     void ConnectDriveCommands();
-    std::shared_ptr<const scriptdrive::CScriptStation> OpenScriptStation();
-    // Opens the station, then runs `sequence` as one drive command whose
-    // questions `ask` puts on the GUI thread. False when the opening ended it.
-    bool RunOnScriptStation(const std::function<short(std::uint8_t, const DriveCommandAsk&)>& sequence,
-                            short& result);
-    // The drive commands, one topic per file.
-    void OnCompile();
-    void OnRunCommand(int id);
-    void OnDownload();
-    void OnUpload();
-    void OnErase();
-    void OnSetPassword();
-    void OnClearVariables();
-    void ClearVariables();
-    void OnExport();
-    void ExportSef();
-    void OnOpenMonitor();
-    void OnInitVariables();
-    // Puts a variable window's top-left corner at the centre of the editor,
-    // pulled back as far as needed to keep the window on the screen.
-    void PlaceAtEditorCentre(QWidget& window) const;
 
     CScriptPageHost& m_view;
     CScriptEditDoc* m_document = nullptr;
     std::unique_ptr<Ui::D554> m_ui;
     std::unique_ptr<CScriptPageOutput> m_output;
     std::unique_ptr<CScriptApiTree> m_apiTree;
-    std::unique_ptr<CScriptPageTips> m_tips;
     CScriptPageKeys* m_keys = nullptr;
     QMenu* m_contextMenu = nullptr;
     QTimer* m_tick = nullptr;
     CEditEx m_editor;
     std::map<int, std::function<void()>> m_connected;
-    bool m_initialised = false;
-    bool m_scanCycleShown = false;
-    bool m_online = false;
     bool m_lastModifiedSeen = false;
     bool m_settingTitle = false;
-    bool m_options[5] = {};
-    bool m_exportBytecode = true;
-    bool m_exportEndFlag = false;
-    bool m_clearOptions[kScriptClearOptionCount] = {true, true, true, true, true, true};
-    bool m_downloadBusy = false;
-    bool m_uploadBusy = false;
-    // The online poll.
-    CUiePollCycle* m_pollCycle = nullptr;
-    IScriptPollMonitor* m_pollMonitor = nullptr;
-    bool m_pollWanted = false;
-    bool m_pollHeld = false;
-    int m_blinkCounter = 0;
-    int m_pollCounter = 0;
-    int m_pollFailures = 0;
-    bool m_onlineLampLit = false;
-    int m_lastStateCode = 0;
-    QByteArray m_lastErrorWritten;
-    // The variable monitor; last, so it goes before what it uses.
-    bool m_monitorOpen = false;
-    bool m_monitorWatching = false;
-    std::unique_ptr<CScriptMonitorDlg> m_monitorDlg;
-    // The initial-variable window and whether it is open (not just hidden).
-    std::unique_ptr<CScriptIniVarDlg> m_initVarDlg;
-    bool m_initVarOpen = false;
+    // The parts, each after what it reports to, so that it goes first.
+    std::unique_ptr<CScriptOnlinePoll> m_poll;
+    std::unique_ptr<CScriptPageTips> m_tips; // asks the poll whether the page is online
+    std::unique_ptr<CScriptCompileCommand> m_compile;
+    std::unique_ptr<CScriptExportCommand> m_export;
+    std::unique_ptr<CScriptDriveCommands> m_driveCommands;
+    std::unique_ptr<CScriptTransferCommands> m_transfers;
+    std::unique_ptr<CScriptVarWindows> m_varWindows;
 };

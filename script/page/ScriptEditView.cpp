@@ -5,6 +5,7 @@
 #include "PrintCommands.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
+#include "ScriptOnlinePoll.h"
 
 #include <lua.h>
 
@@ -51,7 +52,7 @@ bool CScriptEditView::CheckTextStorable() {
 }
 
 void CScriptEditView::LeaveOnline() {
-    m_page->StopPollThread();
+    m_page->Poll().StopPollThread();
 }
 
 void CScriptEditView::AppendMessageLine(unsigned id) {
@@ -59,11 +60,11 @@ void CScriptEditView::AppendMessageLine(unsigned id) {
 }
 
 bool CScriptEditView::CanClosePoll(std::function<void()> closeAgain) {
-    return m_page->CanClosePoll(std::move(closeAgain));
+    return m_page->Poll().CanClose(std::move(closeAgain));
 }
 
 void CScriptEditView::ReleasePollHold() {
-    m_page->ReleasePollHold();
+    m_page->Poll().ReleaseHold();
 }
 
 void CScriptEditView::RouteCommand(int id) {

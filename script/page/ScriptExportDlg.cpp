@@ -1,12 +1,11 @@
 #include "ScriptExportDlg.h"
 
-#include "ScriptEditDlg.h"
 #include "ui_D601.h"
 
-CScriptExportDlg::CScriptExportDlg(CScriptEditDlg& page)
-    : QDialog(&page), m_page(page), m_ui(std::make_unique<Ui::D601>()) {
+CScriptExportDlg::CScriptExportDlg(SScriptExportOptions& options, QWidget* parent)
+    : QDialog(parent), m_options(options), m_ui(std::make_unique<Ui::D601>()) {
     m_ui->setupUi(this);
-    (m_page.ExportBytecodeOption() ? m_ui->c2631 : m_ui->c2632)->setChecked(true);
+    (m_options.bytecode ? m_ui->c2631 : m_ui->c2632)->setChecked(true);
     m_ui->c2629->setChecked(false);
     UpdateEndFlagState();
     connect(m_ui->c2631, &QRadioButton::clicked, this, &CScriptExportDlg::UpdateEndFlagState);
@@ -20,7 +19,7 @@ void CScriptExportDlg::UpdateEndFlagState() {
 }
 
 void CScriptExportDlg::accept() {
-    m_page.ExportEndFlagOption() = m_ui->c2629->isChecked();
-    m_page.ExportBytecodeOption() = m_ui->c2631->isChecked();
+    m_options.endFlag = m_ui->c2629->isChecked();
+    m_options.bytecode = m_ui->c2631->isChecked();
     QDialog::accept();
 }

@@ -1,15 +1,14 @@
-// The script page online: the poll of the drive's script status, printed
-// text, error record, monitor values and scan cycle on the shared poll
-// cycle, paced by the page's 10 ms tick and evaluated once per result.
-#include "ScriptEditDlg.h"
+#include "ScriptOnlinePoll.h"
 
 #include "Cp936Codec.h"
 #include "PollCycle.h"
-#include "ResultLineRewrite.h"
 #include "ScriptDrivePoll.h"
 #include "ScriptMonitorPoll.h"
-#include "ui_D554.h"
+#include "ScriptPageBitmaps.h"
+#include "ScriptPollHost.h"
 
+#include <QIcon>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -27,8 +26,18 @@ constexpr int kRunning = 1;
 constexpr int kStateRunning = 2;
 } // namespace
 
-void CScriptEditDlg::CreatePollCycle() {
-    m_pollCycle = new CUiePollCycle(
+CScriptOnlinePoll::CScriptOnlinePoll(CScriptPollHost& host, const SScriptPollControls& controls,
+                                     bool scanCycleShown, QObject& cycleParent)
+    : m_host(host), m_controls(controls), m_scanCycleShown(scanCycleShown) {
+    CreateCycle(cycleParent);
+}
+
+CScriptOnlinePoll::~CScriptOnlinePoll() {
+    m_cycle->Stop();
+}
+
+void CScriptOnlinePoll::CreateCycle(QObject& parent) {
+    m_cycle = new CUiePollCycle(
         [this]() -> CUiePollCycle::Work {
             // Only the page's tick asks for a poll; the cycle's own timer
             // finds nothing to do.
@@ -36,27 +45,27 @@ void CScriptEditDlg::CreatePollCycle() {
                 return {};
             m_pollWanted = false;
             SScriptPollInput input;
-            input.station = static_cast<std::uint8_t>(ScriptStation());
+            input.station = static_cast<std::uint8_t>(m_host.ScriptStation());
             input.scanCycleShown = m_scanCycleShown;
-            if (m_pollMonitor && m_pollMonitor->IsWatching()) {
+            if (m_monitor && m_monitor->IsWatching()) {
                 input.monitorWatching = true;
-                input.watches = m_pollMonitor->WatchedEntries();
+                input.watches = m_monitor->WatchedEntries();
             }
             return [this, input](const std::atomic<bool>& stop) -> CUiePollCycle::Apply {
                 auto poll = std::make_shared<SScriptPollResult>(PollScriptDrive(input, stop));
-                return [this, poll] { EvaluatePoll(*poll); };
+                return [this, poll] { Evaluate(*poll); };
             };
         },
-        this);
+        &parent);
     // The page's tick asks for each poll; the cycle's own timer only idles.
-    m_pollCycle->SetPeriod(60 * 60 * 1000);
+    m_cycle->SetPeriod(60 * 60 * 1000);
 }
 
-void CScriptEditDlg::OnOnline() {
+void CScriptOnlinePoll::ToggleOnline() {
     SetOnline(!m_online);
 }
 
-void CScriptEditDlg::SetOnline(bool online) {
+void CScriptOnlinePoll::SetOnline(bool online) {
     if (online == m_online)
         return;
     if (online) {
@@ -65,28 +74,41 @@ void CScriptEditDlg::SetOnline(bool online) {
         // still holds is written, and its line selected, once more.
         m_lastStateCode = 0;
         m_lastErrorWritten.clear();
-        if (QToolButton* button = Button(kOnline))
-            button->setIcon(QIcon(ScriptPageBitmap(kScriptOnlineBitmap)));
+        ShowOnlineButton(true);
         ShowOnlineLamp(true);
         return;
     }
     // A poll under way finishes; its result is dropped, the page being offline.
     ResetStatusLamps();
-    if (m_pollMonitor && m_pollMonitor->IsWatching())
-        m_pollMonitor->ShowMonitoringOff();
+    if (m_monitor && m_monitor->IsWatching())
+        m_monitor->ShowMonitoringOff();
 }
 
-void CScriptEditDlg::SetPollMonitor(IScriptPollMonitor* monitor) {
-    m_pollMonitor = monitor;
+void CScriptOnlinePoll::ResetStatusLamps() {
+    m_online = false;
+    ShowOnlineLamp(false);
+    m_controls.runLamp.setPixmap(ScriptPageBitmap(kScriptLampDark));
+    m_controls.errorLamp.setPixmap(ScriptPageBitmap(kScriptLampNoError));
+    ShowOnlineButton(false);
 }
 
-void CScriptEditDlg::ShowOnlineLamp(bool lit) {
+void CScriptOnlinePoll::SetMonitor(IScriptPollMonitor* monitor) {
+    m_monitor = monitor;
+}
+
+void CScriptOnlinePoll::ShowOnlineLamp(bool lit) {
     m_onlineLampLit = lit;
-    m_ui->c3065->setPixmap(ScriptPageBitmap(lit ? kScriptLampLit : kScriptLampDark));
+    m_controls.onlineLamp.setPixmap(ScriptPageBitmap(lit ? kScriptLampLit : kScriptLampDark));
 }
 
-void CScriptEditDlg::OnPollTick() {
-    if (!m_online || m_downloadBusy || m_uploadBusy)
+void CScriptOnlinePoll::ShowOnlineButton(bool online) {
+    if (m_controls.onlineButton)
+        m_controls.onlineButton->setIcon(
+            QIcon(ScriptPageBitmap(online ? kScriptOnlineBitmap : kScriptOfflineBitmap)));
+}
+
+void CScriptOnlinePoll::OnTick() {
+    if (!m_online || m_host.IsTransferBusy())
         return;
     ++m_blinkCounter;
     ++m_pollCounter;
@@ -95,49 +117,46 @@ void CScriptEditDlg::OnPollTick() {
     else if ((m_blinkCounter < kBlinkLitTicks) != m_onlineLampLit)
         ShowOnlineLamp(m_blinkCounter < kBlinkLitTicks);
     if (m_pollCounter == kPollStartTick)
-        StartPollThread();
+        StartPoll();
     if (m_pollCounter >= kPollCycleTicks)
         m_pollCounter = 0;
 }
 
-void CScriptEditDlg::StartPollThread() {
+void CScriptOnlinePoll::StartPoll() {
     // A poll still under way skips this cycle; none queues behind it.
-    if (m_pollHeld || m_pollCycle->IsBusy())
+    if (m_pollHeld || m_cycle->IsBusy())
         return;
     m_pollWanted = true;
-    m_pollCycle->PollNow();
+    m_cycle->PollNow();
     m_pollWanted = false;
 }
 
-bool CScriptEditDlg::IsPollBusy() const {
-    return m_pollCycle && m_pollCycle->IsBusy();
+bool CScriptOnlinePoll::IsBusy() const {
+    return m_cycle->IsBusy();
 }
 
-void CScriptEditDlg::StopPollThread() {
+void CScriptOnlinePoll::StopPollThread() {
     // The timer goes on (the title marker needs it); a poll under way is
     // asked to stop at its next check, and the page shows itself offline.
-    if (m_pollCycle)
-        m_pollCycle->CancelRunning();
+    m_cycle->CancelRunning();
     SetOnline(false);
 }
 
-bool CScriptEditDlg::CanClosePoll(std::function<void()> closeAgain) {
+bool CScriptOnlinePoll::CanClose(std::function<void()> closeAgain) {
     m_pollHeld = true;
-    if (!m_pollCycle || m_pollCycle->CanClose(std::move(closeAgain)))
-        return true;
-    return false;
+    return m_cycle->CanClose(std::move(closeAgain));
 }
 
-void CScriptEditDlg::ReleasePollHold() {
+void CScriptOnlinePoll::ReleaseHold() {
     m_pollHeld = false;
 }
 
-void CScriptEditDlg::EvaluatePoll(const SScriptPollResult& poll) {
+void CScriptOnlinePoll::Evaluate(const SScriptPollResult& poll) {
     // The drive hands its printed text over once, so it is written even
     // when the rest of a result that arrives after the page went offline
     // is dropped.
     for (const QByteArray& text : poll.printed)
-        AppendDriveText(text);
+        m_host.AppendDriveText(text);
     if (!m_online)
         return;
     if (poll.result != 0) {
@@ -145,29 +164,28 @@ void CScriptEditDlg::EvaluatePoll(const SScriptPollResult& poll) {
             m_pollFailures = 0;
             m_online = false;
             ShowOnlineLamp(false);
-            if (QToolButton* button = Button(kOnline))
-                button->setIcon(QIcon(ScriptPageBitmap(kScriptOfflineBitmap)));
-            AppendMessageLine(kOfflineMessage);
-            if (m_pollMonitor && m_pollMonitor->IsWatching())
-                m_pollMonitor->ShowMonitoringOff();
+            ShowOnlineButton(false);
+            m_host.AppendMessageLine(kOfflineMessage);
+            if (m_monitor && m_monitor->IsWatching())
+                m_monitor->ShowMonitoringOff();
         }
     } else {
         m_pollFailures = 0;
-        if (poll.monitorRead && m_pollMonitor && m_pollMonitor->IsWatching())
-            m_pollMonitor->ShowMonitorValues(poll.monitor);
+        if (poll.monitorRead && m_monitor && m_monitor->IsWatching())
+            m_monitor->ShowMonitorValues(poll.monitor);
         if (m_scanCycleShown && poll.scanCycle)
-            m_ui->c3093->setText(QString::asprintf("%d", *poll.scanCycle));
+            m_controls.scanCycle.setText(QString::asprintf("%d", *poll.scanCycle));
     }
     ShowScriptStatus(poll);
 }
 
-void CScriptEditDlg::ShowScriptStatus(const SScriptPollResult& poll) {
+void CScriptOnlinePoll::ShowScriptStatus(const SScriptPollResult& poll) {
     if (!poll.status)
         return;
     const int stateCode = poll.status->stateCode;
     const bool running = poll.status->runState == kRunning && stateCode == kStateRunning;
-    m_ui->c3066->setPixmap(ScriptPageBitmap(running ? kScriptLampLit : kScriptLampDark));
-    m_ui->c3067->setPixmap(ScriptPageBitmap(
+    m_controls.runLamp.setPixmap(ScriptPageBitmap(running ? kScriptLampLit : kScriptLampDark));
+    m_controls.errorLamp.setPixmap(ScriptPageBitmap(
         !running && stateCode >= kScriptErrorStateCode ? kScriptLampError : kScriptLampNoError));
     // The error is written, and its line selected, once: when the script
     // has newly stopped on an error or the record read now says another
@@ -177,7 +195,7 @@ void CScriptEditDlg::ShowScriptStatus(const SScriptPollResult& poll) {
         const QByteArray text(poll.error->text);
         if (newError || text != m_lastErrorWritten) {
             m_lastErrorWritten = text;
-            AppendResultLine(platform::DecodeCp936Lenient(text));
+            m_host.AppendResultLine(platform::DecodeCp936Lenient(text));
         }
     }
     // A record not yet read leaves the error still to be written.

@@ -1,7 +1,4 @@
-// The page's download (3052) and upload (3051): the checks and the steps
-// before and after as short drive commands, the transfer itself as a job
-// under the progress dialog, which returns only once the worker has ended.
-#include "ScriptEditDlg.h"
+#include "ScriptTransferCommands.h"
 
 #include "CheckedFormat.h"
 #include "DriveCommand.h"
@@ -9,10 +6,13 @@
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
+#include "ScriptCommandHost.h"
+#include "ScriptCompileCommand.h"
 #include "ScriptCompileLimits.h"
-#include "ScriptDownloadDlg.h"
+#include "ScriptDriveCommands.h"
 #include "ScriptEditDoc.h"
 #include "ScriptQuestionsOnGui.h"
+#include "ScriptStation.h"
 #include "ScriptTextCodec.h"
 #include "ScriptTransferJobs.h"
 
@@ -73,15 +73,24 @@ int RunTransferJob(const std::shared_ptr<CUieProgressJob>& job, CUieProgressDlg:
 
 } // namespace
 
-void CScriptEditDlg::OnDownload() {
-    CScriptDownloadDlg options(*this);
+CScriptTransferCommands::CScriptTransferCommands(CScriptCommandHost& host, CScriptDriveCommands& drive,
+                                                 CScriptCompileCommand& compile)
+    : m_host(host), m_drive(drive), m_compile(compile) {}
+
+void CScriptTransferCommands::ReadOptions(const SScriptRecord& record, int count) {
+    for (int i = 0; i < count; ++i)
+        m_options[static_cast<std::size_t>(i)] = record.options[i] != 0;
+}
+
+void CScriptTransferCommands::Download() {
+    CScriptDownloadDlg options(m_options, m_host.DialogParent());
     if (options.exec() != QDialog::Accepted)
         return;
-    SScriptRecord& record = m_document->Record();
+    SScriptRecord& record = m_host.ScriptDoc()->Record();
     record.options[kOptionEndFlag] = m_options[kOptionEndFlag] ? 1 : 0;
     record.options[kOptionFlash] = m_options[kOptionFlash] ? 1 : 0;
 
-    const SScriptCompileResult compiled = CompileScript();
+    const SScriptCompileResult compiled = m_compile.Compile();
     if (compiled.status != 0) {
         Box(kNotSentId, QMessageBox::NoIcon);
         return;
@@ -90,14 +99,15 @@ void CScriptEditDlg::OnDownload() {
     SScriptDownloadData data;
     data.bytes = bytecode ? compiled.image : record.text;
     if (static_cast<uint32_t>(data.bytes.size()) >= kScriptSizeLimit) {
-        AppendResultLine(FormatCompileSizeMessage(bytecode ? kBytecodeTooLongId : kTextTooLongId,
-                                                  static_cast<uint32_t>(compiled.image.size()),
-                                                  static_cast<uint32_t>(record.text.size())));
+        m_host.AppendResultLine(FormatCompileSizeMessage(bytecode ? kBytecodeTooLongId : kTextTooLongId,
+                                                         static_cast<uint32_t>(compiled.image.size()),
+                                                         static_cast<uint32_t>(record.text.size())));
         Box(kNotSentId, QMessageBox::NoIcon);
         return;
     }
-    const QPointer<CScriptEditDlg> self(this);
-    auto station = OpenScriptStation();
+    // The page, and this with it, may go while the drive is asked.
+    const QPointer<QWidget> self(m_host.DialogParent());
+    auto station = m_drive.OpenScriptStation();
     if (!station)
         return;
     const u8 open = station->Station();
@@ -128,14 +138,14 @@ void CScriptEditDlg::OnDownload() {
     m_downloadBusy = false;
 
     if (result == 0) {
-        AppendResultLine(WithLength(kDownloadedId, length));
+        m_host.AppendResultLine(WithLength(kDownloadedId, length));
         if (ShowMessageText(platform::resString(kStartQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                             QMessageBox::Question) == QMessageBox::Ok) {
             result = RunDriveCommand([open] { return SendScriptCommand(open, kSubStart); });
             if (!self)
                 return;
             if (result == 0)
-                AppendMessageLine(kStartedId);
+                m_host.AppendMessageLine(kStartedId);
         }
     }
     station.reset();
@@ -143,12 +153,13 @@ void CScriptEditDlg::OnDownload() {
         Box(kDownloadFailedId, QMessageBox::Critical);
 }
 
-void CScriptEditDlg::OnUpload() {
+void CScriptTransferCommands::Upload() {
     if (ShowMessageText(platform::resString(kUploadQuestionId), QMessageBox::Ok | QMessageBox::Cancel,
                         QMessageBox::Question) != QMessageBox::Ok)
         return;
-    const QPointer<CScriptEditDlg> self(this);
-    auto station = OpenScriptStation();
+    // The page, and this with it, may go while the drive is asked.
+    const QPointer<QWidget> self(m_host.DialogParent());
+    auto station = m_drive.OpenScriptStation();
     if (!station)
         return;
     SScriptTransferStatus status;
@@ -176,9 +187,9 @@ void CScriptEditDlg::OnUpload() {
         result = kScriptNotUploadable;
     switch (result) {
     case 0:
-        m_editor.SetText(text.toUtf8(), false);
-        m_document->Record().text = uploaded;
-        AppendResultLine(WithLength(kUploadedId, uploaded.size()));
+        m_host.SetEditorText(text);
+        m_host.ScriptDoc()->Record().text = uploaded;
+        m_host.AppendResultLine(WithLength(kUploadedId, uploaded.size()));
         break;
     case kScriptUploadLocked:
         Box(kUploadLockedId, QMessageBox::Information);

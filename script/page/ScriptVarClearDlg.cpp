@@ -1,13 +1,12 @@
 #include "ScriptVarClearDlg.h"
 
-#include "ScriptEditDlg.h"
 #include "ui_D599.h"
 
-CScriptVarClearDlg::CScriptVarClearDlg(CScriptEditDlg& page)
-    : QDialog(&page), m_page(page), m_ui(std::make_unique<Ui::D599>()) {
+CScriptVarClearDlg::CScriptVarClearDlg(ScriptClearOptions& options, QWidget* parent)
+    : QDialog(parent), m_options(options), m_ui(std::make_unique<Ui::D599>()) {
     m_ui->setupUi(this);
     for (int i = 0; i < kScriptClearOptionCount; ++i)
-        Box(i)->setChecked(m_page.ClearOption(i));
+        Box(i)->setChecked(m_options[i]);
     UpdateRanges();
     connect(m_ui->c2629, &QCheckBox::clicked, this, &CScriptVarClearDlg::UpdateRanges);
     connect(m_ui->c2632, &QCheckBox::clicked, this, &CScriptVarClearDlg::UpdateRanges);
@@ -30,6 +29,6 @@ void CScriptVarClearDlg::UpdateRanges() {
 
 void CScriptVarClearDlg::accept() {
     for (int i = 0; i < kScriptClearOptionCount; ++i)
-        m_page.ClearOption(i) = Box(i)->isChecked();
+        m_options[i] = Box(i)->isChecked();
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include "CheckedFormat.h"
 #include "ScintillaCtrl.h"
 #include "ScriptCompileLimits.h"
+#include "ScriptExportCommand.h"
 #include "ScriptExportDlg.h"
 #include "ScriptImage.h"
 #include "SefFile.h"
@@ -143,8 +144,8 @@ TEST_F(ScriptExportTest, SourceTextWithTheEndFlagAndTheOptionsKeptForNextTime) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), BuildSefRecords(text, true, false));
-    EXPECT_FALSE(Page().ExportBytecodeOption());
-    EXPECT_TRUE(Page().ExportEndFlagOption());
+    EXPECT_FALSE(Page().ExportCommand().Options().bytecode);
+    EXPECT_TRUE(Page().ExportCommand().Options().endFlag);
     EXPECT_EQ(Document().Record().options[kOptionBytecode], 1) << "the export's options are the page's only";
 
     // Next time: source text chosen, the end flag unchecked again.

@@ -17,6 +17,7 @@
 #include "ScriptPasswordDlg.h"
 #include "ScriptProtocol.h"
 #include "ScriptStation.h"
+#include "ScriptTransferCommands.h"
 #include "ScriptVarClearDlg.h"
 #include "SetInvInfDlg.h"
 #include "SheetView.h"
@@ -282,7 +283,7 @@ TEST_F(ScriptTransferTest, ASourceTextDownloadsStartsAndUploadsBackUnchanged) {
     ASSERT_FALSE(subs.empty());
     EXPECT_EQ(subs.back(), 1) << "started last";
     EXPECT_EQ(Document().Record().options[kOptionBytecode], 1) << "the bytecode option stays in the page";
-    EXPECT_FALSE(Page().Option(kOptionBytecode));
+    EXPECT_FALSE(Page().Transfers().Option(kOptionBytecode));
 
     SetScript("something else\n");
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kUpload));
@@ -441,8 +442,8 @@ TEST_F(ScriptTransferTest, TheEndFlagBoxFollowsTheSourceChoiceAndKeepsItsMark) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kDownload));
-    EXPECT_FALSE(Page().Option(kOptionEndFlag)) << "Esc keeps the options";
-    EXPECT_TRUE(Page().Option(kOptionFlash));
+    EXPECT_FALSE(Page().Transfers().Option(kOptionEndFlag)) << "Esc keeps the options";
+    EXPECT_TRUE(Page().Transfers().Option(kOptionFlash));
 
     SetScript("print(1)\n");
     const std::uint64_t mark = simulator->LastRequest();
@@ -676,7 +677,7 @@ TEST_F(ScriptTransferTest, OkStoresTheMarksOfGreyedRangesAndTheyStartGreyed) {
     ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
     const bool expected[kScriptClearOptionCount] = {true, true, false, true, true, true};
     for (int i = 0; i < kScriptClearOptionCount; ++i)
-        EXPECT_EQ(Page().ClearOption(i), expected[i]) << i;
+        EXPECT_EQ(Page().DriveCommands().ClearOption(i), expected[i]) << i;
 }
 
 TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
@@ -706,7 +707,7 @@ TEST_F(ScriptTransferTest, ClearingOnlyTheLowDAndHighMSendsCodeTwentyThree) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kClearVariables));
-    EXPECT_FALSE(Page().ClearOption(0)) << "Esc keeps the choice";
+    EXPECT_FALSE(Page().DriveCommands().ClearOption(0)) << "Esc keeps the choice";
     EXPECT_EQ(BoxTexts().size(), 2) << "no question after Esc";
 }
 

@@ -10,6 +10,7 @@
 #include "ScriptVarListMenu.h"
 #include "ScriptVarOps.h"
 #include "ScriptVarRules.h"
+#include "ScriptVarWindows.h"
 #include "SscFile.h"
 #include "WaitBound.h"
 
@@ -48,11 +49,11 @@ struct ScriptIniVarTest : ScriptCommandsFixture {
         // The button posts the command, and the command posts the opening:
         // two turns of the event loop, which a slow first layout may delay.
         const auto shown = [this] {
-            const CScriptIniVarDlg* dialog = Page().InitVarDialog();
+            const CScriptIniVarDlg* dialog = Page().VarWindows().InitVarDialog();
             return dialog && dialog->isVisible();
         };
         EXPECT_TRUE(QTest::qWaitFor(shown, testsupport::kHungTestMs));
-        return Page().InitVarDialog();
+        return Page().VarWindows().InitVarDialog();
     }
     static void DoubleClickCell(CScriptVarList& list, int row, int column) {
         const QModelIndex index = list.model()->index(row, column);
@@ -117,16 +118,16 @@ TEST_F(ScriptIniVarTest, TheCommandOpensOverTheEditorOnlyActivatesWhileOpenAndMa
     EXPECT_EQ(first->List().CellText(99, Col::kColNumber), "100");
 
     ASSERT_TRUE(RunMenuCommand(CScriptEditDlg::kInitVariables));
-    EXPECT_EQ(Page().InitVarDialog(), first) << "an open window is only activated";
+    EXPECT_EQ(Page().VarWindows().InitVarDialog(), first) << "an open window is only activated";
 
     QPointer<CScriptIniVarDlg> old = first;
     first->close();
-    EXPECT_FALSE(Page().IsInitVarOpen());
+    EXPECT_FALSE(Page().VarWindows().IsInitVarOpen());
     EXPECT_FALSE(first->isVisible());
     CScriptIniVarDlg* second = Open();
     EXPECT_TRUE(old.isNull()) << "the hidden window goes before a new one comes";
     ASSERT_TRUE(second);
-    EXPECT_TRUE(Page().IsInitVarOpen());
+    EXPECT_TRUE(Page().VarWindows().IsInitVarOpen());
 }
 
 TEST_F(ScriptIniVarTest, AResizeKeepsTheListAndButtonsAtTheirMargins) {

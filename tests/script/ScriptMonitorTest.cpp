@@ -11,6 +11,7 @@
 #include "ScriptVarList.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
+#include "ScriptVarWindows.h"
 #include "SscFile.h"
 #include "UserActions.h"
 #include "WaitBound.h"
@@ -36,7 +37,7 @@ struct ScriptMonitorTest : ScriptCommandsFixture {
 
     void OpenMonitor() {
         ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kMonitorCommand));
-        monitor = Page().MonitorDlg();
+        monitor = Page().VarWindows().MonitorDlg();
         ASSERT_TRUE(monitor);
         ASSERT_TRUE(monitor->isVisible());
     }
@@ -109,7 +110,7 @@ TEST_F(ScriptMonitorTest, TheButtonOpensOneTopLevelWindowAndOnlyActivatesItWhile
     EXPECT_EQ(List().geometry().topLeft(), QPoint(20, 55));
     CScriptMonitorDlg* const first = monitor;
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kMonitorCommand));
-    EXPECT_EQ(Page().MonitorDlg(), first) << "an open monitor is only activated";
+    EXPECT_EQ(Page().VarWindows().MonitorDlg(), first) << "an open monitor is only activated";
 }
 
 TEST_F(ScriptMonitorTest, ADamagedFilesEntriesShowNoStrayTypeAndTheirNamesInCodePage936) {

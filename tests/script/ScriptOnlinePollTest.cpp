@@ -5,6 +5,8 @@
 #include "CommSetting.h"
 #include "PollCycle.h"
 #include "ScintillaCtrl.h"
+#include "ScriptOnlinePoll.h"
+#include "ScriptPageBitmaps.h"
 #include "WaitBound.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -68,7 +70,7 @@ TEST_F(ScriptOnlinePollTest, OnlineAndOfflineByTheButtonShowTheirPicturesAndStop
     EXPECT_TRUE(Shows(3066, kScriptLampDark));
     EXPECT_TRUE(Shows(3067, kScriptLampNoError));
     // Let a poll under way end, then the page's ticks ask for nothing more.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, testsupport::kHungTestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().Poll().IsBusy(); }, testsupport::kHungTestMs));
     const std::uint64_t offline = simulator->LastRequest();
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(&Tick(), "timeout");
@@ -117,9 +119,9 @@ TEST_F(ScriptOnlinePollTest, TextReadByAPollThatEndsOfflineIsNotLost) {
     ASSERT_TRUE(simulator->EnqueuePrint(kScriptStation, "late words"));
     const std::uint64_t before = simulator->LastRequest();
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().IsPollBusy(); }, testsupport::kHungTestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page().Poll().IsBusy(); }, testsupport::kHungTestMs));
     ASSERT_TRUE(ClickPageButton(3005));
-    ASSERT_TRUE(Page().IsPollBusy()) << "the poll ended before the page went offline";
+    ASSERT_TRUE(Page().Poll().IsBusy()) << "the poll ended before the page went offline";
     ASSERT_TRUE(WaitForPolls(1));
     const std::vector<int> subs = SubCommands(before);
     ASSERT_EQ(std::count(subs.begin(), subs.end(), 7), 1);
@@ -181,7 +183,7 @@ TEST_F(ScriptOnlinePollTest, AnErrorStillHeldIsWrittenOnceMoreAfterOfflineAndOnl
 
     ASSERT_TRUE(ClickPageButton(3005));
     EXPECT_TRUE(Shows(3067, kScriptLampNoError));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().IsPollBusy(); }, testsupport::kHungTestMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Page().Poll().IsBusy(); }, testsupport::kHungTestMs));
     ASSERT_TRUE(ClickPageButton(3005));
     ASSERT_TRUE(QTest::qWaitFor([&] { return errorLines() == 2; }, testsupport::kHungTestMs))
         << "the error the drive still holds is not written again: " << errorLines() << " lines";

@@ -21,6 +21,7 @@
 #include "ScriptEditDlg.h"
 #include "ScriptEditView.h"
 #include "ScriptEditorProgram.h"
+#include "ScriptOnlinePoll.h"
 #include "ScriptPageOutput.h"
 #include "ScriptPageTips.h"
 #include "SscFile.h"
@@ -663,7 +664,7 @@ TEST_F(ScriptPageTest, TheLampsStartDarkWithTheErrorLampShowingNoError) {
         EXPECT_EQ(shown(3065), dark);
         EXPECT_EQ(shown(3066), dark);
         EXPECT_EQ(shown(3067), noError);
-        view->Page()->ResetStatusLamps();
+        view->Page()->Poll().ResetStatusLamps();
     }
 }
 

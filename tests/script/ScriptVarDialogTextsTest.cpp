@@ -11,6 +11,7 @@
 #include "ScriptVarClearDlg.h"
 #include "ScriptVarListMenu.h"
 #include "ScriptVarRules.h"
+#include "ScriptVarWindows.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -116,7 +117,7 @@ TEST_P(ScriptVarDialogTextsTest, ThePasswordAndClearDialogsCaptionsComeFromThePa
 // Clear All of the variable list's menu asks in the pack's language.
 TEST_P(ScriptVarDialogTextsTest, TheClearAllQuestionSpeaksThePacksLanguage) {
     ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kMonitorCommand));
-    CScriptMonitorDlg* monitor = Page().MonitorDlg();
+    CScriptMonitorDlg* monitor = Page().VarWindows().MonitorDlg();
     ASSERT_TRUE(monitor);
     auto* menu = monitor->findChild<QMenu*>(QStringLiteral("M597"));
     ASSERT_TRUE(menu);

@@ -1,22 +1,17 @@
-// The page's drive checks and its short drive commands: start, stop and the
-// two run commands, erase, a new password and clearing the variables. Their
-// requests run on a drive command's worker while the page paints; the boxes
-// and the password prompts are the page's, on the GUI thread, the bus steps
-// scriptdrive's.
-#include "ScriptEditDlg.h"
+#include "ScriptDriveCommands.h"
 
 #include "DriveCommand.h"
 #include "DriveCommandAsking.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "PasswordDlg.h"
+#include "ScriptCommandHost.h"
 #include "ScriptDriveChecks.h"
 #include "ScriptDriveRule.h"
 #include "ScriptPasswordDlg.h"
 #include "ScriptQuestionsOnGui.h"
 #include "ScriptStation.h"
 #include "ScriptTransfer.h"
-#include "ScriptVarClearDlg.h"
 
 #include <QPointer>
 
@@ -49,10 +44,10 @@ struct SRunCommand {
     unsigned failureId;
 };
 constexpr SRunCommand kRunCommands[] = {
-    {CScriptEditDlg::kStart, kSubStart, 29012, 29013, 29014},
-    {CScriptEditDlg::kStop, kSubStop, 29015, 29016, 29017},
-    {CScriptEditDlg::kRunCommand2, kSubRun2, 29018, 29019, 29020},
-    {CScriptEditDlg::kRunCommand3, kSubRun3, 29021, 29022, 29023},
+    {CScriptDriveCommands::kStart, kSubStart, 29012, 29013, 29014},
+    {CScriptDriveCommands::kStop, kSubStop, 29015, 29016, 29017},
+    {CScriptDriveCommands::kRunCommand2, kSubRun2, 29018, 29019, 29020},
+    {CScriptDriveCommands::kRunCommand3, kSubRun3, 29021, 29022, 29023},
 };
 
 int Box(unsigned id, QMessageBox::Icon icon) {
@@ -68,7 +63,9 @@ const PasswordPrompt kPasswordPrompt = [] { return PromptPassword(); };
 
 } // namespace
 
-bool CScriptEditDlg::CheckScriptDrive(int station) {
+CScriptDriveCommands::CScriptDriveCommands(CScriptCommandHost& host) : m_host(host) {}
+
+bool CScriptDriveCommands::CheckScriptDrive(int station) {
     struct SDriveKind {
         short result = 0;
         int kind = 0;
@@ -92,9 +89,9 @@ bool CScriptEditDlg::CheckScriptDrive(int station) {
     return true;
 }
 
-// With the station open. Switching the mode on ends the command either way:
-// the person repeats it once the drive has switched.
-bool CScriptEditDlg::EnsureScriptMode(int station) {
+// Switching the mode on ends the command either way: the person repeats it
+// once the drive has switched.
+bool CScriptDriveCommands::EnsureScriptMode(int station) {
     bool on = false;
     const short read =
         RunDriveCommand([station, &on] { return ReadScriptMode(static_cast<u8>(station), on); });
@@ -117,13 +114,10 @@ bool CScriptEditDlg::EnsureScriptMode(int station) {
     return false;
 }
 
-// The steps every drive command takes before its requests: the drive check,
-// the open and the script mode. Null when one of them ended the command (its
-// box shown); the station closes when the last owner lets it go. Null too
-// when the page went away while the drive was asked.
-std::shared_ptr<const CScriptStation> CScriptEditDlg::OpenScriptStation() {
-    const QPointer<CScriptEditDlg> self(this);
-    const int station = ScriptStation();
+std::shared_ptr<const CScriptStation> CScriptDriveCommands::OpenScriptStation() {
+    // The page, and this with it, may go while the drive is asked.
+    const QPointer<QWidget> self(m_host.DialogParent());
+    const int station = m_host.ScriptStation();
     if (!CheckScriptDrive(station) || !self)
         return nullptr;
     auto open = RunDriveCommand(
@@ -139,8 +133,8 @@ std::shared_ptr<const CScriptStation> CScriptEditDlg::OpenScriptStation() {
     return open;
 }
 
-bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8, const DriveCommandAsk&)>& sequence,
-                                        short& result) {
+bool CScriptDriveCommands::RunOnScriptStation(
+    const std::function<short(u8, const DriveCommandAsk&)>& sequence, short& result) {
     const auto station = OpenScriptStation();
     if (!station)
         return false;
@@ -150,7 +144,7 @@ bool CScriptEditDlg::RunOnScriptStation(const std::function<short(u8, const Driv
     return true;
 }
 
-void CScriptEditDlg::OnRunCommand(int id) {
+void CScriptDriveCommands::RunCommand(int id) {
     const auto* command = std::find_if(std::begin(kRunCommands), std::end(kRunCommands),
                                        [id](const SRunCommand& c) { return c.id == id; });
     if (command == std::end(kRunCommands) || !Confirmed(command->confirmId))
@@ -170,7 +164,7 @@ void CScriptEditDlg::OnRunCommand(int id) {
         Box(command->successId, QMessageBox::Information);
 }
 
-void CScriptEditDlg::OnErase() {
+void CScriptDriveCommands::Erase() {
     if (!Confirmed(kEraseQuestionId))
         return;
     short result = 0;
@@ -190,8 +184,8 @@ void CScriptEditDlg::OnErase() {
         Box(kCommandFailedId, QMessageBox::Critical);
 }
 
-void CScriptEditDlg::OnSetPassword() {
-    const QPointer<CScriptEditDlg> self(this);
+void CScriptDriveCommands::SetPassword() {
+    const QPointer<QWidget> self(m_host.DialogParent());
     const PasswordPrompt newPassword = [self]() -> std::optional<QString> {
         // The page may have gone while the drive was asked: nothing is set then.
         if (!self)
@@ -227,13 +221,13 @@ void CScriptEditDlg::OnSetPassword() {
     }
 }
 
-void CScriptEditDlg::OnClearVariables() {
-    CScriptVarClearDlg dialog(*this);
+void CScriptDriveCommands::ClearVariables() {
+    CScriptVarClearDlg dialog(m_clearOptions, m_host.DialogParent());
     if (dialog.exec() == QDialog::Accepted)
-        ClearVariables();
+        ClearChosenVariables();
 }
 
-void CScriptEditDlg::ClearVariables() {
+void CScriptDriveCommands::ClearChosenVariables() {
     if (!Confirmed(kClearQuestionId))
         return;
     SScriptClearChoice choice;
