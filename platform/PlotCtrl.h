@@ -162,6 +162,10 @@ public:
     int GetLabelWidth() const { return m_p.labelWidth; }
     void SetLabelWidth(int v) { m_p.labelWidth = v; }
 
+    // The frame around the data area; 0 (and no frame drawn) until set.
+    int GetFrameColor() const { return m_p.frameColor.value_or(0); }
+    void SetFrameColor(int color) { m_p.frameColor = color; }
+
     // Properties without a name, by dispatch number (0 when never written).
     std::int64_t GetUnnamed(int dispid) const;
     void SetUnnamed(int dispid, std::int64_t value);

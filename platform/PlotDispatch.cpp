@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace plot {
 
@@ -195,7 +197,8 @@ Table Build() {
 
     Unnamed(t, {10, 34, 40, 42, 69, 70, 134, 135, 136, 137, 138, 139, 140, 141, 165, 246, 320, 321},
             DT::Bool);
-    Unnamed(t, {31, 47, 48, 49, 50, 51, 52, 53, 54, 80, 81, 85, 202, 203, 234, 302, 309, 310, 319}, DT::Long);
+    Long(t, kFrameColorDispid, "FrameColor", &Ctrl::GetFrameColor, &Ctrl::SetFrameColor);
+    Unnamed(t, {31, 47, 48, 49, 50, 51, 52, 53, 54, 80, 81, 85, 202, 203, 234, 302, 309, 319}, DT::Long);
 
     Method(t, 371, "Redraw", [](Ctrl& c, int a, int) { return c.Redraw(a); });
     Method(t, 372, "ShowEnd", [](Ctrl& c, int, int) { return c.ShowEnd(); });
@@ -223,6 +226,39 @@ const DispatchEntry* FindDispatch(int dispid) {
     const auto it = std::lower_bound(table.begin(), table.end(), dispid,
                                      [](const DispatchEntry& e, int id) { return e.dispid < id; });
     return it != table.end() && it->dispid == dispid ? &*it : nullptr;
+}
+
+namespace {
+
+using UnnamedValues = std::pair<std::initializer_list<int>, int>;
+
+void SetUnnamed(CUiePlotCtrl& plot, std::initializer_list<UnnamedValues> values) {
+    for (const auto& [dispids, value] : values)
+        for (const int dispid : dispids)
+            plot.SetProperty(dispid, value);
+}
+
+} // namespace
+
+void ApplyUnnamedDefaults(CUiePlotCtrl& plot) {
+    SetUnnamed(plot, {{{309}, 1},
+                      {{302}, 0},
+                      {{134, 135, 136, 137, 138, 139, 140, 141, 320, 321}, 1},
+                      {{10, 246}, 0},
+                      {{234}, 1},
+                      {{319}, 2}});
+}
+
+void ApplyUnnamedBindValues(CUiePlotCtrl& plot) {
+    SetUnnamed(plot, {{{85}, 1},
+                      {{40}, 0},
+                      {{10}, 1},
+                      {{42}, 1},
+                      {{34}, 0},
+                      {{80, 81}, 1},
+                      {{69, 70, 202}, 1},
+                      {{203, 47, 48, 49, 50, 51, 52, 53, 54, 165}, 0},
+                      {{31}, 2}});
 }
 
 } // namespace plot

@@ -30,6 +30,14 @@ struct DispatchEntry {
 const std::vector<DispatchEntry>& DispatchTable();
 // Null for a number the table lacks.
 const DispatchEntry* FindDispatch(int dispid);
+// The values the trace window gives the properties without a name: when it
+// sets the plot up, and again each time it binds a trace (10 turns 1 then).
+// The picture uses none of them; they are kept so that a copy of the plot
+// (the print copy) carries them as the window set them.
+void ApplyUnnamedDefaults(CUiePlotCtrl& plot);
+void ApplyUnnamedBindValues(CUiePlotCtrl& plot);
+// The frame around the data area.
+constexpr int kFrameColorDispid = 310;
 // Ours beyond the table: the conversion factor of analog traces 1..4.
 constexpr int kTraceFactorDispid = 400;
 // Unnamed methods answer this: the trace window never calls them.

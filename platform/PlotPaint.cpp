@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kFrameDispid = 310;
 constexpr int kHorizontalDivisions = 10;
 constexpr int kMaxVerticalDivisions = 100;
 
@@ -62,8 +61,8 @@ void CUiePlotCtrl::render(QPainter& painter, const QRect& target) {
         plot::TimeAxis(left, local.width(), m_p.scrollTime, m_p.timeSpan, m_p.samplingPeriod);
     PaintGrid(painter, area, axis);
     PaintScaleTexts(painter, area);
-    if (const auto frame = m_p.unnamed.find(kFrameDispid); frame != m_p.unnamed.end()) {
-        painter.setPen(OleColor(static_cast<int>(frame->second)));
+    if (m_p.frameColor) {
+        painter.setPen(OleColor(*m_p.frameColor));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area.adjusted(0, 0, -1, -1));
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace plot {
 
@@ -83,8 +84,10 @@ struct PlotProperties {
     int fontSize = 90; // tenths of a point
     int labelWidth = 0;
 
-    // Properties without a name: stored and read back. 310 is the frame
-    // around the data area, the only one of them the picture shows.
+    // The frame around the data area (a COLORREF); none until set.
+    std::optional<int> frameColor;
+
+    // Properties without a name: stored and read back, never drawn.
     std::map<int, std::int64_t> unnamed;
 };
 

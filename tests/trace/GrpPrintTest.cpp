@@ -51,7 +51,7 @@ protected:
         p.SetTraceThickness(1, 3);
         p.SetScaleMax(1, 1000);
         p.SetScaleMin(1, -1000);
-        p.SetUnnamed(CGrpPrint::kFrameDispid, 0x0000FF);
+        p.SetFrameColor(0x0000FF);
         p.SetAnalogData(1, m_samples.data());
         p.SetDataCount(&m_count);
         std::strcpy(g_TraceConfig.ChannelName[0].data(), "Speed");
@@ -99,7 +99,7 @@ TEST_F(GrpPrint, TheCopyTakesEveryPropertyOfTheScreenPlotButAWhiteFrame) {
     for (const plot::DispatchEntry& entry : plot::DispatchTable()) {
         if (!entry.get || !entry.set)
             continue;
-        if (entry.dispid == CGrpPrint::kFrameDispid)
+        if (entry.dispid == plot::kFrameColorDispid)
             EXPECT_EQ(entry.get(copy).toLongLong(), 0xFFFFFF);
         else
             EXPECT_EQ(entry.get(copy), entry.get(*m_screen))

@@ -33,7 +33,7 @@ CGrpPrint::CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen)
     for (const plot::DispatchEntry& entry : plot::DispatchTable()) {
         if (!entry.get || !entry.set)
             continue;
-        if (entry.dispid == kFrameDispid)
+        if (entry.dispid == plot::kFrameColorDispid)
             entry.set(*m_copy, QVariant::fromValue<qlonglong>(0xFFFFFF));
         else
             entry.set(*m_copy, entry.get(screen));

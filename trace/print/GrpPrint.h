@@ -18,7 +18,6 @@ class QWidget;
 class CGrpPrint : public CGrpPrintType, public platform::PrintableView {
 public:
     static constexpr int kCopyControlId = 100;
-    static constexpr int kFrameDispid = 310;
     static constexpr int kLabelBytes = 64;
 
     // The copy takes the on-screen plot's place and size in `parent`; the

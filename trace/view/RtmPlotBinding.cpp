@@ -3,13 +3,13 @@
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "PlotCtrl.h"
+#include "PlotDispatch.h"
 #include "SamplingPeriod.h"
 #include "TimeSpan.h"
 #include "TraceGlobals.h"
 #include "TraceSlotSources.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -18,13 +18,6 @@ constexpr unsigned kFontNameId = 14400;
 constexpr int kFrameColor = 0xE0E0E0;
 // A stored position above this shows the source's whole range.
 constexpr unsigned kPositionWhole = 999;
-
-// Properties without a name are written by number, as the dispatch table
-// holds them; each one is set to the constant the control expects.
-void SetUnnamed(CUiePlotCtrl& plot, std::initializer_list<int> dispids, int value) {
-    for (int dispid : dispids)
-        plot.SetProperty(dispid, value);
-}
 
 bool IsAnalogSlot(const STraceConfig& config, int slot) {
     return slot >= 1 && slot <= kTraceAnalogSlots && config.ChannelKind[slot - 1] == kChannelAnalog;
@@ -44,7 +37,6 @@ int ApplyTimeSpan(CUiePlotCtrl& plot, const STraceConfig& config) {
     g_SodHeader.TimeDivMs = span / 10;
     plot.SetTimeSpan(span);
     plot.SetDivisionTime(span / 10);
-    SetUnnamed(plot, {319}, 2);
     return span;
 }
 
@@ -72,15 +64,11 @@ void ApplyPlotDefaults(CUiePlotCtrl& plot, const SScopeStyles& styles, platform:
     plot.SetFontName(platform::resString(kFontNameId));
     plot.SetFontSize(kFontSizeTenths);
     ApplyLineStyles(plot, styles);
-    SetUnnamed(plot, {309}, 1);
+    plot::ApplyUnnamedDefaults(plot);
     plot.SetBackColor(static_cast<int>(back));
-    SetUnnamed(plot, {302}, 0);
-    SetUnnamed(plot, {310}, kFrameColor);
-    SetUnnamed(plot, {134, 135, 136, 137, 138, 139, 140, 141, 320, 321}, 1);
-    SetUnnamed(plot, {10, 246}, 0);
+    plot.SetFrameColor(kFrameColor);
     ApplyOffsetsAndGains(plot, g_TraceConfig);
     plot.SetTriggerPosition(-1);
-    SetUnnamed(plot, {234}, 1);
     plot.SetLabelWidth(2 * pictureWidth + 20);
 }
 
@@ -162,15 +150,11 @@ SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool us
     SPlotBinding result;
 
     g_SodHeader.PlotFlag = 1;
-    SetUnnamed(plot, {85}, 1);
-    SetUnnamed(plot, {40}, 0);
+    plot::ApplyUnnamedBindValues(plot);
     plot.SetDigitalVisible(config.DigitalCount > 0);
-    SetUnnamed(plot, {10}, 1);
     plot.SetTraceCount(config.AnalogCount + config.DigitalCount);
     plot.SetAnalogTraceCount(config.AnalogCount);
     plot.SetDigitalTraceCount(config.DigitalCount);
-    SetUnnamed(plot, {42}, 1);
-    SetUnnamed(plot, {34}, 0);
     int analogSlots = 0;
     for (int n = 1; n <= kTraceAnalogSlots; ++n) {
         const bool analog = IsAnalogSlot(config, n);
@@ -184,12 +168,9 @@ SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool us
     const int period = SamplingPeriodMs(config.SamplingIndex);
     g_SodHeader.SamplingPeriodMs = static_cast<std::int16_t>(period);
     plot.SetSamplingPeriod(period);
-    SetUnnamed(plot, {80, 81}, 1);
     plot.SetScrollTime(0);
 
     result.timeSpanMs = ApplyTimeSpan(plot, config);
-    SetUnnamed(plot, {69, 70, 202}, 1);
-    SetUnnamed(plot, {203, 47, 48, 49, 50, 51, 52, 53, 54, 165}, 0);
 
     for (int n = 1; n <= kTraceAnalogSlots; ++n)
         plot.SetAnalogData(n, g_TraceArea.Data[n - 1]);
@@ -226,7 +207,6 @@ SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool us
 
     plot.SetTriggerMarkMode(config.CaptureMode == kCaptureTriggered ? 5 : 1);
     plot.SetRealTimeMode(config.CaptureMode == kCaptureRealTime);
-    SetUnnamed(plot, {31}, 2);
 
     std::int16_t* bank = g_pBankBuffCache;
     if (!useCachedBank) {
