@@ -26,9 +26,8 @@ constexpr int kWriteAndRead = 0x17;
 constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
 // The longest pause allowed between two characters of a reply is ten
 // character times, but never less than this: USB adaptors deliver what they
-// received in packets, some milliseconds apart, and on a busy machine the
-// kernel may hand a frame over in two parts as long apart.
-constexpr auto kMinByteGap = std::chrono::milliseconds(100);
+// received in packets, some milliseconds apart.
+constexpr auto kMinByteGap = std::chrono::milliseconds(50);
 
 void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
     pdu.push_back(static_cast<std::uint8_t>(2 * count));
@@ -110,7 +109,6 @@ void ModbusPort::BeforeSend() {
     // still wait in the output queue (a pseudo-terminal holds a broadcast
     // until the simulator reads it), and modbus_flush would drop it too.
     DropInput();
-    m_sentAt = Clock::now();
 }
 
 void ModbusPort::AfterReceive() {
@@ -156,13 +154,6 @@ void ModbusPort::DropInput() {
 
 Transfer ModbusPort::FromErrno(int error, int expectedReplyBytes) {
     if (error == ETIMEDOUT) {
-        // Before the response time-out, only the pause between two parts of
-        // a reply can have ended the wait: the reply was cut short, and its
-        // rest, should it still come, must not be taken for the next reply.
-        if (Clock::now() - m_sentAt < std::chrono::milliseconds(m_timeoutMs)) {
-            DrainLine();
-            return {kDcCorrupted, 0};
-        }
         AfterReceive();
         return {kDcNoReply, 0};
     }
