@@ -26,8 +26,9 @@ constexpr int kWriteAndRead = 0x17;
 constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
 // The longest pause allowed between two characters of a reply is ten
 // character times, but never less than this: USB adaptors deliver what they
-// received in packets, some milliseconds apart.
-constexpr auto kMinByteGap = std::chrono::milliseconds(50);
+// received in packets, some milliseconds apart, and on a busy machine the
+// kernel may hand a frame over in two parts as long apart.
+constexpr auto kMinByteGap = std::chrono::milliseconds(100);
 
 void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
     pdu.push_back(static_cast<std::uint8_t>(2 * count));
