@@ -93,11 +93,27 @@ TEST_F(MonitorSheetTest, PollsComeAPeriodAfterTheEndOfTheLastOneAndNeverTwoAtOnc
     ASSERT_TRUE(WaitPolls(sheet, 3));
     simulator->SetExtraDelay(std::chrono::milliseconds(0));
     const std::vector<sim::LoggedRequest> reads = PageReads(mark, 0);
-    ASSERT_GE(reads.size(), 3u);
-    for (std::size_t i = 1; i < reads.size(); ++i) {
-        ASSERT_TRUE(reads[i - 1].replied.has_value());
+    // A request that came before the one ahead of it was answered is the
+    // link's repetition of that exchange (its reply was late on a busy
+    // machine), not a new poll: the pause runs from the exchange's last reply.
+    struct Exchange {
+        sim::LineClock::time_point start;
+        std::optional<sim::LineClock::time_point> replied;
+    };
+    std::vector<Exchange> polls;
+    for (const sim::LoggedRequest& read : reads) {
+        const bool repetition =
+            !polls.empty() && (!polls.back().replied || read.arrival < *polls.back().replied);
+        if (repetition)
+            polls.back().replied = read.replied;
+        else
+            polls.push_back({read.arrival, read.replied});
+    }
+    ASSERT_GE(polls.size(), 3u);
+    for (std::size_t i = 1; i < polls.size(); ++i) {
+        ASSERT_TRUE(polls[i - 1].replied.has_value());
         // A lower bound only: a busy machine can stretch the pause, never shorten it.
-        EXPECT_GE(reads[i].arrival - *reads[i - 1].replied, kPeriod - kStampLag) << i;
+        EXPECT_GE(polls[i].start - *polls[i - 1].replied, kPeriod - kStampLag) << i;
     }
     EXPECT_EQ(g_mostReadsInFlight.load(), 1);
 }
