@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -135,8 +136,15 @@ TEST_P(LostReply, IsRepeatedOnceOnlyForAStationThatAnswered) {
     const sim::SimulatorCounters before = simulator->Counters();
     const std::uint64_t heard = simulator->RequestsFor(c.station);
     simulator->DropReplies(c.lost);
-    ShortTimeout quick;
-    EXPECT_EQ(c.call(c.station), c.expected);
+    {
+        // A call that ends in silence is waited out quicker with a short
+        // time-out; a repetition that must be answered keeps the full one,
+        // which a busy machine cannot miss.
+        std::optional<ShortTimeout> quick;
+        if (c.expected == kDcNoReply)
+            quick.emplace();
+        EXPECT_EQ(c.call(c.station), c.expected);
+    }
     const sim::SimulatorCounters after = simulator->Counters();
     EXPECT_EQ(simulator->RequestsFor(c.station) - heard, c.requests);
     EXPECT_EQ(after.commandsCarriedOut - before.commandsCarriedOut, c.carriedOut);
@@ -168,30 +176,38 @@ TEST_F(LinkFaults, WrittenValuesArriveOnceWhateverReplyWasLost) {
     EXPECT_EQ(values[1], 1600);
 }
 
+// Silences are waited out with the short time-out; every exchange that must
+// be answered has the full one, which a busy machine cannot miss.
 TEST_F(LinkFaults, SilentStationCostsOneTimeOutPerCall) {
-    ShortTimeout quick;
     ASSERT_EQ(StationCheck(1), kDcOk);
     ASSERT_TRUE(simulator->SetOffline(1, true));
-    // The drive answered its last exchange: its first silence is asked twice.
-    std::uint64_t heard = simulator->RequestsFor(1);
-    EXPECT_EQ(StationCheck(1), kDcNoReply);
-    EXPECT_EQ(simulator->RequestsFor(1) - heard, 2u);
-    // From then on every call fails after one time-out.
-    for (const auto& call : {StationCheck, ParamRead, ParamWrite}) {
-        heard = simulator->RequestsFor(1);
-        EXPECT_EQ(call(1), kDcNoReply);
-        EXPECT_EQ(simulator->RequestsFor(1) - heard, 1u); // one request: one time-out
+    {
+        ShortTimeout quick;
+        // The drive answered its last exchange: its first silence is asked twice.
+        std::uint64_t heard = simulator->RequestsFor(1);
+        EXPECT_EQ(StationCheck(1), kDcNoReply);
+        EXPECT_EQ(simulator->RequestsFor(1) - heard, 2u);
+        // From then on every call fails after one time-out.
+        for (const auto& call : {StationCheck, ParamRead, ParamWrite}) {
+            heard = simulator->RequestsFor(1);
+            EXPECT_EQ(call(1), kDcNoReply);
+            EXPECT_EQ(simulator->RequestsFor(1) - heard, 1u); // one request: one time-out
+        }
     }
     // Back on the line, a lost reply on the first exchange is not repeated
     // (the drive was silent on its last one); once it answered, it is.
     ASSERT_TRUE(simulator->SetOffline(1, false));
     simulator->DropReplies(1);
-    EXPECT_EQ(StationCheck(1), kDcNoReply);
+    {
+        ShortTimeout quick;
+        EXPECT_EQ(StationCheck(1), kDcNoReply);
+    }
     EXPECT_EQ(StationCheck(1), kDcOk);
     simulator->DropReplies(1);
     EXPECT_EQ(StationCheck(1), kDcOk);
     // Another station keeps its own mark.
     simulator->DropReplies(1);
+    ShortTimeout quick;
     EXPECT_EQ(StationCheck(2), kDcNoReply);
 }
 
@@ -396,9 +412,11 @@ TEST_F(LinkFaults, LateReplyTimesOutAndDoesNotAnswerTheNextRequest) {
 // input the moment a reply arrives. Each such exchange fails as noise does;
 // none is the port gone, and the port stays open for the next request.
 TEST_F(LinkFaults, InputLostOnALineStillThereIsNeverThePortGone) {
-    ShortTimeout quick;
     std::int32_t value = 0;
     ASSERT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcOk);
+    // Lost input is waited out quicker with a short time-out.
+    std::optional<ShortTimeout> quick;
+    quick.emplace();
     const int thief = open(simulator->PortPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(thief, 0);
     std::atomic<bool> stop{false};
@@ -415,6 +433,7 @@ TEST_F(LinkFaults, InputLostOnALineStillThereIsNeverThePortGone) {
     stop = true;
     emptier.join();
     close(thief);
+    quick.reset(); // the drive answers again: the full time-out, which a busy machine cannot miss
     EXPECT_EQ(results.count(kDcPortGone), 0u) << results[kDcPortGone] << " of 100 taken for the port gone";
     EXPECT_TRUE(drivecall::LinkContext::Get().PortOpen());
     EXPECT_EQ(ReadParams(1, 3, 99, 1, &value, nullptr), kDcOk);

@@ -303,7 +303,8 @@ struct EndCase {
     std::function<void(sim::DriveSimulator&)> cause;
     int status;
     int state;
-    int errorCode; // -1: not looked at
+    int errorCode;       // -1: not looked at
+    bool silent = false; // the drive falls silent: waited out with a short time-out
 };
 
 class RealTimeEnd : public TraceLine, public ::testing::WithParamInterface<EndCase> {};
@@ -311,7 +312,10 @@ class RealTimeEnd : public TraceLine, public ::testing::WithParamInterface<EndCa
 TEST_P(RealTimeEnd, EndsOneWayWithItsStatusAndTheThreadJoined) {
     const EndCase& end = GetParam();
     testsupport::TempProgramFolder folder; // the log goes here
-    linktest::ShortTimeout quick;
+    // A drive that answers keeps the full time-out, which a busy machine cannot miss.
+    std::optional<linktest::ShortTimeout> quick;
+    if (end.silent)
+        quick.emplace();
     StartDrives({1}, CounterRecord());
     STrgCommand command = Command({1});
     ASSERT_EQ(Start(command), 1);
@@ -352,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"RefusedRead", [](sim::DriveSimulator& s) { s.RefuseCommand(1, 0x14, 0x802E); },
                               WAVETAP_STATUS_REFUSED, WAVETAP_AREA_RUNNING, -1},
                       EndCase{"NoReply", [](sim::DriveSimulator& s) { s.SetOffline(1, true); },
-                              WAVETAP_STATUS_NO_REPLY, WAVETAP_AREA_RUNNING, -1},
+                              WAVETAP_STATUS_NO_REPLY, WAVETAP_AREA_RUNNING, -1, true},
                       EndCase{"CorruptedReads", [](sim::DriveSimulator& s) { s.CorruptReplies(1000000); },
                               WAVETAP_STATUS_NO_REPLY, WAVETAP_AREA_RUNNING, -1},
                       EndCase{"PortGone", [](sim::DriveSimulator& s) { s.Stop(); },

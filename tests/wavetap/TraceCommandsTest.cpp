@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,7 +173,12 @@ TEST_F(TraceCommands, AFailedStartReportsTheDrivesStatusWord) {
         ASSERT_TRUE(simulator->SetOffline(1, c.offline));
         int16_t reply = 0x1234;
         {
-            linktest::ShortTimeout quick;
+            // Only a silent drive is waited out, and that is quicker with a
+            // short time-out; an answering one must not be missed on a busy
+            // machine.
+            std::optional<linktest::ShortTimeout> quick;
+            if (c.offline)
+                quick.emplace();
             EXPECT_EQ(TrgTraceCtrl(net, 1, 1, 0, &reply), c.result) << c.name;
         }
         EXPECT_EQ(static_cast<std::uint16_t>(reply), c.reply) << c.name;
@@ -290,8 +296,12 @@ TEST_F(TraceCommands, OnlyAStopMayAddressEveryDrive) {
             }
             int result = 0;
             {
-                // Station 300 goes out as 44, which no drive answers.
-                linktest::ShortTimeout quick;
+                // Station 300 goes out as 44, which no drive answers: it is
+                // waited out quicker with a short time-out. Answering drives
+                // keep the full one, which a busy machine cannot miss.
+                std::optional<linktest::ShortTimeout> quick;
+                if (c.reached.empty())
+                    quick.emplace();
                 result = e.call(c.station);
             }
             if (!c.reached.empty()) {

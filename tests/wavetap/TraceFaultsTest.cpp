@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace tracetest {
@@ -73,7 +74,8 @@ struct ReadoutFault {
     bool midway;
     std::function<void(sim::DriveSimulator&)> inject;
     int result;
-    int errorCode; // 0: unchanged
+    int errorCode;       // 0: unchanged
+    bool silent = false; // the drive falls silent: waited out with a short time-out
 };
 
 class ReadoutFaults : public TraceLine, public ::testing::WithParamInterface<ReadoutFault> {
@@ -86,7 +88,10 @@ protected:
 
 TEST_P(ReadoutFaults, EndsWithItsCodeAndKeepsWhatItRead) {
     const ReadoutFault& fault = GetParam();
-    linktest::ShortTimeout quick;
+    // A drive that answers keeps the full time-out, which a busy machine cannot miss.
+    std::optional<linktest::ShortTimeout> quick;
+    if (fault.silent)
+        quick.emplace();
     // No trigger condition: the capture completes 500 samples after its start.
     StartDrives({1}, CounterRecord(), 0);
     // Until the drive has its 500 samples and stops sampling.
@@ -135,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadoutFault{"TwoCorruptedRepliesInARow", true, [](sim::DriveSimulator& s) { s.CorruptReplies(2); },
                      0, kDcCorrupted},
         ReadoutFault{"DriveStopsAnswering", false, [](sim::DriveSimulator& s) { s.SilenceAfter(1, 12); }, 0,
-                     kDcNoReply},
+                     kDcNoReply, true},
         ReadoutFault{"BurstOfGarbledReplies", true, [](sim::DriveSimulator& s) { s.GarbleReplies(12); }, 0,
                      kDcCorrupted},
         ReadoutFault{"PortGone", true, [](sim::DriveSimulator& s) { s.Stop(); }, 0, kDcPortGone}),
