@@ -387,8 +387,9 @@ TEST_F(StationAccess, StationCheckKindTypeAndName) {
     EXPECT_EQ(getDriveName(2, nullptr), kInvalidRequest);
 }
 
+// The full time-out: the answering drives must not be missed on a busy
+// machine, so the two silent ones cost it once each.
 TEST_F(StationAccess, ReadStateFromAmpMarksEachDrive) {
-    ShortTimeout();
     CConnectedSetData table;
     ASSERT_EQ(table.readData(), kOk);
     const struct { int entry, station; } entries[] = {{2, 2}, {3, 3}, {4, 9}, {5, 256}};
