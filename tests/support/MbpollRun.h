@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -22,6 +25,14 @@ struct MbpollRun {
 // One run at 115200 8N1 with 0-based references; it writes `values` when
 // there are any.
 inline MbpollRun Mbpoll(const std::string& device, const std::string& arguments, const std::string& values) {
+    // A reply that reached the line after the program had given up on it
+    // waits in the terminal's input, and mbpoll would take it for its own
+    // (it reports "Invalid data"): the line is emptied first, as the
+    // program's link does before each request.
+    if (const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK); fd >= 0) {
+        tcflush(fd, TCIFLUSH);
+        close(fd);
+    }
     const std::string command = "mbpoll -m rtu -b 115200 -P none -0 -1 -o 2 " + arguments + " " + device +
                                 (values.empty() ? "" : " -- " + values) + " 2>&1";
     MbpollRun run;
