@@ -110,6 +110,7 @@ void ModbusPort::BeforeSend() {
     // still wait in the output queue (a pseudo-terminal holds a broadcast
     // until the simulator reads it), and modbus_flush would drop it too.
     DropInput();
+    m_sentAt = Clock::now();
 }
 
 void ModbusPort::AfterReceive() {
@@ -155,6 +156,13 @@ void ModbusPort::DropInput() {
 
 Transfer ModbusPort::FromErrno(int error, int expectedReplyBytes) {
     if (error == ETIMEDOUT) {
+        // Before the response time-out, only the pause between two parts of
+        // a reply can have ended the wait: the reply was cut short, and its
+        // rest, should it still come, must not be taken for the next reply.
+        if (Clock::now() - m_sentAt < std::chrono::milliseconds(m_timeoutMs)) {
+            DrainLine();
+            return {kDcCorrupted, 0};
+        }
         AfterReceive();
         return {kDcNoReply, 0};
     }

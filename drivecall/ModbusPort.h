@@ -89,6 +89,7 @@ private:
     modbus_t* m_ctx = nullptr;
     int m_timeoutMs = 1000;
     std::chrono::steady_clock::time_point m_quietUntil{};
+    std::chrono::steady_clock::time_point m_sentAt{}; // the current request went out
 };
 
 } // namespace drivecall

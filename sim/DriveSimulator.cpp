@@ -184,6 +184,12 @@ void DriveSimulator::DropReplies(int count) {
     m_faults.Drop(std::max(count, 0));
 }
 
+void DriveSimulator::PauseMidReplies(int count, std::chrono::milliseconds pause) {
+    std::lock_guard lock(m_mutex);
+    m_midReplyPauses = std::max(count, 0);
+    m_midReplyPause = pause;
+}
+
 void DriveSimulator::CorruptReplies(int count) {
     std::lock_guard lock(m_mutex);
     m_faults.Corrupt(std::max(count, 0));
@@ -560,17 +566,29 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::
         std::lock_guard lock(m_mutex);
         m_log.SetReplied(logged, end);
     };
+    std::chrono::milliseconds pause{0};
     {
         // Counted before it leaves: the client may look as soon as it has it.
         std::lock_guard lock(m_mutex);
         ++m_counters.replies;
+        if (m_midReplyPauses > 0) {
+            --m_midReplyPauses;
+            pause = m_midReplyPause;
+        }
     }
     // The log has the reply's time before the reply leaves, for the same
     // reason: a master that has the reply finds it logged as replied.
     if (!m_pacer.Paced()) {
+        std::size_t first = 0;
+        if (pause > std::chrono::milliseconds(0)) {
+            first = reply.size() / 2;
+            m_pty.Write(reply.data(), first);
+            if (!WaitUntil(LineClock::now() + pause, false))
+                return;
+        }
         const auto end = LineClock::now();
         noteSent(end);
-        m_pty.Write(reply.data(), reply.size());
+        m_pty.Write(reply.data() + first, reply.size() - first);
         m_pacer.FrameEnded(end);
     } else {
         // Each character leaves when the line has carried it.

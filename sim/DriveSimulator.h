@@ -78,6 +78,9 @@ public:
     // `count` write echoes (0x10) naming the start address two registers on.
     // Each waits for a reply it fits; the drive has carried the request out.
     void ShortenReplies(int count);
+    // The next `count` replies stop half-way for `pause`, as a busy
+    // machine's kernel may hand a frame over in two parts.
+    void PauseMidReplies(int count, std::chrono::milliseconds pause);
     void OutOfStepReplies(int count);
     void WrongEchoes(int count);
     // Lost and corrupted replies at random, each reply by itself: lost with
@@ -238,7 +241,9 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stop{false};
     std::function<bool(const LoggedRequest&)> m_holdWhich; // the request whose reply to hold
-    bool m_holding = false;                                // a reply waits for ReleaseHeldReply()
+    int m_midReplyPauses = 0;                              // replies left to send in two parts
+    std::chrono::milliseconds m_midReplyPause{0};
+    bool m_holding = false; // a reply waits for ReleaseHeldReply()
     std::condition_variable m_released;
     std::thread m_thread;
 };

@@ -70,6 +70,36 @@ TEST_F(LinkFaults, CorruptedReplyIsRepeatedOnceAndTheCommandRunsOnce) {
     EXPECT_EQ(value, 49);
 }
 
+// A reply handed over in two parts with a pause longer than the link allows
+// between characters (a busy machine can do that to a whole frame) is a
+// reply cut short: its rest is read away, never taken for the next reply,
+// and the exchange is repeated once, as for noise.
+TEST_F(LinkFaults, AReplyThatPausesHalfWayIsCutShortAndRepeatedOnce) {
+    const struct {
+        const char* what;
+        std::function<short()> call;
+    } calls[] = {{"parameter read",
+                  [] {
+                      std::int32_t value = 0;
+                      return ReadParams(1, 3, 99, 1, &value, nullptr);
+                  }},
+                 {"mailbox command", [] {
+                      u8 state = 0xFF;
+                      return CheckStation(1, &state);
+                  }}};
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t mark = simulator->LastRequest();
+        ASSERT_EQ(c.call(), kDcOk);
+        const std::size_t plain = simulator->RequestLogSince(mark).size();
+        mark = simulator->LastRequest();
+        simulator->PauseMidReplies(1, 150ms);
+        EXPECT_EQ(c.call(), kDcOk);
+        EXPECT_EQ(simulator->RequestLogSince(mark).size(), plain + 1);
+        EXPECT_EQ(ReadBoth(), Both(kDcOk, kDcOk)) << "the line is in step again";
+    }
+}
+
 TEST_F(LinkFaults, ReplyCorruptedTwiceIsCorrupted) {
     simulator->CorruptReplies(2);
     u8 state = 0;
