@@ -30,11 +30,8 @@ using testsupport::EnglishPack;
 
 using testsupport::UseSimulatorPort;
 
-// The reply time-out of the three axes' line. Requests and replies on a
-// pseudo-terminal pass through a kernel worker that a busy machine can hold
-// back for a good part of a second, so an answering drive gets a second; the
-// silent one costs that much each time it is asked.
-inline constexpr int kThreeAxesTimeoutMs = 1000;
+// The reply time-out of the three axes' line: the simulated line's.
+inline constexpr int kThreeAxesTimeoutMs = testsupport::kSimulatedLineTimeoutMs;
 
 // Simulated drives at stations 1, 2 (silent) and 7 as the program's line, and
 // the table that lists them: entry 3 station 1 "Axis X", entry 7 station 2

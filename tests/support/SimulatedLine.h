@@ -17,9 +17,15 @@
 
 namespace testsupport {
 
-// Puts the simulator's line in effect for the program and the libraries; a
-// short response time-out keeps the tests that meet a silent drive quick.
-inline void UseSimulatorPort(const sim::DriveSimulator& simulator, int responseTimeoutMs = 300) {
+// The reply time-out of a simulated line. Requests and replies on a
+// pseudo-terminal pass through a kernel worker that a busy machine can hold
+// back for a good part of a second, so an answering drive gets a second; a
+// silent one costs that much each time it is asked.
+inline constexpr int kSimulatedLineTimeoutMs = 1000;
+
+// Puts the simulator's line in effect for the program and the libraries.
+inline void UseSimulatorPort(const sim::DriveSimulator& simulator,
+                             int responseTimeoutMs = kSimulatedLineTimeoutMs) {
     SCommSetting setting;
     setting.port = simulator.PortPath();
     setting.responseTimeoutMs = responseTimeoutMs;
@@ -29,11 +35,10 @@ inline void UseSimulatorPort(const sim::DriveSimulator& simulator, int responseT
 // The drive models the simulated drives are made from.
 inline const std::string kModelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
 
-// Starts the simulator as `options` say and makes it the line; the default
-// time-out is generous for a sanitised build.
+// Starts the simulator as `options` say and makes it the line.
 inline void StartSimulatedLine(const sim::SimulatorOptions& options,
                                std::unique_ptr<sim::DriveSimulator>& simulator,
-                               int responseTimeoutMs = 1000) {
+                               int responseTimeoutMs = kSimulatedLineTimeoutMs) {
     simulator = std::make_unique<sim::DriveSimulator>(options);
     std::string error;
     ASSERT_TRUE(simulator->Start(&error)) << error;
@@ -43,7 +48,7 @@ inline void StartSimulatedLine(const sim::SimulatorOptions& options,
 // Starts the simulator with these stations, of the project's models, at once.
 inline void StartSimulatedLine(std::vector<sim::StationSpec> stations,
                                std::unique_ptr<sim::DriveSimulator>& simulator,
-                               int responseTimeoutMs = 1000) {
+                               int responseTimeoutMs = kSimulatedLineTimeoutMs) {
     sim::SimulatorOptions options;
     options.stations = std::move(stations);
     options.modelFolder = kModelFolder;
