@@ -42,8 +42,8 @@
 #include "TovrelApp.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "Wavetap.h"
 
 #include <benchmark/benchmark.h>
@@ -223,7 +223,6 @@ struct LiveProgram {
         if (started)
             theApp.ExitInstance();
         started = false;
-        ResetTraceGlobals();
     }
 };
 
@@ -275,7 +274,8 @@ private:
 // own, reading the area only through the library's loads.
 class CounterWatcher {
 public:
-    CounterWatcher() : m_thread([this] { Run(); }) {}
+    // Reads `area`, which the trace library fills on its own thread.
+    explicit CounterWatcher(const STraceArea& area) : m_area(area), m_thread([this] { Run(); }) {}
     ~CounterWatcher() { Stop(); }
     void Stop() {
         m_stop.store(true);
@@ -307,7 +307,7 @@ private:
         // Values moved by a shift in progress could land anywhere.
         if (getTrgStatus(nullptr, nullptr) & WAVETAP_FLAG_SHIFTING)
             return;
-        const STraceArea& area = g_TraceArea;
+        const STraceArea& area = m_area;
         const std::int32_t* data = area.Data[0];
         const int capacity = area.Capacity;
         const int count = wavetap::LoadCount(area);
@@ -325,6 +325,7 @@ private:
         }
     }
 
+    const STraceArea& m_area;
     std::atomic<bool> m_stop{false};
     std::bitset<65536> m_seen;
     long m_highest = -1;
@@ -357,13 +358,14 @@ void Live(benchmark::State& state) {
             state.SkipWithError("the trace window has no start button");
             return;
         }
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kCounterSource);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(2), kSineSource);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(3), kSawSource);
+        STraceSession& session = view->Document().Session();
+        wavetap::SetField(session.param, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        wavetap::SetField(session.param, wavetap::trace_field::chsel(1), kCounterSource);
+        wavetap::SetField(session.param, wavetap::trace_field::chsel(2), kSineSource);
+        wavetap::SetField(session.param, wavetap::trace_field::chsel(3), kSawSource);
         for (int bit = 0; bit < kDigitalSlots; ++bit) {
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpU(bit), 3);
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpL(bit),
+            wavetap::SetField(session.param, wavetap::trace_field::bsrcpU(bit), 3);
+            wavetap::SetField(session.param, wavetap::trace_field::bsrcpL(bit),
                               static_cast<std::uint32_t>(bit));
         }
         RunLoopFor(200); // the window's first layout and paint
@@ -371,16 +373,16 @@ void Live(benchmark::State& state) {
         GuiGapMeter gaps;
         PaintCounter paints(view->Plot());
         QTest::mouseClick(start, Qt::LeftButton);
-        if (g_nTraceState != kTraceRunning) {
+        if (session.state != kTraceRunning) {
             state.SkipWithError("the capture did not start");
             return;
         }
-        CounterWatcher watcher;
+        CounterWatcher watcher(session.area);
         QElapsedTimer clock;
         clock.start();
-        RunLoopUntil([&] { return clock.elapsed() >= kRunMs || g_nTraceState != kTraceRunning; });
+        RunLoopUntil([&] { return clock.elapsed() >= kRunMs || session.state != kTraceRunning; });
         const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-        const bool ranThrough = g_nTraceState == kTraceRunning;
+        const bool ranThrough = session.state == kTraceRunning;
         watcher.Stop();
         const int frames = paints.Total();
         const int slowest = paints.SlowestSecond();
@@ -388,7 +390,7 @@ void Live(benchmark::State& state) {
         const double gapMs = gaps.LongestMs();
         if (ranThrough) {
             QTest::mouseClick(start, Qt::LeftButton);
-            RunLoopUntil([] { return g_nTraceState == kTraceIdle; });
+            RunLoopUntil([&] { return session.state == kTraceIdle; });
         }
         const long of = watcher.Highest() + 1;
         const long lost = of - watcher.Seen();
