@@ -140,7 +140,7 @@ TEST_F(RtmChCompositionTest, LeavingWithTheSameCountsKeepsTheSlots) {
 TEST_F(RtmChCompositionTest, OkIsOfferedOnlyWhileSettingsAreAllowedAndNoCaptureRuns) {
     struct Case {
         bool allowed;
-        int state;
+        TraceState state;
         bool ok;
     };
     for (const Case c :

@@ -354,7 +354,7 @@ TEST_F(TraceSourceSelTest, ADigitalSignalIsFoundAgainByItsPairWhateverTheListOrd
 TEST_F(TraceSourceSelTest, ListsAndOkFollowTheSettingsFlagAndTheCapture) {
     struct Case {
         bool allowed;
-        int state;
+        TraceState state;
         bool ok;
         bool lists;
     };

@@ -93,16 +93,8 @@ QString CRtmDoc::SaveFolder() const {
     return QString::fromStdString(theApp.GetDataFolder(folder));
 }
 
-bool CRtmDoc::IsUnsaved() const {
-    return g_bTraceUnsaved != 0;
-}
-
-void CRtmDoc::SetUnsaved(bool unsaved) {
-    g_bTraceUnsaved = unsaved ? 1 : 0;
-}
-
 bool CRtmDoc::HasUnsavedWork() const {
-    return IsUnsaved();
+    return m_unsaved;
 }
 
 QString CRtmDoc::SaveQuestion(const QString& name) const {

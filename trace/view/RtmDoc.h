@@ -31,8 +31,8 @@ public:
     // deferred deletes, and the view's end still saves and ends the capture.
     std::shared_ptr<STraceSession> SharedSession() const { return m_session; }
     // A capture not yet saved, loaded over or discarded: closing asks.
-    bool IsUnsaved() const;
-    void SetUnsaved(bool unsaved);
+    bool IsUnsaved() const { return m_unsaved; }
+    void SetUnsaved(bool unsaved) { m_unsaved = unsaved; }
 
     // The live configuration's sampling period and shown span, in ms.
     int GetSamplingPeriodMs() const;
@@ -69,6 +69,7 @@ private:
     void ReleaseTraceArea();
 
     const std::shared_ptr<STraceSession> m_session = std::make_shared<STraceSession>();
+    bool m_unsaved = false;
     std::int32_t m_nAvailSamples = 0;
     int m_nBufferBytes = 0;
 };

@@ -14,7 +14,6 @@
 #include "RtmMeasure.h"
 #include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
@@ -72,9 +71,9 @@ CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
     m_lineSamples = {m_ui->c2856, m_ui->c2857, m_ui->c2858, m_ui->c2859,
                      m_ui->c2860, m_ui->c2861, m_ui->c2862, m_ui->c2863};
 
-    // One trace view at a time owns the shared objects; it starts them afresh.
-    ResetTraceGlobals();
-    g_pRtmView = this;
+    // The areas may still hold an earlier window's capture: the session
+    // starts afresh with its view.
+    m_session.Reset();
     if (GetProgramFolder(m_folder) != 0) {
         ShowInfoMessageText(PackText(kMsgNoProgramFolder, QString::fromStdString(m_folder)));
         m_folder.clear();
@@ -117,8 +116,6 @@ CRtmView::~CRtmView() {
         WriteLtrsTriggInf(1, m_folder.c_str(), &m_session.param, m_session.config.TriggerEdge.data());
     if (m_session.area.Data[0] != nullptr)
         DeleteIDTraceArea(1, 2);
-    if (g_pRtmView == this)
-        g_pRtmView = nullptr;
 }
 
 CUiePlotCtrl& CRtmView::Plot() const {

@@ -61,6 +61,7 @@ public:
     // Nothing prints a trace: the print commands are greyed.
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
+    // The document the view shows; it goes a moment before the view.
     CRtmDoc& Document() const { return m_document; }
     CUiePlotCtrl& Plot() const;
     CRtmGraph* GraphPage() const { return m_graph; }
