@@ -44,6 +44,7 @@
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
 #include "TraceSession.h"
+#include "TraceSlotSources.h"
 #include "Wavetap.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +228,22 @@ struct LiveProgram {
     }
 };
 
+// Slot `slot` of the live record samples the source the drive knows as
+// `code`; false when the slot's drive type lists no such source.
+bool ChooseAnalogSource(STraceConfig& config, const SAnalogCatalog& catalog, int slot, int code) {
+    const std::optional<int> type = SlotScopeType(config, slot);
+    if (!type)
+        return false;
+    const STraceSourceTable& table = catalog[static_cast<std::size_t>(*type)];
+    for (int k = 0; k < kListedSources; ++k)
+        if (const STraceSource* source = ListedSource(table, k);
+            source != nullptr && source->SrcIndex == code) {
+            config.SourceIndex[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(k);
+            return true;
+        }
+    return false;
+}
+
 bool TriggerCommand(CMainFrame& frame, int command) {
     for (QAction* action : frame.findChildren<QAction*>())
         if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
@@ -360,9 +378,13 @@ void Live(benchmark::State& state) {
         }
         STraceSession& session = view->Document().Session();
         wavetap::SetField(session.param, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
-        wavetap::SetField(session.param, wavetap::trace_field::chsel(1), kCounterSource);
-        wavetap::SetField(session.param, wavetap::trace_field::chsel(2), kSineSource);
-        wavetap::SetField(session.param, wavetap::trace_field::chsel(3), kSawSource);
+        // The capture sends the sources the live record names.
+        if (!ChooseAnalogSource(session.config, view->AnalogCatalog(), 0, kCounterSource) ||
+            !ChooseAnalogSource(session.config, view->AnalogCatalog(), 1, kSineSource) ||
+            !ChooseAnalogSource(session.config, view->AnalogCatalog(), 2, kSawSource)) {
+            state.SkipWithError("the drive type lists no counter, sine or saw source");
+            return;
+        }
         for (int bit = 0; bit < kDigitalSlots; ++bit) {
             wavetap::SetField(session.param, wavetap::trace_field::bsrcpU(bit), 3);
             wavetap::SetField(session.param, wavetap::trace_field::bsrcpL(bit),

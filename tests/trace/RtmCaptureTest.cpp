@@ -6,11 +6,13 @@
 #include "CommandIds.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
+#include "FileDialog.h"
 #include "PlotCtrl.h"
 #include "ProgramFixture.h"
 #include "ProgramFolder.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
+#include "SodFile.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -56,10 +58,13 @@ protected:
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=1\n"
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
                                    "Analog_SrcIndex1=32\nAnalog_Name1=Sine\nAnalog_UnitNo1=3\n"
                                    "Analog_MaxCommData1=10000\nAnalog_Sign1=1\n"
-                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n");
+                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n"
+                                   "Analog_SrcIndex2=33\nAnalog_Name2=Saw\nAnalog_UnitNo2=3\n"
+                                   "Analog_MaxCommData2=10000\nAnalog_Sign2=1\n"
+                                   "Analog_MaxValue2=10000\nAnalog_MinValue2=-10000\n");
         STraceConfig config;
         config.AnalogCount = 1;
         config.ChannelKind[0] = kChannelAnalog;
@@ -288,6 +293,61 @@ TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
         }
         EXPECT_TRUE(parameters);
     }
+}
+
+TEST_F(RtmCaptureTest, AnOpenedTraceFileDecidesWhatTheNextCaptureSamples) {
+    // The settings sample the sine on slot 1 alone; the file has the saw on
+    // slot 1 and the sine on slot 2.
+    constexpr int kSamples = 10;
+    SSodHeader header;
+    header.FormatWord = kSodFormatWord;
+    header.CaptureKind = kSodRealTime;
+    header.PlotFlag = 1;
+    header.SamplingPeriodMs = 10;
+    header.TimeSpanMs = 2000;
+    header.TimeDivMs = 200;
+    header.SampleCount = kSamples;
+    header.Scale.fill(1.0f);
+    header.TraceConfig = Session().config;
+    header.TraceConfig.AnalogCount = 2;
+    header.TraceConfig.ChannelKind[1] = kChannelAnalog;
+    header.TraceConfig.SourceIndex[0] = 1;
+    header.TraceConfig.SourceIndex[1] = 0;
+    const std::array<std::int32_t, kSamples> samples{};
+    SodSampleBuffers buffers;
+    buffers.channel.fill(samples.data());
+    const QString path = QString::fromStdString(folder.FilePath("saw and sine.SOD"));
+    ASSERT_TRUE(SaveSodFile(path.toStdString(), header, buffers, 0));
+
+    platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+    {
+        // The window asks whether the shown trace's settings may change: OK.
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
+        testsupport::LetPostedWorkRun();
+    }
+    platform::setFileDialogAnswerer({});
+    ASSERT_EQ(view->Document().GetPathName(), path);
+    ASSERT_EQ(Session().config.AnalogCount, 2);
+
+    const std::size_t before = CommandsCarriedOut();
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceRunning) << Texts(boxes).size();
+    const auto log = simulator->CommandLogOf(kStation);
+    const sim::LoggedCommand* written = nullptr;
+    for (std::size_t i = before; i < log.size(); ++i)
+        if (log[i].code == 0x13)
+            written = &log[i];
+    ASSERT_NE(written, nullptr) << simulator->CommandLogText(kStation);
+    STraceParam sent{};
+    ASSERT_EQ(written->args.size(), sizeof sent.bytes);
+    std::copy(written->args.begin(), written->args.end(), sent.bytes);
+    EXPECT_EQ(wavetap::GetField(sent, wavetap::trace_field::chsel(1)), 33u);
+    EXPECT_EQ(wavetap::GetField(sent, wavetap::trace_field::chsel(2)), 32u);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
 // A refused start: what the row sets up, the message that comes, and

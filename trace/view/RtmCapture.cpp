@@ -391,6 +391,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     m_shownCount = 0;
     m_priming = false;
     m_host.ApplyCapturePlotDefaults();
+    WriteChannelSources(m_session.config, m_host.CaptureCatalog(), m_session.param);
     SyncDigitalTrigger(m_session.config, m_session.param);
     ClearUnusedDigitalBits(m_session.config, m_session.param);
     if (!ReadFolder(kMsgFolderMissingAgain))
@@ -634,6 +635,7 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
         ShowInfoMessage(TriggerSourceMessage(check));
         return 0;
     }
+    WriteChannelSources(m_session.config, m_host.CaptureCatalog(), m_session.param);
     SyncDigitalTrigger(m_session.config, m_session.param);
     ClearUnusedDigitalBits(m_session.config, m_session.param);
     m_host.ResetCaptureMeasurement();
