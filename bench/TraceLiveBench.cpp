@@ -42,8 +42,9 @@
 #include "TovrelApp.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
+#include "TraceSlotSources.h"
 #include "Wavetap.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,9 +225,24 @@ struct LiveProgram {
         if (started)
             theApp.ExitInstance();
         started = false;
-        ResetTraceGlobals();
     }
 };
+
+// Slot `slot` of the live record samples the source the drive knows as
+// `code`; false when the slot's drive type lists no such source.
+bool ChooseAnalogSource(STraceConfig& config, const SAnalogCatalog& catalog, int slot, int code) {
+    const std::optional<int> type = SlotScopeType(config, slot);
+    if (!type)
+        return false;
+    const STraceSourceTable& table = catalog[static_cast<std::size_t>(*type)];
+    for (int k = 0; k < kListedSources; ++k)
+        if (const STraceSource* source = ListedSource(table, k);
+            source != nullptr && source->SrcIndex == code) {
+            config.SourceIndex[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(k);
+            return true;
+        }
+    return false;
+}
 
 bool TriggerCommand(CMainFrame& frame, int command) {
     for (QAction* action : frame.findChildren<QAction*>())
@@ -275,7 +292,8 @@ private:
 // own, reading the area only through the library's loads.
 class CounterWatcher {
 public:
-    CounterWatcher() : m_thread([this] { Run(); }) {}
+    // Reads `area`, which the trace library fills on its own thread.
+    explicit CounterWatcher(const STraceArea& area) : m_area(area), m_thread([this] { Run(); }) {}
     ~CounterWatcher() { Stop(); }
     void Stop() {
         m_stop.store(true);
@@ -307,7 +325,7 @@ private:
         // Values moved by a shift in progress could land anywhere.
         if (getTrgStatus(nullptr, nullptr) & WAVETAP_FLAG_SHIFTING)
             return;
-        const STraceArea& area = g_TraceArea;
+        const STraceArea& area = m_area;
         const std::int32_t* data = area.Data[0];
         const int capacity = area.Capacity;
         const int count = wavetap::LoadCount(area);
@@ -325,6 +343,7 @@ private:
         }
     }
 
+    const STraceArea& m_area;
     std::atomic<bool> m_stop{false};
     std::bitset<65536> m_seen;
     long m_highest = -1;
@@ -357,13 +376,18 @@ void Live(benchmark::State& state) {
             state.SkipWithError("the trace window has no start button");
             return;
         }
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kCounterSource);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(2), kSineSource);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(3), kSawSource);
+        STraceSession& session = view->Document().Session();
+        wavetap::SetField(session.param, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        // The capture sends the sources the live record names.
+        if (!ChooseAnalogSource(session.config, view->AnalogCatalog(), 0, kCounterSource) ||
+            !ChooseAnalogSource(session.config, view->AnalogCatalog(), 1, kSineSource) ||
+            !ChooseAnalogSource(session.config, view->AnalogCatalog(), 2, kSawSource)) {
+            state.SkipWithError("the drive type lists no counter, sine or saw source");
+            return;
+        }
         for (int bit = 0; bit < kDigitalSlots; ++bit) {
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpU(bit), 3);
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpL(bit),
+            wavetap::SetField(session.param, wavetap::trace_field::bsrcpU(bit), 3);
+            wavetap::SetField(session.param, wavetap::trace_field::bsrcpL(bit),
                               static_cast<std::uint32_t>(bit));
         }
         RunLoopFor(200); // the window's first layout and paint
@@ -371,16 +395,16 @@ void Live(benchmark::State& state) {
         GuiGapMeter gaps;
         PaintCounter paints(view->Plot());
         QTest::mouseClick(start, Qt::LeftButton);
-        if (g_nTraceState != kTraceRunning) {
+        if (session.state != kTraceRunning) {
             state.SkipWithError("the capture did not start");
             return;
         }
-        CounterWatcher watcher;
+        CounterWatcher watcher(session.area);
         QElapsedTimer clock;
         clock.start();
-        RunLoopUntil([&] { return clock.elapsed() >= kRunMs || g_nTraceState != kTraceRunning; });
+        RunLoopUntil([&] { return clock.elapsed() >= kRunMs || session.state != kTraceRunning; });
         const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-        const bool ranThrough = g_nTraceState == kTraceRunning;
+        const bool ranThrough = session.state == kTraceRunning;
         watcher.Stop();
         const int frames = paints.Total();
         const int slowest = paints.SlowestSecond();
@@ -388,7 +412,7 @@ void Live(benchmark::State& state) {
         const double gapMs = gaps.LongestMs();
         if (ranThrough) {
             QTest::mouseClick(start, Qt::LeftButton);
-            RunLoopUntil([] { return g_nTraceState == kTraceIdle; });
+            RunLoopUntil([&] { return session.state == kTraceIdle; });
         }
         const long of = watcher.Highest() + 1;
         const long lost = of - watcher.Seen();

@@ -226,7 +226,7 @@ struct TraceWindowRow : RtmWindowTest {
     void StartCapture() {
         testsupport::MessageBoxRecorder boxes;
         QTest::mouseClick(Start(), Qt::LeftButton);
-        ASSERT_EQ(g_nTraceState, kTraceRunning);
+        ASSERT_EQ(Session().state, kTraceRunning);
         // The library's thread has samples from the drive.
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return view->Plot().GetSampleCount() > 0; }, testsupport::kHungTestMs));
@@ -234,7 +234,7 @@ struct TraceWindowRow : RtmWindowTest {
     }
     void StopCapture() {
         QTest::mouseClick(Start(), Qt::LeftButton);
-        ASSERT_EQ(g_nTraceState, kTraceIdle);
+        ASSERT_EQ(Session().state, kTraceIdle);
         EXPECT_FALSE(view->Capture().DrivesOpen());
     }
     CUieView* View() { return view; }
@@ -246,14 +246,16 @@ struct TraceWindowRow : RtmWindowTest {
         QString gaveUp = platform::resString(14196u);
         gaveUp.replace(QStringLiteral("%d"), QStringLiteral("7"));
         EXPECT_EQ(startBoxes->Boxes().back().text, gaveUp);
-        EXPECT_EQ(g_nTraceState, kTraceIdle);
+        EXPECT_EQ(Session().state, kTraceIdle);
         EXPECT_FALSE(view->Capture().DrivesOpen());
         EXPECT_TRUE(Start()->isEnabled());
     }
 
     QComboBox* Combo() { return Control<QComboBox>(view->Form(), "c11030"); }
-    static int ShownEntry() { return g_TraceConfig.ConnectionNo[0]; }
-    static int ShownStation() { return CInvSelect().StationOfEntry(ShownEntry()); }
+    // The session of the trace window's document.
+    STraceSession& Session() const { return view->Document().Session(); }
+    int ShownEntry() const { return Session().config.ConnectionNo[0]; }
+    int ShownStation() const { return CInvSelect().StationOfEntry(ShownEntry()); }
     QWidget* AnotherControl() { return Control<QPushButton>(view->Form(), "c13092"); }
     bool PolledStation(std::uint64_t mark, int station) {
         for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
@@ -417,7 +419,7 @@ TYPED_TEST(PollWindow, ACloseDuringACaptureIsRefusedAndTheWindowClosesOnceTheUse
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(document);
-        EXPECT_EQ(g_nTraceState, kTraceRunning);
+        EXPECT_EQ(this->Session().state, kTraceRunning);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         const int shown = this->view->Plot().GetSampleCount();
         ASSERT_TRUE(QTest::qWaitFor([&] { return this->view->Plot().GetSampleCount() > shown; },
@@ -466,6 +468,7 @@ TYPED_TEST(PollWindow, TheProgramEndsCleanlyWhileACaptureRuns) {
         ASSERT_NO_FATAL_FAILURE(this->OpenPolling());
         ASSERT_NO_FATAL_FAILURE(this->StartCapture());
         QPointer<QWidget> window = this->View()->Frame();
+        QPointer<CUieView> view = this->View();
         // The exit destroys the window with its capture running, without
         // asking: the capture ends, the library's thread is joined, and it
         // returns.
@@ -477,8 +480,7 @@ TYPED_TEST(PollWindow, TheProgramEndsCleanlyWhileACaptureRuns) {
         }
         EXPECT_FALSE(window);
         EXPECT_EQ(theApp.GetMainWnd(), nullptr);
-        EXPECT_EQ(g_pRtmView, nullptr);
-        EXPECT_EQ(g_nTraceState, kTraceIdle);
+        EXPECT_FALSE(view) << "the trace window, and its capture, outlived the program";
         EXPECT_EQ(drivecall::StationBusyCount(TypeParam::kCaptureStation), 0)
             << "an exchange outlived the program";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -518,7 +520,7 @@ TYPED_TEST(PollWindow, AnotherWindowsTransferRefusesTheSwitchButTheWindowsOwnPol
             EXPECT_TRUE(this->PolledStation(mark, 7));
             EXPECT_FALSE(this->PolledStation(mark, 1));
             ASSERT_NO_FATAL_FAILURE(this->StopCapture());
-            g_bTraceUnsaved = 0; // the capture is not the test's to save
+            this->view->Document().SetUnsaved(false); // the capture is not the test's to save
         } else {
             // The window's own poll waits on a silent drive: leaving it is no refusal.
             ASSERT_NO_FATAL_FAILURE(this->PollSilentDriveAndWait());

@@ -2,8 +2,8 @@
 // capture start derives from a configuration, and the trigger page's two
 // setters: bit k and byte k belong to digital slot k.
 #include "ChannelComposition.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 
 #include <gtest/gtest.h>
 
@@ -144,14 +144,14 @@ TEST(ChannelComposition, SettersActOnDigitalSlotsOnly) {
 }
 
 TEST(ChannelComposition, WorksOnTheRecordItIsGivenNotTheWorkingCopy) {
-    ResetTraceGlobals();
-    g_TraceConfigEdit = Config(0, std::vector<DigitalSlot>(8, {3, 3, 1, 4}));
+    STraceSession session;
+    session.edit = Config(0, std::vector<DigitalSlot>(8, {3, 3, 1, 4}));
     const STraceConfig live = Config(4, {});
     STraceParam param = Patterned();
     SyncDigitalTrigger(live, param);
     ClearUnusedDigitalBits(live, param);
     EXPECT_EQ(Digital(param), DigitalBytes{});
-    ResetTraceGlobals();
+    session.Reset();
 }
 
 TEST(ChannelComposition, CountsBeyondTheSlotsReachNoSlotPastTheEighth) {

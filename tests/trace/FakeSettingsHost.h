@@ -3,7 +3,7 @@
 // settings-allowed flag.
 #pragma once
 
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "TraceSettingsHost.h"
 
 #include <array>
@@ -15,10 +15,12 @@ namespace testsupport {
 class FakeSettingsHost final : public CTraceSettingsHost {
 public:
     bool IsSettingsAllowed() const override { return allowed; }
-    bool IsCaptureRunning() const override { return g_nTraceState == kTraceRunning; }
+    bool IsCaptureRunning() const override { return session.state == kTraceRunning; }
     int TriggerSamples() const override { return 500; }
     const TraceDriveTypes& DriveTypes() const override { return driveTypes; }
     SScopeStyles& LineStyles() override { return styles; }
+    STraceConfig& WorkingConfig() override { return session.edit; }
+    STraceParam& WorkingParam() override { return session.param; }
     const SAnalogCatalog& AnalogCatalog() const override { return *analog; }
     const SDigitalCatalog& DigitalCatalog() const override { return *digital; }
 
@@ -47,6 +49,7 @@ public:
         b.NumofData = std::max(b.NumofData, entry + 1);
     }
 
+    STraceSession session;
     bool allowed = true;
     TraceDriveTypes driveTypes{};
     SScopeStyles styles{};

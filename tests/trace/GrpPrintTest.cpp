@@ -10,7 +10,7 @@
 #include "PlotDispatch.h"
 #include "PrintDialogScope.h"
 #include "PrintDialogs.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace {
 class GrpPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
+        m_session.Reset();
         ASSERT_TRUE(m_dir.isValid());
         m_parent.resize(800, 600);
         m_screen = new CUiePlotCtrl(&m_parent);
@@ -54,11 +54,11 @@ protected:
         p.SetFrameColor(0x0000FF);
         p.SetAnalogData(1, m_samples.data());
         p.SetDataCount(&m_count);
-        std::strcpy(g_TraceConfig.ChannelName[0].data(), "Speed");
+        std::strcpy(m_session.config.ChannelName[0].data(), "Speed");
         setWaveInfForPrintFileName(1, "RUN42.SOD");
         setWaveInfForPrintMcnType(1, "QS-200");
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { m_session.Reset(); }
 
     QString Pdf() const { return m_dir.filePath("trace.pdf"); }
     platform::PrintOutcome PrintToPdf(CGrpPrint& print) {
@@ -81,6 +81,7 @@ protected:
         return n > 0 ? sum / n : -1;
     }
 
+    STraceSession m_session;
     testsupport::EnglishPack m_pack;
     testsupport::PrintDialogScope m_printScope;
     QTemporaryDir m_dir;
@@ -91,7 +92,7 @@ protected:
 };
 
 TEST_F(GrpPrint, TheCopyTakesEveryPropertyOfTheScreenPlotButAWhiteFrame) {
-    CGrpPrint print(1, &m_parent, *m_screen);
+    CGrpPrint print(1, &m_parent, *m_screen, m_session.config);
     const CUiePlotCtrl& copy = print.Copy();
     EXPECT_EQ(copy.objectName(), "c100");
     EXPECT_EQ(copy.geometry(), m_screen->geometry());
@@ -124,7 +125,7 @@ TEST_F(GrpPrint, TheTitleAndCaptionsComeFromThePrintDescriptionOfTheKind) {
 }
 
 TEST_F(GrpPrint, TheCaptureIsPrintedOneTimeSpanAPageWithItsHeaderAndChannels) {
-    CGrpPrint print(1, &m_parent, *m_screen);
+    CGrpPrint print(1, &m_parent, *m_screen, m_session.config);
     ASSERT_EQ(PrintToPdf(print).result, platform::PrintOutcome::Result::Printed);
     EXPECT_EQ(print.PageCount(), 3);
     ASSERT_EQ(testsupport::PdfPageCount(Pdf()), 3);
@@ -150,7 +151,7 @@ TEST_F(GrpPrint, TheCaptureIsPrintedOneTimeSpanAPageWithItsHeaderAndChannels) {
 }
 
 TEST_F(GrpPrint, AChannelWithoutLabelGetsNoCaption) {
-    CGrpPrint print(1, &m_parent, *m_screen);
+    CGrpPrint print(1, &m_parent, *m_screen, m_session.config);
     print.SetChannelLabel(0, QString());
     print.SetChannelLabel(3, "Torque");
     ASSERT_EQ(PrintToPdf(print).result, platform::PrintOutcome::Result::Printed);
@@ -161,7 +162,7 @@ TEST_F(GrpPrint, AChannelWithoutLabelGetsNoCaption) {
 
 TEST_F(GrpPrint, ASpanWithoutSamplesStillPrintsOnePage) {
     m_count = 0;
-    CGrpPrint print(0, &m_parent, *m_screen);
+    CGrpPrint print(0, &m_parent, *m_screen, m_session.config);
     ASSERT_EQ(PrintToPdf(print).result, platform::PrintOutcome::Result::Printed);
     EXPECT_EQ(print.PageCount(), 1);
     EXPECT_EQ(testsupport::PdfPageCount(Pdf()), 1);

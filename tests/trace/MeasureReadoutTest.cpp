@@ -7,7 +7,7 @@
 #include "PlotCtrl.h"
 #include "RtmMeasure.h"
 #include "RtmMeasureHost.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 #include "WaitBound.h"
 
@@ -34,10 +34,12 @@ public:
     void SetCursorBarPosition(int) override {}
     void SetLevelBarPosition(int) override {}
     int UpdateMeasureValues(int position, int) override {
-        return FillMeasureValues(*page, catalog, plot, position, plot.LevelBarLimit());
+        return FillMeasureValues(*page, session, catalog, plot, position, plot.LevelBarLimit());
     }
     TraceLineStyle TraceStyle(int) const override { return {}; }
+    const STraceConfig& MeasureConfig() const override { return session.config; }
 
+    STraceSession session;
     CUiePlotCtrl plot;
     SAnalogCatalog catalog{};
     CRtmMeasure* page = nullptr;
@@ -54,30 +56,30 @@ void SetSource(STraceSource& source, const char* name, const char* formula, int 
 class MeasureReadout : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
-        g_TraceConfig.AnalogCount = 2;
-        g_TraceConfig.DigitalCount = 1;
-        g_TraceConfig.SamplingIndex = 3; // 10 ms
-        g_TraceConfig.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital};
-        g_TraceConfig.SourceIndex = {0, 1, 0};
+        host.session.Reset();
+        host.session.config.AnalogCount = 2;
+        host.session.config.DigitalCount = 1;
+        host.session.config.SamplingIndex = 3; // 10 ms
+        host.session.config.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital};
+        host.session.config.SourceIndex = {0, 1, 0};
         STraceSourceTable& table = host.catalog[0];
         SetSource(table.records[0], "Speed", "1/10:1", 1, 1); // rpm
         SetSource(table.records[1], "Count", "1/1:0", 0, 3);  // pulse
         table.count = 2;
 
-        g_TraceArea.Count = kSamples;
-        g_TraceArea.Data[0] = speed.data();
-        g_TraceArea.Data[1] = count.data();
-        g_DigitalAreaLow.Count = kSamples;
-        g_DigitalAreaLow.Bits[0] = bits.data();
-        g_pBankBuffCache = bank.data();
+        host.session.area.Count = kSamples;
+        host.session.area.Data[0] = speed.data();
+        host.session.area.Data[1] = count.data();
+        host.session.digitalLow.Count = kSamples;
+        host.session.digitalLow.Bits[0] = bits.data();
+        host.session.bankBuffCache = bank.data();
 
         host.page = &page;
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, kHungTestMs));
         ASSERT_TRUE(testsupport::BringToFront(page));
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { host.session.Reset(); }
 
     void Click(int id) {
         auto* button = page.findChild<QAbstractButton*>("c" + QString::number(id));
@@ -180,11 +182,11 @@ TEST_F(MeasureReadout, ScaleAndFormatOfTheShownSlotsGoIntoTheHeader) {
     host.plot.SetTimeCursorA(10);
     Click(2795);
     Click(2790);
-    EXPECT_EQ(g_SodHeader.Scale[0], 0.1f);
-    EXPECT_EQ(g_SodHeader.ValueFormat[0], 0x8001);
-    EXPECT_EQ(g_SodHeader.Scale[1], 1.0f);
-    EXPECT_EQ(g_SodHeader.ValueFormat[1], 0);
-    EXPECT_EQ(g_SodHeader.ScaleOffset[0], 0.0f);
+    EXPECT_EQ(host.session.header.Scale[0], 0.1f);
+    EXPECT_EQ(host.session.header.ValueFormat[0], 0x8001);
+    EXPECT_EQ(host.session.header.Scale[1], 1.0f);
+    EXPECT_EQ(host.session.header.ValueFormat[1], 0);
+    EXPECT_EQ(host.session.header.ScaleOffset[0], 0.0f);
 }
 
 TEST_F(MeasureReadout, ALevelOutsideTheShownRangeReadsOver) {

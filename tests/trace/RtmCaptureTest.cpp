@@ -6,16 +6,18 @@
 #include "CommandIds.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
+#include "FileDialog.h"
 #include "PlotCtrl.h"
 #include "ProgramFixture.h"
 #include "ProgramFolder.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
+#include "SodFile.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,10 @@ constexpr std::uint8_t kSineSource = 32; // the drive's test sine, amplitude 100
 constexpr std::uint8_t kSamplingCode1Ms = 3;
 
 class RtmCaptureTest : public ProgramFixture {
+public:
+    // The session of the trace window's document.
+    STraceSession& Session() const { return view->Document().Session(); }
+
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(testsupport::StartSimulatedLine({{kStation, "QS700"}}, simulator));
@@ -52,10 +58,13 @@ protected:
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
                                           "[Oscilloscope]\nScopeEnableNum=1\n");
-        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=1\n"
+        folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
                                    "Analog_SrcIndex1=32\nAnalog_Name1=Sine\nAnalog_UnitNo1=3\n"
                                    "Analog_MaxCommData1=10000\nAnalog_Sign1=1\n"
-                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n");
+                                   "Analog_MaxValue1=10000\nAnalog_MinValue1=-10000\n"
+                                   "Analog_SrcIndex2=33\nAnalog_Name2=Saw\nAnalog_UnitNo2=3\n"
+                                   "Analog_MaxCommData2=10000\nAnalog_Sign2=1\n"
+                                   "Analog_MaxValue2=10000\nAnalog_MinValue2=-10000\n");
         STraceConfig config;
         config.AnalogCount = 1;
         config.ChannelKind[0] = kChannelAnalog;
@@ -71,9 +80,9 @@ protected:
         view = qobject_cast<CRtmView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
         // Every millisecond, the sine on channel 1, so captures fill quickly.
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(1), kSineSource);
-        g_TraceConfig.SamplingIndex = 0;
+        wavetap::SetField(Session().param, wavetap::trace_field::smpltsel, kSamplingCode1Ms);
+        wavetap::SetField(Session().param, wavetap::trace_field::chsel(1), kSineSource);
+        Session().config.SamplingIndex = 0;
         start = Control<QPushButton>(view->Form(), "c13088");
         status = Control<QLabel>(view->Form(), "c13089");
     }
@@ -108,15 +117,15 @@ protected:
 TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOnesAtTheStop) {
     testsupport::MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_EQ(Session().state, kTraceRunning);
     EXPECT_EQ(status->text(), "Capturing");
-    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_TRUE(view->Document().IsUnsaved());
     EXPECT_FALSE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
     EXPECT_TRUE(start->isEnabled()); // it is the stop button now
 
     const CUiePlotCtrl& plot = view->Plot();
     ASSERT_TRUE(WaitUntil([&] { return plot.GetSampleCount() >= 300; }));
-    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetAnalogData(1), Session().area.Data[0]);
     // The mode picture blinks while the capture runs.
     const QImage still = QPixmap(QStringLiteral(":/bitmaps/10266.png")).toImage();
     ASSERT_FALSE(still.isNull());
@@ -124,52 +133,53 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     // The sine's samples, not zeros.
     bool varies = false;
     for (int i = 1; i < 300 && !varies; ++i)
-        varies = wavetap::LoadSample(g_TraceArea.Data[0], i) != wavetap::LoadSample(g_TraceArea.Data[0], 0);
+        varies =
+            wavetap::LoadSample(Session().area.Data[0], i) != wavetap::LoadSample(Session().area.Data[0], 0);
     EXPECT_TRUE(varies);
 
     // Stopped while the library holds samples that were not drawn yet.
-    ASSERT_TRUE(WaitUntil([&] { return wavetap::LoadCount(g_TraceArea) > plot.GetSampleCount(); }));
+    ASSERT_TRUE(WaitUntil([&] { return wavetap::LoadCount(Session().area) > plot.GetSampleCount(); }));
     const int drawn = plot.GetSampleCount();
     // Space stops it, as the focused button takes it.
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Space);
-    ASSERT_EQ(g_nTraceState, kTraceIdle);
+    ASSERT_EQ(Session().state, kTraceIdle);
     EXPECT_FALSE(view->Capture().DrivesOpen());
     EXPECT_EQ(status->text(), "Ready");
     EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2631")->isEnabled());
     EXPECT_EQ(ModePicture(), still) << "the blink went on after the stop";
     // The drive kept sampling between the last tick and the stop; those
     // samples were never drawn and are not kept.
-    const int kept = wavetap::LoadCount(g_TraceArea);
+    const int kept = wavetap::LoadCount(Session().area);
     EXPECT_EQ(kept, drawn);
     EXPECT_EQ(kept, view->Capture().ShownCount());
-    EXPECT_EQ(g_SodHeader.SampleCount, kept);
-    EXPECT_EQ(g_SodHeader.CaptureKind, kSodRealTime);
+    EXPECT_EQ(Session().header.SampleCount, kept);
+    EXPECT_EQ(Session().header.CaptureKind, kSodRealTime);
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
 TEST_F(RtmCaptureTest, TheFirstTriggeredCaptureAfterTheStartFiresOnTheAnalogTriggerAndIsBound) {
     testsupport::MessageBoxRecorder boxes;
-    g_TraceConfig.CaptureMode = kCaptureTriggered;
-    g_SodHeader.TriggerSeen = 1; // from an earlier capture
-    g_SodHeader.TriggerIndex = 77;
+    Session().config.CaptureMode = kCaptureTriggered;
+    Session().header.TriggerSeen = 1; // from an earlier capture
+    Session().header.TriggerIndex = 77;
     ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_EQ(g_nTraceState, kTraceRunning);
-    EXPECT_EQ(g_SodHeader.TriggerIndex, 0);
+    ASSERT_EQ(Session().state, kTraceRunning);
+    EXPECT_EQ(Session().header.TriggerIndex, 0);
     EXPECT_TRUE(view->Capture().WorkerRunning());
     EXPECT_EQ(view->Plot().GetAnalogData(1), nullptr); // let go while the worker replaces the buffers
 
-    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
     EXPECT_FALSE(view->Capture().WorkerRunning());
     EXPECT_FALSE(view->Capture().DrivesOpen());
     EXPECT_EQ(status->text(), "Ready");
-    ASSERT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    ASSERT_EQ(wavetap::LoadCount(Session().area), 500);
     const CUiePlotCtrl& plot = view->Plot();
-    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetAnalogData(1), Session().area.Data[0]);
     EXPECT_EQ(plot.GetBankData(), nullptr);
-    EXPECT_EQ(g_SodHeader.TriggerSeen, 1);
-    EXPECT_EQ(g_SodHeader.SampleCount, 500);
-    EXPECT_EQ(plot.GetTriggerPosition(), g_SodHeader.TriggerIndex);
+    EXPECT_EQ(Session().header.TriggerSeen, 1);
+    EXPECT_EQ(Session().header.SampleCount, 500);
+    EXPECT_EQ(plot.GetTriggerPosition(), Session().header.TriggerIndex);
     auto* timeBar = Control<QScrollBar>(view->Form(), "c11446");
     EXPECT_TRUE(timeBar->isEnabled());
     EXPECT_EQ(timeBar->maximum(), 499);
@@ -178,16 +188,16 @@ TEST_F(RtmCaptureTest, TheFirstTriggeredCaptureAfterTheStartFiresOnTheAnalogTrig
 
 TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
     testsupport::MessageBoxRecorder boxes;
-    g_TraceConfig.CaptureMode = kCaptureTriggered;
-    g_TraceConfig.TriggerLevelPhys[0] = 20000.0f; // above the sine: the trigger never comes
+    Session().config.CaptureMode = kCaptureTriggered;
+    Session().config.TriggerLevelPhys[0] = 20000.0f; // above the sine: the trigger never comes
     ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_EQ(Session().state, kTraceRunning);
     ASSERT_NO_FATAL_FAILURE(Click());
-    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(Session().state, kTraceIdle);
     EXPECT_EQ(status->text(), "Ready");
     EXPECT_FALSE(view->Capture().WorkerRunning());
     EXPECT_FALSE(view->Capture().DrivesOpen());
-    EXPECT_EQ(g_SodHeader.TriggerSeen, 0);
+    EXPECT_EQ(Session().header.TriggerSeen, 0);
     // A result the worker posted before the join stays dropped.
     QTest::qWait(0);
     QCoreApplication::processEvents();
@@ -195,21 +205,21 @@ TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
     // A new capture starts after it.
     ASSERT_NO_FATAL_FAILURE(Click());
-    EXPECT_EQ(g_nTraceState, kTraceRunning);
+    EXPECT_EQ(Session().state, kTraceRunning);
     ASSERT_NO_FATAL_FAILURE(Click());
-    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(Session().state, kTraceIdle);
 }
 
 TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithItsMessage) {
     ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_EQ(g_nTraceState, kTraceRunning);
+    ASSERT_EQ(Session().state, kTraceRunning);
     ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
     std::vector<QString> texts;
     {
         testsupport::MessageBoxRecorder boxes;
         ASSERT_TRUE(simulator->SetOffline(kStation, true));
         // The status word 0x8000 ends the acquisition.
-        ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+        ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
         texts = Texts(boxes);
     }
     EXPECT_FALSE(view->Capture().DrivesOpen());
@@ -217,7 +227,7 @@ TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithItsMes
     EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2632")->isEnabled());
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[1].toStdString(), "The capture has ended.");
-    EXPECT_GT(wavetap::LoadCount(g_TraceArea), 0);
+    EXPECT_GT(wavetap::LoadCount(Session().area), 0);
 }
 
 TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {
@@ -227,30 +237,30 @@ TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {
     ASSERT_NO_FATAL_FAILURE(Click());
     ASSERT_NE(view->Plot().GetBankData(), nullptr);
 
-    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    Session().config.CaptureMode = kCaptureTriggered;
     ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
-    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 500);
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_EQ(wavetap::LoadCount(Session().area), 500);
     EXPECT_EQ(view->Plot().GetBankData(), nullptr);
-    EXPECT_EQ(g_pBankBuffCache, nullptr);
+    EXPECT_EQ(Session().bankBuffCache, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
 TEST_F(RtmCaptureTest, ThePrintDescriptionNamesTheTriggerOnItsOwnChannel) {
-    g_TraceConfig.TriggerLevelPhys[0] = 1.4f;
+    Session().config.TriggerLevelPhys[0] = 1.4f;
     view->Capture().PublishCaptureInfo();
     SWaveInfForPrint info{};
     ASSERT_EQ(getWaveInfForPrint(1, &info), 1);
     EXPECT_NE(std::string(info.TriggerCaption[0]), "");
     EXPECT_EQ(std::string(info.TriggerCaption[1]), "");
     EXPECT_NE(std::string(info.TimeStamp), "");
-    EXPECT_EQ(g_SodHeader.TraceConfig.TriggerLevelValue, 1);
+    EXPECT_EQ(Session().header.TraceConfig.TriggerLevelValue, 1);
 
     // Halves go away from zero, anything less stays.
     for (const auto& [level, rounded] : {std::pair{2.5f, 3}, std::pair{-1.5f, -2}, std::pair{-1.4f, -1}}) {
-        g_TraceConfig.TriggerLevelPhys[0] = level;
+        Session().config.TriggerLevelPhys[0] = level;
         view->Capture().PublishTriggerInfo();
-        EXPECT_EQ(g_TraceConfig.TriggerLevelValue, rounded) << level;
+        EXPECT_EQ(Session().config.TriggerLevelValue, rounded) << level;
     }
 }
 
@@ -259,7 +269,7 @@ TEST_F(RtmCaptureTest, ThePrintDescriptionNamesTheTriggerOnItsOwnChannel) {
 TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
     for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
         SCOPED_TRACE(mode);
-        g_TraceConfig.CaptureMode = mode;
+        Session().config.CaptureMode = mode;
         const std::size_t before = CommandsCarriedOut();
         std::vector<QString> texts;
         int result = 0;
@@ -272,7 +282,7 @@ TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
         EXPECT_EQ(result, 1);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].toStdString(), "The trace parameters were written to the drive.");
-        EXPECT_EQ(g_nTraceState, kTraceIdle);
+        EXPECT_EQ(Session().state, kTraceIdle);
         EXPECT_FALSE(view->Capture().DrivesOpen());
         const auto log = simulator->CommandLogOf(kStation);
         ASSERT_GT(log.size(), before);
@@ -283,6 +293,61 @@ TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
         }
         EXPECT_TRUE(parameters);
     }
+}
+
+TEST_F(RtmCaptureTest, AnOpenedTraceFileDecidesWhatTheNextCaptureSamples) {
+    // The settings sample the sine on slot 1 alone; the file has the saw on
+    // slot 1 and the sine on slot 2.
+    constexpr int kSamples = 10;
+    SSodHeader header;
+    header.FormatWord = kSodFormatWord;
+    header.CaptureKind = kSodRealTime;
+    header.PlotFlag = 1;
+    header.SamplingPeriodMs = 10;
+    header.TimeSpanMs = 2000;
+    header.TimeDivMs = 200;
+    header.SampleCount = kSamples;
+    header.Scale.fill(1.0f);
+    header.TraceConfig = Session().config;
+    header.TraceConfig.AnalogCount = 2;
+    header.TraceConfig.ChannelKind[1] = kChannelAnalog;
+    header.TraceConfig.SourceIndex[0] = 1;
+    header.TraceConfig.SourceIndex[1] = 0;
+    const std::array<std::int32_t, kSamples> samples{};
+    SodSampleBuffers buffers;
+    buffers.channel.fill(samples.data());
+    const QString path = QString::fromStdString(folder.FilePath("saw and sine.SOD"));
+    ASSERT_TRUE(SaveSodFile(path.toStdString(), header, buffers, 0));
+
+    platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+    {
+        // The window asks whether the shown trace's settings may change: OK.
+        testsupport::MessageBoxRecorder boxes;
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
+        testsupport::LetPostedWorkRun();
+    }
+    platform::setFileDialogAnswerer({});
+    ASSERT_EQ(view->Document().GetPathName(), path);
+    ASSERT_EQ(Session().config.AnalogCount, 2);
+
+    const std::size_t before = CommandsCarriedOut();
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceRunning) << Texts(boxes).size();
+    const auto log = simulator->CommandLogOf(kStation);
+    const sim::LoggedCommand* written = nullptr;
+    for (std::size_t i = before; i < log.size(); ++i)
+        if (log[i].code == 0x13)
+            written = &log[i];
+    ASSERT_NE(written, nullptr) << simulator->CommandLogText(kStation);
+    STraceParam sent{};
+    ASSERT_EQ(written->args.size(), sizeof sent.bytes);
+    std::copy(written->args.begin(), written->args.end(), sent.bytes);
+    EXPECT_EQ(wavetap::GetField(sent, wavetap::trace_field::chsel(1)), 33u);
+    EXPECT_EQ(wavetap::GetField(sent, wavetap::trace_field::chsel(2)), 32u);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
 // A refused start: what the row sets up, the message that comes, and
@@ -310,7 +375,7 @@ public:
 
 TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
     const RefusalCase& c = GetParam();
-    g_TraceConfig.CaptureMode = c.mode;
+    Session().config.CaptureMode = c.mode;
     c.arrange(*this);
     const std::size_t before = CommandsCarriedOut();
     std::vector<QString> texts;
@@ -322,7 +387,7 @@ TEST_P(Refusal, ShowsItsMessageAndLeavesTheWindowIdle) {
     platform::setProgramFolder(folder.Path());
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().toStdString(), c.message.toStdString());
-    EXPECT_EQ(g_nTraceState, kTraceIdle);
+    EXPECT_EQ(Session().state, kTraceIdle);
     EXPECT_EQ(view->Capture().DrivesOpen(), c.drivesStayOpen);
     EXPECT_TRUE(start->isEnabled());
     if (!c.driveReached) {
@@ -340,7 +405,7 @@ void ChooseTheSilentStation(RtmCaptureTest& test) {
     auto& refusal = static_cast<Refusal&>(test);
     ASSERT_NO_FATAL_FAILURE(Refusal::ChooseEntry(Refusal::Control<QComboBox>(refusal.view->Form(), "c11030"),
                                                  QStringLiteral("No. 4")));
-    ASSERT_EQ(g_TraceConfig.ConnectionNo[0], 4);
+    ASSERT_EQ(refusal.Session().config.ConnectionNo[0], 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,29 +415,29 @@ INSTANTIATE_TEST_SUITE_P(
                     [](RtmCaptureTest&) { platform::setProgramFolder({}); },
                     "The program folder could not be found: the capture cannot start.", false},
         RefusalCase{"FiveAnalogChannels", kCaptureRealTime,
-                    [](RtmCaptureTest&) {
-                        g_TraceConfig.AnalogCount = 5;
-                        g_TraceConfig.ChannelKind.fill(kChannelAnalog);
+                    [](RtmCaptureTest& test) {
+                        test.Session().config.AnalogCount = 5;
+                        test.Session().config.ChannelKind.fill(kChannelAnalog);
                     },
                     "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
         RefusalCase{"TriggeredFiveAnalogChannels", kCaptureTriggered,
-                    [](RtmCaptureTest&) { g_TraceConfig.AnalogCount = 5; },
+                    [](RtmCaptureTest& test) { test.Session().config.AnalogCount = 5; },
                     "A trace needs one to eight channels: at most 4 analog and 8 digital channels.", false},
         RefusalCase{"ASlotWithoutEntry", kCaptureRealTime,
-                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 0; },
+                    [](RtmCaptureTest& test) { test.Session().config.ConnectionNo[0] = 0; },
                     "Ch 1 : No connection entry is chosen for this channel.", false},
         RefusalCase{"TriggerSlotOnStation0", kCaptureTriggered,
-                    [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 3; },
+                    [](RtmCaptureTest& test) { test.Session().config.ConnectionNo[0] = 3; },
                     "Ch 1 : No connection entry is chosen for this channel.", false},
         RefusalCase{
             "TriggerSlotOnTheBroadcastStation", kCaptureTriggered,
-            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            [](RtmCaptureTest& test) { test.Session().config.ConnectionNo[0] = 2; },
             "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
             "drive type, or it is the broadcast station, which names no single drive.",
             false},
         RefusalCase{
             "RealTimeSlotOnTheBroadcastStation", kCaptureRealTime,
-            [](RtmCaptureTest&) { g_TraceConfig.ConnectionNo[0] = 2; },
+            [](RtmCaptureTest& test) { test.Session().config.ConnectionNo[0] = 2; },
             "A channel's connection entry cannot be used for a trace: it is not in use, it names another "
             "drive type, or it is the broadcast station, which names no single drive.",
             false},

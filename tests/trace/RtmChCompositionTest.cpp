@@ -4,8 +4,8 @@
 #include "RtmChComposition.h"
 #include "EnglishPack.h"
 #include "FakeSettingsHost.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +47,15 @@ const std::vector<Group>& Groups() {
 class RtmChCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
-        g_TraceParam = wavetap::DefaultTraceParam();
+        host.session.Reset();
+        host.session.param = wavetap::DefaultTraceParam();
         host.SetBlock(0, 0, "Drive state");
         host.SetSignal(0, 0, 0, "Ready", 3, 5);
-        g_TraceConfigEdit.AnalogCount = 2;
-        g_TraceConfigEdit.DigitalCount = 3;
-        g_TraceConfigEdit.ChannelKind = {1, 1, 2, 2, 2, 0, 0, 0};
+        host.session.edit.AnalogCount = 2;
+        host.session.edit.DigitalCount = 3;
+        host.session.edit.ChannelKind = {1, 1, 2, 2, 2, 0, 0, 0};
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { host.session.Reset(); }
 
     void Open() {
         page = std::make_unique<CRtmChComposition>(host);
@@ -107,13 +107,13 @@ TEST_F(RtmChCompositionTest, EachAnalogRadioEnablesOnlyItsDigitalGroup) {
 }
 
 TEST_F(RtmChCompositionTest, LeavingWritesANewCompositionAsTheSourcePageDoes) {
-    SetField(g_TraceParam, wavetap::trace_field::bsrcpU(0), 7);
-    g_TraceConfigEdit.TriggerOn[2] = 1;
+    SetField(host.session.param, wavetap::trace_field::bsrcpU(0), 7);
+    host.session.edit.TriggerOn[2] = 1;
     Open();
     ASSERT_TRUE(ClickButton(*page, "c16103"));
     ASSERT_TRUE(ClickButton(*page, "c16130"));
     EXPECT_TRUE(page->OnKillActive());
-    const STraceConfig& edit = g_TraceConfigEdit;
+    const STraceConfig& edit = host.session.edit;
     EXPECT_EQ(edit.AnalogCount, 1);
     EXPECT_EQ(edit.DigitalCount, 3);
     EXPECT_EQ(edit.ChannelKind, (std::array<std::int16_t, 8>{1, 2, 2, 2, 0, 0, 0, 0}));
@@ -122,31 +122,31 @@ TEST_F(RtmChCompositionTest, LeavingWritesANewCompositionAsTheSourcePageDoes) {
         EXPECT_EQ(edit.SourceIndex[std::size_t(i)], 5) << i;
     }
     EXPECT_EQ(edit.TriggerOn[2], 0);
-    EXPECT_EQ(g_TraceParam.bytes[16], 0);
+    EXPECT_EQ(host.session.param.bytes[16], 0);
 }
 
 TEST_F(RtmChCompositionTest, LeavingWithTheSameCountsKeepsTheSlots) {
-    g_TraceConfigEdit.TriggerOn[3] = 1;
-    g_TraceConfigEdit.DigitalBlock[3] = 2;
+    host.session.edit.TriggerOn[3] = 1;
+    host.session.edit.DigitalBlock[3] = 2;
     Open();
     ASSERT_TRUE(ClickButton(*page, "c16101"));
     ASSERT_TRUE(ClickButton(*page, "c16102"));
     ASSERT_TRUE(ClickButton(*page, "c16123"));
-    const TraceConfigBytes before = EncodeTraceConfig(g_TraceConfigEdit);
+    const TraceConfigBytes before = EncodeTraceConfig(host.session.edit);
     EXPECT_TRUE(page->OnKillActive());
-    EXPECT_EQ(EncodeTraceConfig(g_TraceConfigEdit), before);
+    EXPECT_EQ(EncodeTraceConfig(host.session.edit), before);
 }
 
 TEST_F(RtmChCompositionTest, OkIsOfferedOnlyWhileSettingsAreAllowedAndNoCaptureRuns) {
     struct Case {
         bool allowed;
-        int state;
+        TraceState state;
         bool ok;
     };
     for (const Case c :
          {Case{true, kTraceIdle, true}, Case{false, kTraceIdle, false}, Case{true, kTraceRunning, false}}) {
         host.allowed = c.allowed;
-        g_nTraceState = c.state;
+        host.session.state = c.state;
         okEnabled.reset();
         Open();
         ASSERT_TRUE(okEnabled.has_value());

@@ -16,7 +16,7 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UnprivilegedUser.h"
 #include "UserActions.h"
 
@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -72,14 +73,16 @@ protected:
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
         view = qobject_cast<CRtmView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
-        doc = view->GetDocument();
+        doc = &view->Document();
     }
     void TearDown() override {
         platform::setFileDialogAnswerer({});
         ::chmod(Locked().c_str(), 0755);
         // Nothing asks at the end: the test's capture counts as kept.
-        g_nTraceState = kTraceIdle;
-        g_bTraceUnsaved = 0;
+        if (CRtmView* shown = frame != nullptr ? ShownTraceView(*frame) : nullptr) {
+            shown->Document().Session().state = kTraceIdle;
+            shown->Document().SetUnsaved(false);
+        }
         MessageBoxRecorder boxes;
         ProgramFixture::TearDown();
         EXPECT_TRUE(boxes.Boxes().empty());
@@ -87,47 +90,48 @@ protected:
 
     // A real-time capture of the configured channels as the capture leaves
     // it, its values shifted by `base`, unsaved.
-    static void Capture(int base) {
+    void Capture(int base) {
         const int bytes = 51200;
-        if (g_TraceArea.Data[0] == nullptr) {
-            ASSERT_EQ(GetTraceDataArea(1, &g_TraceArea, bytes), 1);
+        if (Session().area.Data[0] == nullptr) {
+            ASSERT_EQ(GetTraceDataArea(1, &Session().area, bytes), 1);
         }
         ASSERT_EQ(GetBnkStsArea(bytes), 1);
-        g_pBankBuffCache = getBankBuff();
+        Session().bankBuffCache = getBankBuff();
         for (int i = 0; i < kSamples; ++i) {
-            g_TraceArea.Data[0][i] = base + i;
-            g_TraceArea.Data[1][i] = -(base * 2 + i);
-            g_TraceArea.Data[3][i] = (i * 5 + base) & 0xFF;
-            g_pBankBuffCache[i] = i == 7 ? 1 : 0;
+            Session().area.Data[0][i] = base + i;
+            Session().area.Data[1][i] = -(base * 2 + i);
+            Session().area.Data[3][i] = (i * 5 + base) & 0xFF;
+            Session().bankBuffCache[i] = i == 7 ? 1 : 0;
         }
-        std::strncpy(g_TraceArea.Name, "R1", sizeof g_TraceArea.Name);
-        g_TraceArea.Capacity = bytes / 4;
-        g_TraceArea.Count = kSamples;
-        g_TraceArea.Start = 0;
-        g_TraceArea.Write = kSamples - 1;
-        g_TraceArea.State = WAVETAP_AREA_STOPPED;
-        ASSERT_EQ(TrgDigitalMemSeparation(&g_TraceArea, 4, &g_DigitalAreaLow, &g_DigitalAreaHigh), 1);
-        g_SodHeader = SSodHeader{};
-        g_SodHeader.FormatWord = kSodFormatWord;
-        g_SodHeader.CaptureKind = kSodRealTime;
-        g_SodHeader.PlotFlag = 1;
-        g_SodHeader.SamplingPeriodMs = 10;
-        g_SodHeader.TimeSpanMs = 2000;
-        g_SodHeader.TimeDivMs = 200;
-        g_SodHeader.SampleCount = kSamples;
-        g_SodHeader.Scale.fill(1.0f);
-        g_SodHeader.TraceConfig = g_TraceConfig;
-        g_bTraceUnsaved = 1;
+        std::strncpy(Session().area.Name, "R1", sizeof Session().area.Name);
+        Session().area.Capacity = bytes / 4;
+        Session().area.Count = kSamples;
+        Session().area.Start = 0;
+        Session().area.Write = kSamples - 1;
+        Session().area.State = WAVETAP_AREA_STOPPED;
+        ASSERT_EQ(TrgDigitalMemSeparation(&Session().area, 4, &Session().digitalLow, &Session().digitalHigh),
+                  1);
+        Session().header = SSodHeader{};
+        Session().header.FormatWord = kSodFormatWord;
+        Session().header.CaptureKind = kSodRealTime;
+        Session().header.PlotFlag = 1;
+        Session().header.SamplingPeriodMs = 10;
+        Session().header.TimeSpanMs = 2000;
+        Session().header.TimeDivMs = 200;
+        Session().header.SampleCount = kSamples;
+        Session().header.Scale.fill(1.0f);
+        Session().header.TraceConfig = Session().config;
+        doc->SetUnsaved(true);
     }
-    static LiveSamples Live() {
+    LiveSamples Live() const {
         LiveSamples live;
-        const int count = g_TraceArea.Data[0] ? g_TraceArea.Count : 0;
+        const int count = Session().area.Data[0] ? Session().area.Count : 0;
         for (int i = 0; i < count; ++i) {
-            live.analog1.push_back(g_TraceArea.Data[0][i]);
-            live.analog2.push_back(g_TraceArea.Data[1][i]);
-            live.digitalWord.push_back(g_TraceArea.Data[3][i]);
-            live.bank.push_back(g_pBankBuffCache ? g_pBankBuffCache[i] : -1);
-            live.bit0.push_back(g_DigitalAreaLow.Bits[0] ? g_DigitalAreaLow.Bits[0][i] : 2);
+            live.analog1.push_back(Session().area.Data[0][i]);
+            live.analog2.push_back(Session().area.Data[1][i]);
+            live.digitalWord.push_back(Session().area.Data[3][i]);
+            live.bank.push_back(Session().bankBuffCache ? Session().bankBuffCache[i] : -1);
+            live.bit0.push_back(Session().digitalLow.Bits[0] ? Session().digitalLow.Bits[0][i] : 2);
         }
         return live;
     }
@@ -153,12 +157,15 @@ protected:
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
         testsupport::LetPostedWorkRun();
     }
-    bool WindowOpen() const { return frame->MdiArea()->subWindowList().size() == 1 && g_pRtmView == view; }
+    bool WindowOpen() const {
+        return frame->MdiArea()->subWindowList().size() == 1 && ShownTraceView(*frame) == view;
+    }
+    STraceSession& Session() const { return doc->Session(); }
 
     testsupport::EnglishPack pack;
     std::string dataFolder;
     CRtmView* view = nullptr;
-    CUieDocument* doc = nullptr;
+    CRtmDoc* doc = nullptr;
     std::vector<platform::FileDialogRequest> fileRequests;
     QStringList fileAnswers;
 };
@@ -166,7 +173,7 @@ protected:
 TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
     ASSERT_NO_FATAL_FAILURE(Capture(1000));
     const LiveSamples captured = Live();
-    const STraceConfig config = g_TraceConfig;
+    const STraceConfig config = Session().config;
     const QString path = File("run.SOD");
     const QString title = doc->GetTitle();
     {
@@ -180,28 +187,30 @@ TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
     EXPECT_EQ(fileRequests[0].fileName, title);
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_FALSE(doc->IsUnsaved());
     ASSERT_TRUE(QFile::exists(path));
 
     // Closed without a question, as it is saved, then opened again.
     {
         MessageBoxRecorder boxes;
+        const QPointer<CRtmView> closing(view);
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
-        ASSERT_TRUE(QTest::qWaitFor([] { return g_pRtmView == nullptr; }, testsupport::kHungTestMs));
+        ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, testsupport::kHungTestMs));
         EXPECT_TRUE(boxes.Boxes().empty());
     }
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(FileOpen(path));
     EXPECT_TRUE(AskedOnlyWhetherSettingsMayChange(boxes));
-    view = g_pRtmView;
+    view = ShownTraceView(*frame);
     ASSERT_NE(view, nullptr);
+    doc = &view->Document();
     EXPECT_EQ(view->GetDocument()->GetPathName(), path);
     EXPECT_TRUE(Live() == captured);
-    EXPECT_EQ(g_SodHeader.SampleCount, kSamples);
-    EXPECT_EQ(g_TraceConfig.AnalogCount, config.AnalogCount);
-    EXPECT_EQ(g_TraceConfig.DigitalCount, config.DigitalCount);
-    EXPECT_EQ(g_TraceConfigEdit.TimeDivIndex, config.TimeDivIndex);
-    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_EQ(Session().header.SampleCount, kSamples);
+    EXPECT_EQ(Session().config.AnalogCount, config.AnalogCount);
+    EXPECT_EQ(Session().config.DigitalCount, config.DigitalCount);
+    EXPECT_EQ(Session().edit.TimeDivIndex, config.TimeDivIndex);
+    EXPECT_FALSE(doc->IsUnsaved());
     SWaveInfForPrint print{};
     ASSERT_EQ(getWaveInfForPrint(1, &print), 1);
     EXPECT_STREQ(print.FileName, "run.SOD");
@@ -222,13 +231,13 @@ TEST_F(RtmDocTest, ANameOfAnotherKindIsToldAndStillGetsATraceFile) {
     SSodCapture read;
     EXPECT_TRUE(ReadSodFile(path.toStdString(), kSamples, read).ok());
     EXPECT_EQ(read.channel[0][5], 1005);
-    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_FALSE(doc->IsUnsaved());
 }
 
 TEST_F(RtmDocTest, ATriggeredCaptureIsSavedWithoutTheGapsOfAnEarlierRealTimeCapture) {
     ASSERT_NO_FATAL_FAILURE(Capture(1000));
-    ASSERT_EQ(g_pBankBuffCache[7], 1) << "the real-time capture's gap is still in the bank buffer";
-    g_SodHeader.CaptureKind = kSodTriggered;
+    ASSERT_EQ(Session().bankBuffCache[7], 1) << "the real-time capture's gap is still in the bank buffer";
+    Session().header.CaptureKind = kSodTriggered;
     const QString path = File("triggered.SOD");
     ASSERT_NO_FATAL_FAILURE(SaveAs(path));
     SSodCapture read;
@@ -256,7 +265,7 @@ TEST_F(RtmDocTest, FileOpenLoadsAnotherTraceFileIntoTheOneWindowAndUpdatesItOnce
     EXPECT_EQ(doc->GetPathName(), File("first.SOD"));
     EXPECT_TRUE(Live() == first);
     EXPECT_EQ(updates, std::vector<long>{0});
-    EXPECT_EQ(view->Plot().GetAnalogData(1), g_TraceArea.Data[0]) << "the view shows the loaded samples";
+    EXPECT_EQ(view->Plot().GetAnalogData(1), Session().area.Data[0]) << "the view shows the loaded samples";
 }
 
 TEST_F(RtmDocTest, TheCsvAnswerWritesCsvWhateverTheCaseOfItsName) {
@@ -275,7 +284,7 @@ TEST_F(RtmDocTest, TheCsvAnswerWritesCsvWhateverTheCaseOfItsName) {
         // Every sample has its row.
         EXPECT_GE(std::count(csv.begin(), csv.end(), '\n'), kSamples);
         // An export is not a trace file: the capture still counts as unsaved.
-        EXPECT_EQ(g_bTraceUnsaved, 1);
+        EXPECT_TRUE(doc->IsUnsaved());
     }
     // So the close still asks.
     MessageBoxRecorder boxes;
@@ -292,7 +301,7 @@ TEST_F(RtmDocTest, AHostileFileLeavesTheOpenCaptureAndIsNamed) {
     ASSERT_NO_FATAL_FAILURE(SaveAs(File("good.SOD")));
     const std::string good = Bytes(File("good.SOD"));
     ASSERT_NO_FATAL_FAILURE(Capture(3000));
-    g_bTraceUnsaved = 0;
+    doc->SetUnsaved(false);
     struct Case {
         const char* name;
         std::string bytes;
@@ -302,25 +311,25 @@ TEST_F(RtmDocTest, AHostileFileLeavesTheOpenCaptureAndIsNamed) {
         SCOPED_TRACE(c.name);
         folder.WriteFile(c.name, c.bytes);
         const LiveSamples before = Live();
-        int32_t* const buffer = g_TraceArea.Data[0];
-        const STraceConfig configBefore = g_TraceConfig;
+        int32_t* const buffer = Session().area.Data[0];
+        const STraceConfig configBefore = Session().config;
         MessageBoxRecorder boxes;
         ASSERT_NO_FATAL_FAILURE(FileOpen(File(c.name)));
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromLatin1(c.name)))
             << boxes.Boxes()[0].text.toStdString();
         EXPECT_TRUE(WindowOpen());
-        EXPECT_EQ(g_TraceArea.Data[0], buffer);
+        EXPECT_EQ(Session().area.Data[0], buffer);
         EXPECT_TRUE(Live() == before);
-        EXPECT_EQ(g_SodHeader.SampleCount, kSamples);
-        EXPECT_EQ(EncodeTraceConfig(g_TraceConfig), EncodeTraceConfig(configBefore));
+        EXPECT_EQ(Session().header.SampleCount, kSamples);
+        EXPECT_EQ(EncodeTraceConfig(Session().config), EncodeTraceConfig(configBefore));
         EXPECT_EQ(doc->GetPathName(), File("good.SOD"));
     }
 }
 
 TEST_F(RtmDocTest, WhileCapturingTheWindowNeitherClosesNorSaves) {
     ASSERT_NO_FATAL_FAILURE(Capture(1000));
-    g_nTraceState = kTraceRunning;
+    Session().state = kTraceRunning;
     MessageBoxRecorder boxes;
     ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
     testsupport::LetPostedWorkRun();
@@ -334,7 +343,7 @@ TEST_F(RtmDocTest, WhileCapturingTheWindowNeitherClosesNorSaves) {
     EXPECT_EQ(boxes.Boxes()[2].text, platform::resString(14139));
     EXPECT_TRUE(WindowOpen());
     EXPECT_TRUE(fileRequests.empty());
-    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_TRUE(doc->IsUnsaved());
 }
 
 TEST_F(RtmDocTest, YesAtTheCloseWithAFailingSaveKeepsTheWindowAndTheCapture) {
@@ -358,7 +367,7 @@ TEST_F(RtmDocTest, YesAtTheCloseWithAFailingSaveKeepsTheWindowAndTheCapture) {
     EXPECT_TRUE(WindowOpen());
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(Live() == captured);
-    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_TRUE(doc->IsUnsaved());
     EXPECT_TRUE(doc->GetPathName().isEmpty());
 }
 
@@ -367,7 +376,7 @@ TEST_F(RtmDocTest, CancellingTheWindowOnlyQuestionKeepsTheFileAndTheMark) {
     ASSERT_NO_FATAL_FAILURE(SaveAs(File("kept.SOD")));
     const std::string kept = Bytes(File("kept.SOD"));
     ASSERT_NO_FATAL_FAILURE(Capture(2000));
-    g_TraceConfig.SaveWindowOnly = 1;
+    Session().config.SaveWindowOnly = 1;
     doc->SetModifiedFlag(true);
     MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Cancel);
@@ -378,15 +387,15 @@ TEST_F(RtmDocTest, CancellingTheWindowOnlyQuestionKeepsTheFileAndTheMark) {
     EXPECT_EQ(Bytes(File("kept.SOD")), kept);
     EXPECT_EQ(doc->GetPathName(), File("kept.SOD"));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(g_bTraceUnsaved, 1);
+    EXPECT_TRUE(doc->IsUnsaved());
 
     // OK stores the shown window: 2000 ms at 10 ms from the start.
     boxes.QueueAnswer(QMessageBox::Ok);
     ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileSave));
     testsupport::LetPostedWorkRun();
-    EXPECT_EQ(g_bTraceUnsaved, 0);
+    EXPECT_FALSE(doc->IsUnsaved());
     EXPECT_NE(Bytes(File("kept.SOD")), kept);
-    EXPECT_EQ(g_SodHeader.SampleCount, kSamples) << "the document still holds the whole capture";
+    EXPECT_EQ(Session().header.SampleCount, kSamples) << "the document still holds the whole capture";
 }
 
 } // namespace

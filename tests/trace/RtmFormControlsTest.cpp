@@ -30,9 +30,11 @@ protected:
     void TearDown() override {
         setWaveInfForPrintFileName(1, "");
         // The buffers are the test's: the window must not hand them to the library.
-        g_TraceArea = STraceArea{};
-        g_DigitalAreaLow = SDigitalArea{};
-        g_DigitalAreaHigh = SDigitalArea{};
+        if (opened) {
+            Session().area = STraceArea{};
+            Session().digitalLow = SDigitalArea{};
+            Session().digitalHigh = SDigitalArea{};
+        }
         RtmWindowTest::TearDown();
     }
     // A shown trace of `count` samples on every configured channel, as a load
@@ -40,13 +42,13 @@ protected:
     void ShowTrace(CRtmView& view, int count) {
         analog.assign(static_cast<std::size_t>(count), 0);
         bits.assign(static_cast<std::size_t>(count), 0);
-        g_TraceArea.Data[0] = analog.data();
-        g_TraceArea.Data[1] = analog.data();
-        g_TraceArea.Count = count;
-        g_DigitalAreaLow.Bits[0] = bits.data();
-        g_DigitalAreaHigh.Bits[0] = bits.data();
-        g_DigitalAreaLow.Count = count;
-        g_SodHeader.SampleCount = count;
+        Session().area.Data[0] = analog.data();
+        Session().area.Data[1] = analog.data();
+        Session().area.Count = count;
+        Session().digitalLow.Bits[0] = bits.data();
+        Session().digitalHigh.Bits[0] = bits.data();
+        Session().digitalLow.Count = count;
+        Session().header.SampleCount = count;
         ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view.GetDocument()));
     }
     // A move of the pointer over the plot with the left button down.
@@ -83,11 +85,11 @@ TEST_F(RtmFormControlsTest, TheModeButtonsSwitchTheCaptureModeAndItsPicture) {
     ASSERT_NE(triggered, nullptr);
     ASSERT_NE(realTime, nullptr);
     QTest::mouseClick(triggered, Qt::LeftButton);
-    EXPECT_EQ(g_TraceConfig.CaptureMode, kCaptureTriggered);
-    EXPECT_EQ(g_TraceConfigEdit.CaptureMode, kCaptureTriggered);
+    EXPECT_EQ(Session().config.CaptureMode, kCaptureTriggered);
+    EXPECT_EQ(Session().edit.CaptureMode, kCaptureTriggered);
     EXPECT_EQ(Picture(*view), Bitmap(10389));
     QTest::mouseClick(realTime, Qt::LeftButton);
-    EXPECT_EQ(g_TraceConfig.CaptureMode, kCaptureRealTime);
+    EXPECT_EQ(Session().config.CaptureMode, kCaptureRealTime);
     EXPECT_EQ(Picture(*view), Bitmap(10266));
 }
 
@@ -103,7 +105,7 @@ TEST_F(RtmFormControlsTest, ThePollSwapsToTheBlinkPictureEveryTenthStepAndShowin
     for (const BlinkCase& c :
          {BlinkCase{kCaptureRealTime, 10266, 10390}, BlinkCase{kCaptureTriggered, 10389, 10391}}) {
         SCOPED_TRACE(c.mode);
-        g_TraceConfig.CaptureMode = c.mode;
+        Session().config.CaptureMode = c.mode;
         view->ShowModePicture();
         ASSERT_FALSE(Bitmap(c.blink).isNull());
         ASSERT_NE(Bitmap(c.blink), Bitmap(c.still));
@@ -194,11 +196,11 @@ TEST_F(RtmFormControlsTest, SaveIsRefusedWhileACaptureRuns) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
     ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 100));
-    g_nTraceState = kTraceRunning;
+    Session().state = kTraceRunning;
     testsupport::MessageBoxRecorder boxes;
     QTest::mouseClick(Control<QPushButton>(view->Form(), "c11908"), Qt::LeftButton);
     QCoreApplication::processEvents(); // a posted Save As would run now
-    g_nTraceState = kTraceIdle;
+    Session().state = kTraceIdle;
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14139u));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no file dialog";

@@ -41,7 +41,7 @@ TEST_F(RtmFormLookTest, EachModeButtonClearsTheOtherAndNoRadioOfThePages) {
     // A click on the checked one keeps it.
     QTest::mouseClick(realTime, Qt::LeftButton);
     EXPECT_TRUE(realTime->isChecked());
-    EXPECT_EQ(g_TraceConfig.CaptureMode, kCaptureRealTime);
+    EXPECT_EQ(Session().config.CaptureMode, kCaptureRealTime);
 }
 
 TEST_F(RtmFormLookTest, TheChannelNamesAboveThePlotHoldATypicalNameWholeAndStayInsideTheForm) {

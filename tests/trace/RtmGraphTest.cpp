@@ -10,8 +10,8 @@
 #include "EnglishPack.h"
 #include "OnModal.h"
 #include "RtmGraphHost.h"
-#include "TraceGlobals.h"
 #include "TraceLineColorDlg.h"
+#include "TraceSession.h"
 #include "TraceSourceFiles.h"
 #include "UpDownControl.h"
 #include "UserActions.h"
@@ -38,6 +38,8 @@ using testsupport::ClickButton;
 
 class FakeGraphView final : public CRtmGraphHost {
 public:
+    STraceConfig& GraphLiveConfig() override { return session.config; }
+    STraceConfig& GraphHeaderConfig() override { return session.header.TraceConfig; }
     SScopeStyles& LineStyles() override { return styles; }
     platform::COLORREF BackColor() const override { return back; }
     void SetBackColor(platform::COLORREF color) override {
@@ -56,6 +58,7 @@ public:
     }
     void RefreshPrintInfo() override { calls.push_back("PrintInfo"); }
 
+    STraceSession session;
     SScopeStyles styles = DefaultScopeStyles();
     platform::COLORREF back = 0x000000;
     int arrangedOffset = 0;
@@ -72,9 +75,9 @@ std::string GraphCaption() {
 class RtmGraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
+        m_view.session.Reset();
         // Two analog channels and one digital one, each with its own values.
-        STraceConfig& live = g_TraceConfig;
+        STraceConfig& live = m_view.session.config;
         live.AnalogCount = 2;
         live.DigitalCount = 1;
         live.ChannelKind = {kChannelAnalog, kChannelAnalog, kChannelDigital, 0, 0, 0, 0, 0};
@@ -83,10 +86,10 @@ protected:
         live.Position = {500, 250, 0, 0, 0, 0, 0, 0};
         live.TimeDivIndex = 3;
         // The header's copy is what the last capture stored: unlike the live one.
-        g_SodHeader.TraceConfig = STraceConfig{};
+        m_view.session.header.TraceConfig = STraceConfig{};
         setWaveInfForPrintGraph(1, "", nullptr, nullptr, nullptr);
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { m_view.session.Reset(); }
 
     // The page shown in a window of its own, as the view's tab shows it.
     CRtmGraph& Open() {
@@ -125,7 +128,7 @@ protected:
 };
 
 TEST_F(RtmGraphTest, OpensOnChannelOneWithTheUsedChannelsEnabled) {
-    g_TraceConfig.TimeDivIndex = 20;
+    m_view.session.config.TimeDivIndex = 20;
     CRtmGraph& page = Open();
     EXPECT_EQ(page.SelectedChannel(), 0);
     EXPECT_TRUE(Control<QRadioButton>(2631).isChecked());
@@ -138,7 +141,7 @@ TEST_F(RtmGraphTest, OpensOnChannelOneWithTheUsedChannelsEnabled) {
     EXPECT_EQ(Control<QSlider>(2846).value(), 50);
     // A span beyond the list is the longest one, in the record too.
     EXPECT_EQ(Control<QComboBox>(11845).currentText(), "10min");
-    EXPECT_EQ(g_TraceConfig.TimeDivIndex, 13);
+    EXPECT_EQ(m_view.session.config.TimeDivIndex, 13);
     EXPECT_FALSE(page.GetChangedFlag());
     EXPECT_TRUE(m_view.calls.empty());
     // The captions come from the language pack.
@@ -164,15 +167,15 @@ TEST_P(RtmGraphTyping, StoresTheClampedValueInBothRecords) {
     m_view.calls.clear();
     TypeAndLeave(c.edit, QString::fromLatin1(c.typed));
     EXPECT_EQ(Edit(c.edit).text(), QString::fromLatin1(c.shown));
-    for (const STraceConfig* record : {&g_TraceConfig, &g_SodHeader.TraceConfig}) {
+    for (const STraceConfig* record : {&m_view.session.config, &m_view.session.header.TraceConfig}) {
         EXPECT_EQ(record->Offset[1], c.offset);
         EXPECT_EQ(record->GainIndex[1], c.gainIndex);
         EXPECT_EQ(record->Position[1], c.position);
     }
     // Channel 1 keeps its own values.
-    EXPECT_EQ(g_TraceConfig.Offset[0], 100);
-    EXPECT_EQ(g_TraceConfig.GainIndex[0], 4);
-    EXPECT_EQ(g_TraceConfig.Position[0], 500);
+    EXPECT_EQ(m_view.session.config.Offset[0], 100);
+    EXPECT_EQ(m_view.session.config.GainIndex[0], 4);
+    EXPECT_EQ(m_view.session.config.Position[0], 500);
     ASSERT_FALSE(m_view.calls.empty());
     EXPECT_EQ(m_view.calls.front(), "Reapply");
     EXPECT_EQ(m_view.calls.back(), "PrintInfo");
@@ -198,9 +201,9 @@ TEST_F(RtmGraphTest, AnEmptyEntryGivesWayToTheLastValidValueOnLeaving) {
         TypeAndLeave(edit, QString());
         EXPECT_EQ(Edit(edit).text(), before) << edit;
     }
-    EXPECT_EQ(g_TraceConfig.Offset[0], 100);
-    EXPECT_EQ(g_TraceConfig.GainIndex[0], 4);
-    EXPECT_EQ(g_TraceConfig.Position[0], 500);
+    EXPECT_EQ(m_view.session.config.Offset[0], 100);
+    EXPECT_EQ(m_view.session.config.GainIndex[0], 4);
+    EXPECT_EQ(m_view.session.config.Position[0], 500);
     EXPECT_TRUE(m_view.calls.empty());
 }
 
@@ -217,8 +220,8 @@ class RtmGraphSteps : public RtmGraphTest, public ::testing::WithParamInterface<
 
 TEST_P(RtmGraphSteps, StepWithinTheRangeAndDropAtItsEnds) {
     const StepCase& c = GetParam();
-    g_TraceConfig.Offset[0] = static_cast<std::int16_t>(c.startOffset);
-    g_TraceConfig.Position[0] = static_cast<std::int16_t>(c.startPosition);
+    m_view.session.config.Offset[0] = static_cast<std::int16_t>(c.startOffset);
+    m_view.session.config.Position[0] = static_cast<std::int16_t>(c.startPosition);
     Open();
     if (c.byKey) {
         QLineEdit& buddy = Edit(c.spin == 11851 ? 11024 : 2624);
@@ -227,16 +230,16 @@ TEST_P(RtmGraphSteps, StepWithinTheRangeAndDropAtItsEnds) {
     } else {
         ClickArrow(c.spin, c.arrow);
     }
-    EXPECT_EQ(g_TraceConfig.Offset[0], c.offset);
-    EXPECT_EQ(g_TraceConfig.Position[0], c.position);
+    EXPECT_EQ(m_view.session.config.Offset[0], c.offset);
+    EXPECT_EQ(m_view.session.config.Position[0], c.position);
     EXPECT_EQ(Control<platform::UpDownControl>(c.spin).position(), c.spin == 11851 ? c.offset : c.position);
     EXPECT_EQ(Edit(11024).text(), QString::number(c.offset));
     EXPECT_EQ(Edit(2624).text(), QString::number(1000 - c.position));
     const bool moved = c.offset != c.startOffset || c.position != c.startPosition;
     EXPECT_EQ(!m_view.calls.empty(), moved);
     if (moved) {
-        EXPECT_EQ(g_SodHeader.TraceConfig.Offset[0], c.offset);
-        EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], c.position);
+        EXPECT_EQ(m_view.session.header.TraceConfig.Offset[0], c.offset);
+        EXPECT_EQ(m_view.session.header.TraceConfig.Position[0], c.position);
     }
 }
 
@@ -257,8 +260,8 @@ TEST_F(RtmGraphTest, GainArrowsStepTheGain) {
     Open();
     ClickArrow(11849, Qt::UpArrow);
     EXPECT_EQ(Edit(11848).text(), "6");
-    EXPECT_EQ(g_TraceConfig.GainIndex[0], 5);
-    EXPECT_EQ(g_SodHeader.TraceConfig.GainIndex[0], 5);
+    EXPECT_EQ(m_view.session.config.GainIndex[0], 5);
+    EXPECT_EQ(m_view.session.header.TraceConfig.GainIndex[0], 5);
 }
 
 struct SliderCase {
@@ -278,10 +281,10 @@ TEST_P(RtmGraphSliders, MapTheirPositionOntoTheRecord) {
     QSlider& slider = Control<QSlider>(c.slider);
     slider.setFocus();
     QTest::keyClick(&slider, c.key);
-    EXPECT_EQ(g_TraceConfig.Offset[0], c.offset);
-    EXPECT_EQ(g_TraceConfig.Position[0], c.position);
-    EXPECT_EQ(g_SodHeader.TraceConfig.Offset[0], c.offset);
-    EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], c.position);
+    EXPECT_EQ(m_view.session.config.Offset[0], c.offset);
+    EXPECT_EQ(m_view.session.config.Position[0], c.position);
+    EXPECT_EQ(m_view.session.header.TraceConfig.Offset[0], c.offset);
+    EXPECT_EQ(m_view.session.header.TraceConfig.Position[0], c.position);
     EXPECT_EQ(Edit(11024).text(), c.offsetShown);
     EXPECT_EQ(Edit(2624).text(), c.positionShown);
 }
@@ -301,8 +304,8 @@ TEST_F(RtmGraphTest, ATimeSpanChoiceReachesBothRecordsAndThePrintCaption) {
     Open();
     testsupport::ChooseInComboBox(&Control<QComboBox>(11845), QStringLiteral("1min"),
                                   testsupport::Hand::Mouse);
-    EXPECT_EQ(g_TraceConfig.TimeDivIndex, 11);
-    EXPECT_EQ(g_SodHeader.TraceConfig.TimeDivIndex, 11);
+    EXPECT_EQ(m_view.session.config.TimeDivIndex, 11);
+    EXPECT_EQ(m_view.session.header.TraceConfig.TimeDivIndex, 11);
     EXPECT_EQ(GraphCaption(), "60000[ms]");
     EXPECT_EQ(m_view.calls, (std::vector<std::string>{"Reapply", "PrintInfo"}));
     // The flag was set for the view, which cleared it.
@@ -311,7 +314,7 @@ TEST_F(RtmGraphTest, ATimeSpanChoiceReachesBothRecordsAndThePrintCaption) {
 
 TEST_F(RtmGraphTest, SwitchingChannelsChangesNoValue) {
     Open();
-    const STraceConfig before = g_TraceConfig;
+    const STraceConfig before = m_view.session.config;
     ClickChannel(1);
     EXPECT_EQ(m_page->SelectedChannel(), 1);
     EXPECT_EQ(Edit(11848).text(), "1");
@@ -324,10 +327,10 @@ TEST_F(RtmGraphTest, SwitchingChannelsChangesNoValue) {
     EXPECT_EQ(Edit(11848).text(), "1");
     ClickChannel(0);
     ClickChannel(1);
-    EXPECT_EQ(EncodeTraceConfig(g_TraceConfig), EncodeTraceConfig(before));
+    EXPECT_EQ(EncodeTraceConfig(m_view.session.config), EncodeTraceConfig(before));
     // The header copy took the values of the channels left.
-    EXPECT_EQ(g_SodHeader.TraceConfig.GainIndex[0], 4);
-    EXPECT_EQ(g_SodHeader.TraceConfig.Offset[1], 200);
+    EXPECT_EQ(m_view.session.header.TraceConfig.GainIndex[0], 4);
+    EXPECT_EQ(m_view.session.header.TraceConfig.Offset[1], 200);
 }
 
 TEST_F(RtmGraphTest, PositionControlsServeOnlyAnAnalogChannel) {
@@ -337,7 +340,7 @@ TEST_F(RtmGraphTest, PositionControlsServeOnlyAnAnalogChannel) {
     EXPECT_FALSE(Control<QSlider>(2846).isEnabled());
     EXPECT_TRUE(Edit(2624).isReadOnly());
     TypeAndLeave(2624, QStringLiteral("10"));
-    EXPECT_EQ(g_TraceConfig.Position[2], 0);
+    EXPECT_EQ(m_view.session.config.Position[2], 0);
     ClickChannel(0);
     EXPECT_TRUE(Control<platform::UpDownControl>(2740).isEnabled());
     EXPECT_FALSE(Edit(2624).isReadOnly());
@@ -350,7 +353,7 @@ TEST_F(RtmGraphTest, ArrangeTakesThePlotsOffsetAndResetsGainAndPosition) {
     m_view.calls.clear();
     ASSERT_TRUE(ClickButton(*m_page, QStringLiteral("c11854")));
     EXPECT_EQ(m_view.calls, (std::vector<std::string>{"Arrange 2", "Reapply"}));
-    for (const STraceConfig* record : {&g_TraceConfig, &g_SodHeader.TraceConfig}) {
+    for (const STraceConfig* record : {&m_view.session.config, &m_view.session.header.TraceConfig}) {
         EXPECT_EQ(record->Offset[1], 345);
         EXPECT_EQ(record->GainIndex[1], 0);
         EXPECT_EQ(record->Position[1], 0);
@@ -406,15 +409,15 @@ TEST_F(RtmGraphTest, BackgroundReachesTheViewAndTheMainFile) {
     EXPECT_EQ(colours.Opened(), (std::vector<platform::COLORREF>{0x202020, 0x123456}));
     EXPECT_EQ(m_view.calls.size(), 1u);
     EXPECT_EQ(ReadScopeBackColor(), 0x123456u);
-    EXPECT_EQ(g_TraceConfig.Offset[0], 100);
+    EXPECT_EQ(m_view.session.config.Offset[0], 100);
 }
 
 TEST_F(RtmGraphTest, TheViewsSpanChangeTakesTheShownSpan) {
     Open();
-    g_TraceConfig.TimeDivIndex = 7;
+    m_view.session.config.TimeDivIndex = 7;
     m_page->OnTimeSpanChangedByView();
-    EXPECT_EQ(g_TraceConfig.TimeDivIndex, 3);
-    EXPECT_EQ(g_SodHeader.TraceConfig.TimeDivIndex, 3);
+    EXPECT_EQ(m_view.session.config.TimeDivIndex, 3);
+    EXPECT_EQ(m_view.session.header.TraceConfig.TimeDivIndex, 3);
     EXPECT_EQ(m_view.calls, std::vector<std::string>{"Reapply"});
 }
 

@@ -7,7 +7,7 @@
 #include "EnglishPack.h"
 #include "PlotCtrl.h"
 #include "RtmMeasureHost.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 #include "WaitBound.h"
 
@@ -45,7 +45,9 @@ public:
     TraceLineStyle TraceStyle(int trace) const override {
         return {static_cast<platform::COLORREF>(0x010203 * trace), trace % 5, trace};
     }
+    const STraceConfig& MeasureConfig() const override { return session.config; }
 
+    STraceSession session;
     CUiePlotCtrl plot;
     std::vector<std::string> calls;
 };
@@ -78,14 +80,14 @@ const Choice kChoices[] = {
 class MeasurePage : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
-        g_TraceConfig.SamplingIndex = kTenMsIndex;
+        host.session.Reset();
+        host.session.config.SamplingIndex = kTenMsIndex;
         host.plot.SetTimeCursorA(100);
         host.plot.SetTimeCursorB(350);
         host.plot.SetLevelCursorA(7.9f);
         host.plot.SetLevelCursorB(-3.5f);
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { host.session.Reset(); }
 
     void Show() {
         page.show();
@@ -224,7 +226,7 @@ TEST_F(MeasurePage, GoToButtonsMoveTheViewToTheirCursor) {
     ASSERT_NO_FATAL_FAILURE(Show());
     for (const GoTo& go : kGoTos) {
         SCOPED_TRACE(go.what);
-        g_TraceConfig.SamplingIndex = static_cast<std::int16_t>(go.samplingIndex);
+        host.session.config.SamplingIndex = static_cast<std::int16_t>(go.samplingIndex);
         Click(go.radio);
         host.calls.clear();
         Click(go.button);

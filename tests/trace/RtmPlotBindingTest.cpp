@@ -5,7 +5,7 @@
 #include "RtmPlotBinding.h"
 
 #include "PlotCtrl.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,14 @@ struct Message {
 class RtmPlotBinding : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
+        m_session.Reset();
         // Type 0 lists "Speed" (-3000..3000 rpm, tenths) and "Torque".
         STraceSourceTable& table = m_catalog->at(0);
         table.count = 2;
         AddSource(table.records[0], 7, "Speed", 3000.0f, -3000.0f, 2, "1/10:1");
         AddSource(table.records[1], 9, "Torque", 300.0f, -100.0f, 5, "1/1:0");
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { m_session.Reset(); }
     static void AddSource(STraceSource& source, int code, const char* name, float max, float min, int unit,
                           const char* formula) {
         source.SrcIndex = static_cast<std::uint8_t>(code);
@@ -43,8 +43,8 @@ protected:
         source.Listed = 1;
     }
     // Analog slots first, on sources 0, 1, 0, 1 of type 0; then digital ones.
-    static void Configure(int analog, int digital) {
-        STraceConfig& c = g_TraceConfig;
+    void Configure(int analog, int digital) {
+        STraceConfig& c = m_session.config;
         c.AnalogCount = static_cast<std::int16_t>(analog);
         c.DigitalCount = static_cast<std::int16_t>(digital);
         for (int s = 0; s < kTraceSlots; ++s) {
@@ -56,11 +56,12 @@ protected:
         }
     }
     SPlotBinding Bind(bool quiet = false) {
-        return BindPlot(m_plot, *m_catalog, true, quiet, [this](unsigned id, int value) {
+        return BindPlot(m_plot, m_session, *m_catalog, true, quiet, [this](unsigned id, int value) {
             m_messages.push_back({id, value});
         });
     }
 
+    STraceSession m_session;
     std::unique_ptr<SAnalogCatalog> m_catalog = std::make_unique<SAnalogCatalog>();
     CUiePlotCtrl m_plot;
     std::vector<Message> m_messages;
@@ -70,12 +71,12 @@ TEST_F(RtmPlotBinding, DigitalTracesFollowTheAnalogOnesAndCountFromTheDigitalAre
     Configure(2, 3);
     std::array<std::array<std::uint8_t, 4>, 16> bits{};
     for (int b = 0; b < 8; ++b) {
-        g_DigitalAreaLow.Bits[b] = bits[static_cast<std::size_t>(b)].data();
-        g_DigitalAreaHigh.Bits[b] = bits[static_cast<std::size_t>(8 + b)].data();
+        m_session.digitalLow.Bits[b] = bits[static_cast<std::size_t>(b)].data();
+        m_session.digitalHigh.Bits[b] = bits[static_cast<std::size_t>(8 + b)].data();
     }
     std::array<std::int32_t, 4> samples{};
-    g_TraceArea.Data[0] = samples.data();
-    g_TraceArea.Data[1] = samples.data();
+    m_session.area.Data[0] = samples.data();
+    m_session.area.Data[1] = samples.data();
     Bind();
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(m_plot.GetTraceCount(), 5);
@@ -90,12 +91,12 @@ TEST_F(RtmPlotBinding, DigitalTracesFollowTheAnalogOnesAndCountFromTheDigitalAre
     }
     for (int j = 1; j <= 8; ++j) {
         EXPECT_EQ(m_plot.GetDigitalTraceNo(j), digitalNo[static_cast<std::size_t>(j - 1)]) << j;
-        EXPECT_EQ(m_plot.GetDigitalData(j), g_DigitalAreaLow.Bits[j - 1]) << j;
-        EXPECT_EQ(m_plot.GetDigitalData(8 + j), g_DigitalAreaHigh.Bits[j - 1]) << j;
+        EXPECT_EQ(m_plot.GetDigitalData(j), m_session.digitalLow.Bits[j - 1]) << j;
+        EXPECT_EQ(m_plot.GetDigitalData(8 + j), m_session.digitalHigh.Bits[j - 1]) << j;
     }
     EXPECT_EQ(m_plot.GetAnalogData(1), samples.data());
-    EXPECT_EQ(m_plot.GetDataCount(), &g_DigitalAreaLow.Count);
-    EXPECT_EQ(g_SodHeader.PlotFlag, 1);
+    EXPECT_EQ(m_plot.GetDataCount(), &m_session.digitalLow.Count);
+    EXPECT_EQ(m_session.header.PlotFlag, 1);
     EXPECT_EQ(m_plot.GetTraceName(1), "Speed");
     EXPECT_EQ(m_plot.GetTraceName(2), "Torque");
     EXPECT_EQ(m_plot.GetTraceUnit(2), 5);
@@ -106,7 +107,7 @@ TEST_F(RtmPlotBinding, DigitalTracesFollowTheAnalogOnesAndCountFromTheDigitalAre
 TEST_F(RtmPlotBinding, WithoutDigitalChannelsTheCountIsTheTraceArea) {
     Configure(3, 0);
     Bind();
-    EXPECT_EQ(m_plot.GetDataCount(), &g_TraceArea.Count);
+    EXPECT_EQ(m_plot.GetDataCount(), &m_session.area.Count);
     EXPECT_FALSE(m_plot.GetDigitalVisible());
     for (int j = 1; j <= 8; ++j)
         EXPECT_EQ(m_plot.GetDigitalTraceNo(j), 0) << j;
@@ -119,18 +120,18 @@ TEST_F(RtmPlotBinding, TheTimeBaseFallsBackToTenMillisecondsAndOneSecond) {
     for (const Case c : {Case{0, 0, 1, 100}, Case{3, 3, 10, 1000}, Case{7, 13, 200, 600000},
                          Case{8, 14, 10, 1000}, Case{-1, -1, 10, 1000}, Case{2, 11, 5, 60000}}) {
         Configure(1, 0);
-        g_TraceConfig.SamplingIndex = static_cast<std::int16_t>(c.samplingIndex);
-        g_TraceConfig.TimeDivIndex = static_cast<std::int16_t>(c.timeDivIndex);
+        m_session.config.SamplingIndex = static_cast<std::int16_t>(c.samplingIndex);
+        m_session.config.TimeDivIndex = static_cast<std::int16_t>(c.timeDivIndex);
         m_plot.SetScrollTime(500);
         const SPlotBinding binding = Bind();
         SCOPED_TRACE(testing::Message() << c.samplingIndex << "/" << c.timeDivIndex);
         EXPECT_EQ(m_plot.GetSamplingPeriod(), c.period);
-        EXPECT_EQ(g_SodHeader.SamplingPeriodMs, c.period);
+        EXPECT_EQ(m_session.header.SamplingPeriodMs, c.period);
         EXPECT_EQ(m_plot.GetTimeSpan(), c.span);
         EXPECT_EQ(binding.timeSpanMs, c.span);
-        EXPECT_EQ(g_SodHeader.TimeSpanMs, c.span);
+        EXPECT_EQ(m_session.header.TimeSpanMs, c.span);
         EXPECT_EQ(m_plot.GetDivisionTime(), c.span / 10);
-        EXPECT_EQ(g_SodHeader.TimeDivMs, c.span / 10);
+        EXPECT_EQ(m_session.header.TimeDivMs, c.span / 10);
         EXPECT_EQ(m_plot.GetScrollTime(), 0);
     }
 }
@@ -144,7 +145,7 @@ TEST_F(RtmPlotBinding, AStoredPositionNarrowsTheSourcesRange) {
     for (const Case c : {Case{0, 3000, -3000}, Case{500, 1500, -1500}, Case{999, 3, -3},
                          Case{1000, 3000, -3000}, Case{-1, 3000, -3000}, Case{750, 750, -750}}) {
         Configure(1, 0);
-        g_TraceConfig.Position[0] = c.stored;
+        m_session.config.Position[0] = c.stored;
         Bind();
         EXPECT_FLOAT_EQ(m_plot.GetScaleMax(1), c.max) << c.stored;
         EXPECT_FLOAT_EQ(m_plot.GetScaleMin(1), c.min) << c.stored;
@@ -153,7 +154,7 @@ TEST_F(RtmPlotBinding, AStoredPositionNarrowsTheSourcesRange) {
 
 TEST_F(RtmPlotBinding, ASlotWithoutASourceKeepsItsScaleAndHasNoUnit) {
     Configure(2, 0);
-    g_TraceConfig.SourceIndex[1] = 40; // nothing listed there
+    m_session.config.SourceIndex[1] = 40; // nothing listed there
     m_plot.SetScaleMax(2, 77.0f);
     m_plot.SetTraceUnit(2, 9);
     Bind();
@@ -178,7 +179,7 @@ TEST_F(RtmPlotBinding, ADigitalSlotWithoutItsBitsIsReportedUnlessQuiet) {
 
 TEST_F(RtmPlotBinding, ACountWithoutItsBufferIsADrawingErrorUnlessQuiet) {
     Configure(1, 0);
-    g_TraceArea.Count = 10; // samples, but no buffer for trace 1
+    m_session.area.Count = 10; // samples, but no buffer for trace 1
     for (const bool quiet : {false, true}) {
         m_messages.clear();
         const SPlotBinding binding = Bind(quiet);
@@ -192,13 +193,13 @@ TEST_F(RtmPlotBinding, ACountWithoutItsBufferIsADrawingErrorUnlessQuiet) {
 
 TEST_F(RtmPlotBinding, DefaultsAndStylesComeFromTheRecordAndTheStyleTable) {
     Configure(2, 0);
-    g_TraceConfig.Offset = {20, 203, 396, 7, 0, 0, 0, 800};
-    g_TraceConfig.GainIndex = {1, 0, 19, 0, 0, 0, 0, 4};
+    m_session.config.Offset = {20, 203, 396, 7, 0, 0, 0, 800};
+    m_session.config.GainIndex = {1, 0, 19, 0, 0, 0, 0, 4};
     SScopeStyles styles = DefaultScopeStyles();
     styles[2] = {0x123456, 3, 1};
     styles[kScopeHorizontalGrid] = {0x0000FF, 2, 1};
     styles[kScopeVerticalGrid] = {0x00FF00, 4, 2};
-    ApplyPlotDefaults(m_plot, styles, 0x202020, 60);
+    ApplyPlotDefaults(m_plot, m_session.config, styles, 0x202020, 60);
     EXPECT_EQ(m_plot.GetTraceOffset(2), 203);
     EXPECT_EQ(m_plot.GetTraceOffset(8), 800);
     EXPECT_EQ(m_plot.GetTraceGain(3), 20);
@@ -243,21 +244,21 @@ TEST_F(RtmPlotBinding, TheFitIsKeptInBothRecordsAndShownThroughTheStoredPosition
     Configure(1, 0);
     // Raw tenths of rpm: -30.0 .. 150.0 rpm of Speed's -3000..3000.
     std::array<std::int32_t, 5> samples{-300, 0, 1500, 200, 40};
-    g_TraceArea.Data[0] = samples.data();
-    g_TraceArea.Count = static_cast<std::int32_t>(samples.size());
-    g_TraceConfig.Offset[0] = 123;
-    g_TraceConfig.GainIndex[0] = 4;
+    m_session.area.Data[0] = samples.data();
+    m_session.area.Count = static_cast<std::int32_t>(samples.size());
+    m_session.config.Offset[0] = 123;
+    m_session.config.GainIndex[0] = 4;
     Bind();
-    ApplyScales(m_plot, *m_catalog);
-    FitPlotToData(m_plot, *m_catalog);
-    for (const STraceConfig* record : {&g_TraceConfig, &g_SodHeader.TraceConfig}) {
+    ApplyScales(m_plot, m_session, *m_catalog);
+    FitPlotToData(m_plot, m_session, *m_catalog);
+    for (const STraceConfig* record : {&m_session.config, &m_session.header.TraceConfig}) {
         EXPECT_EQ(record->Position[0], 950);
         EXPECT_EQ(record->Offset[0], m_plot.GetTraceOffset(1));
         EXPECT_EQ(record->GainIndex[0], m_plot.GetTraceGain(1) - 1);
     }
     // The header's copy held nothing of them before.
-    EXPECT_EQ(g_SodHeader.TraceConfig.Offset[0], 123);
-    EXPECT_EQ(g_SodHeader.TraceConfig.GainIndex[0], 4);
+    EXPECT_EQ(m_session.header.TraceConfig.Offset[0], 123);
+    EXPECT_EQ(m_session.header.TraceConfig.GainIndex[0], 4);
     EXPECT_FLOAT_EQ(m_plot.GetScaleMax(1), 150.0f);
     EXPECT_FLOAT_EQ(m_plot.GetScaleMin(1), -150.0f);
 }

@@ -16,7 +16,7 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +69,13 @@ protected:
         samples[kGap] = -1;
     }
     void TearDown() override {
-        g_nTraceState = kTraceIdle;
-        // The buffers are the test's: the window must not hand them to the
-        // library when it closes.
-        g_TraceArea = STraceArea{};
-        g_pBankBuffCache = nullptr;
+        if (view != nullptr) {
+            Session().state = kTraceIdle;
+            // The buffers are the test's: the window must not hand them to
+            // the library when it closes.
+            Session().area = STraceArea{};
+            Session().bankBuffCache = nullptr;
+        }
         testsupport::MessageBoxRecorder boxes;
         ProgramFixture::TearDown();
         EXPECT_TRUE(boxes.Boxes().empty());
@@ -81,9 +83,9 @@ protected:
 
     // The samples as a capture leaves them, then the end of the capture.
     void EndCapture() {
-        g_TraceArea.Data[0] = samples.data();
-        g_TraceArea.Count = kSamples;
-        g_pBankBuffCache = bank.data();
+        Session().area.Data[0] = samples.data();
+        Session().area.Count = kSamples;
+        Session().bankBuffCache = bank.data();
         ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
         view->ShowWholeCapture();
         ASSERT_EQ(view->Plot().GetSamplingPeriod(), 10);
@@ -117,6 +119,8 @@ protected:
     }
 
     testsupport::EnglishPack pack;
+    STraceSession& Session() const { return view->Document().Session(); }
+
     CRtmView* view = nullptr;
     std::vector<std::int32_t> samples = std::vector<std::int32_t>(kSamples);
     std::vector<std::int16_t> bank = std::vector<std::int16_t>(kSamples);
@@ -153,7 +157,7 @@ TEST_F(RtmScrollTest, TheTimeBarsKeysMoveTheWindowAndItsTimeTexts) {
         EXPECT_EQ(bar->value(), step.start);
         EXPECT_EQ(TimeRange(), step.range);
         EXPECT_EQ(Text(view->Form(), "c11912"), std::to_string(step.start * 10));
-        EXPECT_EQ(g_SodHeader.WindowStartMs, step.start * 10);
+        EXPECT_EQ(Session().header.WindowStartMs, step.start * 10);
     }
 }
 
@@ -258,7 +262,7 @@ TEST_F(RtmScrollTest, NothingMovesWhileACaptureRuns) {
     ASSERT_NO_FATAL_FAILURE(EndCapture());
     Press(Bar("c11446"), {Qt::Key_Home});
     Press(Bar("c11815"), {Qt::Key_Home, Qt::Key_PageDown});
-    g_nTraceState = kTraceRunning;
+    Session().state = kTraceRunning;
     Press(Bar("c11446"), {Qt::Key_End, Qt::Key_Right, Qt::Key_PageDown});
     Press(Bar("c11815"), {Qt::Key_End, Qt::Key_Left, Qt::Key_PageUp});
     EXPECT_EQ(Bar("c11446")->value(), 0);

@@ -24,7 +24,8 @@ class RtmStationTest : public RtmWindowTest {
 protected:
     void BeforeStart() override { ASSERT_NO_FATAL_FAILURE(StartThreeAxes(simulator, 7)); }
     void TearDown() override {
-        ClearTrace();
+        if (opened)
+            ClearTrace();
         RtmWindowTest::TearDown();
     }
 
@@ -38,31 +39,31 @@ protected:
         QFile file(QString::fromStdString(CConnectedSetData().getPath() + "Tandel.CST"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static void SetSlotEntries(int entry) {
-        g_TraceConfig.ConnectionNo.fill(static_cast<std::int16_t>(entry));
-        g_TraceConfigEdit.ConnectionNo.fill(static_cast<std::int16_t>(entry));
+    void SetSlotEntries(int entry) {
+        Session().config.ConnectionNo.fill(static_cast<std::int16_t>(entry));
+        Session().edit.ConnectionNo.fill(static_cast<std::int16_t>(entry));
     }
-    static void ExpectSlotEntries(int entry) {
+    void ExpectSlotEntries(int entry) {
         for (int slot = 0; slot < kTraceSlots; ++slot) {
-            EXPECT_EQ(g_TraceConfig.ConnectionNo[static_cast<std::size_t>(slot)], entry) << "slot " << slot;
-            EXPECT_EQ(g_TraceConfigEdit.ConnectionNo[static_cast<std::size_t>(slot)], entry)
+            EXPECT_EQ(Session().config.ConnectionNo[static_cast<std::size_t>(slot)], entry)
                 << "slot " << slot;
+            EXPECT_EQ(Session().edit.ConnectionNo[static_cast<std::size_t>(slot)], entry) << "slot " << slot;
         }
     }
     // A shown trace of four samples, as a load leaves one.
     void ShowTrace() {
-        g_TraceArea.Data[0] = samples.data();
-        g_TraceArea.Data[1] = samples.data();
-        g_TraceArea.Count = static_cast<std::int32_t>(samples.size());
-        g_DigitalAreaLow.Bits[0] = bits.data();
-        g_DigitalAreaHigh.Bits[0] = bits.data();
-        g_DigitalAreaLow.Count = g_TraceArea.Count;
+        Session().area.Data[0] = samples.data();
+        Session().area.Data[1] = samples.data();
+        Session().area.Count = static_cast<std::int32_t>(samples.size());
+        Session().digitalLow.Bits[0] = bits.data();
+        Session().digitalHigh.Bits[0] = bits.data();
+        Session().digitalLow.Count = Session().area.Count;
     }
     // The buffers are the test's: the window must not hand them to the library.
-    static void ClearTrace() {
-        g_TraceArea = STraceArea{};
-        g_DigitalAreaLow = SDigitalArea{};
-        g_DigitalAreaHigh = SDigitalArea{};
+    void ClearTrace() {
+        Session().area = STraceArea{};
+        Session().digitalLow = SDigitalArea{};
+        Session().digitalHigh = SDigitalArea{};
     }
     static std::string Texts(const MessageBoxRecorder& boxes) {
         std::string all;
@@ -81,7 +82,7 @@ TEST_F(RtmStationTest, WithoutSamplesEverySlotTakesTheFirstEntryInUseAndItsDrive
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty());
     ExpectSlotEntries(3);
-    EXPECT_EQ(g_TraceConfig.ConnectionUsed[2], 1);
+    EXPECT_EQ(Session().config.ConnectionUsed[2], 1);
     EXPECT_EQ(Station(*view)->currentText().left(5), "No. 3");
     EXPECT_EQ(Station(*view)->count(), 3);
     EXPECT_TRUE(Button(*view, "c13088")->isEnabled());
@@ -156,7 +157,7 @@ TEST_F(RtmStationTest, AChoiceWhileAnotherWindowTalksToTheShownDriveIsRefusedAnd
 TEST_F(RtmStationTest, AShownTraceAsksWhetherSettingsMayChangeAndDecliningGreysStartAndSettings) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    const std::int16_t type = g_TraceConfig.DriveType[0];
+    const std::int16_t type = Session().config.DriveType[0];
     ShowTrace();
     for (const bool allow : {true, false}) {
         SCOPED_TRACE(allow ? "allowed" : "declined");
@@ -169,7 +170,7 @@ TEST_F(RtmStationTest, AShownTraceAsksWhetherSettingsMayChangeAndDecliningGreysS
         EXPECT_EQ(Button(*view, "c13088")->isEnabled(), allow);
         EXPECT_EQ(Button(*view, "c13092")->isEnabled(), allow);
         ExpectSlotEntries(3);
-        EXPECT_EQ(g_TraceConfig.DriveType[0], type) << "a shown trace keeps its drive types";
+        EXPECT_EQ(Session().config.DriveType[0], type) << "a shown trace keeps its drive types";
     }
 }
 
@@ -182,7 +183,7 @@ struct MismatchCase {
 TEST_F(RtmStationTest, AShownTraceWhoseDriveDoesNotFitGreysStartWithMessage10845) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    const std::int16_t type = g_TraceConfig.DriveType[0];
+    const std::int16_t type = Session().config.DriveType[0];
     const MismatchCase cases[] = {
         {"another drive type", 3, 1},
         {"entry not in use", 5, 0},
@@ -191,7 +192,7 @@ TEST_F(RtmStationTest, AShownTraceWhoseDriveDoesNotFitGreysStartWithMessage10845
     for (const MismatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetSlotEntries(c.entry);
-        g_TraceConfig.DriveType.fill(static_cast<std::int16_t>(type + c.typeOffset));
+        Session().config.DriveType.fill(static_cast<std::int16_t>(type + c.typeOffset));
         MessageBoxRecorder boxes;
         view->GetDocument()->UpdateAllViews(nullptr); // OK to the question
         ASSERT_EQ(boxes.Boxes().size(), 2u) << Texts(boxes);
@@ -202,7 +203,7 @@ TEST_F(RtmStationTest, AShownTraceWhoseDriveDoesNotFitGreysStartWithMessage10845
     }
     // The trace's own drive again: start is offered.
     SetSlotEntries(3);
-    g_TraceConfig.DriveType.fill(type);
+    Session().config.DriveType.fill(type);
     MessageBoxRecorder boxes;
     view->GetDocument()->UpdateAllViews(nullptr);
     EXPECT_EQ(boxes.Boxes().size(), 1u) << Texts(boxes);

@@ -12,12 +12,13 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 
 #include <string>
 
@@ -51,6 +52,16 @@ inline void WriteTraceConfig(testsupport::TempProgramFolder& folder, const STrac
     folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
 }
 
+// The trace window `frame` shows; null when it shows none.
+inline CRtmView* ShownTraceView(CMainFrame& frame) {
+    return qobject_cast<CRtmView*>(frame.GetActiveView());
+}
+
+// The session of the trace document `view` shows.
+inline STraceSession& SessionOf(const CRtmView& view) {
+    return view.Document().Session();
+}
+
 class RtmWindowTest : public ProgramFixture {
 protected:
     // What a test needs in place before the program starts (a line, a
@@ -74,16 +85,21 @@ protected:
         testsupport::MessageBoxRecorder boxes;
         ProgramFixture::TearDown();
         EXPECT_TRUE(boxes.Boxes().empty());
-        EXPECT_EQ(g_pRtmView, nullptr);
+        EXPECT_TRUE(opened.isNull()) << "the trace window outlived the program";
     }
     CRtmView* OpenTraceWindow() {
         EXPECT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
-        return qobject_cast<CRtmView*>(frame->GetActiveView());
+        opened = ShownTraceView(*frame);
+        return opened;
     }
+    // The session of the window the last OpenTraceWindow brought.
+    STraceSession& Session() const { return SessionOf(*opened); }
     static QString Label(CRtmView& view, const char* name) {
         auto* label = view.Form()->findChild<QLabel*>(QString::fromLatin1(name));
         return label != nullptr ? label->text() : QStringLiteral("<none>");
     }
 
     testsupport::EnglishPack pack;
+    // The window the last OpenTraceWindow brought.
+    QPointer<CRtmView> opened;
 };

@@ -14,7 +14,7 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +36,15 @@ TEST_F(RtmWindowTest, TheCommandOpensTheWindowWithItsPlotBoundToTheConfiguredCha
     testsupport::MessageBoxRecorder boxes;
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
+    STraceSession& session = SessionOf(*view);
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(g_pRtmView, view);
     EXPECT_EQ(view->Frame()->windowTitle(), "Real-time trace");
 
     const CUiePlotCtrl& plot = view->Plot();
     // Bound to the shared trace area: the digital count, as a digital
     // channel is configured, and the area's analog buffers.
-    EXPECT_EQ(plot.GetDataCount(), &g_DigitalAreaLow.Count);
-    EXPECT_EQ(plot.GetAnalogData(1), g_TraceArea.Data[0]);
+    EXPECT_EQ(plot.GetDataCount(), &session.digitalLow.Count);
+    EXPECT_EQ(plot.GetAnalogData(1), session.area.Data[0]);
     EXPECT_EQ(plot.GetTraceCount(), 3);
     EXPECT_EQ(plot.GetAnalogTraceCount(), 2);
     EXPECT_EQ(plot.GetDigitalTraceNo(1), 3);
@@ -60,7 +60,7 @@ TEST_F(RtmWindowTest, TheCommandOpensTheWindowWithItsPlotBoundToTheConfiguredCha
     EXPECT_EQ(Label(*view, "c13052"), "Speed");
     EXPECT_EQ(Label(*view, "c13053"), "Ready");
     EXPECT_EQ(Label(*view, "c11618"), "");
-    EXPECT_EQ(TraceConfigText(g_TraceConfig.ChannelName[2]), "Ready");
+    EXPECT_EQ(TraceConfigText(session.config.ChannelName[2]), "Ready");
 
     auto* tabs = view->Form()->findChild<QTabWidget*>(QStringLiteral("c13087"));
     ASSERT_NE(tabs, nullptr);
@@ -81,9 +81,9 @@ TEST_F(RtmWindowTest, TheCommandAgainBringsTheOneTraceWindowForward) {
 TEST_F(RtmWindowTest, ClosingTheWindowKeepsTheSettingsInTheFile) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    g_TraceConfig.Offset[1] = 321;
+    SessionOf(*view).config.Offset[1] = 321;
     view->Frame()->close();
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_pRtmView == nullptr; }, testsupport::kHungTestMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return opened.isNull(); }, testsupport::kHungTestMs));
     STraceConfig live;
     STraceConfig edit;
     STraceParam param{};
@@ -117,11 +117,12 @@ TEST_F(RtmWindowTest, TheGraphPagesEntriesReachThePlot) {
 TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
+    STraceSession& session = SessionOf(*view);
     auto* fit = view->Form()->findChild<QPushButton*>(QStringLiteral("c2810"));
     ASSERT_NE(fit, nullptr);
     // Without samples there is nothing to fit.
     QTest::mouseClick(fit, Qt::LeftButton);
-    EXPECT_EQ(g_TraceConfig.Position[0], 0);
+    EXPECT_EQ(session.config.Position[0], 0);
     // A trace as a load leaves it: Torque (-300..300) on slot 1 from -30 to
     // 150, Speed on slot 2, and the bits of "Ready", whose area's count is the
     // plot's.
@@ -129,21 +130,21 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     std::array<std::int32_t, 4> speed{};
     std::array<std::uint8_t, 4> low{0, 1, 1, 0};
     std::array<std::uint8_t, 4> high{};
-    g_TraceArea.Data[0] = torque.data();
-    g_TraceArea.Data[1] = speed.data();
-    g_TraceArea.Count = static_cast<std::int32_t>(torque.size());
-    g_DigitalAreaLow.Bits[0] = low.data();
-    g_DigitalAreaHigh.Bits[0] = high.data();
-    g_DigitalAreaLow.Count = g_TraceArea.Count;
+    session.area.Data[0] = torque.data();
+    session.area.Data[1] = speed.data();
+    session.area.Count = static_cast<std::int32_t>(torque.size());
+    session.digitalLow.Bits[0] = low.data();
+    session.digitalHigh.Bits[0] = high.data();
+    session.digitalLow.Count = session.area.Count;
     ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
     QTest::mouseClick(fit, Qt::LeftButton);
-    EXPECT_EQ(g_TraceConfig.Position[0], 500);
-    EXPECT_EQ(g_SodHeader.TraceConfig.Position[0], 500);
+    EXPECT_EQ(session.config.Position[0], 500);
+    EXPECT_EQ(session.header.TraceConfig.Position[0], 500);
     EXPECT_FLOAT_EQ(view->Plot().GetScaleMax(1), 150.0f);
     // The buffers are the test's: the window must not hand them to the library.
-    g_TraceArea = STraceArea{};
-    g_DigitalAreaLow = SDigitalArea{};
-    g_DigitalAreaHigh = SDigitalArea{};
+    session.area = STraceArea{};
+    session.digitalLow = SDigitalArea{};
+    session.digitalHigh = SDigitalArea{};
 }
 
 TEST_F(RtmWindowTest, PrintCommandsAreGreyedWhileTheTraceWindowIsActive) {

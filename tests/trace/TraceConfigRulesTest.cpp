@@ -5,8 +5,8 @@
 #include "SamplingPeriod.h"
 #include "TraceConfigCompare.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "TriggerSource.h"
 
 #include <gtest/gtest.h>
@@ -194,36 +194,37 @@ TEST(SamplingPeriod, OneTableWithTenMillisecondsForAnythingElse) {
     EXPECT_EQ(SamplingIndexOfCode(11), std::nullopt);
 }
 
-TEST(TraceGlobals, ResetReturnsEveryObjectToTheStartState) {
+TEST(TraceSession, ResetReturnsEveryPartToTheStartState) {
     std::int16_t bank[4] = {};
-    g_TraceConfig = Filled();
-    g_TraceConfigEdit = Filled();
-    std::memset(g_TraceParam.bytes, 0xE3, sizeof g_TraceParam.bytes);
-    g_TraceArea.Count = 5;
-    std::memcpy(g_TraceArea.Name, "R1", 3);
-    g_DigitalAreaLow.Write = 4;
-    g_DigitalAreaHigh.Bits[7] = reinterpret_cast<std::uint8_t*>(bank);
-    g_pBankBuffCache = bank;
-    g_nTraceState = kTraceRunning;
-    g_bTraceUnsaved = 1;
-    g_pRtmView = reinterpret_cast<CRtmView*>(bank);
+    STraceSession session;
+    session.config = Filled();
+    session.edit = Filled();
+    std::memset(session.param.bytes, 0xE3, sizeof session.param.bytes);
+    session.header.SampleCount = 9;
+    session.header.TraceConfig = Filled();
+    session.area.Count = 5;
+    std::memcpy(session.area.Name, "R1", 3);
+    session.digitalLow.Write = 4;
+    session.digitalHigh.Bits[7] = reinterpret_cast<std::uint8_t*>(bank);
+    session.bankBuffCache = bank;
+    session.state = kTraceRunning;
 
-    ResetTraceGlobals();
+    session.Reset();
 
     const auto allZero = [](const auto& object) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
         return std::all_of(bytes, bytes + sizeof object, [](unsigned char b) { return b == 0; });
     };
-    EXPECT_EQ(EncodeTraceConfig(g_TraceConfig), TraceConfigBytes{});
-    EXPECT_EQ(EncodeTraceConfig(g_TraceConfigEdit), TraceConfigBytes{});
-    EXPECT_TRUE(allZero(g_TraceParam));
-    EXPECT_TRUE(allZero(g_TraceArea));
-    EXPECT_TRUE(allZero(g_DigitalAreaLow));
-    EXPECT_TRUE(allZero(g_DigitalAreaHigh));
-    EXPECT_EQ(g_pBankBuffCache, nullptr);
-    EXPECT_EQ(g_nTraceState, kTraceIdle);
-    EXPECT_EQ(g_bTraceUnsaved, 0);
-    EXPECT_EQ(g_pRtmView, nullptr);
+    EXPECT_EQ(EncodeTraceConfig(session.config), TraceConfigBytes{});
+    EXPECT_EQ(EncodeTraceConfig(session.edit), TraceConfigBytes{});
+    EXPECT_TRUE(allZero(session.param));
+    EXPECT_EQ(session.header.SampleCount, 0);
+    EXPECT_EQ(EncodeTraceConfig(session.header.TraceConfig), TraceConfigBytes{});
+    EXPECT_TRUE(allZero(session.area));
+    EXPECT_TRUE(allZero(session.digitalLow));
+    EXPECT_TRUE(allZero(session.digitalHigh));
+    EXPECT_EQ(session.bankBuffCache, nullptr);
+    EXPECT_EQ(session.state, kTraceIdle);
 }
 
 } // namespace

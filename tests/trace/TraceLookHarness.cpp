@@ -25,9 +25,9 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceLineColorDlg.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 #include "WaitBound.h"
 
@@ -102,14 +102,14 @@ protected:
         // Every millisecond; the drive's test sine, ramp and square on the
         // analog channels; bits 6 and 7 of its tick counter on the digital ones.
         using namespace wavetap::trace_field;
-        wavetap::SetField(g_TraceParam, smpltsel, 3);
+        wavetap::SetField(Session().param, smpltsel, 3);
         for (int channel = 1; channel <= 3; ++channel)
-            wavetap::SetField(g_TraceParam, chsel(channel), static_cast<std::uint32_t>(31 + channel));
+            wavetap::SetField(Session().param, chsel(channel), static_cast<std::uint32_t>(31 + channel));
         for (int bit = 0; bit < 2; ++bit) {
-            wavetap::SetField(g_TraceParam, bsrcpU(bit), 3);
-            wavetap::SetField(g_TraceParam, bsrcpL(bit), static_cast<std::uint32_t>(6 + bit));
+            wavetap::SetField(Session().param, bsrcpU(bit), 3);
+            wavetap::SetField(Session().param, bsrcpL(bit), static_cast<std::uint32_t>(6 + bit));
         }
-        g_TraceConfig.SamplingIndex = 0;
+        Session().config.SamplingIndex = 0;
     }
     void TearDown() override {
         if (!shots.isEmpty()) {
@@ -154,6 +154,8 @@ protected:
 
     testsupport::LanguagePackScope pack;
     QString shots;
+    STraceSession& Session() const { return view->Document().Session(); }
+
     CRtmView* view = nullptr;
 };
 
@@ -164,11 +166,11 @@ TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
     ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() >= 1500; }));
     SaveFrame("realtime");
     ASSERT_NO_FATAL_FAILURE(ClickStart());
-    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
 
     Choose("c2632");
     ASSERT_NO_FATAL_FAILURE(ClickStart());
-    ASSERT_TRUE(WaitUntil([] { return g_nTraceState == kTraceIdle; }));
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
     auto* tabs = view->Form()->findChild<QTabWidget*>(QStringLiteral("c13087"));
     tabs->setCurrentIndex(CRtmView::kMeasureTab);
     // Cursor 1 a little way in, cursor 2 further.
@@ -212,7 +214,7 @@ TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
     supplied.pdfPath = dir.filePath("trace.pdf");
     platform::setPrintDialogAnswerer(platform::supplyPrinter(supplied));
     view->Plot().SetTimeSpan(view->Plot().BoundCount() * view->Plot().GetSamplingPeriod() / 2);
-    CGrpPrint print(1, view, view->Plot());
+    CGrpPrint print(1, view, view->Plot(), Session().config);
     ASSERT_EQ(platform::PrintView(view, print).result, platform::PrintOutcome::Result::Printed);
     for (int page = 1; page <= testsupport::PdfPageCount(supplied.pdfPath); ++page) {
         const QImage image = testsupport::PdfPageImage(supplied.pdfPath, page);
@@ -222,13 +224,13 @@ TEST_P(TraceLook, DISABLED_CapturesMeasurementAndPrint) {
 
 TEST_P(TraceLook, DISABLED_SettingsSheetGraphPageAndLineStyles) {
     // Two analog and three digital channels, triggered.
-    g_TraceConfig.AnalogCount = 2;
-    g_TraceConfig.DigitalCount = 3;
-    g_TraceConfig.ChannelKind = {
+    Session().config.AnalogCount = 2;
+    Session().config.DigitalCount = 3;
+    Session().config.ChannelKind = {
         kChannelAnalog, kChannelAnalog, kChannelDigital, kChannelDigital, kChannelDigital, 0, 0, 0};
-    g_TraceConfig.SourceIndex = {0, 1, 6, 7, 8, 0, 0, 0};
-    g_TraceConfig.DigitalBlock = {0, 0, 3, 3, 3, 0, 0, 0};
-    g_TraceConfig.CaptureMode = kCaptureTriggered;
+    Session().config.SourceIndex = {0, 1, 6, 7, 8, 0, 0, 0};
+    Session().config.DigitalBlock = {0, 0, 3, 3, 3, 0, 0, 0};
+    Session().config.CaptureMode = kCaptureTriggered;
     view->GetDocument()->UpdateAllViews(nullptr);
 
     auto* button = view->Form()->findChild<QPushButton*>(QStringLiteral("c13092"));

@@ -21,8 +21,8 @@
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "TraceSourceSel.h"
 #include "UserActions.h"
 
@@ -74,21 +74,23 @@ protected:
     }
     void TearDown() override {
         // The sample buffers are the test's: the window must not free them.
-        g_TraceArea = STraceArea{};
-        g_DigitalAreaLow = SDigitalArea{};
-        g_DigitalAreaHigh = SDigitalArea{};
+        if (view != nullptr) {
+            Session().area = STraceArea{};
+            Session().digitalLow = SDigitalArea{};
+            Session().digitalHigh = SDigitalArea{};
+        }
         testsupport::MessageBoxRecorder boxes;
         ProgramFixture::TearDown();
     }
 
     // Samples as a finished capture leaves them.
     void GiveSamples() {
-        g_TraceArea.Data[0] = torque.data();
-        g_TraceArea.Data[1] = speed.data();
-        g_TraceArea.Count = static_cast<std::int32_t>(torque.size());
-        g_DigitalAreaLow.Bits[0] = low.data();
-        g_DigitalAreaHigh.Bits[0] = high.data();
-        g_DigitalAreaLow.Count = g_TraceArea.Count;
+        Session().area.Data[0] = torque.data();
+        Session().area.Data[1] = speed.data();
+        Session().area.Count = static_cast<std::int32_t>(torque.size());
+        Session().digitalLow.Bits[0] = low.data();
+        Session().digitalHigh.Bits[0] = high.data();
+        Session().digitalLow.Count = Session().area.Count;
         ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*view->GetDocument()));
     }
 
@@ -158,6 +160,8 @@ protected:
     }
 
     testsupport::EnglishPack pack;
+    STraceSession& Session() const { return view->Document().Session(); }
+
     CRtmView* view = nullptr;
     std::array<std::int32_t, 4> torque{-30, 150, 20, 0};
     std::array<std::int32_t, 4> speed{};
@@ -168,24 +172,24 @@ protected:
 TEST_F(TraceSettingsSheetTest, OkWithoutEditsChangesNothingNotEvenTheTraceParameters) {
     ASSERT_NO_FATAL_FAILURE(Start());
     // Bits the Others page's OK clears or rewrites: the sheet must put them back.
-    wavetap::SetField(g_TraceParam, field::trgandor, 1);
-    wavetap::SetField(g_TraceParam, field::smpltsel, 12);
-    const auto param = Bytes(g_TraceParam);
-    const auto live = Bytes(g_TraceConfig);
+    wavetap::SetField(Session().param, field::trgandor, 1);
+    wavetap::SetField(Session().param, field::smpltsel, 12);
+    const auto param = Bytes(Session().param);
+    const auto live = Bytes(Session().config);
     testsupport::MessageBoxRecorder boxes;
     OpenSheet([](CUiePropertySheet& sheet) {
         ShowOthers(sheet);
         ClickOk(sheet);
     });
-    EXPECT_EQ(Bytes(g_TraceParam), param);
-    EXPECT_EQ(Bytes(g_TraceConfig), live);
+    EXPECT_EQ(Bytes(Session().param), param);
+    EXPECT_EQ(Bytes(Session().config), live);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(TraceSettingsSheetTest, CancelAfterEditsRestoresTheTraceParametersByteForByte) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const auto param = Bytes(g_TraceParam);
-    const auto live = Bytes(g_TraceConfig);
+    const auto param = Bytes(Session().param);
+    const auto live = Bytes(Session().config);
     OpenSheet([](CUiePropertySheet& sheet) {
         ShowOthers(sheet);
         ChooseSampling(sheet, 5);
@@ -195,31 +199,31 @@ TEST_F(TraceSettingsSheetTest, CancelAfterEditsRestoresTheTraceParametersByteFor
         Key(sheet, Qt::Key_Tab);
         Key(sheet, Qt::Key_Escape);
     });
-    EXPECT_EQ(Bytes(g_TraceParam), param);
-    EXPECT_EQ(Bytes(g_TraceConfig), live);
+    EXPECT_EQ(Bytes(Session().param), param);
+    EXPECT_EQ(Bytes(Session().config), live);
 }
 
 TEST_F(TraceSettingsSheetTest, OkWithEditsOnlyOutsideTheChangeTestKeepsTheSamples) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(GiveSamples());
-    g_TraceConfig.PrintTag = 3; // the Others page's OK writes 0, which is not compared
-    const auto param = Bytes(g_TraceParam);
+    Session().config.PrintTag = 3; // the Others page's OK writes 0, which is not compared
+    const auto param = Bytes(Session().param);
     testsupport::MessageBoxRecorder boxes;
     OpenSheet([](CUiePropertySheet& sheet) {
         ShowOthers(sheet);
         ClickOk(sheet);
     });
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 4);
-    EXPECT_EQ(g_TraceConfig.PrintTag, 3);
-    EXPECT_EQ(Bytes(g_TraceParam), param);
+    EXPECT_EQ(wavetap::LoadCount(Session().area), 4);
+    EXPECT_EQ(Session().config.PrintTag, 3);
+    EXPECT_EQ(Bytes(Session().param), param);
 }
 
 TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAsksAndCancelKeepsSamplesAndSettings) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(GiveSamples());
-    const auto param = Bytes(g_TraceParam);
-    const auto live = Bytes(g_TraceConfig);
+    const auto param = Bytes(Session().param);
+    const auto live = Bytes(Session().config);
     testsupport::MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Cancel);
     OpenSheet([](CUiePropertySheet& sheet) {
@@ -229,15 +233,15 @@ TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAsksAndCancelKeepsSamplesAndSet
     });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, platform::resString(14202));
-    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 4);
-    EXPECT_EQ(Bytes(g_TraceConfig), live);
-    EXPECT_EQ(Bytes(g_TraceParam), param);
+    EXPECT_EQ(wavetap::LoadCount(Session().area), 4);
+    EXPECT_EQ(Bytes(Session().config), live);
+    EXPECT_EQ(Bytes(Session().param), param);
 }
 
 TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAppliedOnOkDiscardsTheSamples) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(GiveSamples());
-    g_bTraceUnsaved = 1;
+    view->Document().SetUnsaved(true);
     testsupport::MessageBoxRecorder boxes;
     boxes.QueueAnswer(QMessageBox::Ok);
     OpenSheet([](CUiePropertySheet& sheet) {
@@ -246,10 +250,10 @@ TEST_F(TraceSettingsSheetTest, AChangeWithSamplesAppliedOnOkDiscardsTheSamples) 
         ClickOk(sheet);
     });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(wavetap::LoadCount(g_TraceArea), 0);
-    EXPECT_EQ(g_bTraceUnsaved, 0);
-    EXPECT_EQ(g_TraceConfig.SamplingIndex, 4);
-    EXPECT_EQ(GetField(g_TraceParam, field::smpltsel), 7u);
+    EXPECT_EQ(wavetap::LoadCount(Session().area), 0);
+    EXPECT_FALSE(view->Document().IsUnsaved());
+    EXPECT_EQ(Session().config.SamplingIndex, 4);
+    EXPECT_EQ(GetField(Session().param, field::smpltsel), 7u);
 }
 
 struct CompositionCase {
@@ -265,8 +269,8 @@ class TraceSettingsCompositionTest : public TraceSettingsSheetTest,
 TEST_P(TraceSettingsCompositionTest, ACountChangeResetsGainsAndPositionsAndTakesTheArrangedOffsets) {
     const CompositionCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
-    g_SodHeader.TraceConfig = g_TraceConfig;
-    const STraceConfig before = g_TraceConfig;
+    Session().header.TraceConfig = Session().config;
+    const STraceConfig before = Session().config;
     OpenSheet([&c](CUiePropertySheet& sheet) {
         // On the source page: the composition by its radios and, with it, a
         // new source on slot 1.
@@ -278,10 +282,10 @@ TEST_P(TraceSettingsCompositionTest, ACountChangeResetsGainsAndPositionsAndTakes
                                                               testsupport::Hand::Mouse));
         ClickOk(sheet);
     });
-    EXPECT_EQ(g_TraceConfig.AnalogCount, c.analogCount);
-    EXPECT_EQ(g_TraceConfig.DigitalCount, c.digitalCount);
-    EXPECT_EQ(g_TraceConfig.SourceIndex[0], 0); // Speed
-    for (const STraceConfig* config : {&g_TraceConfig, &g_SodHeader.TraceConfig})
+    EXPECT_EQ(Session().config.AnalogCount, c.analogCount);
+    EXPECT_EQ(Session().config.DigitalCount, c.digitalCount);
+    EXPECT_EQ(Session().config.SourceIndex[0], 0); // Speed
+    for (const STraceConfig* config : {&Session().config, &Session().header.TraceConfig})
         for (int s = 0; s < kTraceSlots; ++s) {
             const auto i = static_cast<std::size_t>(s);
             if (c.resets) {
@@ -294,7 +298,7 @@ TEST_P(TraceSettingsCompositionTest, ACountChangeResetsGainsAndPositionsAndTakes
             }
         }
     if (c.resets) {
-        EXPECT_NE(g_TraceConfig.Offset, before.Offset);
+        EXPECT_NE(Session().config.Offset, before.Offset);
     }
 }
 
@@ -319,8 +323,8 @@ TEST_F(TraceSettingsSheetTest, TheSummaryShowsTheWorkingCopyAfreshEachTimeItIsSh
         unusedKind = Control<QLabel>(page, "c11596")->text();
         unusedSource = Control<QLabel>(page, "c2657")->text();
         ShowOthers(sheet);
-        g_TraceConfigEdit.SourceIndex[0] = 0;
-        g_TraceConfigEdit.CaptureMode = kCaptureTriggered;
+        Session().edit.SourceIndex[0] = 0;
+        Session().edit.CaptureMode = kCaptureTriggered;
         ShowPage<CRtmChSetCnf>(sheet);
         again = {Control<QLabel>(page, "c13172")->text(), Control<QLabel>(page, "c13174")->text(),
                  Control<QLabel>(page, "c11593")->text(), Control<QLabel>(page, "c11595")->text()};
@@ -350,8 +354,8 @@ class TraceSettingsPreTriggerTest : public TraceSettingsSheetTest,
 TEST_P(TraceSettingsPreTriggerTest, PreAndPostTriggerCountsFollowTheSampleCount) {
     const PreTriggerCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start("Scope_Trig_DataNum=" + std::to_string(c.triggerSamples) + "\n"));
-    g_TraceConfig.PostTrigger = static_cast<std::int16_t>(c.postTrigger);
-    wavetap::SetField(g_TraceParam, field::psttrg, static_cast<std::uint32_t>(c.postTrigger));
+    Session().config.PostTrigger = static_cast<std::int16_t>(c.postTrigger);
+    wavetap::SetField(Session().param, field::psttrg, static_cast<std::uint32_t>(c.postTrigger));
     int maximum = -1;
     int before = -1;
     int after = -1;
@@ -376,8 +380,8 @@ TEST_P(TraceSettingsPreTriggerTest, PreAndPostTriggerCountsFollowTheSampleCount)
     EXPECT_EQ(after, c.shownAfter);
     EXPECT_EQ(slider, c.shownAfter);
     EXPECT_EQ(static_cast<int>(boxes.Boxes().size()), c.boxes);
-    EXPECT_EQ(g_TraceConfig.PostTrigger, c.postAfterOk);
-    EXPECT_EQ(GetField(g_TraceParam, field::psttrg), static_cast<std::uint32_t>(c.postAfterOk));
+    EXPECT_EQ(Session().config.PostTrigger, c.postAfterOk);
+    EXPECT_EQ(GetField(Session().param, field::psttrg), static_cast<std::uint32_t>(c.postAfterOk));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,9 @@
 // Finding a channel's source: analog sources by their listed position (what
 // the lists show, skipping empty names), digital signals by their pair, and
-// the formats handed to the trace library for analog slots only.
+// the formats and channel sources handed to the trace library for analog
+// slots only.
 #include "TraceSourceLookup.h"
+#include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +78,20 @@ TEST(TraceSourceLookup, AnalogSlotTakesTheListedSourceOfItsDriveType) {
     EXPECT_EQ(command.Format[1], 5);
     EXPECT_EQ(command.Format[2], 77);
 
+    // The channel sources sent: the analog slots' codes; slot 3 is digital
+    // and keeps what it had.
+    namespace field = wavetap::trace_field;
+    STraceParam param{};
+    wavetap::SetField(param, field::chsel(3), 99);
+    WriteChannelSources(config, *catalog, param);
+    EXPECT_EQ(wavetap::GetField(param, field::chsel(1)), 12u);
+    EXPECT_EQ(wavetap::GetField(param, field::chsel(2)), 15u);
+    EXPECT_EQ(wavetap::GetField(param, field::chsel(3)), 99u);
+
     config.DriveType[0] = 9; // no such catalogue
     EXPECT_EQ(AnalogSlotSource(config, *catalog, 0), nullptr);
+    WriteChannelSources(config, *catalog, param);
+    EXPECT_EQ(wavetap::GetField(param, field::chsel(1)), 0u);
 }
 
 SDigitalTable DigitalTable() {

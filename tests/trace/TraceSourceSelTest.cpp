@@ -8,8 +8,8 @@
 #include "EnglishPack.h"
 #include "FakeSettingsHost.h"
 #include "LanguagePack.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ std::string Kinds(const STraceConfig& config) {
 class TraceSourceSelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
-        g_TraceParam = DefaultTraceParam();
+        host.session.Reset();
+        host.session.param = DefaultTraceParam();
         // Type 0: a record without a name between the first two sources, so
         // list positions and record positions differ.
         host.SetSource(0, 0, "Speed", 16);
@@ -68,13 +68,13 @@ protected:
         host.SetSignal(0, 2, 2, "IN2", 1, 2);
         host.driveTypes[1] = 1;
 
-        STraceConfig& edit = g_TraceConfigEdit;
+        STraceConfig& edit = host.session.edit;
         edit.AnalogCount = 3;
         edit.ChannelKind = {1, 1, 1, 0, 0, 0, 0, 0};
         edit.SourceIndex = {0, 1, 2, 0, 0, 0, 0, 0};
         edit.ConnectionNo.fill(1);
     }
-    void TearDown() override { ResetTraceGlobals(); }
+    void TearDown() override { host.session.Reset(); }
 
     // The sheet opens on the page.
     void Open() {
@@ -130,8 +130,8 @@ TEST_F(TraceSourceSelTest, DigitalRadiosFollowTheAnalogCountAndTheTotalStaysAtEi
         for (int m = 0; m <= 8; ++m)
             EXPECT_EQ(Radio(16135 + m).isEnabled(), m <= c.mostDigital) << m;
         EXPECT_TRUE(Radio(16135).isChecked());
-        EXPECT_EQ(g_TraceConfigEdit.AnalogCount, c.analog);
-        EXPECT_EQ(g_TraceConfigEdit.DigitalCount, 0);
+        EXPECT_EQ(host.session.edit.AnalogCount, c.analog);
+        EXPECT_EQ(host.session.edit.DigitalCount, 0);
         EXPECT_EQ(page->DigitalCount(), 0);
     }
 }
@@ -151,7 +151,7 @@ TEST_F(TraceSourceSelTest, CountChangesSetKindsAndStartDigitalSlotsOnTheFirstSig
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(1, step.radio) + std::to_string(step.count));
         ASSERT_TRUE(step.radio == 'a' ? ChooseAnalog(step.count) : ChooseDigital(step.count));
-        const STraceConfig& edit = g_TraceConfigEdit;
+        const STraceConfig& edit = host.session.edit;
         EXPECT_EQ(Kinds(edit), step.kinds);
         int analog = 0;
         int digital = 0;
@@ -178,16 +178,17 @@ TEST_F(TraceSourceSelTest, CountChangesSetKindsAndStartDigitalSlotsOnTheFirstSig
 TEST_F(TraceSourceSelTest, ChoosingTheSameDigitalCountAgainChangesNothing) {
     Open();
     ASSERT_TRUE(ChooseDigital(2));
-    g_TraceConfigEdit.DigitalBlock[4] = 1;
-    g_TraceConfigEdit.SourceIndex[4] = 2;
-    g_TraceConfigEdit.TriggerOn[4] = 1;
-    SetField(g_TraceParam, trace_field::bsrcpU(1), 1);
-    const STraceConfig before = g_TraceConfigEdit;
-    const STraceParam paramBefore = g_TraceParam;
+    host.session.edit.DigitalBlock[4] = 1;
+    host.session.edit.SourceIndex[4] = 2;
+    host.session.edit.TriggerOn[4] = 1;
+    SetField(host.session.param, trace_field::bsrcpU(1), 1);
+    const STraceConfig before = host.session.edit;
+    const STraceParam paramBefore = host.session.param;
     ASSERT_TRUE(ChooseDigital(2));
-    EXPECT_EQ(EncodeTraceConfig(g_TraceConfigEdit), EncodeTraceConfig(before));
-    EXPECT_EQ(std::vector<std::uint8_t>(std::begin(g_TraceParam.bytes), std::end(g_TraceParam.bytes)),
-              std::vector<std::uint8_t>(std::begin(paramBefore.bytes), std::end(paramBefore.bytes)));
+    EXPECT_EQ(EncodeTraceConfig(host.session.edit), EncodeTraceConfig(before));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(std::begin(host.session.param.bytes), std::end(host.session.param.bytes)),
+        std::vector<std::uint8_t>(std::begin(paramBefore.bytes), std::end(paramBefore.bytes)));
 }
 
 TEST_F(TraceSourceSelTest, AnAnalogChangeClearsTheSlotsFromTheSmallerCountOn) {
@@ -198,7 +199,7 @@ TEST_F(TraceSourceSelTest, AnAnalogChangeClearsTheSlotsFromTheSmallerCountOn) {
     };
     for (const Case c : {Case{3, 1, 1}, Case{1, 3, 1}, Case{2, 4, 2}, Case{4, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.from) + "->" + std::to_string(c.to));
-        STraceConfig& edit = g_TraceConfigEdit;
+        STraceConfig& edit = host.session.edit;
         edit.AnalogCount = static_cast<std::int16_t>(c.from);
         edit.DigitalCount = 0;
         for (int i = 0; i < kTraceSlots; ++i) {
@@ -217,7 +218,7 @@ TEST_F(TraceSourceSelTest, AnAnalogChangeClearsTheSlotsFromTheSmallerCountOn) {
             }
         }
         for (int b = 3; b <= 22; ++b)
-            g_TraceParam.bytes[b] = 0xFF;
+            host.session.param.bytes[b] = 0xFF;
         Open();
         ASSERT_TRUE(ChooseAnalog(c.to));
         for (int i = 0; i < kTraceSlots; ++i) {
@@ -227,30 +228,30 @@ TEST_F(TraceSourceSelTest, AnAnalogChangeClearsTheSlotsFromTheSmallerCountOn) {
             EXPECT_EQ(edit.TriggerOn[s], kept ? 1 : 0);
             EXPECT_EQ(edit.TriggerEdge[s], kept ? 2 : 0);
             EXPECT_EQ(edit.DigitalBlock[s], kept ? 1 : 0);
-            EXPECT_EQ(GetField(g_TraceParam, trace_field::bsrcpU(i)), kept ? 0xFu : 0u);
-            EXPECT_EQ(GetField(g_TraceParam, trace_field::bsrcpL(i)), kept ? 0xFu : 0u);
+            EXPECT_EQ(GetField(host.session.param, trace_field::bsrcpU(i)), kept ? 0xFu : 0u);
+            EXPECT_EQ(GetField(host.session.param, trace_field::bsrcpL(i)), kept ? 0xFu : 0u);
             for (int byte = 3; byte <= 6; ++byte)
-                EXPECT_EQ((g_TraceParam.bytes[byte] >> i) & 1, kept ? 1 : 0) << byte;
+                EXPECT_EQ((host.session.param.bytes[byte] >> i) & 1, kept ? 1 : 0) << byte;
             if (i < kTraceAnalogSlots) {
                 EXPECT_EQ(edit.ChannelFunction[s], kept ? 1 : 0);
                 EXPECT_EQ(edit.FilterTime[s], kept ? 3 : 0);
                 EXPECT_EQ(edit.TriggerLevel[s], kept ? 40 : 0);
                 EXPECT_EQ(edit.TriggerReserved[s], kept ? 1 : 0);
                 EXPECT_EQ(edit.TriggerLevelPhys[s], kept ? 12.5f : 0.0f);
-                EXPECT_EQ(GetField(g_TraceParam, trace_field::chfnc(i + 1)), kept ? 3u : 0u);
-                EXPECT_EQ(GetField(g_TraceParam, trace_field::lpft(i + 1)), kept ? 0xFu : 0u);
+                EXPECT_EQ(GetField(host.session.param, trace_field::chfnc(i + 1)), kept ? 3u : 0u);
+                EXPECT_EQ(GetField(host.session.param, trace_field::lpft(i + 1)), kept ? 0xFu : 0u);
                 // The source number and the unused bits stay.
-                EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(i + 1)), 0xFFu);
-                EXPECT_EQ(g_TraceParam.bytes[7 + 2 * i] & 0x0C, 0x0C);
+                EXPECT_EQ(GetField(host.session.param, trace_field::chsel(i + 1)), 0xFFu);
+                EXPECT_EQ(host.session.param.bytes[7 + 2 * i] & 0x0C, 0x0C);
             }
         }
         page.reset();
-        g_TraceParam = DefaultTraceParam();
+        host.session.param = DefaultTraceParam();
     }
 }
 
 TEST_F(TraceSourceSelTest, LeavingWritesTheChosenSourcesByWhatTheListsShow) {
-    STraceConfig& edit = g_TraceConfigEdit;
+    STraceConfig& edit = host.session.edit;
     edit.AnalogCount = 2;
     edit.DigitalCount = 2;
     edit.ChannelKind = {1, 1, 2, 2, 0, 0, 0, 0};
@@ -278,41 +279,41 @@ TEST_F(TraceSourceSelTest, LeavingWritesTheChosenSourcesByWhatTheListsShow) {
     EXPECT_EQ(Kinds(edit), "11220000");
     // The second listed source is record 2, whose code is 18.
     EXPECT_EQ(edit.SourceIndex[0], 1);
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(1)), 18u);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(1)), 18u);
     EXPECT_EQ(edit.SourceIndex[1], 0);
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(2)), 16u);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(2)), 16u);
     // Slot 3 is digital: channel 3's source number is not the page's.
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(3)), 8u);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(3)), 8u);
     EXPECT_EQ(edit.DigitalBlock[3], 1);
     EXPECT_EQ(edit.SourceIndex[3], 2);
-    EXPECT_EQ(g_TraceParam.bytes[15], 0x11);
-    EXPECT_EQ(g_TraceParam.bytes[16], 0x12);
+    EXPECT_EQ(host.session.param.bytes[15], 0x11);
+    EXPECT_EQ(host.session.param.bytes[16], 0x12);
 }
 
 TEST_F(TraceSourceSelTest, OkAppliesAsLeavingDoes) {
     Open();
     ChooseInComboBox(Sources(2), "Speed", Hand::Mouse);
     page->OnOK();
-    EXPECT_EQ(g_TraceConfigEdit.SourceIndex[2], 0);
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(3)), 16u);
+    EXPECT_EQ(host.session.edit.SourceIndex[2], 0);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(3)), 16u);
 }
 
 TEST_F(TraceSourceSelTest, TheApplyEndsAtTheFirstSlotWithoutASource) {
-    g_TraceConfigEdit.SourceIndex = {0, 7, 2, 0, 0, 0, 0, 0}; // slot 2 names no listed source
+    host.session.edit.SourceIndex = {0, 7, 2, 0, 0, 0, 0, 0}; // slot 2 names no listed source
     Open();
     EXPECT_EQ(Sources(1)->currentIndex(), -1);
     ChooseInComboBox(Sources(0), "Current", Hand::Mouse);
     ChooseInComboBox(Sources(2), "Speed", Hand::Mouse);
     EXPECT_TRUE(page->OnKillActive());
-    EXPECT_EQ(g_TraceConfigEdit.SourceIndex[0], 2);
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(1)), 8u);
-    EXPECT_EQ(g_TraceConfigEdit.SourceIndex[1], 7);
-    EXPECT_EQ(g_TraceConfigEdit.SourceIndex[2], 2);
-    EXPECT_EQ(GetField(g_TraceParam, trace_field::chsel(3)), 8u);
+    EXPECT_EQ(host.session.edit.SourceIndex[0], 2);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(1)), 8u);
+    EXPECT_EQ(host.session.edit.SourceIndex[1], 7);
+    EXPECT_EQ(host.session.edit.SourceIndex[2], 2);
+    EXPECT_EQ(GetField(host.session.param, trace_field::chsel(3)), 8u);
 }
 
 TEST_F(TraceSourceSelTest, ADigitalSignalIsFoundAgainByItsPairWhateverTheListOrder) {
-    STraceConfig& edit = g_TraceConfigEdit;
+    STraceConfig& edit = host.session.edit;
     edit.AnalogCount = 0;
     edit.DigitalCount = 1;
     edit.ChannelKind = {2, 0, 0, 0, 0, 0, 0, 0};
@@ -339,7 +340,7 @@ TEST_F(TraceSourceSelTest, ADigitalSignalIsFoundAgainByItsPairWhateverTheListOrd
     EXPECT_TRUE(page->OnKillActive());
     EXPECT_EQ(edit.DigitalBlock[0], 1);
     EXPECT_EQ(edit.SourceIndex[0], 2);
-    EXPECT_EQ(g_TraceParam.bytes[15], 0x12);
+    EXPECT_EQ(host.session.param.bytes[15], 0x12);
 
     // A pair no listed signal has shows the first block and signal.
     page.reset();
@@ -353,18 +354,18 @@ TEST_F(TraceSourceSelTest, ADigitalSignalIsFoundAgainByItsPairWhateverTheListOrd
 TEST_F(TraceSourceSelTest, ListsAndOkFollowTheSettingsFlagAndTheCapture) {
     struct Case {
         bool allowed;
-        int state;
+        TraceState state;
         bool ok;
         bool lists;
     };
-    g_TraceConfigEdit.AnalogCount = 2;
-    g_TraceConfigEdit.DigitalCount = 1;
-    g_TraceConfigEdit.ChannelKind = {1, 1, 2, 0, 0, 0, 0, 0};
+    host.session.edit.AnalogCount = 2;
+    host.session.edit.DigitalCount = 1;
+    host.session.edit.ChannelKind = {1, 1, 2, 0, 0, 0, 0, 0};
     for (const Case c : {Case{true, kTraceIdle, true, true}, Case{false, kTraceIdle, false, false},
                          Case{true, kTraceRunning, false, true}, Case{true, kTraceStopping, true, true}}) {
         SCOPED_TRACE(std::to_string(c.allowed) + " " + std::to_string(c.state));
         host.allowed = c.allowed;
-        g_nTraceState = c.state;
+        host.session.state = c.state;
         okEnabled.reset();
         Open();
         ASSERT_TRUE(okEnabled.has_value());
@@ -374,10 +375,10 @@ TEST_F(TraceSourceSelTest, ListsAndOkFollowTheSettingsFlagAndTheCapture) {
             EXPECT_EQ(Blocks(i)->count() > 0, c.lists && i == 2) << i;
         }
         // With nothing listed, leaving writes nothing.
-        const TraceConfigBytes before = EncodeTraceConfig(g_TraceConfigEdit);
+        const TraceConfigBytes before = EncodeTraceConfig(host.session.edit);
         if (!c.lists) {
             EXPECT_TRUE(page->OnKillActive());
-            EXPECT_EQ(EncodeTraceConfig(g_TraceConfigEdit), before);
+            EXPECT_EQ(EncodeTraceConfig(host.session.edit), before);
         }
         page.reset();
     }
@@ -391,8 +392,8 @@ TEST_F(TraceSourceSelTest, TheListsAreThoseOfTheDriveOnTheFirstSlotsConnection) 
     // Entry 2 holds a drive of type 1; entries outside 1..32 keep type 0.
     for (const Case c : {Case{2, "Position"}, Case{1, "Speed"}, Case{0, "Speed"}, Case{33, "Speed"}}) {
         SCOPED_TRACE(c.entry);
-        g_TraceConfigEdit.ConnectionNo[0] = static_cast<std::int16_t>(c.entry);
-        g_TraceConfigEdit.SourceIndex = {};
+        host.session.edit.ConnectionNo[0] = static_cast<std::int16_t>(c.entry);
+        host.session.edit.SourceIndex = {};
         Open();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Sources(i)->currentText(), c.first) << i;
@@ -405,11 +406,11 @@ TEST_F(TraceSourceSelTest, DropDownsAreWideEnoughForTheLongestName) {
     const char* longSignal = "Speed limit reached in torque control";
     host.SetSource(0, 4, longSource, 40);
     host.SetSignal(0, 0, 2, longSignal, 3, 7);
-    g_TraceConfigEdit.AnalogCount = 1;
-    g_TraceConfigEdit.DigitalCount = 1;
-    g_TraceConfigEdit.ChannelKind = {1, 2, 0, 0, 0, 0, 0, 0};
-    g_TraceConfigEdit.DigitalBlock[1] = 3;
-    g_TraceConfigEdit.SourceIndex[1] = 5;
+    host.session.edit.AnalogCount = 1;
+    host.session.edit.DigitalCount = 1;
+    host.session.edit.ChannelKind = {1, 2, 0, 0, 0, 0, 0, 0};
+    host.session.edit.DigitalBlock[1] = 3;
+    host.session.edit.SourceIndex[1] = 5;
     Open();
     for (const auto& [slot, name] : {std::pair{0, longSource}, std::pair{1, longSignal}}) {
         const QComboBox* list = Sources(slot);
@@ -424,18 +425,18 @@ TEST_F(TraceSourceSelTest, ANameThatFillsItsWholeFieldEndsWithTheField) {
     std::memset(entry.Name, 'S', sizeof entry.Name);
     entry.FileNo = 'A';
     entry.BitPosi = 'A';
-    g_TraceConfigEdit.AnalogCount = 0;
-    g_TraceConfigEdit.DigitalCount = 1;
-    g_TraceConfigEdit.ChannelKind = {2, 0, 0, 0, 0, 0, 0, 0};
-    g_TraceConfigEdit.DigitalBlock[0] = 'A';
-    g_TraceConfigEdit.SourceIndex[0] = 'A';
+    host.session.edit.AnalogCount = 0;
+    host.session.edit.DigitalCount = 1;
+    host.session.edit.ChannelKind = {2, 0, 0, 0, 0, 0, 0, 0};
+    host.session.edit.DigitalBlock[0] = 'A';
+    host.session.edit.SourceIndex[0] = 'A';
     Open();
     EXPECT_EQ(Sources(0)->currentText(), QString(int(sizeof entry.Name), QLatin1Char('S')));
 }
 
 TEST_F(TraceSourceSelTest, ActivationTakesOverCountsAnotherPageChanged) {
     Open();
-    STraceConfig& edit = g_TraceConfigEdit;
+    STraceConfig& edit = host.session.edit;
     edit.AnalogCount = 1;
     edit.DigitalCount = 1;
     edit.ChannelKind = {1, 2, 0, 0, 0, 0, 0, 0};

@@ -7,8 +7,8 @@
 #include "ColorRef.h"
 #include "EnglishPack.h"
 #include "TestEnvironment.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
+#include "TraceSession.h"
 #include "TraceSettingsHost.h"
 #include "UserActions.h"
 
@@ -73,13 +73,16 @@ public:
         block.entries[1].BitPosi = 1;
     }
     bool IsSettingsAllowed() const override { return true; }
-    bool IsCaptureRunning() const override { return g_nTraceState == kTraceRunning; }
+    bool IsCaptureRunning() const override { return session.state == kTraceRunning; }
     int TriggerSamples() const override { return 500; }
     const SAnalogCatalog& AnalogCatalog() const override { return analog; }
     const SDigitalCatalog& DigitalCatalog() const override { return digital; }
     const TraceDriveTypes& DriveTypes() const override { return driveTypes; }
     SScopeStyles& LineStyles() override { return styles; }
+    STraceConfig& WorkingConfig() override { return session.edit; }
+    STraceParam& WorkingParam() override { return session.param; }
 
+    STraceSession session;
     SAnalogCatalog analog{};
     SDigitalCatalog digital{};
     TraceDriveTypes driveTypes{};
@@ -89,11 +92,11 @@ public:
 class TraceTrgSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTraceGlobals();
-        g_TraceParam = wavetap::DefaultTraceParam();
+        m_view.session.Reset();
+        m_view.session.param = wavetap::DefaultTraceParam();
         // Slot 1 on Speed with a rising trigger at 20.0, slot 2 on Load,
         // slots 3 and 4 digital on Ready and Alarm; all of drive type 0.
-        STraceConfig& edit = g_TraceConfigEdit;
+        STraceConfig& edit = m_view.session.edit;
         edit.CaptureMode = kCaptureTriggered;
         edit.AnalogCount = 2;
         edit.DigitalCount = 2;
@@ -108,7 +111,7 @@ protected:
     }
     void TearDown() override {
         m_page.reset();
-        ResetTraceGlobals();
+        m_view.session.Reset();
     }
 
     // The page as the sheet shows it the first time in an opening.
@@ -202,21 +205,21 @@ TEST_F(TraceTrgSetTest, TheSliderKeysMoveThePercentAndTheLevel) {
     EXPECT_EQ(Edit(2848).text(), "22");
     EXPECT_EQ(Edit(2844).text(), "22.0");
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_EQ(g_TraceConfigEdit.TriggerLevel[0], 22);
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 22.0f);
+    EXPECT_EQ(m_view.session.edit.TriggerLevel[0], 22);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 22.0f);
 }
 
 TEST_F(TraceTrgSetTest, ATypedPercentIsTheLevelSentToTheDrive) {
     Open();
     TypeAndLeave(2848, "50");
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_EQ(g_TraceConfigEdit.TriggerLevel[0], 50);
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 50.0f);
+    EXPECT_EQ(m_view.session.edit.TriggerLevel[0], 50);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 50.0f);
     // 50 of 100 in a full scale of 1000.
-    EXPECT_EQ(wavetap::AnalogTriggerLevel(g_TraceParam), 500);
-    EXPECT_EQ(wavetap::GetField(g_TraceParam, field::trgsrc), 1u);
-    EXPECT_EQ(wavetap::GetField(g_TraceParam, field::atrgch), 0u);
-    EXPECT_EQ(wavetap::GetField(g_TraceParam, field::atrgedg), 1u);
+    EXPECT_EQ(wavetap::AnalogTriggerLevel(m_view.session.param), 500);
+    EXPECT_EQ(wavetap::GetField(m_view.session.param, field::trgsrc), 1u);
+    EXPECT_EQ(wavetap::GetField(m_view.session.param, field::atrgch), 0u);
+    EXPECT_EQ(wavetap::GetField(m_view.session.param, field::atrgedg), 1u);
 }
 
 TEST_F(TraceTrgSetTest, ALevelOutOfRangeIsRefusedWhenTheEntryEndsAndChangesNothing) {
@@ -233,8 +236,8 @@ TEST_F(TraceTrgSetTest, ALevelOutOfRangeIsRefusedWhenTheEntryEndsAndChangesNothi
     EXPECT_EQ(Edit(2848).text(), "20");
     EXPECT_EQ(Control<QSlider>(2845).value(), 40);
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 20.0f);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerLevel[0], 20);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 20.0f);
+    EXPECT_EQ(m_view.session.edit.TriggerLevel[0], 20);
 }
 
 TEST_F(TraceTrgSetTest, LeavingThePageWithALevelOutOfRangeKeepsThePage) {
@@ -244,7 +247,7 @@ TEST_F(TraceTrgSetTest, LeavingThePageWithALevelOutOfRangeKeepsThePage) {
     EXPECT_FALSE(m_page->OnKillActive());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Enter a value from -100 to 100.");
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 20.0f);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 20.0f);
 }
 
 struct LevelCase {
@@ -261,7 +264,7 @@ TEST_P(TraceTrgSetLevel, ATypedLevelIsTakenFromATenthOfAPerMilleOn) {
     Open();
     testsupport::TypeInto(Edit(2844), QString::fromLatin1(GetParam().typed));
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], GetParam().kept);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], GetParam().kept);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -277,33 +280,33 @@ TEST_F(TraceTrgSetTest, LeavingTheLevelRoundsItToTheShownDecimals) {
     EXPECT_EQ(Edit(2844).text(), "33.4");
     EXPECT_EQ(Edit(2848).text(), "33");
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 33.4f);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 33.4f);
 }
 
 TEST_F(TraceTrgSetTest, ChoosingAnAnalogSourceClearsOnlyTheOtherAnalogTriggers) {
-    g_TraceConfigEdit.TriggerOn[2] = 1;
-    g_TraceConfigEdit.TriggerEdge[2] = 3;
+    m_view.session.edit.TriggerOn[2] = 1;
+    m_view.session.edit.TriggerEdge[2] = 3;
     Open();
     Click(2834);
     EXPECT_EQ(Control<QLabel>(2832).text(), "Load");
     EXPECT_EQ(Control<QLabel>(11476).text(), "0");
     EXPECT_EQ(Edit(2844).text(), "50.00");
     EXPECT_EQ(Edit(2848).text(), "25");
-    EXPECT_EQ(g_TraceConfigEdit.TriggerOn[0], 0);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerOn[1], 1);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerOn[2], 1);
+    EXPECT_EQ(m_view.session.edit.TriggerOn[0], 0);
+    EXPECT_EQ(m_view.session.edit.TriggerOn[1], 1);
+    EXPECT_EQ(m_view.session.edit.TriggerOn[2], 1);
 }
 
 TEST_F(TraceTrgSetTest, NoTriggerLeavesTheSourceBitsOfTheRecord) {
-    wavetap::SetField(g_TraceParam, field::trgsrc, 2);
-    wavetap::SetField(g_TraceParam, field::atrgch, 3);
-    const STraceParam before = g_TraceParam;
+    wavetap::SetField(m_view.session.param, field::trgsrc, 2);
+    wavetap::SetField(m_view.session.param, field::atrgch, 3);
+    const STraceParam before = m_view.session.param;
     Open();
     Click(2830);
     EXPECT_FALSE(Control<QGroupBox>(16067).isEnabled());
     EXPECT_EQ(Control<QLabel>(2832).text(), "No Trigger");
-    EXPECT_EQ(g_TraceConfigEdit.TriggerOn[0], 0);
-    EXPECT_EQ(std::memcmp(before.bytes, g_TraceParam.bytes, sizeof before.bytes), 0);
+    EXPECT_EQ(m_view.session.edit.TriggerOn[0], 0);
+    EXPECT_EQ(std::memcmp(before.bytes, m_view.session.param.bytes, sizeof before.bytes), 0);
 }
 
 struct EnableCase {
@@ -317,7 +320,7 @@ class TraceTrgSetDigitalRadios : public TraceTrgSetTest, public ::testing::WithP
 
 TEST_P(TraceTrgSetDigitalRadios, AreEnabledExactlyForTheDigitalSlots) {
     const EnableCase& c = GetParam();
-    STraceConfig& edit = g_TraceConfigEdit;
+    STraceConfig& edit = m_view.session.edit;
     edit.AnalogCount = static_cast<std::int16_t>(c.analog);
     edit.DigitalCount = static_cast<std::int16_t>(c.digital);
     for (int i = 0; i < kTraceSlots; ++i)
@@ -357,27 +360,27 @@ class TraceTrgSetCondition : public TraceTrgSetTest, public ::testing::WithParam
 TEST_P(TraceTrgSetCondition, SetsTheSlotsBitsAndItsCaptionColour) {
     const ConditionCase& c = GetParam();
     // Slot 4 starts as a high-level trigger, so every row changes a bit.
-    g_TraceConfigEdit.TriggerOn[3] = 1;
-    g_TraceConfigEdit.TriggerEdge[3] = 4;
-    wavetap::SetField(g_TraceParam, field::dtlmsk(1), 1);
-    wavetap::SetField(g_TraceParam, field::dtlptn(1), 1);
+    m_view.session.edit.TriggerOn[3] = 1;
+    m_view.session.edit.TriggerEdge[3] = 4;
+    wavetap::SetField(m_view.session.param, field::dtlmsk(1), 1);
+    wavetap::SetField(m_view.session.param, field::dtlptn(1), 1);
     // Digital index 0 (slot 3) holds an edge that no row may touch.
-    wavetap::SetField(g_TraceParam, field::dtemsk(0), 1);
+    wavetap::SetField(m_view.session.param, field::dtemsk(0), 1);
     Open();
     Click(16020);
     EXPECT_EQ(Control<QLabel>(11829).text(), "Alarm");
     EXPECT_TRUE(Radio(2839).isChecked());
     Click(c.radio);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerEdge[3], c.edge);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerOn[3], c.on);
+    EXPECT_EQ(m_view.session.edit.TriggerEdge[3], c.edge);
+    EXPECT_EQ(m_view.session.edit.TriggerOn[3], c.on);
     if (c.on) {
-        EXPECT_EQ(wavetap::GetField(g_TraceParam, field::dtemsk(1)), c.edgeMask);
-        EXPECT_EQ(wavetap::GetField(g_TraceParam, field::dteptn(1)), c.edgePattern);
-        EXPECT_EQ(wavetap::GetField(g_TraceParam, field::dtlmsk(1)), c.levelMask);
-        EXPECT_EQ(wavetap::GetField(g_TraceParam, field::dtlptn(1)), c.levelPattern);
-        EXPECT_EQ(wavetap::GetField(g_TraceParam, field::trgsrc), 2u);
+        EXPECT_EQ(wavetap::GetField(m_view.session.param, field::dtemsk(1)), c.edgeMask);
+        EXPECT_EQ(wavetap::GetField(m_view.session.param, field::dteptn(1)), c.edgePattern);
+        EXPECT_EQ(wavetap::GetField(m_view.session.param, field::dtlmsk(1)), c.levelMask);
+        EXPECT_EQ(wavetap::GetField(m_view.session.param, field::dtlptn(1)), c.levelPattern);
+        EXPECT_EQ(wavetap::GetField(m_view.session.param, field::trgsrc), 2u);
     }
-    EXPECT_EQ(wavetap::GetField(g_TraceParam, field::dtemsk(0)), 1u);
+    EXPECT_EQ(wavetap::GetField(m_view.session.param, field::dtemsk(0)), 1u);
     EXPECT_EQ(CaptionColour(16020), platform::toQColor(c.on ? 0xFF0000 : 0x000000));
     EXPECT_EQ(CaptionColour(16019), platform::toQColor(0x000000));
     EXPECT_EQ(Radio(16020).text(), "Ch4");
@@ -402,7 +405,7 @@ class TraceTrgSetRealTime : public TraceTrgSetTest, public ::testing::WithParamI
 TEST_P(TraceTrgSetRealTime, DisablesEveryTriggerControlAndSaysNoTrigger) {
     const bool chinese = GetParam();
     const testsupport::LanguagePackScope language(chinese);
-    g_TraceConfigEdit.CaptureMode = kCaptureRealTime;
+    m_view.session.edit.CaptureMode = kCaptureRealTime;
     Open();
     const QString caption = chinese ? QString::fromUtf8("无触发") : QStringLiteral("No Trigger");
     EXPECT_EQ(Control<QLabel>(2832).text(), caption);
@@ -419,9 +422,9 @@ TEST_P(TraceTrgSetRealTime, DisablesEveryTriggerControlAndSaysNoTrigger) {
     EXPECT_FALSE(Control<QSlider>(2845).isEnabled());
     // Leaving keeps the stored trigger of slot 1, which the page did not show.
     ASSERT_TRUE(m_page->OnKillActive());
-    EXPECT_EQ(g_TraceConfigEdit.TriggerLevel[0], 10);
-    EXPECT_FLOAT_EQ(g_TraceConfigEdit.TriggerLevelPhys[0], 20.0f);
-    EXPECT_EQ(g_TraceConfigEdit.TriggerEdge[0], 1);
+    EXPECT_EQ(m_view.session.edit.TriggerLevel[0], 10);
+    EXPECT_FLOAT_EQ(m_view.session.edit.TriggerLevelPhys[0], 20.0f);
+    EXPECT_EQ(m_view.session.edit.TriggerEdge[0], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TraceTrgSetRealTime, ::testing::Values(false, true), [](const auto& row) {

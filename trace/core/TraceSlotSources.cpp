@@ -1,5 +1,9 @@
 #include "TraceSlotSources.h"
 
+#include "TraceParamFields.h"
+
+#include <algorithm>
+
 std::optional<int> SlotScopeType(const STraceConfig& config, int slot) {
     if (slot < 0 || slot >= kTraceSlots)
         return std::nullopt;
@@ -38,4 +42,13 @@ void WriteSourceFormats(const STraceConfig& config, const SAnalogCatalog& catalo
     for (int slot = 0; slot < kTraceAnalogSlots; ++slot)
         if (const STraceSource* source = AnalogSlotSource(config, catalog, slot))
             command.Format[slot] = source->DataFormat;
+}
+
+void WriteChannelSources(const STraceConfig& config, const SAnalogCatalog& catalog, STraceParam& param) {
+    const int slots = std::clamp<int>(config.AnalogCount, 0, kTraceAnalogSlots);
+    for (int slot = 0; slot < slots; ++slot) {
+        const STraceSource* source = AnalogSlotSource(config, catalog, slot);
+        wavetap::SetField(param, wavetap::trace_field::chsel(slot + 1),
+                          source != nullptr ? source->SrcIndex : 0);
+    }
 }

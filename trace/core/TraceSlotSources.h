@@ -32,3 +32,8 @@ const SDigitalTable* SlotDigitalTable(const STraceConfig& config, const SDigital
 // Writes the DataFormat of each analog slot's source into the command
 // block's Format of that slot; other slots keep theirs.
 void WriteSourceFormats(const STraceConfig& config, const SAnalogCatalog& catalog, STrgCommand& command);
+
+// The channel source of each analog slot 1..AnalogCount (at most 4) into
+// `param`: its source's code, 0 for a slot without a listed source. A
+// capture samples what the live record names, also after a trace file set it.
+void WriteChannelSources(const STraceConfig& config, const SAnalogCatalog& catalog, STraceParam& param);

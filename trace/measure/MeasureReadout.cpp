@@ -5,7 +5,7 @@
 #include "RtmMeasure.h"
 #include "SamplingPeriod.h"
 #include "SharedCellLoads.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "TraceSlotSources.h"
 
 #include <algorithm>
@@ -49,11 +49,11 @@ struct Values {
 
 // Raw sample `index` of analog slot `slot`; nothing beyond the samples, for a
 // missing buffer or at a gap.
-std::optional<double> RawSample(int slot, int index, bool isSigned) {
-    const std::int32_t* data = g_TraceArea.Data[static_cast<std::size_t>(slot)];
-    if (!data || index < 0 || index >= wavetap::LoadCount(g_TraceArea))
+std::optional<double> RawSample(const STraceSession& session, int slot, int index, bool isSigned) {
+    const std::int32_t* data = session.area.Data[static_cast<std::size_t>(slot)];
+    if (!data || index < 0 || index >= wavetap::LoadCount(session.area))
         return std::nullopt;
-    if (g_pBankBuffCache && platform::LoadBank(g_pBankBuffCache, index) == 1)
+    if (session.bankBuffCache && platform::LoadBank(session.bankBuffCache, index) == 1)
         return std::nullopt;
     const std::int32_t raw = platform::LoadSample(data, index);
     return isSigned ? static_cast<double>(raw) : static_cast<double>(static_cast<std::uint32_t>(raw));
@@ -63,12 +63,12 @@ double FactorOf(const STraceSource& source) {
     return ParseValueFormula(source.ConversionFormula, sizeof source.ConversionFormula).factor;
 }
 
-QString BitText(int digital, int index) {
-    if (index < 0 || index >= wavetap::LoadCount(g_DigitalAreaLow))
+QString BitText(const STraceSession& session, int digital, int index) {
+    if (index < 0 || index >= wavetap::LoadCount(session.digitalLow))
         return {};
-    if (g_pBankBuffCache && platform::LoadBank(g_pBankBuffCache, index) == 1)
+    if (session.bankBuffCache && platform::LoadBank(session.bankBuffCache, index) == 1)
         return {};
-    const std::uint8_t* bits = g_DigitalAreaLow.Bits[static_cast<std::size_t>(digital)];
+    const std::uint8_t* bits = session.digitalLow.Bits[static_cast<std::size_t>(digital)];
     const bool set = bits && platform::LoadBit(bits, index) == 1;
     return platform::loadedResString(set ? kBitSetString : kBitClearString);
 }
@@ -112,10 +112,10 @@ QString FormatSourceValue(const STraceSource& source, double value, int slot, SS
     return QString::number(static_cast<qint64>(std::trunc(scaled)));
 }
 
-int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CUiePlotCtrl& plot,
-                      int position, int levelLimit) {
-    const int analogCount = std::clamp<int>(g_TraceConfig.AnalogCount, 0, kTraceAnalogSlots);
-    const int digitalCount = std::clamp<int>(g_TraceConfig.DigitalCount, 0, kTraceSlots - analogCount);
+int FillMeasureValues(CRtmMeasure& page, STraceSession& session, const SAnalogCatalog& catalog,
+                      const CUiePlotCtrl& plot, int position, int levelLimit) {
+    const int analogCount = std::clamp<int>(session.config.AnalogCount, 0, kTraceAnalogSlots);
+    const int digitalCount = std::clamp<int>(session.config.DigitalCount, 0, kTraceSlots - analogCount);
     const int selection = page.m_nCursorSel;
     const bool first = selection != CRtmMeasure::kCursor2;
     const bool second = selection != CRtmMeasure::kCursor1;
@@ -131,9 +131,9 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
     };
 
     if (page.m_nCursorAxis == CRtmMeasure::kTimeAxis) {
-        if (position < 0 || position >= wavetap::LoadCount(g_TraceArea))
+        if (position < 0 || position >= wavetap::LoadCount(session.area))
             return 0;
-        const int period = SamplingPeriodMs(g_TraceConfig.SamplingIndex);
+        const int period = SamplingPeriodMs(session.config.SamplingIndex);
         int indexA = position;
         int indexB = position;
         if (selection == CRtmMeasure::kBothCursors) {
@@ -148,7 +148,7 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
                               QString::number(qint64{position} * period));
         }
         for (int slot = 0; slot < analogCount; ++slot) {
-            const STraceSource* source = AnalogSlotSource(g_TraceConfig, catalog, slot);
+            const STraceSource* source = AnalogSlotSource(session.config, catalog, slot);
             if (!source) {
                 showRow(slot, {}, {}, {}, 0);
                 continue;
@@ -156,8 +156,10 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
             const bool isSigned = source->Sign == 1;
             // Plain values with flags rather than optionals: the optimiser
             // cannot see through an optional taken in a conditional and warns.
-            const std::optional<double> rawA = first ? RawSample(slot, indexA, isSigned) : std::nullopt;
-            const std::optional<double> rawB = second ? RawSample(slot, indexB, isSigned) : std::nullopt;
+            const std::optional<double> rawA =
+                first ? RawSample(session, slot, indexA, isSigned) : std::nullopt;
+            const std::optional<double> rawB =
+                second ? RawSample(session, slot, indexB, isSigned) : std::nullopt;
             const bool hasA = rawA.has_value();
             const bool hasB = rawB.has_value();
             const double a = rawA.value_or(0.0);
@@ -165,9 +167,9 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
             std::optional<QString> textA;
             std::optional<QString> textB;
             if (hasA)
-                textA = FormatSourceValue(*source, a, slot, g_SodHeader);
+                textA = FormatSourceValue(*source, a, slot, session.header);
             if (hasB)
-                textB = FormatSourceValue(*source, b, slot, g_SodHeader);
+                textB = FormatSourceValue(*source, b, slot, session.header);
             QString difference;
             if (selection == CRtmMeasure::kBothCursors && hasA && hasB) {
                 difference = QString::asprintf("%.*f", DecimalsOf(*textB), FactorOf(*source) * (b - a));
@@ -176,8 +178,8 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
         }
         for (int j = 0; j < digitalCount; ++j) {
             const int slot = analogCount + j;
-            showRow(slot, first ? std::optional<QString>(BitText(j, indexA)) : std::nullopt,
-                    second ? std::optional<QString>(BitText(j, indexB)) : std::nullopt, {}, 0);
+            showRow(slot, first ? std::optional<QString>(BitText(session, j, indexA)) : std::nullopt,
+                    second ? std::optional<QString>(BitText(session, j, indexB)) : std::nullopt, {}, 0);
         }
         return 1;
     }
@@ -185,7 +187,7 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
     if (position < 0 || position >= levelLimit)
         return 0;
     for (int slot = 0; slot < analogCount; ++slot) {
-        const STraceSource* source = AnalogSlotSource(g_TraceConfig, catalog, slot);
+        const STraceSource* source = AnalogSlotSource(session.config, catalog, slot);
         if (!source) {
             showRow(slot, {}, {}, {}, 0);
             continue;
@@ -201,9 +203,9 @@ int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CU
         std::optional<QString> textA;
         std::optional<QString> textB;
         if (first)
-            textA = inside(a) ? FormatSourceValue(*source, a, slot, g_SodHeader) : OverText();
+            textA = inside(a) ? FormatSourceValue(*source, a, slot, session.header) : OverText();
         if (second)
-            textB = inside(b) ? FormatSourceValue(*source, b, slot, g_SodHeader) : OverText();
+            textB = inside(b) ? FormatSourceValue(*source, b, slot, session.header) : OverText();
         QString difference;
         if (selection == CRtmMeasure::kBothCursors) {
             difference = inside(a) && inside(b)

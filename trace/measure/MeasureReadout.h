@@ -13,6 +13,7 @@
 #include <cstddef>
 
 class CRtmMeasure;
+struct STraceSession;
 class CUiePlotCtrl;
 
 // A source's conversion formula "numerator/denominator:decimals". Anything
@@ -31,7 +32,8 @@ QString FormatSourceValue(const STraceSource& source, double value, int slot, SS
 
 // Fills the page for `position`: a sample index on the time axis, a level
 // bar position on the level axis (`levelLimit` is the bar's limit). Reads the
-// live configuration, the areas, the bank buffer and the plot's cursors.
-// Returns 1 when done, 0 when the position lies out of range.
-int FillMeasureValues(CRtmMeasure& page, const SAnalogCatalog& catalog, const CUiePlotCtrl& plot,
-                      int position, int levelLimit);
+// session's live record, areas and bank buffer and the plot's cursors, and
+// keeps the header's value formats in step with the texts. Returns 1 when
+// done, 0 when the position lies out of range.
+int FillMeasureValues(CRtmMeasure& page, STraceSession& session, const SAnalogCatalog& catalog,
+                      const CUiePlotCtrl& plot, int position, int levelLimit);

@@ -6,7 +6,6 @@
 #include "PlotCtrl.h"
 #include "RtmMeasureHost.h"
 #include "SamplingPeriod.h"
-#include "TraceGlobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +122,7 @@ void CRtmMeasure::GoToCursor(int target) {
         const int a = plot.GetTimeCursorA();
         const int b = plot.GetTimeCursorB();
         const int time = target == kCursor1 ? a : target == kCursor2 ? b : std::min(a, b);
-        position = time / SamplingPeriodMs(g_TraceConfig.SamplingIndex);
+        position = time / SamplingPeriodMs(m_host.MeasureConfig().SamplingIndex);
         m_host.SetCursorBarPosition(position);
     } else {
         const float a = plot.GetLevelCursorA();

@@ -5,6 +5,7 @@
 // page's without a circle.
 #pragma once
 
+#include "TraceConfig.h"
 #include "TraceLineStyle.h"
 
 class CUiePlotCtrl;
@@ -24,6 +25,8 @@ public:
     virtual int UpdateMeasureValues(int position, int show) = 0;
     // The line style of trace 1..8 as the view draws it.
     virtual TraceLineStyle TraceStyle(int trace) const = 0;
+    // The live record, for the sampling period of a typed time.
+    virtual const STraceConfig& MeasureConfig() const = 0;
 
 protected:
     ~CRtmMeasureHost() = default;

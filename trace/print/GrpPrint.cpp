@@ -6,7 +6,6 @@
 #include "PlotCtrl.h"
 #include "PlotDispatch.h"
 #include "PrintContext.h"
-#include "TraceGlobals.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -26,7 +25,7 @@ constexpr int kImageScale = 4;
 
 } // namespace
 
-CGrpPrint::CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen)
+CGrpPrint::CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen, const STraceConfig& config)
     : CGrpPrintType(kind), m_copy(std::make_unique<CUiePlotCtrl>(parent)), m_hasKind(kind != 0),
       m_paging(screen.GetTimeSpan()) {
     m_copy->setObjectName(QStringLiteral("c%1").arg(kCopyControlId));
@@ -44,7 +43,7 @@ CGrpPrint::CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen)
     m_copy->show();
     m_copy->Redraw(1);
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        const auto& name = g_TraceConfig.ChannelName[i];
+        const auto& name = config.ChannelName[i];
         m_labels[i] = CutLabel(PrintInfoText(name.data(), name.size()));
     }
 }

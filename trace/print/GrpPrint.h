@@ -6,6 +6,7 @@
 
 #include "GrpPrintType.h"
 #include "PrintDriver.h"
+#include "TraceConfig.h"
 
 #include <QString>
 
@@ -21,8 +22,8 @@ public:
     static constexpr int kLabelBytes = 64;
 
     // The copy takes the on-screen plot's place and size in `parent`; the
-    // channel labels start as the live trace's channel names.
-    CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen);
+    // channel labels start as `config`'s channel names.
+    CGrpPrint(int kind, QWidget* parent, const CUiePlotCtrl& screen, const STraceConfig& config);
     ~CGrpPrint() override;
 
     CUiePlotCtrl& Copy() const { return *m_copy; }

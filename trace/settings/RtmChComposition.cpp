@@ -2,7 +2,6 @@
 #include "ui_D10391.h"
 
 #include "ChannelCompositionChange.h"
-#include "TraceGlobals.h"
 #include "TraceSettingsHost.h"
 
 #include <QButtonGroup>
@@ -61,18 +60,18 @@ void CRtmChComposition::OnSetActive() {
 bool CRtmChComposition::OnKillActive() {
     const int analog = ChosenAnalog();
     const int digital = ChosenDigital();
-    STraceConfig& edit = g_TraceConfigEdit;
+    STraceConfig& edit = m_host.WorkingConfig();
     if (analog < 0 || digital < 0 || (analog == edit.AnalogCount && digital == edit.DigitalCount))
         return true;
     if (analog != edit.AnalogCount)
-        ChooseAnalogCount(edit, g_TraceParam, analog);
+        ChooseAnalogCount(edit, m_host.WorkingParam(), analog);
     if (digital != edit.DigitalCount)
-        ChooseDigitalCount(edit, g_TraceParam, analog, digital, m_host.DigitalCatalog());
+        ChooseDigitalCount(edit, m_host.WorkingParam(), analog, digital, m_host.DigitalCatalog());
     return true;
 }
 
 void CRtmChComposition::ShowRecordCounts() {
-    const STraceConfig& edit = g_TraceConfigEdit;
+    const STraceConfig& edit = m_host.WorkingConfig();
     const auto analog = std::count(edit.ChannelKind.begin(), edit.ChannelKind.end(), kChannelAnalog);
     const auto digital = std::count(edit.ChannelKind.begin(), edit.ChannelKind.end(), kChannelDigital);
     for (int c = 0; c < static_cast<int>(m_choices.size()); ++c) {

@@ -3,7 +3,6 @@
 
 #include "ColorStatic.h"
 #include "LanguagePack.h"
-#include "TraceGlobals.h"
 #include "TraceSettingsHost.h"
 #include "TraceSlotSources.h"
 
@@ -61,7 +60,7 @@ void CRtmChSetCnf::OnSetActive() {
 }
 
 void CRtmChSetCnf::Refresh() {
-    const STraceConfig& config = g_TraceConfigEdit;
+    const STraceConfig& config = m_host.WorkingConfig();
     const bool triggered = config.CaptureMode != kCaptureRealTime;
     for (int slot = 0; slot < kTraceSlots; ++slot) {
         const auto s = static_cast<std::size_t>(slot);

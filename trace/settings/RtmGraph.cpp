@@ -4,7 +4,6 @@
 #include "ColorDialog.h"
 #include "RtmGraphHost.h"
 #include "TimeSpan.h"
-#include "TraceGlobals.h"
 #include "TraceLineColorDlg.h"
 #include "Wavetap.h"
 
@@ -24,13 +23,6 @@ constexpr int kMaxOffset = 800;
 constexpr int kMaxGain = 20;
 constexpr int kMaxStoredPosition = 999;
 constexpr int kFullPosition = 1000;
-
-STraceConfig& Live() {
-    return g_TraceConfig;
-}
-STraceConfig& Header() {
-    return g_SodHeader.TraceConfig;
-}
 
 std::size_t Slot(int s) {
     return static_cast<std::size_t>(std::clamp(s, 0, kTraceSlots - 1));
@@ -106,7 +98,7 @@ int CRtmGraph::SelectedChannel() const {
 }
 
 void CRtmGraph::Refresh() {
-    const STraceConfig& live = Live();
+    const STraceConfig& live = m_host.GraphLiveConfig();
     const int used = live.AnalogCount + live.DigitalCount;
     for (QAbstractButton* radio : m_ui->c2631->group()->buttons())
         radio->setEnabled(m_ui->c2631->group()->id(radio) < used);
@@ -122,21 +114,21 @@ void CRtmGraph::Refresh() {
 
     // A span beyond the list is the longest one; one below it the shortest.
     const int span = std::clamp<int>(live.TimeDivIndex, 0, kTimeSpanCount - 1);
-    Live().TimeDivIndex = static_cast<std::int16_t>(span);
+    m_host.GraphLiveConfig().TimeDivIndex = static_cast<std::int16_t>(span);
     const QSignalBlocker quiet(m_ui->c11845);
     m_ui->c11845->setCurrentIndex(span);
 }
 
 void CRtmGraph::OnTimeSpanChangedByView() {
     const auto span = static_cast<std::int16_t>(m_ui->c11845->currentIndex());
-    Live().TimeDivIndex = span;
-    Header().TimeDivIndex = span;
+    m_host.GraphLiveConfig().TimeDivIndex = span;
+    m_host.GraphHeaderConfig().TimeDivIndex = span;
     m_changed = true;
     m_host.ReapplyDisplay();
 }
 
 void CRtmGraph::ShowChannel(int s) {
-    const STraceConfig& live = Live();
+    const STraceConfig& live = m_host.GraphLiveConfig();
     ShowOffset(live.Offset[Slot(s)]);
     ShowGain(live.GainIndex[Slot(s)] + 1);
     ShowPosition(live.Position[Slot(s)]);
@@ -181,8 +173,8 @@ void CRtmGraph::EnablePosition(bool analog) {
 void CRtmGraph::Apply(int s) {
     m_selected = s;
     const std::size_t i = Slot(s);
-    STraceConfig& live = Live();
-    STraceConfig& header = Header();
+    STraceConfig& live = m_host.GraphLiveConfig();
+    STraceConfig& header = m_host.GraphHeaderConfig();
     header.Offset[i] = live.Offset[i];
     bool number = false;
     const int gain = m_ui->c11848->text().toInt(&number);
@@ -218,10 +210,10 @@ void CRtmGraph::OnOffsetEdited() {
         return;
     const int s = SelectedChannel();
     const int typed = text.toInt();
-    if (typed == Live().Offset[Slot(s)] || s != m_selected)
+    if (typed == m_host.GraphLiveConfig().Offset[Slot(s)] || s != m_selected)
         return;
     const int offset = std::clamp(typed, 0, kMaxOffset);
-    Live().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
+    m_host.GraphLiveConfig().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
     ShowOffset(offset);
     Apply(s);
 }
@@ -246,12 +238,12 @@ void CRtmGraph::OnPositionEdited() {
         return;
     const int s = SelectedChannel();
     const int typed = text.toInt();
-    if (kFullPosition - typed == Live().Position[Slot(s)] && typed >= 1)
+    if (kFullPosition - typed == m_host.GraphLiveConfig().Position[Slot(s)] && typed >= 1)
         return;
     // 0 is no range at all: the narrowest one, 1, is taken.
     const int shown = std::clamp(typed, 1, kFullPosition);
     const int stored = kFullPosition - shown;
-    Live().Position[Slot(s)] = static_cast<std::int16_t>(stored);
+    m_host.GraphLiveConfig().Position[Slot(s)] = static_cast<std::int16_t>(stored);
     Apply(s);
     ShowPosition(stored);
 }
@@ -264,7 +256,7 @@ void CRtmGraph::OnOffsetStep(platform::UpDownDelta* change) {
         change->vetoed = true;
         return;
     }
-    Live().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
+    m_host.GraphLiveConfig().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
     Apply(s);
     ShowOffset(offset);
     // The spin itself takes the step once this returns.
@@ -279,7 +271,7 @@ void CRtmGraph::OnPositionStep(platform::UpDownDelta* change) {
         change->vetoed = true;
         return;
     }
-    Live().Position[Slot(s)] = static_cast<std::int16_t>(stored + change->delta);
+    m_host.GraphLiveConfig().Position[Slot(s)] = static_cast<std::int16_t>(stored + change->delta);
     Apply(s);
     ShowPosition(stored + change->delta);
     m_ui->c2740->setPosition(stored);
@@ -288,7 +280,7 @@ void CRtmGraph::OnPositionStep(platform::UpDownDelta* change) {
 void CRtmGraph::OnOffsetSlider(int value) {
     const int s = SelectedChannel();
     const int offset = value * 8;
-    Live().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
+    m_host.GraphLiveConfig().Offset[Slot(s)] = static_cast<std::int16_t>(offset);
     Apply(s);
     ShowOffset(offset);
 }
@@ -296,7 +288,7 @@ void CRtmGraph::OnOffsetSlider(int value) {
 void CRtmGraph::OnPositionSlider(int value) {
     const int s = SelectedChannel();
     const int stored = std::min(kFullPosition - value * 10, kMaxStoredPosition);
-    Live().Position[Slot(s)] = static_cast<std::int16_t>(stored);
+    m_host.GraphLiveConfig().Position[Slot(s)] = static_cast<std::int16_t>(stored);
     Apply(s);
     ShowPosition(stored);
 }
@@ -310,7 +302,7 @@ void CRtmGraph::OnArrange() {
     m_selected = s;
     const std::size_t i = Slot(s);
     const auto offset = static_cast<std::int16_t>(m_host.ArrangeTrace(s + 1));
-    for (STraceConfig* record : {&Live(), &Header()}) {
+    for (STraceConfig* record : {&m_host.GraphLiveConfig(), &m_host.GraphHeaderConfig()}) {
         record->Offset[i] = offset;
         record->GainIndex[i] = 0;
         record->Position[i] = 0;

@@ -1,8 +1,8 @@
 // The graph page of the trace view: per channel the offset, gain and
 // vertical position of its curve, the time span of the plot, the line style
 // of a trace and the plot's background. Unlike the settings sheet it edits
-// the live record g_TraceConfig at once and keeps the record copy in
-// g_SodHeader in step, so a later save stores what is shown. After each
+// the host's live record at once and keeps the capture header's copy in
+// step, so a later save stores what is shown. After each
 // change it sets its changed flag and asks the view to re-apply the display.
 #pragma once
 

@@ -5,9 +5,14 @@
 
 #include "ColorRef.h"
 #include "ScopeStyleSettings.h"
+#include "TraceConfig.h"
 
 class CRtmGraphHost {
 public:
+    // The live record the page edits at once, and the capture header's copy
+    // of it, kept in step so a later save stores what is shown.
+    virtual STraceConfig& GraphLiveConfig() = 0;
+    virtual STraceConfig& GraphHeaderConfig() = 0;
     // The view's line styles of traces 1..8 and the two grids; the page edits
     // a trace's entry in place and saves the whole set.
     virtual SScopeStyles& LineStyles() = 0;

@@ -3,7 +3,6 @@
 
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "TraceGlobals.h"
 #include "TraceLineColorDlg.h"
 #include "TraceParamFields.h"
 #include "TraceSettingsHost.h"
@@ -21,9 +20,9 @@ constexpr int kSamplingChoices = 8;
 constexpr int kSamplingCodeOffset = 3;
 constexpr int kSamplingCodeNone = 6;
 
-void WritePostTrigger(int samples) {
-    g_TraceConfigEdit.PostTrigger = static_cast<std::int16_t>(samples);
-    wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg, static_cast<std::uint32_t>(samples));
+void WritePostTrigger(CTraceSettingsHost& host, int samples) {
+    host.WorkingConfig().PostTrigger = static_cast<std::int16_t>(samples);
+    wavetap::SetField(host.WorkingParam(), wavetap::trace_field::psttrg, static_cast<std::uint32_t>(samples));
 }
 
 } // namespace
@@ -49,16 +48,16 @@ void CRtmOthers::OnInitPage() {
         const QSignalBlocker quiet(m_ui->c13205);
         m_ui->c13205->setRange(0, maxPre);
     }
-    const int sampling = g_TraceConfigEdit.SamplingIndex;
+    const int sampling = m_host.WorkingConfig().SamplingIndex;
     m_ui->c11616->setCurrentIndex(sampling >= 0 && sampling < m_ui->c11616->count() ? sampling : -1);
 
-    const int post = std::min<int>(g_TraceConfigEdit.PostTrigger, m_maxPost);
-    WritePostTrigger(post);
+    const int post = std::min<int>(m_host.WorkingConfig().PostTrigger, m_maxPost);
+    WritePostTrigger(m_host, post);
     // A post-trigger count of M leaves no sample before the trigger.
     m_preTrigger = std::clamp(m_maxPost - post - 1, 0, maxPre);
     ShowPreTrigger();
 
-    (g_TraceConfigEdit.SaveWindowOnly == 1 ? m_ui->c11911 : m_ui->c11910)->setChecked(true);
+    (m_host.WorkingConfig().SaveWindowOnly == 1 ? m_ui->c11911 : m_ui->c11910)->setChecked(true);
     m_ui->c2647->setChecked(true);
 }
 
@@ -115,13 +114,13 @@ void CRtmOthers::OnGridStyle() {
 
 void CRtmOthers::OnOK() {
     const int sampling = m_ui->c11616->currentIndex();
-    g_TraceConfigEdit.SamplingIndex = static_cast<std::int16_t>(sampling);
-    wavetap::SetField(g_TraceParam, wavetap::trace_field::smpltsel,
+    m_host.WorkingConfig().SamplingIndex = static_cast<std::int16_t>(sampling);
+    wavetap::SetField(m_host.WorkingParam(), wavetap::trace_field::smpltsel,
                       static_cast<std::uint32_t>(sampling >= 0 && sampling < kSamplingChoices
                                                      ? sampling + kSamplingCodeOffset
                                                      : kSamplingCodeNone));
-    WritePostTrigger(std::clamp(m_maxPost - m_preTrigger - 1, 0, std::max(m_maxPost, 0)));
-    wavetap::SetField(g_TraceParam, wavetap::trace_field::trgandor, 0);
-    g_TraceConfigEdit.PrintTag = 0;
-    g_TraceConfigEdit.SaveWindowOnly = m_ui->c11911->isChecked() ? 1 : 0;
+    WritePostTrigger(m_host, std::clamp(m_maxPost - m_preTrigger - 1, 0, std::max(m_maxPost, 0)));
+    wavetap::SetField(m_host.WorkingParam(), wavetap::trace_field::trgandor, 0);
+    m_host.WorkingConfig().PrintTag = 0;
+    m_host.WorkingConfig().SaveWindowOnly = m_ui->c11911->isChecked() ? 1 : 0;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "ScopeStyleSettings.h"
+#include "TraceConfig.h"
 #include "TraceDrives.h"
 #include "TraceSources.h"
+#include "Wavetap.h"
 
 class CTraceSettingsHost {
 public:
@@ -22,6 +24,10 @@ public:
     // The view's line styles of traces 1..8 and the two grids; the sheet's OK
     // saves and applies them.
     virtual SScopeStyles& LineStyles() = 0;
+    // The working copy of the live record the pages edit, and the trace
+    // parameter record whose channel and trigger bytes they set with it.
+    virtual STraceConfig& WorkingConfig() = 0;
+    virtual STraceParam& WorkingParam() = 0;
 
 protected:
     ~CTraceSettingsHost() = default;

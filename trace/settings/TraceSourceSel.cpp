@@ -5,7 +5,6 @@
 #include "ComboDropWidth.h"
 #include "DigitalSignalCombos.h"
 #include "LanguagePack.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TraceSettingsHost.h"
 #include "TraceSourceLookup.h"
@@ -19,10 +18,6 @@ namespace {
 
 // Kind texts of slots: unused, analog, digital.
 constexpr unsigned kKindTextFirst = 15460;
-
-STraceConfig& Edit() {
-    return g_TraceConfigEdit;
-}
 
 std::size_t At(int slot) {
     return static_cast<std::size_t>(slot);
@@ -71,7 +66,7 @@ void CTraceSourceSel::OnInitPage() {
 }
 
 void CTraceSourceSel::OnSetActive() {
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     if (edit.AnalogCount == m_analogCount && edit.DigitalCount == m_digitalCount)
         return;
     m_analogCount = edit.AnalogCount;
@@ -93,7 +88,7 @@ void CTraceSourceSel::OnOK() {
 }
 
 void CTraceSourceSel::TakeCountsFromRecord() {
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     m_analogCount =
         static_cast<int>(std::count(edit.ChannelKind.begin(), edit.ChannelKind.end(), kChannelAnalog));
     m_digitalCount =
@@ -116,7 +111,7 @@ void CTraceSourceSel::EnableDigitalRadios() {
 void CTraceSourceSel::OnAnalogCountChosen(int analog) {
     if (analog == m_analogCount)
         return;
-    ChooseAnalogCount(Edit(), g_TraceParam, analog);
+    ChooseAnalogCount(m_host.WorkingConfig(), m_host.WorkingParam(), analog);
     m_analogCount = analog;
     m_digitalCount = 0;
     RefreshRows();
@@ -128,7 +123,8 @@ void CTraceSourceSel::OnAnalogCountChosen(int analog) {
 void CTraceSourceSel::OnDigitalCountChosen(int digital) {
     if (digital == m_digitalCount)
         return;
-    ChooseDigitalCount(Edit(), g_TraceParam, m_analogCount, digital, m_host.DigitalCatalog());
+    ChooseDigitalCount(m_host.WorkingConfig(), m_host.WorkingParam(), m_analogCount, digital,
+                       m_host.DigitalCatalog());
     m_digitalCount = digital;
     RefreshRows();
     EnableRows(m_analogCount + digital);
@@ -144,7 +140,7 @@ void CTraceSourceSel::OnBlockChosen(int slot) {
     const SDigitalPlace place{row.block->currentData().toInt(),
                               row.source->currentIndex() < 0 ? 0 : row.source->currentData().toInt()};
     const SDigitalEntry* entry = DigitalEntryAt(*table, place);
-    STraceConfig& edit = Edit();
+    STraceConfig& edit = m_host.WorkingConfig();
     edit.DigitalBlock[At(slot)] = entry ? entry->FileNo : 0;
     edit.SourceIndex[At(slot)] = entry ? entry->BitPosi : 0;
     FillRow(slot);
@@ -166,7 +162,7 @@ const SDigitalTable* CTraceSourceSel::DigitalTable(int slot) const {
 
 void CTraceSourceSel::RefreshRows() {
     // Every slot lists the sources of the drive on the first slot's connection.
-    const int entry = Edit().ConnectionNo[0];
+    const int entry = m_host.WorkingConfig().ConnectionNo[0];
     if (entry >= 1 && entry <= kTraceConnectionEntries)
         m_driveType[0] = m_host.DriveTypes()[static_cast<std::size_t>(entry - 1)];
     std::fill(m_driveType.begin() + 1, m_driveType.end(), m_driveType[0]);
@@ -176,7 +172,7 @@ void CTraceSourceSel::RefreshRows() {
 
 void CTraceSourceSel::FillRow(int slot) {
     const SSlotRow& row = m_rows[At(slot)];
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     const int kind = edit.ChannelKind[At(slot)];
     if (kind >= kChannelUnused && kind <= kChannelDigital)
         row.kind->setText(platform::resString(kKindTextFirst + static_cast<unsigned>(kind)));
@@ -221,7 +217,7 @@ void CTraceSourceSel::EnableRows(int used) {
 }
 
 void CTraceSourceSel::Apply() {
-    STraceConfig& edit = Edit();
+    STraceConfig& edit = m_host.WorkingConfig();
     const int analog = edit.AnalogCount;
     const int digital = edit.DigitalCount;
     for (int i = 0; i < kTraceSlots; ++i) {
@@ -235,7 +231,7 @@ void CTraceSourceSel::Apply() {
             if (i < kTraceAnalogSlots) {
                 const STraceSourceTable* table = AnalogTable(i);
                 const STraceSource* source = table ? ListedSource(*table, k) : nullptr;
-                wavetap::SetField(g_TraceParam, wavetap::trace_field::chsel(i + 1),
+                wavetap::SetField(m_host.WorkingParam(), wavetap::trace_field::chsel(i + 1),
                                   source ? source->SrcIndex : 0);
             }
             edit.ChannelKind[s] = kChannelAnalog;
@@ -250,8 +246,8 @@ void CTraceSourceSel::Apply() {
             edit.DigitalBlock[s] = fileNo;
             edit.SourceIndex[s] = bitPosi;
             const int bit = i - analog;
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpU(bit), fileNo);
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::bsrcpL(bit), bitPosi);
+            wavetap::SetField(m_host.WorkingParam(), wavetap::trace_field::bsrcpU(bit), fileNo);
+            wavetap::SetField(m_host.WorkingParam(), wavetap::trace_field::bsrcpL(bit), bitPosi);
             edit.ChannelKind[s] = kChannelDigital;
         } else {
             edit.ChannelKind[s] = kChannelUnused;

@@ -1,8 +1,8 @@
 // The source page of the trace settings: how many analog and digital
 // channels a trace has and, for every slot in use, its source: an analog
 // source of the drive type, or a digital signal chosen by block and signal.
-// It edits the working copy g_TraceConfigEdit and the channel bytes of
-// g_TraceParam; the lists come from the view's catalogues. An analog slot
+// It edits the host's working copy and the channel bytes of its trace
+// parameter record; the lists come from the view's catalogues. An analog slot
 // keeps its source's position among the listed sources, a digital slot its
 // signal's (FileNo, BitPosi): list positions of blocks and signals are never
 // stored.

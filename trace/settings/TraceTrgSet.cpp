@@ -7,7 +7,6 @@
 #include "ColorRef.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TraceSettingsHost.h"
 #include "TraceSlotSources.h"
@@ -42,10 +41,6 @@ constexpr platform::COLORREF kTriggerCaption = 0xFF0000;
 constexpr platform::COLORREF kPlainCaption = 0x000000;
 // Typed levels closer than this to the current one are the same level.
 constexpr double kLevelTolerance = 0.001;
-
-STraceConfig& Edit() {
-    return g_TraceConfigEdit;
-}
 
 std::size_t At(int slot) {
     return static_cast<std::size_t>(std::clamp(slot, 0, kTraceSlots - 1));
@@ -160,7 +155,8 @@ void CTraceTrgSet::OnOK() {
 const STraceSource& CTraceTrgSet::Source() const {
     // A slot without a source has no range: its level stays at 0.
     static const STraceSource none{};
-    const STraceSource* source = AnalogSlotSource(Edit(), m_host.AnalogCatalog(), m_analogSlot);
+    const STraceSource* source =
+        AnalogSlotSource(m_host.WorkingConfig(), m_host.AnalogCatalog(), m_analogSlot);
     return source ? *source : none;
 }
 
@@ -169,7 +165,7 @@ bool CTraceTrgSet::SignedSource() const {
 }
 
 void CTraceTrgSet::Refresh() {
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     m_analogCount = std::clamp<int>(edit.AnalogCount, 0, kTraceAnalogSlots);
     m_digitalCount = std::clamp<int>(edit.DigitalCount, 0, kTraceSlots - m_analogCount);
     m_analogChosen = false;
@@ -225,7 +221,7 @@ void CTraceTrgSet::Refresh() {
 }
 
 void CTraceTrgSet::SelectAnalog(int slot) {
-    STraceConfig& edit = Edit();
+    STraceConfig& edit = m_host.WorkingConfig();
     EnableAnalogGroup(true);
     m_analogChosen = true;
     m_analogSlot = std::clamp(slot, 0, kTraceAnalogSlots - 1);
@@ -253,7 +249,7 @@ void CTraceTrgSet::SelectAnalog(int slot) {
 }
 
 void CTraceTrgSet::OnNoTrigger() {
-    STraceConfig& edit = Edit();
+    STraceConfig& edit = m_host.WorkingConfig();
     m_ui->c2832->setText(NoTriggerCaption());
     // The source bits of the parameter record stay: the capture start sets them.
     for (int i = 0; i < m_analogCount; ++i)
@@ -264,7 +260,7 @@ void CTraceTrgSet::OnNoTrigger() {
 }
 
 void CTraceTrgSet::SelectDigital(int slot) {
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     m_digitalSlot = std::clamp(slot, 0, kTraceSlots - 1);
     std::string name;
     std::string block;
@@ -278,18 +274,18 @@ void CTraceTrgSet::SelectDigital(int slot) {
 }
 
 void CTraceTrgSet::OnCondition(int radio) {
-    STraceConfig& edit = Edit();
+    STraceConfig& edit = m_host.WorkingConfig();
     const std::size_t s = At(m_digitalSlot);
     const int edge = EdgeOfCondition(radio);
     edit.TriggerEdge[s] = static_cast<std::int16_t>(edge);
     edit.TriggerOn[s] = edge == 0 ? 0 : 1;
     if (edge != 0) {
-        wavetap::SetField(g_TraceParam, field::trgsrc, 2);
+        wavetap::SetField(m_host.WorkingParam(), field::trgsrc, 2);
         const int slotNumber = m_digitalSlot + 1;
         if (edge <= 2)
-            SetDigitalEdgeBits(edit, g_TraceParam, slotNumber, 1, edge == 1 ? 1 : 0);
+            SetDigitalEdgeBits(edit, m_host.WorkingParam(), slotNumber, 1, edge == 1 ? 1 : 0);
         else
-            SetDigitalLevelBits(edit, g_TraceParam, slotNumber, 1, edge == 4 ? 1 : 0);
+            SetDigitalLevelBits(edit, m_host.WorkingParam(), slotNumber, 1, edge == 4 ? 1 : 0);
     }
     m_conditionRadio[s] = radio;
     m_digitalSlots->button(kFirstDigitalRadio + m_digitalSlot)
@@ -419,8 +415,8 @@ bool CTraceTrgSet::Apply() {
     if (m_analogChosen && (!CompletePercent() || !CompleteLevel()))
         return false;
 
-    STraceConfig& edit = Edit();
-    STraceParam& param = g_TraceParam;
+    STraceConfig& edit = m_host.WorkingConfig();
+    STraceParam& param = m_host.WorkingParam();
     for (int channel = 1; channel <= kTraceAnalogSlots; ++channel) {
         wavetap::SetField(param, field::chfnc(channel), 0);
         wavetap::SetField(param, field::lpft(channel), 0);
@@ -471,7 +467,7 @@ void CTraceTrgSet::EnableDigitalGroup(bool enable) {
 }
 
 void CTraceTrgSet::ColourDigitalCaptions() {
-    const STraceConfig& edit = Edit();
+    const STraceConfig& edit = m_host.WorkingConfig();
     for (int p = 0; p < kTraceSlots; ++p) {
         QAbstractButton* radio = m_digitalSlots->button(kFirstDigitalRadio + p);
         QPalette palette = radio->palette();

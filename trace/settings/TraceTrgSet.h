@@ -1,8 +1,8 @@
 // The trigger page of the trace settings sheet. In triggered capture mode it
 // chooses either one analog slot as the trigger source, with its level and
 // edge, or a level or edge condition per digital slot; in real-time mode
-// nothing on it can be chosen. It edits the trigger fields of the working
-// copy g_TraceConfigEdit and the trigger bytes of g_TraceParam.
+// nothing on it can be chosen. It edits the trigger fields of the host's
+// working copy and the trigger bytes of its trace parameter record.
 //
 // The level is shown three ways kept in step: as a physical value, as a
 // percent of the source's range and on a slider (top = high). A typed value

@@ -174,7 +174,8 @@ SRtmSourceInfo MakeSourceInfo(const STraceConfig& config, const SAnalogCatalog& 
 }
 
 CRtmCapture::CRtmCapture(CRtmCaptureHost& host, const SRtmCaptureControls& controls, QObject* parent)
-    : QObject(parent), m_host(host), m_c(controls), m_timer1(new QTimer(this)), m_timer2(new QTimer(this)) {
+    : QObject(parent), m_host(host), m_session(host.CaptureSession()), m_c(controls),
+      m_timer1(new QTimer(this)), m_timer2(new QTimer(this)) {
     m_timer1->setInterval(kTimerPeriodMs);
     m_timer2->setInterval(kTimerPeriodMs);
     connect(m_timer1, &QTimer::timeout, this, [this] { OnTimer(kRealTimeTimer); });
@@ -193,15 +194,15 @@ CRtmCapture::~CRtmCapture() {
     if (m_drivesOpen)
         CloseTraceDrives(m_port, m_command);
     m_drivesOpen = false;
-    if (g_nTraceState != kTraceIdle)
-        g_nTraceState = kTraceIdle;
+    if (m_session.state != kTraceIdle)
+        m_session.state = kTraceIdle;
 }
 
 void CRtmCapture::OnStartStop() {
     if (IsDriveCommandRunning())
         return;
     int result = 0;
-    if (g_TraceConfig.CaptureMode == kCaptureTriggered) {
+    if (m_session.config.CaptureMode == kCaptureTriggered) {
         if (!m_c.start->isEnabled())
             return;
         result = StartStopTriggeredTrace(false);
@@ -213,14 +214,14 @@ void CRtmCapture::OnStartStop() {
 }
 
 int CRtmCapture::StartStopRealTimeTrace(bool paramsOnly) {
-    if (g_nTraceState != kTraceIdle)
+    if (m_session.state != kTraceIdle)
         return StopRealTime();
     JoinEndedWorker();
     return StartRealTime(paramsOnly);
 }
 
 int CRtmCapture::StartStopTriggeredTrace(bool paramsOnly) {
-    if (g_nTraceState != kTraceIdle)
+    if (m_session.state != kTraceIdle)
         return StopTriggered();
     JoinEndedWorker();
     return StartTriggered(paramsOnly);
@@ -236,8 +237,8 @@ void CRtmCapture::JoinEndedWorker() {
 }
 
 bool CRtmCapture::ConfigCountsBad() const {
-    const auto analog = static_cast<std::uint16_t>(g_TraceConfig.AnalogCount);
-    const auto digital = static_cast<std::uint16_t>(g_TraceConfig.DigitalCount);
+    const auto analog = static_cast<std::uint16_t>(m_session.config.AnalogCount);
+    const auto digital = static_cast<std::uint16_t>(m_session.config.DigitalCount);
     return analog + digital < 1 || analog > kTraceAnalogSlots || digital > kTraceSlots;
 }
 
@@ -281,7 +282,7 @@ void CRtmCapture::SetStatus(unsigned id) {
 bool CRtmCapture::CheckDrives(bool allSlots) {
     // On a copy, so nothing the check writes is shared with its worker; only
     // the connection texts it fills are taken over.
-    STraceConfig checked = g_TraceConfig;
+    STraceConfig checked = m_session.config;
     TraceDriveTypes types{};
     types.fill(-1);
     int failing = -1;
@@ -292,9 +293,9 @@ bool CRtmCapture::CheckDrives(bool allSlots) {
     });
     for (const STraceDriveMessage& m : messages)
         ShowText(m.text);
-    g_TraceConfig.ChannelAux = checked.ChannelAux;
+    m_session.config.ChannelAux = checked.ChannelAux;
     if (result < 0) {
-        const int entry = g_TraceConfig.ConnectionNo[static_cast<std::size_t>(std::max(failing, 0))];
+        const int entry = m_session.config.ConnectionNo[static_cast<std::size_t>(std::max(failing, 0))];
         ShowText(PackFormat(kMsgDriveCheckFailed, {QString::number(entry)}));
         return false;
     }
@@ -320,33 +321,33 @@ void CRtmCapture::UnbindPlotBuffers() {
     plot.SetDataCount(nullptr);
     plot.ClearTrace(0);
     // The measurement reads the bank buffer too; the library frees it.
-    g_pBankBuffCache = nullptr;
+    m_session.bankBuffCache = nullptr;
 }
 
 void CRtmCapture::ClearTriggerFields() {
-    g_SodHeader.TriggerSeen = 0;
-    g_SodHeader.TriggerIndex = 0;
-    g_SodHeader.TriggerChannelNo = 0;
+    m_session.header.TriggerSeen = 0;
+    m_session.header.TriggerIndex = 0;
+    m_session.header.TriggerChannelNo = 0;
 }
 
 int CRtmCapture::CapturedCount() const {
-    return g_TraceConfig.DigitalCount >= 1 ? wavetap::LoadCount(g_DigitalAreaLow)
-                                           : wavetap::LoadCount(g_TraceArea);
+    return m_session.config.DigitalCount >= 1 ? wavetap::LoadCount(m_session.digitalLow)
+                                              : wavetap::LoadCount(m_session.area);
 }
 
 void CRtmCapture::FinishCaptureHeader(int count) {
-    g_SodHeader.FormatWord = kSodFormatWord;
-    g_SodHeader.CaptureKind = kSodRealTime;
-    g_SodHeader.SampleCount = count;
-    g_SodHeader.TraceConfig = g_TraceConfig;
+    m_session.header.FormatWord = kSodFormatWord;
+    m_session.header.CaptureKind = kSodRealTime;
+    m_session.header.SampleCount = count;
+    m_session.header.TraceConfig = m_session.config;
 }
 
 void CRtmCapture::NameAreas(const char* name) {
-    g_DigitalAreaLow = SDigitalArea{};
-    g_DigitalAreaHigh = SDigitalArea{};
-    for (char* field : {g_TraceArea.Name, g_DigitalAreaLow.Name, g_DigitalAreaHigh.Name}) {
-        std::memset(field, 0, sizeof g_TraceArea.Name);
-        std::strncpy(field, name, sizeof g_TraceArea.Name - 1);
+    m_session.digitalLow = SDigitalArea{};
+    m_session.digitalHigh = SDigitalArea{};
+    for (char* field : {m_session.area.Name, m_session.digitalLow.Name, m_session.digitalHigh.Name}) {
+        std::memset(field, 0, sizeof m_session.area.Name);
+        std::strncpy(field, name, sizeof m_session.area.Name - 1);
     }
 }
 
@@ -360,7 +361,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     m_c.start->setEnabled(false);
     m_host.ResetCaptureMeasurement();
     CUiePlotCtrl& plot = m_host.CapturePlot();
-    if (wavetap::LoadCount(g_TraceArea) > 0) {
+    if (wavetap::LoadCount(m_session.area) > 0) {
         plot.SetTriggerPosition(-1);
         plot.Redraw(0);
         plot.ClearTrace(0);
@@ -369,9 +370,9 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
         ShowInfoMessage(kMsgBadCounts);
         return 0;
     }
-    const int slotCount = ConfiguredSlots(g_TraceConfig);
+    const int slotCount = ConfiguredSlots(m_session.config);
     for (int slot = 0; slot < slotCount; ++slot) {
-        const int entry = g_TraceConfig.ConnectionNo[static_cast<std::size_t>(slot)];
+        const int entry = m_session.config.ConnectionNo[static_cast<std::size_t>(slot)];
         if (entry < 1) {
             ShowText(
                 QStringLiteral("Ch %1 : %2").arg(slot + 1).arg(platform::resString(kMsgNoConnectionEntry)));
@@ -390,8 +391,9 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     m_shownCount = 0;
     m_priming = false;
     m_host.ApplyCapturePlotDefaults();
-    SyncDigitalTrigger(g_TraceConfig, g_TraceParam);
-    ClearUnusedDigitalBits(g_TraceConfig, g_TraceParam);
+    WriteChannelSources(m_session.config, m_host.CaptureCatalog(), m_session.param);
+    SyncDigitalTrigger(m_session.config, m_session.param);
+    ClearUnusedDigitalBits(m_session.config, m_session.param);
     if (!ReadFolder(kMsgFolderMissingAgain))
         return 0;
 
@@ -401,7 +403,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     {
         std::vector<STraceDriveMessage> messages;
         const int opened = RunDriveCommand([&] {
-            return OpenTraceDrives(m_port, m_command, g_TraceConfig,
+            return OpenTraceDrives(m_port, m_command, m_session.config,
                                    [&messages](const STraceDriveMessage& m) { messages.push_back(m); });
         });
         for (const STraceDriveMessage& m : messages)
@@ -410,25 +412,26 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
             return 0;
     }
     m_drivesOpen = true;
-    WriteSourceFormats(g_TraceConfig, m_host.CaptureCatalog(), m_command);
+    WriteSourceFormats(m_session.config, m_host.CaptureCatalog(), m_command);
 
     setWaveInfForPrintFileName(1, platform::resString(kRealTimeFileName).toUtf8().constData());
     setMonitorKind(static_cast<std::int16_t>(m_host.CurrentCaptureTab()));
     PrepareSourceInfo();
 
-    m_command.Param = &g_TraceParam;
+    m_command.Param = &m_session.param;
     m_command.Kind = 1;
     m_command.Folder = m_folder.data();
-    m_command.AnalogCount = g_TraceConfig.AnalogCount;
-    m_command.DigitalCount = g_TraceConfig.DigitalCount;
+    m_command.AnalogCount = m_session.config.AnalogCount;
+    m_command.DigitalCount = m_session.config.DigitalCount;
     m_command.BufferBytes = ReadBufferBytes();
     m_command.TriggerSamples = ReadTriggerSamples();
     m_command.Full = 0;
-    std::copy(g_TraceConfig.ChannelKind.begin(), g_TraceConfig.ChannelKind.end(), m_command.ChannelKind);
+    std::copy(m_session.config.ChannelKind.begin(), m_session.config.ChannelKind.end(),
+              m_command.ChannelKind);
 
     static_cast<void>(StopAllDrives(0));
-    SaveTraceConfigFile(m_folder.data(), g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
-    WriteLtrsTriggInf(1, m_folder.data(), &g_TraceParam, g_TraceConfig.TriggerEdge.data());
+    SaveTraceConfigFile(m_folder.data(), m_session.config, [](unsigned id) { ShowInfoMessage(id); });
+    WriteLtrsTriggInf(1, m_folder.data(), &m_session.param, m_session.config.TriggerEdge.data());
 
     m_command.Type = 1;
     if (RunDriveCommand([this] { return MultiInvTraceCommand(&m_command); }) == 0) {
@@ -452,17 +455,17 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     m_c.start->setEnabled(true);
     SetStatus(kStatusCapturing);
     m_host.RefreshCaptureLabels();
-    g_nTraceState = kTraceRunning;
+    m_session.state = kTraceRunning;
     ClearTriggerFields();
     NameAreas("R1");
-    m_timeSpanMs = TimeSpanMs(g_TraceConfig.TimeDivIndex);
+    m_timeSpanMs = TimeSpanMs(m_session.config.TimeDivIndex);
     UnbindPlotBuffers();
 
-    const bool digital = g_TraceConfig.DigitalCount >= 1;
-    const bool anyChannel = ConfiguredSlots(g_TraceConfig) > 0;
+    const bool digital = m_session.config.DigitalCount >= 1;
+    const bool anyChannel = ConfiguredSlots(m_session.config) > 0;
     const int started = RunDriveCommand([this, digital, anyChannel] {
-        return TrgRealTimeTrace(&m_command, -1, 0, &g_TraceArea, digital ? &g_DigitalAreaLow : nullptr,
-                                digital ? &g_DigitalAreaHigh : nullptr, m_realTimeBlock.data(),
+        return TrgRealTimeTrace(&m_command, -1, 0, &m_session.area, digital ? &m_session.digitalLow : nullptr,
+                                digital ? &m_session.digitalHigh : nullptr, m_realTimeBlock.data(),
                                 kRealTimeWaitArg, 0, 0, m_realTimeArray.data(), m_realTimeInt,
                                 anyChannel ? 2 : 0, static_cast<std::int16_t>(m_timeSpanMs));
     });
@@ -474,12 +477,12 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
             ShowText(TraceErrorString(code));
         static_cast<void>(StopAllDrives(4));
         CloseDrives();
-        g_nTraceState = kTraceIdle;
+        m_session.state = kTraceIdle;
         SetStatus(kStatusReady);
         return 0;
     }
 
-    g_pBankBuffCache = getBankBuff();
+    m_session.bankBuffCache = getBankBuff();
     m_priming = true;
     for (QScrollBar* bar : {m_c.timeBar, m_c.cursorBar}) {
         bar->setRange(0, 1);
@@ -487,7 +490,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
     }
     m_c.levelBar->setValue(0);
     m_timer1->start();
-    g_bTraceUnsaved = 1;
+    m_host.SetCaptureUnsaved(true);
     SetModeButtonsEnabled(false);
     return 1;
 }
@@ -495,7 +498,7 @@ int CRtmCapture::StartRealTime(bool paramsOnly) {
 int CRtmCapture::StopRealTime() {
     StopTimers();
     m_c.settings->setEnabled(true);
-    g_nTraceState = kTraceStopping;
+    m_session.state = kTraceStopping;
     if (!StopAllDrives(4))
         ShowInfoMessage(kMsgStopFailed);
     // Closing joins the acquisition thread: the area's count is ours after it.
@@ -503,12 +506,12 @@ int CRtmCapture::StopRealTime() {
     SetStatus(kStatusReady);
     // The samples that were never drawn are dropped; a stop right after a
     // ring shift (nothing drawn yet) keeps them all.
-    if (m_shownCount > 0 && m_shownCount < wavetap::LoadCount(g_TraceArea))
-        g_TraceArea.Count = m_shownCount;
+    if (m_shownCount > 0 && m_shownCount < wavetap::LoadCount(m_session.area))
+        m_session.area.Count = m_shownCount;
     const int count = CapturedCount();
     FinishCaptureHeader(count);
     PublishCaptureInfo();
-    g_nTraceState = kTraceIdle;
+    m_session.state = kTraceIdle;
     m_host.ShowWholeCapture();
     SetModeButtonsEnabled(true);
     return 1;
@@ -525,7 +528,7 @@ void CRtmCapture::OnTimer(int id) {
 }
 
 void CRtmCapture::OnRealTimeTick() {
-    if (g_TraceConfig.CaptureMode != kCaptureRealTime || !m_drivesOpen)
+    if (m_session.config.CaptureMode != kCaptureRealTime || !m_drivesOpen)
         return;
     std::int16_t channel = 0;
     std::int16_t position = 0;
@@ -544,7 +547,7 @@ void CRtmCapture::OnRealTimeTick() {
         m_c.settings->setEnabled(true);
         if ((status & kDriveErrorBit) != 0) {
             ShowInfoMessage(kMsgDriveEndedCapture);
-        } else if (g_nTraceState != kTraceIdle) {
+        } else if (m_session.state != kTraceIdle) {
             const bool noReply = (status & kNoReplyBit) != 0;
             const bool refused = (status & kRefusedBit) != 0;
             const int code = noReply && refused ? getErrStatus() : noReply ? 2 : 3;
@@ -553,7 +556,7 @@ void CRtmCapture::OnRealTimeTick() {
             if (!StopAllDrives(0))
                 ShowInfoMessage(kMsgEndStopFailed);
         }
-        g_nTraceState = kTraceIdle;
+        m_session.state = kTraceIdle;
         SetStatus(kStatusReady);
         CloseDrives();
         FinishCaptureHeader(CapturedCount());
@@ -562,22 +565,23 @@ void CRtmCapture::OnRealTimeTick() {
         return;
     }
 
-    const int count = wavetap::LoadCount(g_TraceArea);
+    const int count = wavetap::LoadCount(m_session.area);
     if (count <= m_shownCount)
         return;
     m_shownCount = count;
-    const bool digital = g_TraceConfig.DigitalCount >= 1;
-    if (digital && TrgDigitalMemSeparation(&g_TraceArea, 4, &g_DigitalAreaLow, &g_DigitalAreaHigh) == 0) {
+    const bool digital = m_session.config.DigitalCount >= 1;
+    if (digital &&
+        TrgDigitalMemSeparation(&m_session.area, 4, &m_session.digitalLow, &m_session.digitalHigh) == 0) {
         StopTimers();
         ShowInfoMessage(kMsgDigitalSplitFailed);
-        g_nTraceState = kTraceIdle;
+        m_session.state = kTraceIdle;
         SetStatus(kStatusReady);
         CloseDrives();
         SetModeButtonsEnabled(true);
         return;
     }
     CUiePlotCtrl& plot = m_host.CapturePlot();
-    const int shown = digital ? wavetap::LoadCount(g_DigitalAreaLow) : count;
+    const int shown = digital ? wavetap::LoadCount(m_session.digitalLow) : count;
     if (shown > 0) {
         plot.SetTimeCursorA(plot.GetSamplingPeriod() * (shown - 1));
         m_host.ShowCaptureSample(shown - 1);
@@ -615,7 +619,7 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
     }
     // The capture reads slot 1's drive. Its station is settled before any
     // lock or request: none, or the broadcast station, is refused.
-    const int entry = g_TraceConfig.ConnectionNo[0];
+    const int entry = m_session.config.ConnectionNo[0];
     const int station = entry >= 1 ? StationOfEntry(entry) : 0;
     if (station < 1) {
         ShowText(QStringLiteral("Ch %1 : %2").arg(1).arg(platform::resString(kMsgNoConnectionEntry)));
@@ -627,12 +631,13 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
     }
     if (!CheckDrives(false))
         return 0;
-    if (const int check = CheckTriggerSource(g_TraceConfig, g_TraceParam); check != kTriggerSourceOk) {
+    if (const int check = CheckTriggerSource(m_session.config, m_session.param); check != kTriggerSourceOk) {
         ShowInfoMessage(TriggerSourceMessage(check));
         return 0;
     }
-    SyncDigitalTrigger(g_TraceConfig, g_TraceParam);
-    ClearUnusedDigitalBits(g_TraceConfig, g_TraceParam);
+    WriteChannelSources(m_session.config, m_host.CaptureCatalog(), m_session.param);
+    SyncDigitalTrigger(m_session.config, m_session.param);
+    ClearUnusedDigitalBits(m_session.config, m_session.param);
     m_host.ResetCaptureMeasurement();
     m_shownCount = 0;
     m_priming = false;
@@ -641,14 +646,14 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
         return 0;
     CloseDrives();
 
-    if (!IsTriggerAllowed(g_TraceConfig.DriveType[0])) {
+    if (!IsTriggerAllowed(m_session.config.DriveType[0])) {
         ShowInfoMessage(kMsgNoTriggeredCapture);
         return 0;
     }
     m_station = station;
     std::fill(std::begin(m_command.Drive), std::end(m_command.Drive), 0);
     std::fill(std::begin(m_command.Net), std::end(m_command.Net), 0);
-    const int slotCount = ConfiguredSlots(g_TraceConfig);
+    const int slotCount = ConfiguredSlots(m_session.config);
     for (int slot = 0; slot < slotCount; ++slot)
         m_command.Drive[slot] = station;
     m_command.TriggerSlot = 0;
@@ -685,10 +690,10 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
 
     PrepareSourceInfo();
     RunDriveCommand([this] { TraceStop(m_net, m_station); });
-    SaveTraceConfigFile(m_folder.data(), g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
-    WriteLtrsTriggInf(0, m_folder.data(), &g_TraceParam, g_TraceConfig.TriggerEdge.data());
+    SaveTraceConfigFile(m_folder.data(), m_session.config, [](unsigned id) { ShowInfoMessage(id); });
+    WriteLtrsTriggInf(0, m_folder.data(), &m_session.param, m_session.config.TriggerEdge.data());
     if (RunDriveCommand([this] {
-            return WriteTraceParameter(m_net, m_station, 0, m_folder.data(), &g_TraceParam);
+            return WriteTraceParameter(m_net, m_station, 0, m_folder.data(), &m_session.param);
         }) == 0) {
         ShowInfoMessage(kMsgParamsNotWritten);
         CloseDrives();
@@ -710,19 +715,19 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
 
     setWaveInfForPrintFileName(0, platform::resString(kTriggeredFileName).toUtf8().constData());
     m_host.RefreshCaptureLabels();
-    g_nTraceState = kTraceRunning;
+    m_session.state = kTraceRunning;
     SetStatus(kStatusWaitingForTrigger);
     ClearTriggerFields();
     NameAreas("S1");
-    m_timeSpanMs = TimeSpanMs(g_TraceConfig.TimeDivIndex);
+    m_timeSpanMs = TimeSpanMs(m_session.config.TimeDivIndex);
 
-    m_command.Param = &g_TraceParam;
+    m_command.Param = &m_session.param;
     m_command.Kind = 0;
     m_command.Folder = m_folder.data();
-    m_command.AnalogCount = g_TraceConfig.AnalogCount;
-    m_command.DigitalCount = g_TraceConfig.DigitalCount;
+    m_command.AnalogCount = m_session.config.AnalogCount;
+    m_command.DigitalCount = m_session.config.DigitalCount;
     m_command.TriggerSamples = ReadTriggerSamples();
-    WriteSourceFormats(g_TraceConfig, m_host.CaptureCatalog(), m_command);
+    WriteSourceFormats(m_session.config, m_host.CaptureCatalog(), m_command);
 
     // The read-out replaces the area's buffers on the worker: the plot lets
     // go of them first and is bound again only after the worker's result.
@@ -731,26 +736,26 @@ int CRtmCapture::StartTriggered(bool paramsOnly) {
     UnbindPlotBuffers();
     plot.Redraw(0);
     const unsigned generation = ++m_generation;
-    const bool digital = g_TraceConfig.DigitalCount >= 1;
+    const bool digital = m_session.config.DigitalCount >= 1;
     const auto span = static_cast<std::int16_t>(m_timeSpanMs);
     m_worker = std::thread([this, generation, digital, span] {
         const int result =
-            TrgHistoricalTrace(&m_command, 0, &g_TraceArea, digital ? &g_DigitalAreaLow : nullptr,
-                               digital ? &g_DigitalAreaHigh : nullptr, span);
+            TrgHistoricalTrace(&m_command, 0, &m_session.area, digital ? &m_session.digitalLow : nullptr,
+                               digital ? &m_session.digitalHigh : nullptr, span);
         m_workerResult = result;
         m_workerCode = result == 0 ? getErrStatus() : 0;
         QMetaObject::invokeMethod(
             this, [this, generation] { OnTriggeredResult(generation); }, Qt::QueuedConnection);
     });
     m_timer2->start();
-    g_bTraceUnsaved = 1;
+    m_host.SetCaptureUnsaved(true);
     m_c.start->setEnabled(true);
     SetModeButtonsEnabled(false);
     return 1;
 }
 
 void CRtmCapture::OnTriggeredTick() {
-    if (g_TraceConfig.CaptureMode != kCaptureTriggered || g_nTraceState != kTraceRunning)
+    if (m_session.config.CaptureMode != kCaptureTriggered || m_session.state != kTraceRunning)
         return;
     const std::uint16_t flags = getTrgStatus(nullptr, nullptr);
     if ((flags & WAVETAP_FLAG_TRIGGERED) != 0)
@@ -774,7 +779,7 @@ void CRtmCapture::OnTriggeredResult(unsigned generation) {
 }
 
 int CRtmCapture::StopTriggered() {
-    g_nTraceState = kTraceStopping;
+    m_session.state = kTraceStopping;
     // Whatever the worker posts from now on belongs to a finished capture.
     ++m_generation;
     int stopped = 0;
@@ -801,7 +806,7 @@ void CRtmCapture::EndTriggeredTrace(bool userStop, int result, int code) {
             if ((status & kTriggeredErrorMask) != 0) {
                 RunDriveCommand([this] { TraceStop(m_net, kBroadcastStation); });
                 status &= 0x3FFF;
-                if (g_nTraceState != kTraceIdle)
+                if (m_session.state != kTraceIdle)
                     ShowText(PackFormat(kMsgTraceError, {TraceErrorString(3), QString::number(status & 0xFF),
                                                          QString::number(status >> 8)}));
                 failed = true;
@@ -816,9 +821,9 @@ void CRtmCapture::EndTriggeredTrace(bool userStop, int result, int code) {
         ShowInfoMessage(kMsgCaptureEnded);
     }
 
-    if (wavetap::LoadCount(g_TraceArea) > 0)
+    if (wavetap::LoadCount(m_session.area) > 0)
         PublishTriggeredPrintInfo();
-    g_nTraceState = kTraceIdle;
+    m_session.state = kTraceIdle;
     SetStatus(kStatusReady);
     if (m_drivesOpen && !userStop) {
         const int stop = RunDriveCommand([this] {
@@ -835,12 +840,12 @@ void CRtmCapture::EndTriggeredTrace(bool userStop, int result, int code) {
 }
 
 void CRtmCapture::BindTriggeredCapture() {
-    const int count = wavetap::LoadCount(g_TraceArea);
+    const int count = wavetap::LoadCount(m_session.area);
     CUiePlotCtrl& plot = m_host.CapturePlot();
-    if (count > m_shownCount || ConfiguredSlots(g_TraceConfig) == 0) {
+    if (count > m_shownCount || ConfiguredSlots(m_session.config) == 0) {
         m_shownCount = count;
-        if (g_TraceConfig.DigitalCount >= 1 &&
-            TrgDigitalMemSeparation(&g_TraceArea, 4, &g_DigitalAreaLow, &g_DigitalAreaHigh) == 0) {
+        if (m_session.config.DigitalCount >= 1 &&
+            TrgDigitalMemSeparation(&m_session.area, 4, &m_session.digitalLow, &m_session.digitalHigh) == 0) {
             ShowInfoMessage(kMsgDigitalSplitFailed);
             return;
         }
@@ -852,10 +857,10 @@ void CRtmCapture::BindTriggeredCapture() {
             const bool withChannel = (flags & WAVETAP_FLAG_NO_POSITION) == 0 && channel >= 1;
             plot.SetTriggerPosition(position);
             plot.SetTriggerChannel(withChannel ? channel : 0);
-            g_SodHeader.TriggerSeen = 1;
-            g_SodHeader.TriggerIndex = position;
+            m_session.header.TriggerSeen = 1;
+            m_session.header.TriggerIndex = position;
             if (withChannel)
-                g_SodHeader.TriggerChannelNo = channel;
+                m_session.header.TriggerChannelNo = channel;
             plot.Redraw(0);
         }
         if (count > 0) {
@@ -878,19 +883,20 @@ void CRtmCapture::PublishTriggeredPrintInfo() {
     setWaveInfForPrintFileName(0, platform::resString(kTriggeredFileName).toUtf8().constData());
     setWaveInfForPrintTimeStamp(0, StampNow(kTriggeredStampFormat).c_str());
     const std::string span = std::to_string(m_timeSpanMs) + "[ms]";
-    const std::string period = std::to_string(SamplingPeriodMs(g_TraceConfig.SamplingIndex)) + "[ms]";
+    const std::string period = std::to_string(SamplingPeriodMs(m_session.config.SamplingIndex)) + "[ms]";
     SWaveFilterSetting filter{};
-    std::copy(g_TraceConfig.ChannelFunction.begin(), g_TraceConfig.ChannelFunction.end(),
+    std::copy(m_session.config.ChannelFunction.begin(), m_session.config.ChannelFunction.end(),
               filter.ChannelFunction);
-    std::copy(g_TraceConfig.FilterTime.begin(), g_TraceConfig.FilterTime.end(), filter.FilterTime);
-    setWaveInfForPrintGraph(0, span.c_str(), period.c_str(), g_TraceConfig.TriggerEdge.data(), &filter);
+    std::copy(m_session.config.FilterTime.begin(), m_session.config.FilterTime.end(), filter.FilterTime);
+    setWaveInfForPrintGraph(0, span.c_str(), period.c_str(), m_session.config.TriggerEdge.data(), &filter);
     PublishTriggerInfo();
 }
 
 // ---- source and print descriptions -------------------------------------
 
 void CRtmCapture::PrepareSourceInfo() {
-    m_source = MakeSourceInfo(g_TraceConfig, m_host.CaptureCatalog(), ReadTriggerSamples(), g_TraceParam);
+    m_source =
+        MakeSourceInfo(m_session.config, m_host.CaptureCatalog(), ReadTriggerSamples(), m_session.param);
     const SRtmSourceInfo& s = m_source;
     WriteSourceInf(s.triggerChannel, s.rawFullScale, s.sign, s.levelPercent, s.level, s.edge, s.preTrigger,
                    s.postTrigger, s.digitalFlag, s.digitalFlags.data(), s.digitalCodes.data());
@@ -899,26 +905,27 @@ void CRtmCapture::PrepareSourceInfo() {
 void CRtmCapture::PublishCaptureInfo() {
     setWaveInfForPrintTimeStamp(1, StampNow(kRealTimeStampFormat).c_str());
     const std::string span = std::to_string(m_timeSpanMs) + "[ms]";
-    const std::string period = std::to_string(SamplingPeriodMs(g_TraceConfig.SamplingIndex)) + "[ms]";
+    const std::string period = std::to_string(SamplingPeriodMs(m_session.config.SamplingIndex)) + "[ms]";
     SWaveFilterSetting filter{};
-    std::copy(g_TraceConfig.ChannelFunction.begin(), g_TraceConfig.ChannelFunction.end(),
+    std::copy(m_session.config.ChannelFunction.begin(), m_session.config.ChannelFunction.end(),
               filter.ChannelFunction);
-    std::copy(g_TraceConfig.FilterTime.begin(), g_TraceConfig.FilterTime.end(), filter.FilterTime);
-    setWaveInfForPrintGraph(1, span.c_str(), period.c_str(), g_TraceConfig.TriggerEdge.data(), &filter);
+    std::copy(m_session.config.FilterTime.begin(), m_session.config.FilterTime.end(), filter.FilterTime);
+    setWaveInfForPrintGraph(1, span.c_str(), period.c_str(), m_session.config.TriggerEdge.data(), &filter);
     PublishTriggerInfo();
 }
 
 void CRtmCapture::PublishTriggerInfo() {
     for (int slot = 0; slot < kTraceSlots; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        const bool analog = g_TraceConfig.ChannelKind[s] == kChannelAnalog && slot < kTraceAnalogSlots;
-        const bool trigger = analog && g_TraceConfig.TriggerOn[s] != 0;
+        const bool analog = m_session.config.ChannelKind[s] == kChannelAnalog && slot < kTraceAnalogSlots;
+        const bool trigger = analog && m_session.config.TriggerOn[s] != 0;
         int rawLevel = 0;
         QString levelText;
         if (trigger) {
-            const float physical = g_TraceConfig.TriggerLevelPhys[s];
+            const float physical = m_session.config.TriggerLevelPhys[s];
             int decimals = 0;
-            if (const STraceSource* source = AnalogSlotSource(g_TraceConfig, m_host.CaptureCatalog(), slot)) {
+            if (const STraceSource* source =
+                    AnalogSlotSource(m_session.config, m_host.CaptureCatalog(), slot)) {
                 decimals =
                     ParseValueFormula(source->ConversionFormula, sizeof source->ConversionFormula).decimals;
                 if (source->MaxValue != 0.0f)
@@ -927,20 +934,22 @@ void CRtmCapture::PublishTriggerInfo() {
             }
             levelText = QString::number(static_cast<double>(physical), 'f', decimals);
             // Halves away from zero: 1.4 stays 1, 1.5 becomes 2.
-            g_TraceConfig.TriggerLevelValue = static_cast<std::int16_t>(std::lround(physical));
+            m_session.config.TriggerLevelValue = static_cast<std::int16_t>(std::lround(physical));
             const QByteArray bytes = levelText.toUtf8();
-            auto& field = g_TraceConfig.TriggerLevelText;
+            auto& field = m_session.config.TriggerLevelText;
             field.fill('\0');
             std::memcpy(field.data(), bytes.constData(),
                         std::min(static_cast<std::size_t>(bytes.size()), field.size() - 1));
         }
         const std::size_t f = std::min<std::size_t>(s, kTraceAnalogSlots - 1);
-        const QByteArray percent = trigger ? QByteArray::number(g_TraceConfig.TriggerLevel[f]) : QByteArray();
-        setWaveInfForPrintTrgInf(
-            1, slot, g_TraceConfig.ChannelKind[s], g_TraceConfig.TriggerOn[s], g_TraceConfig.TriggerEdge[s],
-            slot < kTraceAnalogSlots ? g_TraceConfig.ChannelFunction[f] : 0,
-            slot < kTraceAnalogSlots ? g_TraceConfig.FilterTime[f] : 0, g_TraceConfig.PrintTag, rawLevel,
-            percent.constData(), g_TraceConfig.TriggerLevelText.data());
+        const QByteArray percent =
+            trigger ? QByteArray::number(m_session.config.TriggerLevel[f]) : QByteArray();
+        setWaveInfForPrintTrgInf(1, slot, m_session.config.ChannelKind[s], m_session.config.TriggerOn[s],
+                                 m_session.config.TriggerEdge[s],
+                                 slot < kTraceAnalogSlots ? m_session.config.ChannelFunction[f] : 0,
+                                 slot < kTraceAnalogSlots ? m_session.config.FilterTime[f] : 0,
+                                 m_session.config.PrintTag, rawLevel, percent.constData(),
+                                 m_session.config.TriggerLevelText.data());
     }
-    g_SodHeader.TraceConfig = g_TraceConfig;
+    m_session.header.TraceConfig = m_session.config;
 }

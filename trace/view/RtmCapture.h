@@ -14,7 +14,7 @@
 // one end procedure runs per capture.
 #pragma once
 
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "TraceSources.h"
 #include "Wavetap.h"
 
@@ -130,6 +130,8 @@ private:
     void NameAreas(const char* name);
 
     CRtmCaptureHost& m_host;
+    // The host's session, for the capture's whole life.
+    STraceSession& m_session;
     SRtmCaptureControls m_c;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;

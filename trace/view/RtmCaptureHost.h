@@ -3,12 +3,18 @@
 // view. GUI thread only.
 #pragma once
 
+#include "TraceSession.h"
 #include "TraceSources.h"
 
 class CUiePlotCtrl;
 
 class CRtmCaptureHost {
 public:
+    // The trace document's session: the capture reads and writes its
+    // records, state and buffers.
+    virtual STraceSession& CaptureSession() = 0;
+    // Marks the capture as one closing must ask about, or not.
+    virtual void SetCaptureUnsaved(bool unsaved) = 0;
     virtual CUiePlotCtrl& CapturePlot() = 0;
     virtual const SAnalogCatalog& CaptureCatalog() const = 0;
     // The main frame's question whether the drives may be used by this window.

@@ -11,7 +11,6 @@
 #include "TimeSpan.h"
 #include "TovrelApp.h"
 #include "TraceCsv.h"
-#include "TraceGlobals.h"
 #include "TracePrintInfo.h"
 #include "WaitCursor.h"
 
@@ -67,10 +66,6 @@ void ShowNotWritten(const QString& path, const std::string& error) {
         detail += QStringLiteral(": ") + QString::fromStdString(error);
     ShowInfoMessageText(AppendExtraText(platform::resString(kMsgFileNotWritten), detail));
 }
-
-bool Capturing() {
-    return g_nTraceState != kTraceIdle;
-}
 } // namespace
 
 CRtmDoc::CRtmDoc() : m_nBufferBytes(ReadBufferBytes()) {
@@ -80,17 +75,17 @@ CRtmDoc::CRtmDoc() : m_nBufferBytes(ReadBufferBytes()) {
 
 CRtmDoc::~CRtmDoc() = default;
 
-int CRtmDoc::GetSamplingPeriodMs() {
-    return SamplingPeriodMs(g_TraceConfig.SamplingIndex);
+int CRtmDoc::GetSamplingPeriodMs() const {
+    return SamplingPeriodMs(m_session->config.SamplingIndex);
 }
 
-int CRtmDoc::GetTimeSpanMs() {
-    return TimeSpanMs(g_TraceConfig.TimeDivIndex);
+int CRtmDoc::GetTimeSpanMs() const {
+    return TimeSpanMs(m_session->config.TimeDivIndex);
 }
 
 std::int32_t CRtmDoc::SamplesInBuffers() const {
-    return g_TraceConfig.DigitalCount >= 1 ? wavetap::LoadCount(g_DigitalAreaLow)
-                                           : wavetap::LoadCount(g_TraceArea);
+    return m_session->config.DigitalCount >= 1 ? wavetap::LoadCount(m_session->digitalLow)
+                                               : wavetap::LoadCount(m_session->area);
 }
 
 QString CRtmDoc::SaveFolder() const {
@@ -99,7 +94,7 @@ QString CRtmDoc::SaveFolder() const {
 }
 
 bool CRtmDoc::HasUnsavedWork() const {
-    return g_bTraceUnsaved != 0;
+    return m_unsaved;
 }
 
 QString CRtmDoc::SaveQuestion(const QString& name) const {
@@ -107,11 +102,11 @@ QString CRtmDoc::SaveQuestion(const QString& name) const {
 }
 
 bool CRtmDoc::CanSave() {
-    if (Capturing()) {
+    if (m_session->Capturing()) {
         ShowInfoMessage(kMsgSaveWhileCapturing);
         return false;
     }
-    if (g_SodHeader.SampleCount == 0) {
+    if (m_session->header.SampleCount == 0) {
         AskOk(kMsgNothingToSave, false);
         return false;
     }
@@ -127,23 +122,24 @@ bool CRtmDoc::OnSaveDocument(const QString& path) {
 }
 
 bool CRtmDoc::SaveTraceFile(const QString& path) {
-    if (g_SodHeader.SampleCount == 0) {
+    if (m_session->header.SampleCount == 0) {
         AskOk(kMsgNothingToSave, false);
         return false;
     }
     m_nAvailSamples = SamplesInBuffers();
     // Asked before any file is touched: Cancel saves nothing and keeps the file.
-    if (g_TraceConfig.SaveWindowOnly == 1 && !AskOk(kAskSaveWindowOnly, true))
+    if (m_session->config.SaveWindowOnly == 1 && !AskOk(kAskSaveWindowOnly, true))
         return false;
-    const SodStorePlan plan = PlanSodStore(g_SodHeader, m_nAvailSamples, g_TraceConfig.SaveWindowOnly,
-                                           GetSamplingPeriodMs(), GetTimeSpanMs());
+    const SodStorePlan plan =
+        PlanSodStore(m_session->header, m_nAvailSamples, m_session->config.SaveWindowOnly,
+                     GetSamplingPeriodMs(), GetTimeSpanMs());
     if (plan.header.SampleCount <= 0) {
         AskOk(kMsgNothingToSave, false);
         return false;
     }
     SodSampleBuffers buffers;
     for (std::size_t b = 0; b < buffers.channel.size(); ++b)
-        buffers.channel[b] = g_TraceArea.Data[b];
+        buffers.channel[b] = m_session->area.Data[b];
     // Only a real-time capture marks gaps; the bank buffer of an earlier one
     // says nothing about a triggered capture.
     if (plan.header.CaptureKind == kSodRealTime)
@@ -158,19 +154,19 @@ bool CRtmDoc::SaveTraceFile(const QString& path) {
         ShowNotWritten(path, error);
         return false;
     }
-    g_bTraceUnsaved = 0;
+    SetUnsaved(false);
     return true;
 }
 
 bool CRtmDoc::ExportCsv(const QString& path) {
-    SSodHeader header = g_SodHeader;
+    SSodHeader header = m_session->header;
     // Every sample there is, never more than the buffers hold.
     header.SampleCount = std::clamp(header.SampleCount, 0, SamplesInBuffers());
     TraceCsvSamples samples;
     for (std::size_t b = 0; b < samples.channel.size(); ++b)
-        samples.channel[b] = g_TraceArea.Data[b];
+        samples.channel[b] = m_session->area.Data[b];
     for (std::size_t j = 0; j < samples.bits.size(); ++j)
-        samples.bits[j] = g_DigitalAreaLow.Bits[j];
+        samples.bits[j] = m_session->digitalLow.Bits[j];
     std::string error;
     bool saved = false;
     {
@@ -184,9 +180,9 @@ bool CRtmDoc::ExportCsv(const QString& path) {
 }
 
 void CRtmDoc::ReleaseTraceArea() {
-    if (g_TraceArea.Data[0] != nullptr)
+    if (m_session->area.Data[0] != nullptr)
         DeleteIDTraceArea(kTraceAreaId, kRealTimeAreaKind);
-    g_TraceArea = STraceArea{};
+    m_session->area = STraceArea{};
 }
 
 bool CRtmDoc::OnOpenDocument(const QString& path) {
@@ -203,55 +199,55 @@ bool CRtmDoc::OnOpenDocument(const QString& path) {
     // From here the old samples go; the old header and configuration stay
     // until the new samples are in place.
     ReleaseTraceArea();
-    if (GetTraceDataArea(kTraceAreaId, &g_TraceArea, m_nBufferBytes) != 1) {
-        g_TraceArea = STraceArea{};
+    if (GetTraceDataArea(kTraceAreaId, &m_session->area, m_nBufferBytes) != 1) {
+        m_session->area = STraceArea{};
         ShowInfoMessage(kMsgNoTraceArea);
         return false;
     }
     const std::int32_t count = staged.header.SampleCount;
-    std::strncpy(g_TraceArea.Name, "R1", sizeof g_TraceArea.Name);
-    g_TraceArea.Capacity = m_nBufferBytes / 4;
-    g_TraceArea.Count = count;
-    g_TraceArea.Start = 0;
-    g_TraceArea.Write = count - 1;
-    g_TraceArea.State = WAVETAP_AREA_FULL;
+    std::strncpy(m_session->area.Name, "R1", sizeof m_session->area.Name);
+    m_session->area.Capacity = m_nBufferBytes / 4;
+    m_session->area.Count = count;
+    m_session->area.Start = 0;
+    m_session->area.Write = count - 1;
+    m_session->area.State = WAVETAP_AREA_FULL;
     // A refused size frees the old bank buffer too.
     if (GetBnkStsArea(m_nBufferBytes) != 1) {
-        g_pBankBuffCache = nullptr;
+        m_session->bankBuffCache = nullptr;
         ReleaseTraceArea();
         ShowInfoMessage(kMsgNoBankBuffer);
         return false;
     }
-    g_pBankBuffCache = getBankBuff();
-    CopySodSamples(staged,
-                   {g_TraceArea.Data[0], g_TraceArea.Data[1], g_TraceArea.Data[2], g_TraceArea.Data[3]},
-                   g_pBankBuffCache);
+    m_session->bankBuffCache = getBankBuff();
+    CopySodSamples(
+        staged,
+        {m_session->area.Data[0], m_session->area.Data[1], m_session->area.Data[2], m_session->area.Data[3]},
+        m_session->bankBuffCache);
     if (staged.header.TraceConfig.DigitalCount >= 1 &&
-        TrgDigitalMemSeparation(&g_TraceArea, kDigitalWordChannel, &g_DigitalAreaLow, &g_DigitalAreaHigh) !=
-            1) {
+        TrgDigitalMemSeparation(&m_session->area, kDigitalWordChannel, &m_session->digitalLow,
+                                &m_session->digitalHigh) != 1) {
         ReleaseTraceArea();
         ShowInfoMessage(kMsgDigitalSplitFailed);
         return false;
     }
-    g_SodHeader = staged.header;
-    g_TraceConfig = staged.header.TraceConfig;
-    g_TraceConfigEdit = staged.header.TraceConfig;
-    g_bTraceUnsaved = 0;
-    FillLoadedPrintInfo(path, GetTimeSpanMs(), GetSamplingPeriodMs());
+    m_session->header = staged.header;
+    m_session->config = staged.header.TraceConfig;
+    m_session->edit = staged.header.TraceConfig;
+    SetUnsaved(false);
+    FillLoadedPrintInfo(path, m_session->config, m_session->header, GetTimeSpanMs(), GetSamplingPeriodMs());
     return true;
 }
 
 bool CRtmDoc::SaveModified() {
-    if (Capturing()) {
+    if (m_session->Capturing()) {
         ShowInfoMessage(kMsgCloseWhileCapturing);
         return false;
     }
-    SetModifiedFlag(g_bTraceUnsaved != 0);
     return CUieDocument::SaveModified();
 }
 
 bool CRtmDoc::CanCloseFrame(CUieView* view) {
-    if (Capturing()) {
+    if (m_session->Capturing()) {
         ShowInfoMessage(kMsgCloseWhileCapturing);
         return false;
     }

@@ -1,15 +1,17 @@
-// The trace document: what the trace window shows is the program-wide
-// capture (TraceGlobals.h), so the document holds no samples of its own. It
-// saves that capture as a trace file (".SOD") or a CSV export, loads a trace
-// file into the live buffers, and guards closing while a capture runs or is
+// The trace document: it owns the trace session (TraceSession.h), whose
+// samples lie in the trace library's areas. It saves the capture as a trace
+// file (".SOD") or a CSV export, loads a trace file into the live buffers
+// and the live record, and guards closing while a capture runs or is
 // unsaved. One trace document is open at a time.
 #pragma once
 
 #include "Document.h"
+#include "TraceSession.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CRtmDoc : public CUieDocument {
     Q_OBJECT
@@ -23,9 +25,18 @@ public:
     std::int32_t AvailSamples() const { return m_nAvailSamples; }
     int BufferBytes() const { return m_nBufferBytes; }
 
+    STraceSession& Session() { return *m_session; }
+    const STraceSession& Session() const { return *m_session; }
+    // For a view, which may outlive the document by a moment: both go by
+    // deferred deletes, and the view's end still saves and ends the capture.
+    std::shared_ptr<STraceSession> SharedSession() const { return m_session; }
+    // A capture not yet saved, loaded over or discarded: closing asks.
+    bool IsUnsaved() const { return m_unsaved; }
+    void SetUnsaved(bool unsaved) { m_unsaved = unsaved; }
+
     // The live configuration's sampling period and shown span, in ms.
-    static int GetSamplingPeriodMs();
-    static int GetTimeSpanMs();
+    int GetSamplingPeriodMs() const;
+    int GetTimeSpanMs() const;
 
     // Writes every sample of the capture as CSV; false (after telling the
     // user) when the file cannot be written, the old one then untouched.
@@ -55,8 +66,10 @@ private:
     std::int32_t SamplesInBuffers() const;
     bool SaveTraceFile(const QString& path);
     // Frees the live sample area and the bank buffer's cached address.
-    static void ReleaseTraceArea();
+    void ReleaseTraceArea();
 
+    const std::shared_ptr<STraceSession> m_session = std::make_shared<STraceSession>();
+    bool m_unsaved = false;
     std::int32_t m_nAvailSamples = 0;
     int m_nBufferBytes = 0;
 };

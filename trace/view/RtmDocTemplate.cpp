@@ -30,5 +30,6 @@ std::unique_ptr<CUieDocTemplate> MakeRtmDocTemplate() {
     SetTraceDocTitleFunction(&GetTraceDocTitle);
     return std::make_unique<CUieDocTemplate>(
         doc::Trace, [](const OpenRequest&) { return std::make_unique<CRtmDoc>(); },
-        [](CUieDocument& document) -> CUieView* { return new CRtmView(document); }, RtmDocKind());
+        [](CUieDocument& document) -> CUieView* { return new CRtmView(static_cast<CRtmDoc&>(document)); },
+        RtmDocKind());
 }

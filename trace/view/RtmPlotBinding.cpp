@@ -6,7 +6,7 @@
 #include "PlotDispatch.h"
 #include "SamplingPeriod.h"
 #include "TimeSpan.h"
-#include "TraceGlobals.h"
+#include "TraceSession.h"
 #include "TraceSlotSources.h"
 
 #include <algorithm>
@@ -31,10 +31,10 @@ void ApplyOffsetsAndGains(CUiePlotCtrl& plot, const STraceConfig& config) {
 }
 
 // The span of TimeDivIndex into the plot and the header; returns it.
-int ApplyTimeSpan(CUiePlotCtrl& plot, const STraceConfig& config) {
+int ApplyTimeSpan(CUiePlotCtrl& plot, const STraceConfig& config, SSodHeader& header) {
     const int span = TimeSpanMs(config.TimeDivIndex);
-    g_SodHeader.TimeSpanMs = span;
-    g_SodHeader.TimeDivMs = span / 10;
+    header.TimeSpanMs = span;
+    header.TimeDivMs = span / 10;
     plot.SetTimeSpan(span);
     plot.SetDivisionTime(span / 10);
     return span;
@@ -59,15 +59,15 @@ void ApplyLineStyles(CUiePlotCtrl& plot, const SScopeStyles& styles) {
     }
 }
 
-void ApplyPlotDefaults(CUiePlotCtrl& plot, const SScopeStyles& styles, platform::COLORREF back,
-                       int pictureWidth) {
+void ApplyPlotDefaults(CUiePlotCtrl& plot, const STraceConfig& config, const SScopeStyles& styles,
+                       platform::COLORREF back, int pictureWidth) {
     plot.SetFontName(platform::resString(kFontNameId));
     plot.SetFontSize(kFontSizeTenths);
     ApplyLineStyles(plot, styles);
     plot::ApplyUnnamedDefaults(plot);
     plot.SetBackColor(static_cast<int>(back));
     plot.SetFrameColor(kFrameColor);
-    ApplyOffsetsAndGains(plot, g_TraceConfig);
+    ApplyOffsetsAndGains(plot, config);
     plot.SetTriggerPosition(-1);
     plot.SetLabelWidth(2 * pictureWidth + 20);
 }
@@ -77,10 +77,11 @@ void SetScaleLimits(CUiePlotCtrl& plot, int slot, float maximum, float minimum) 
     plot.SetScaleMin(slot, minimum);
 }
 
-void SetTraceScale(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, int slot, std::int16_t stored) {
-    if (!IsAnalogSlot(g_TraceConfig, slot))
+void SetTraceScale(CUiePlotCtrl& plot, const STraceConfig& config, const SAnalogCatalog& catalog, int slot,
+                   std::int16_t stored) {
+    if (!IsAnalogSlot(config, slot))
         return;
-    const STraceSource* source = AnalogSlotSource(g_TraceConfig, catalog, slot - 1);
+    const STraceSource* source = AnalogSlotSource(config, catalog, slot - 1);
     if (source == nullptr)
         return;
     const unsigned position = static_cast<std::uint16_t>(stored);
@@ -89,19 +90,21 @@ void SetTraceScale(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, int slot, 
                    static_cast<float>(factor * source->MinValue));
 }
 
-int ApplyScales(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
-    ApplyOffsetsAndGains(plot, g_TraceConfig);
-    const int span = ApplyTimeSpan(plot, g_TraceConfig);
+int ApplyScales(CUiePlotCtrl& plot, STraceSession& session, const SAnalogCatalog& catalog) {
+    const STraceConfig& config = session.config;
+    ApplyOffsetsAndGains(plot, config);
+    const int span = ApplyTimeSpan(plot, config, session.header);
     for (int slot = 1; slot <= kTraceAnalogSlots; ++slot)
-        SetTraceScale(plot, catalog, slot, g_TraceConfig.Position[slot - 1]);
+        SetTraceScale(plot, config, catalog, slot, config.Position[slot - 1]);
     return span;
 }
 
-bool BindDigitalTrace(CUiePlotCtrl& plot, int slot, bool quiet, const PlotBindingMessage& message) {
-    const int d = slot - g_TraceConfig.AnalogCount;
+bool BindDigitalTrace(CUiePlotCtrl& plot, const STraceSession& session, int slot, bool quiet,
+                      const PlotBindingMessage& message) {
+    const int d = slot - session.config.AnalogCount;
     const bool inRange = d >= 1 && d <= kTraceSlots;
-    const std::uint8_t* low = inRange ? g_DigitalAreaLow.Bits[d - 1] : nullptr;
-    const std::uint8_t* high = inRange ? g_DigitalAreaHigh.Bits[d - 1] : nullptr;
+    const std::uint8_t* low = inRange ? session.digitalLow.Bits[d - 1] : nullptr;
+    const std::uint8_t* high = inRange ? session.digitalHigh.Bits[d - 1] : nullptr;
     if (low != nullptr && high != nullptr) {
         plot.SetDigitalData(d, low);
         plot.SetDigitalData(kTraceSlots + d, high);
@@ -121,10 +124,10 @@ std::int16_t FittedPosition(const STraceSource& source, float maximum, float min
     return static_cast<std::int16_t>(p == 1000 ? 0 : p);
 }
 
-void FitPlotToData(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
+void FitPlotToData(CUiePlotCtrl& plot, STraceSession& session, const SAnalogCatalog& catalog) {
     plot.AutoFit();
-    STraceConfig& live = g_TraceConfig;
-    STraceConfig& stored = g_SodHeader.TraceConfig;
+    STraceConfig& live = session.config;
+    STraceConfig& stored = session.header.TraceConfig;
     for (int n = 1; n <= kTraceSlots; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         live.Offset[i] = stored.Offset[i] = static_cast<std::int16_t>(plot.GetTraceOffset(n));
@@ -139,17 +142,17 @@ void FitPlotToData(CUiePlotCtrl& plot, const SAnalogCatalog& catalog) {
         const auto i = static_cast<std::size_t>(slot - 1);
         const std::int16_t position = FittedPosition(*source, plot.GetScaleMax(slot), plot.GetScaleMin(slot));
         live.Position[i] = stored.Position[i] = position;
-        SetTraceScale(plot, catalog, slot, position);
+        SetTraceScale(plot, live, catalog, slot, position);
     }
     plot.Redraw(1);
 }
 
-SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool useCachedBank, bool quiet,
-                      const PlotBindingMessage& message) {
-    const STraceConfig& config = g_TraceConfig;
+SPlotBinding BindPlot(CUiePlotCtrl& plot, STraceSession& session, const SAnalogCatalog& catalog,
+                      bool useCachedBank, bool quiet, const PlotBindingMessage& message) {
+    const STraceConfig& config = session.config;
     SPlotBinding result;
 
-    g_SodHeader.PlotFlag = 1;
+    session.header.PlotFlag = 1;
     plot::ApplyUnnamedBindValues(plot);
     plot.SetDigitalVisible(config.DigitalCount > 0);
     plot.SetTraceCount(config.AnalogCount + config.DigitalCount);
@@ -166,23 +169,23 @@ SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool us
         plot.SetDigitalTraceNo(j, j <= config.DigitalCount ? analogSlots + j : 0);
 
     const int period = SamplingPeriodMs(config.SamplingIndex);
-    g_SodHeader.SamplingPeriodMs = static_cast<std::int16_t>(period);
+    session.header.SamplingPeriodMs = static_cast<std::int16_t>(period);
     plot.SetSamplingPeriod(period);
     plot.SetScrollTime(0);
 
-    result.timeSpanMs = ApplyTimeSpan(plot, config);
+    result.timeSpanMs = ApplyTimeSpan(plot, config, session.header);
 
     for (int n = 1; n <= kTraceAnalogSlots; ++n)
-        plot.SetAnalogData(n, g_TraceArea.Data[n - 1]);
+        plot.SetAnalogData(n, session.area.Data[n - 1]);
     for (int bit = 1; bit <= kTraceSlots; ++bit) {
-        plot.SetDigitalData(bit, g_DigitalAreaLow.Bits[bit - 1]);
-        plot.SetDigitalData(kTraceSlots + bit, g_DigitalAreaHigh.Bits[bit - 1]);
+        plot.SetDigitalData(bit, session.digitalLow.Bits[bit - 1]);
+        plot.SetDigitalData(kTraceSlots + bit, session.digitalHigh.Bits[bit - 1]);
     }
     for (int slot = 1; slot <= kTraceSlots; ++slot)
         if (config.ChannelKind[slot - 1] == kChannelDigital)
-            BindDigitalTrace(plot, slot, quiet, message);
+            BindDigitalTrace(plot, session, slot, quiet, message);
 
-    plot.SetDataCount(config.DigitalCount >= 1 ? &g_DigitalAreaLow.Count : &g_TraceArea.Count);
+    plot.SetDataCount(config.DigitalCount >= 1 ? &session.digitalLow.Count : &session.area.Count);
 
     for (int n = 1; n <= kTraceAnalogSlots; ++n) {
         if (!IsAnalogSlot(config, n)) {
@@ -202,16 +205,16 @@ SPlotBinding BindPlot(CUiePlotCtrl& plot, const SAnalogCatalog& catalog, bool us
         }
         plot.SetTraceNameOn(n, 1);
         plot.SetTraceUnit(n, source != nullptr ? source->UnitNo : 0);
-        SetTraceScale(plot, catalog, n, config.Position[n - 1]);
+        SetTraceScale(plot, config, catalog, n, config.Position[n - 1]);
     }
 
     plot.SetTriggerMarkMode(config.CaptureMode == kCaptureTriggered ? 5 : 1);
     plot.SetRealTimeMode(config.CaptureMode == kCaptureRealTime);
 
-    std::int16_t* bank = g_pBankBuffCache;
+    std::int16_t* bank = session.bankBuffCache;
     if (!useCachedBank) {
         bank = getBankBuff();
-        g_pBankBuffCache = bank;
+        session.bankBuffCache = bank;
     }
     if (bank != nullptr)
         plot.SetBankData(bank);

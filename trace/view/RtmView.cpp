@@ -14,7 +14,6 @@
 #include "RtmMeasure.h"
 #include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
@@ -55,8 +54,9 @@ QString PackText(unsigned id, const QString& value) {
 
 } // namespace
 
-CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
-    : CUieView(document, parent), m_ui(std::make_unique<Ui::D10373>()),
+CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
+    : CUieView(document, parent), m_document(document), m_sessionHold(document.SharedSession()),
+      m_session(*m_sessionHold), m_ui(std::make_unique<Ui::D10373>()),
       m_analog(std::make_unique<SAnalogCatalog>()), m_digital(std::make_unique<SDigitalCatalog>()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,17 +71,17 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
     m_lineSamples = {m_ui->c2856, m_ui->c2857, m_ui->c2858, m_ui->c2859,
                      m_ui->c2860, m_ui->c2861, m_ui->c2862, m_ui->c2863};
 
-    // One trace view at a time owns the shared objects; it starts them afresh.
-    ResetTraceGlobals();
-    g_pRtmView = this;
+    // The areas may still hold an earlier window's capture: the session
+    // starts afresh with its view.
+    m_session.Reset();
     if (GetProgramFolder(m_folder) != 0) {
         ShowInfoMessageText(PackText(kMsgNoProgramFolder, QString::fromStdString(m_folder)));
         m_folder.clear();
     } else {
-        CreTrsMem(m_folder.c_str(), &g_TraceParam);
-        g_TraceParam.bytes[kParamModeByte] &= static_cast<std::uint8_t>(~kParamModeBit);
+        CreTrsMem(m_folder.c_str(), &m_session.param);
+        m_session.param.bytes[kParamModeByte] &= static_cast<std::uint8_t>(~kParamModeBit);
     }
-    LoadTraceConfigFile(m_folder, g_TraceConfig, g_TraceConfigEdit, g_TraceParam,
+    LoadTraceConfigFile(m_folder, m_session.config, m_session.edit, m_session.param,
                         [](unsigned id) { ShowInfoMessage(id); });
     LoadDigitalSignals(*m_digital);
     TrgInit();
@@ -110,14 +110,12 @@ CRtmView::CRtmView(CUieDocument& document, QWidget* parent)
 CRtmView::~CRtmView() {
     // No worker and no acquisition thread outlives the view.
     m_capture.reset();
-    SaveTraceConfigFile(m_folder, g_TraceConfig, [](unsigned id) { ShowInfoMessage(id); });
+    SaveTraceConfigFile(m_folder, m_session.config, [](unsigned id) { ShowInfoMessage(id); });
     // TRIG1.INI keeps the last trace parameters for the next start.
     if (!m_folder.empty())
-        WriteLtrsTriggInf(1, m_folder.c_str(), &g_TraceParam, g_TraceConfig.TriggerEdge.data());
-    if (g_TraceArea.Data[0] != nullptr)
+        WriteLtrsTriggInf(1, m_folder.c_str(), &m_session.param, m_session.config.TriggerEdge.data());
+    if (m_session.area.Data[0] != nullptr)
         DeleteIDTraceArea(1, 2);
-    if (g_pRtmView == this)
-        g_pRtmView = nullptr;
 }
 
 CUiePlotCtrl& CRtmView::Plot() const {
@@ -130,7 +128,7 @@ void CRtmView::OnInitialUpdate() {
     // post-trigger count by them.
     m_trgCommand.BufferBytes = ReadBufferBytes();
     m_trgCommand.TriggerSamples = ReadTriggerSamples();
-    g_SodHeader.TriggeredSamples = m_trgCommand.TriggerSamples;
+    m_session.header.TriggeredSamples = m_trgCommand.TriggerSamples;
     CUieView::OnInitialUpdate();
 
     if (QWidget* frame = Frame()) {
@@ -156,7 +154,7 @@ void CRtmView::OnInitialUpdate() {
     RunDriveCommand([table = m_connections]() mutable { static_cast<void>(table.readStateFromAmp()); });
     m_ui->c13089->setText(platform::resString(kStatusReady));
 
-    const int count = wavetap::LoadCount(g_TraceArea);
+    const int count = wavetap::LoadCount(m_session.area);
     QScrollBar* timeBar = m_ui->c11446;
     timeBar->setRange(0, count > 0 ? count - 1 : 100);
     timeBar->setValue(0);
@@ -173,28 +171,30 @@ void CRtmView::OnInitialUpdate() {
     m_initialised = true;
     Arrange(height());
     ShowLineSamples();
-    (g_TraceConfig.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
+    (m_session.config.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
     ShowModePicture();
 }
 
 void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
     CUieView::OnUpdate(sender, hint, object);
-    const bool samples = wavetap::LoadCount(g_TraceArea) > 0;
+    const bool samples = wavetap::LoadCount(m_session.area) > 0;
     m_settingsAllowed = true;
     if (samples && !AllowSettingsForShownTrace())
         m_settingsAllowed = false;
-    if (g_TraceConfig.CaptureMode == kCaptureTriggered) {
+    if (m_session.config.CaptureMode == kCaptureTriggered) {
         m_ui->c13088->setEnabled(true);
         m_ui->c13092->setEnabled(true);
         if (samples) {
             // The shown trace keeps the post-trigger count it was taken with.
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg,
-                              static_cast<std::uint16_t>(g_TraceConfigEdit.PostTrigger));
+            wavetap::SetField(m_session.param, wavetap::trace_field::psttrg,
+                              static_cast<std::uint16_t>(m_session.edit.PostTrigger));
         } else {
             const int last = m_trgCommand.TriggerSamples - 1;
-            const int post = std::clamp<int>(wavetap::PostTriggerSamples(g_TraceParam), 0, std::max(last, 0));
-            g_TraceConfigEdit.PostTrigger = static_cast<std::int16_t>(post);
-            wavetap::SetField(g_TraceParam, wavetap::trace_field::psttrg, static_cast<std::uint32_t>(post));
+            const int post =
+                std::clamp<int>(wavetap::PostTriggerSamples(m_session.param), 0, std::max(last, 0));
+            m_session.edit.PostTrigger = static_cast<std::int16_t>(post);
+            wavetap::SetField(m_session.param, wavetap::trace_field::psttrg,
+                              static_cast<std::uint32_t>(post));
         }
     } else if (m_settingsAllowed) {
         ResolveSlotDrives(samples);
@@ -229,8 +229,8 @@ void CRtmView::PrimePlot() {
         plot.SetAnalogData(n, &analogStandIn);
     for (int n = 1; n <= plot::kDigitalArrays; ++n)
         plot.SetDigitalData(n, &digitalStandIn);
-    g_DigitalAreaLow = SDigitalArea{};
-    g_DigitalAreaHigh = SDigitalArea{};
+    m_session.digitalLow = SDigitalArea{};
+    m_session.digitalHigh = SDigitalArea{};
     plot.SetSampleCount(0);
     for (int n = 1; n <= 4; ++n)
         plot.SetCursorShow(n, false);
@@ -248,12 +248,12 @@ void CRtmView::ShowMessage(unsigned id, int value) const {
 }
 
 void CRtmView::BindPlot(bool useCachedBank, bool quiet) {
-    m_binding = ::BindPlot(Plot(), *m_analog, useCachedBank, quiet,
+    m_binding = ::BindPlot(Plot(), m_session, *m_analog, useCachedBank, quiet,
                            [this](unsigned id, int value) { ShowMessage(id, value); });
 }
 
 void CRtmView::ApplyPlotDefaults() {
-    ::ApplyPlotDefaults(Plot(), m_styles, m_backColor, m_ui->c11844->width());
+    ::ApplyPlotDefaults(Plot(), m_session.config, m_styles, m_backColor, m_ui->c11844->width());
 }
 
 void CRtmView::ApplyLineStyles() {
@@ -261,11 +261,11 @@ void CRtmView::ApplyLineStyles() {
 }
 
 void CRtmView::ApplyScales() {
-    m_binding.timeSpanMs = ::ApplyScales(Plot(), *m_analog);
+    m_binding.timeSpanMs = ::ApplyScales(Plot(), m_session, *m_analog);
 }
 
 void CRtmView::SetTraceScale(int slot, std::int16_t stored) {
-    ::SetTraceScale(Plot(), *m_analog, slot, stored);
+    ::SetTraceScale(Plot(), m_session.config, *m_analog, slot, stored);
 }
 
 void CRtmView::SetScaleLimits(int slot, float maximum, float minimum) {
@@ -273,13 +273,14 @@ void CRtmView::SetScaleLimits(int slot, float maximum, float minimum) {
 }
 
 void CRtmView::BindDigitalTrace(int slot, bool quiet) {
-    ::BindDigitalTrace(Plot(), slot, quiet, [this](unsigned id, int value) { ShowMessage(id, value); });
+    ::BindDigitalTrace(Plot(), m_session, slot, quiet,
+                       [this](unsigned id, int value) { ShowMessage(id, value); });
 }
 
 void CRtmView::OnFit() {
-    if (wavetap::LoadCount(g_TraceArea) <= 0 || g_nTraceState != kTraceIdle)
+    if (wavetap::LoadCount(m_session.area) <= 0 || m_session.state != kTraceIdle)
         return;
-    FitPlotToData(Plot(), *m_analog);
+    FitPlotToData(Plot(), m_session, *m_analog);
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
         UpdateMeasureValues(m_ui->c2774->value(), 1);
 }
@@ -289,20 +290,20 @@ void CRtmView::RefreshChannelLabels() {
     for (int slot = 0; slot < kTraceSlots; ++slot) {
         QString name;
         int unit = 0;
-        if (const STraceSource* source = AnalogSlotSource(g_TraceConfig, *m_analog, slot)) {
+        if (const STraceSource* source = AnalogSlotSource(m_session.config, *m_analog, slot)) {
             name = QString::fromUtf8(source->Name);
             unit = source->UnitNo;
-        } else if (const auto pair = DigitalSlotPair(g_TraceConfig, slot)) {
+        } else if (const auto pair = DigitalSlotPair(m_session.config, slot)) {
             std::string signal;
             std::string block;
-            if (const SDigitalTable* table = SlotDigitalTable(g_TraceConfig, *m_digital, slot);
+            if (const SDigitalTable* table = SlotDigitalTable(m_session.config, *m_digital, slot);
                 table != nullptr && DigitalSignalNames(*table, pair->fileNo, pair->bitPosi, signal, block))
                 name = QString::fromStdString(signal);
         }
         m_channelLabels[static_cast<std::size_t>(slot)]->setText(name);
         if (measureShown || name.isEmpty())
             m_measure->ShowChannelLabel(slot, &name, unit);
-        auto& field = g_TraceConfig.ChannelName[static_cast<std::size_t>(slot)];
+        auto& field = m_session.config.ChannelName[static_cast<std::size_t>(slot)];
         CopyTextField(field.data(), field.size(), name.toStdString());
     }
     // A trace file is shown: the status says so.
@@ -404,7 +405,7 @@ void CRtmView::OnTabChanged(int tab) {
     m_previousTab = m_currentTab;
     m_currentTab = tab;
     setMonitorKind(static_cast<std::int16_t>(tab));
-    if (tab == kMeasureTab && wavetap::LoadCount(g_TraceArea) > 0) {
+    if (tab == kMeasureTab && wavetap::LoadCount(m_session.area) > 0) {
         RefreshChannelLabels();
         UpdateMeasureValues(m_cursorPosition, 1);
     }

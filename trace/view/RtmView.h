@@ -3,11 +3,12 @@
 // labels with their line samples, the mode picture, the capture buttons and
 // the station selector, on the form of template 10373 inside a scroll area,
 // so a small window scrolls over a plot that never drops below 610 x 590.
-// The view is the pages' host; it reads and keeps the program-wide trace
-// objects (TraceGlobals.h), starting them afresh when it is built.
+// The view is the pages' host; it hands them its document's trace session
+// (TraceSession.h), which it starts afresh when it is built.
 #pragma once
 
 #include "RtmCaptureHost.h"
+#include "RtmDoc.h"
 #include "RtmGraphHost.h"
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
@@ -52,7 +53,7 @@ public:
     static constexpr int kGraphTab = 0;
     static constexpr int kMeasureTab = 1;
 
-    explicit CRtmView(CUieDocument& document, QWidget* parent = nullptr);
+    explicit CRtmView(CRtmDoc& document, QWidget* parent = nullptr);
     ~CRtmView() override;
 
     void OnInitialUpdate() override;
@@ -60,6 +61,8 @@ public:
     // Nothing prints a trace: the print commands are greyed.
     bool OnUpdateCmdUI(int id, CUieCmdUI& ui) override;
 
+    // The document the view shows; it goes a moment before the view.
+    CRtmDoc& Document() const { return m_document; }
     CUiePlotCtrl& Plot() const;
     CRtmGraph* GraphPage() const { return m_graph; }
     CRtmMeasure* MeasurePage() const { return m_measure; }
@@ -114,6 +117,8 @@ public:
     void RefreshTimeLabels();
 
     // CRtmGraphHost
+    STraceConfig& GraphLiveConfig() override { return m_session.config; }
+    STraceConfig& GraphHeaderConfig() override { return m_session.header.TraceConfig; }
     SScopeStyles& LineStyles() override { return m_styles; }
     platform::COLORREF BackColor() const override { return m_backColor; }
     void SetBackColor(platform::COLORREF color) override;
@@ -130,6 +135,8 @@ public:
     const SAnalogCatalog& AnalogCatalog() const override { return *m_analog; }
     const SDigitalCatalog& DigitalCatalog() const override { return *m_digital; }
     const TraceDriveTypes& DriveTypes() const override { return m_driveTypes; }
+    STraceConfig& WorkingConfig() override { return m_session.edit; }
+    STraceParam& WorkingParam() override { return m_session.param; }
 
     // CRtmMeasureHost
     CUiePlotCtrl& MeasurePlot() override { return Plot(); }
@@ -137,6 +144,7 @@ public:
     void SetLevelBarPosition(int position) override;
     int UpdateMeasureValues(int position, int show) override;
     TraceLineStyle TraceStyle(int trace) const override;
+    const STraceConfig& MeasureConfig() const override { return m_session.config; }
 
     // The capture roads (RtmViewCapture.cpp): 1 when a capture started or
     // stopped, or the parameters were written.
@@ -145,6 +153,8 @@ public:
     CRtmCapture& Capture() const { return *m_capture; }
 
     // CRtmCaptureHost
+    STraceSession& CaptureSession() override { return m_session; }
+    void SetCaptureUnsaved(bool unsaved) override { m_document.SetUnsaved(unsaved); }
     CUiePlotCtrl& CapturePlot() override { return Plot(); }
     const SAnalogCatalog& CaptureCatalog() const override { return *m_analog; }
     bool ConfirmCaptureDriveUse() override;
@@ -212,6 +222,10 @@ private:
     // Question 10834 for a shown trace; false when the user declines.
     static bool AllowSettingsForShownTrace();
 
+    CRtmDoc& m_document;
+    // The document's session, kept until the view's end has used it.
+    const std::shared_ptr<STraceSession> m_sessionHold;
+    STraceSession& m_session;
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;

@@ -46,7 +46,7 @@ void CRtmView::BindCapturePlot(bool triggered) {
         return;
     }
     // The bank buffer holds the gap marks of a real-time capture.
-    g_pBankBuffCache = nullptr;
+    m_session.bankBuffCache = nullptr;
     Plot().SetBankData(nullptr);
     BindPlot(true, false);
 }

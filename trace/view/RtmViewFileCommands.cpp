@@ -7,7 +7,6 @@
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
 #include "TovrelApp.h"
-#include "TraceGlobals.h"
 
 #include "ui_D10373.h"
 
@@ -40,7 +39,7 @@ void CRtmView::CopyPlotPicture() {
 
 void CRtmView::OnSaveButton() {
     // The samples still change while a capture runs.
-    if (g_nTraceState != kTraceIdle) {
+    if (m_session.state != kTraceIdle) {
         ShowInfoMessage(kMsgNoSaveWhileCapturing);
         return;
     }

@@ -2,8 +2,6 @@
 // and, while one runs, a blink that shows it is alive.
 #include "RtmView.h"
 
-#include "TraceGlobals.h"
-
 #include "ui_D10373.h"
 
 #include <QPixmap>
@@ -26,15 +24,15 @@ void CRtmView::ConnectModeButtons() {
 }
 
 void CRtmView::SetCaptureMode(std::int32_t mode) {
-    g_TraceConfig.CaptureMode = mode;
-    g_TraceConfigEdit.CaptureMode = mode;
+    m_session.config.CaptureMode = mode;
+    m_session.edit.CaptureMode = mode;
     ShowModePicture();
 }
 
 void CRtmView::ShowModePicture() {
     m_modePolls = 0;
     m_modeBlinkShown = false;
-    m_ui->c11844->setPixmap(QPixmap(ModeBitmap(g_TraceConfig.CaptureMode == kCaptureTriggered, false)));
+    m_ui->c11844->setPixmap(QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, false)));
 }
 
 void CRtmView::StepModePicture() {
@@ -43,5 +41,5 @@ void CRtmView::StepModePicture() {
     m_modePolls = 0;
     m_modeBlinkShown = !m_modeBlinkShown;
     m_ui->c11844->setPixmap(
-        QPixmap(ModeBitmap(g_TraceConfig.CaptureMode == kCaptureTriggered, m_modeBlinkShown)));
+        QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, m_modeBlinkShown)));
 }

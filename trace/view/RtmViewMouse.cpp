@@ -7,7 +7,6 @@
 #include "PlotCtrl.h"
 #include "RtmMeasure.h"
 #include "RtmMouseDrag.h"
-#include "TraceGlobals.h"
 #include "TraceWindowPosition.h"
 
 void CRtmView::ConnectPlotMouse() {
@@ -23,10 +22,10 @@ void CRtmView::ConnectPlotMouse() {
 }
 
 void CRtmView::OnPlotMouseMove(int x, int y) {
-    const int count = wavetap::LoadCount(g_TraceArea);
+    const int count = wavetap::LoadCount(m_session.area);
     // Only a drag that started on the plot moves anything; a capture moves
     // the cursor itself.
-    if (!m_mouseHeld || g_nTraceState != kTraceIdle || count <= 0)
+    if (!m_mouseHeld || m_session.state != kTraceIdle || count <= 0)
         return;
     const bool movingLeft = x < m_lastMoveX;
     m_lastMoveX = x;
@@ -47,8 +46,8 @@ void CRtmView::OnPlotMouseMove(int x, int y) {
 void CRtmView::OnPlotMouseUp(int x, int y) {
     const bool held = m_mouseHeld;
     m_mouseHeld = false;
-    const int count = wavetap::LoadCount(g_TraceArea);
-    if (!held || g_nTraceState != kTraceIdle || count <= 0)
+    const int count = wavetap::LoadCount(m_session.area);
+    if (!held || m_session.state != kTraceIdle || count <= 0)
         return;
     CUiePlotCtrl& plot = Plot();
     if (x < plot.DataAreaLeft() || x > plot.width() || y < 0 || y > plot.height())

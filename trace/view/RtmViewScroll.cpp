@@ -8,7 +8,6 @@
 #include "PlotCtrl.h"
 #include "PlotGeometry.h"
 #include "RtmMeasure.h"
-#include "TraceGlobals.h"
 #include "TraceWindowPosition.h"
 
 #include "ui_D10373.h"
@@ -128,8 +127,8 @@ void CRtmView::ConnectScrollBars() {
 }
 
 int CRtmView::SampleCount() const {
-    return std::max(g_TraceConfig.DigitalCount > 0 ? wavetap::LoadCount(g_DigitalAreaLow)
-                                                   : wavetap::LoadCount(g_TraceArea),
+    return std::max(m_session.config.DigitalCount > 0 ? wavetap::LoadCount(m_session.digitalLow)
+                                                      : wavetap::LoadCount(m_session.area),
                     0);
 }
 
@@ -143,7 +142,7 @@ int CRtmView::SetWindowStart(int start, int delta) {
     const long long startMs = static_cast<long long>(shown) * period;
     const long long endMs =
         static_cast<long long>(period) * (plot::WindowLength(Plot().GetTimeSpan(), period) + shown);
-    g_SodHeader.WindowStartMs = static_cast<std::int32_t>(startMs);
+    m_session.header.WindowStartMs = static_cast<std::int32_t>(startMs);
     Plot().SetScrollTime(static_cast<int>(startMs));
     m_ui->c11912->setText(QString::number(startMs));
     m_ui->c2648->setText(QStringLiteral("%1 ms - %2 ms").arg(startMs).arg(endMs));
@@ -151,7 +150,7 @@ int CRtmView::SetWindowStart(int start, int delta) {
 }
 
 void CRtmView::ScrollTimeWindow(int code, int position) {
-    if (g_nTraceState != kTraceIdle)
+    if (m_session.state != kTraceIdle)
         return;
     QScrollBar* bar = m_ui->c11446;
     const int start = plot::WindowStart(Plot().GetScrollTime(), SamplingPeriod());
@@ -165,7 +164,7 @@ void CRtmView::ScrollTimeWindow(int code, int position) {
 }
 
 void CRtmView::MoveTimeCursor(int code, int position) {
-    if (g_nTraceState != kTraceIdle || m_measure->m_nCursorAxis != CRtmMeasure::kTimeAxis)
+    if (m_session.state != kTraceIdle || m_measure->m_nCursorAxis != CRtmMeasure::kTimeAxis)
         return;
     const int previous = m_cursorPosition;
     const std::optional<int> target = CursorTarget(code, previous, position, SampleCount());
@@ -184,7 +183,7 @@ void CRtmView::MoveTimeCursor(int code, int position) {
 }
 
 void CRtmView::MoveLevelCursor(int code, int position) {
-    if (g_nTraceState != kTraceIdle || SampleCount() <= 0 ||
+    if (m_session.state != kTraceIdle || SampleCount() <= 0 ||
         m_measure->m_nCursorAxis != CRtmMeasure::kLevelAxis)
         return;
     QScrollBar* bar = m_ui->c2774;
@@ -232,8 +231,9 @@ void CRtmView::PlaceCursors(int index) {
 
 int CRtmView::UpdateMeasureValues(int position, int show) {
     const bool samples = SampleCount() > 0;
-    const int done =
-        samples ? FillMeasureValues(*m_measure, *m_analog, Plot(), position, Plot().LevelBarLimit()) : 0;
+    const int done = samples ? FillMeasureValues(*m_measure, m_session, *m_analog, Plot(), position,
+                                                 Plot().LevelBarLimit())
+                             : 0;
     if (show != 0 && (done != 0 || !samples)) {
         const bool timeAxis = m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis;
         const long long shown = !samples   ? 0

@@ -14,7 +14,6 @@
 #include "RtmMeasure.h"
 #include "RtmOthers.h"
 #include "TraceConfigCompare.h"
-#include "TraceGlobals.h"
 #include "TraceParamFields.h"
 #include "TraceSourceSel.h"
 #include "TraceTrgSet.h"
@@ -31,7 +30,7 @@ constexpr unsigned kStatusReady = 15458;
 } // namespace
 
 bool CRtmView::IsCaptureRunning() const {
-    return g_nTraceState == kTraceRunning;
+    return m_session.state == kTraceRunning;
 }
 
 void CRtmView::OnTraceSettings() {
@@ -45,22 +44,22 @@ void CRtmView::OnTraceSettings() {
             m_settingsSheet->AddPage(page);
     }
     // The pages write the trace parameters directly: the copy undoes them.
-    const STraceParam paramBefore = g_TraceParam;
-    g_TraceConfigEdit = g_TraceConfig;
-    const int analogCount = g_TraceConfig.AnalogCount;
-    const int digitalCount = g_TraceConfig.DigitalCount;
+    const STraceParam paramBefore = m_session.param;
+    m_session.edit = m_session.config;
+    const int analogCount = m_session.config.AnalogCount;
+    const int digitalCount = m_session.config.DigitalCount;
 
     if (m_settingsSheet->DoModal() != QDialog::Accepted) {
-        g_TraceParam = paramBefore;
+        m_session.param = paramBefore;
         return;
     }
-    if (IsTraceConfigUnchanged(g_TraceConfigEdit, g_TraceConfig)) {
-        g_TraceParam = paramBefore;
-    } else if (wavetap::LoadCount(g_TraceArea) != 0 &&
+    if (IsTraceConfigUnchanged(m_session.edit, m_session.config)) {
+        m_session.param = paramBefore;
+    } else if (wavetap::LoadCount(m_session.area) != 0 &&
                ShowMessageText(platform::resString(kAskDiscardSamples), QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Question) != QMessageBox::Ok) {
         // The samples and the configuration they were taken with stay.
-        g_TraceParam = paramBefore;
+        m_session.param = paramBefore;
     } else {
         ApplyTraceSettings(analogCount, digitalCount);
     }
@@ -75,41 +74,41 @@ void CRtmView::OnTraceSettings() {
 }
 
 void CRtmView::ApplyTraceSettings(int analogCount, int digitalCount) {
-    g_bTraceUnsaved = 0;
+    m_document.SetUnsaved(false);
     (void)setWaveInfForPrintFileName(1, platform::resString(kPrintNameAfterChange).toUtf8().constData());
     m_ui->c13089->setText(platform::resString(kStatusReady));
 
-    g_TraceConfig = g_TraceConfigEdit;
+    m_session.config = m_session.edit;
     // Channel 4's source bit goes with the composition: four analog channels
     // alone set it, any digital channel clears it.
-    if (g_TraceConfig.DigitalCount > 0)
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::ch4src, 0);
-    else if (g_TraceConfig.AnalogCount == 4)
-        wavetap::SetField(g_TraceParam, wavetap::trace_field::ch4src, 1);
+    if (m_session.config.DigitalCount > 0)
+        wavetap::SetField(m_session.param, wavetap::trace_field::ch4src, 0);
+    else if (m_session.config.AnalogCount == 4)
+        wavetap::SetField(m_session.param, wavetap::trace_field::ch4src, 1);
 
     if (std::string folder; GetProgramFolder(folder) == 0)
         m_folder = folder;
     // Real-time captures show their values on the measurement page, so the
     // labels go there too.
-    if (g_TraceConfig.CaptureMode == kCaptureRealTime)
+    if (m_session.config.CaptureMode == kCaptureRealTime)
         m_currentTab = kMeasureTab;
     RefreshChannelLabels();
 
     // The samples were taken with the old configuration: they go.
-    g_nTraceState = kTraceIdle;
-    g_SodHeader.SampleCount = 0;
-    g_TraceArea.Count = 0;
-    g_DigitalAreaLow.Count = 0;
+    m_session.state = kTraceIdle;
+    m_session.header.SampleCount = 0;
+    m_session.area.Count = 0;
+    m_session.digitalLow.Count = 0;
     Plot().SetDataCount(nullptr);
     m_ui->c11446->setRange(0, 0);
     m_ui->c11446->setValue(0);
     m_measure->ResetCursors();
     m_measure->ClearReadouts();
 
-    if (g_TraceConfig.AnalogCount != analogCount || g_TraceConfig.DigitalCount != digitalCount) {
+    if (m_session.config.AnalogCount != analogCount || m_session.config.DigitalCount != digitalCount) {
         // A new composition starts from the plot's own spread of the traces.
         Plot().Arrange(0);
-        for (STraceConfig* config : {&g_TraceConfig, &g_SodHeader.TraceConfig})
+        for (STraceConfig* config : {&m_session.config, &m_session.header.TraceConfig})
             for (int slot = 0; slot < kTraceSlots; ++slot) {
                 const auto s = static_cast<std::size_t>(slot);
                 config->Offset[s] = static_cast<std::int16_t>(Plot().GetTraceOffset(slot + 1));
@@ -120,7 +119,7 @@ void CRtmView::ApplyTraceSettings(int analogCount, int digitalCount) {
     ApplyScales();
     m_graph->Refresh();
 
-    if (g_TraceConfig.CaptureMode == kCaptureRealTime)
+    if (m_session.config.CaptureMode == kCaptureRealTime)
         m_ui->c13088->setEnabled(AreSlotDrivesKnown());
 }
 
@@ -130,11 +129,11 @@ bool CRtmView::AreSlotDrivesKnown() const {
         return false;
     for (int slot = 0; slot < kTraceSlots; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        const int entry = g_TraceConfig.ConnectionNo[s];
+        const int entry = m_session.config.ConnectionNo[s];
         if (entry < 1 || entry > kTraceConnectionEntries)
             return false;
         const auto e = static_cast<std::size_t>(entry - 1);
-        if (g_TraceConfig.ConnectionUsed[e] == 0 || m_driveTypes[e] != g_TraceConfig.DriveType[s] ||
+        if (m_session.config.ConnectionUsed[e] == 0 || m_driveTypes[e] != m_session.config.DriveType[s] ||
             StationOfConnectionEntry(table, entry) == 0)
             return false;
     }

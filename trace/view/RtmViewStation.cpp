@@ -7,7 +7,6 @@
 #include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "TraceGlobals.h"
 
 #include "ui_D10373.h"
 
@@ -27,7 +26,7 @@ void SetAllConnections(STraceConfig& config, int entry) {
 void CRtmView::CreateStationSelector() {
     m_station =
         new CUieConnectionCombo(m_ui->c11030, m_connections, CUieConnectionCombo::ZeroCurrent::SelectNone);
-    m_station->FollowEntry([] { return static_cast<int>(g_TraceConfig.ConnectionNo[0]); });
+    m_station->FollowEntry([this] { return static_cast<int>(m_session.config.ConnectionNo[0]); });
     connect(m_station, &CUieConnectionCombo::EntryChanged, this,
             [this](int entry) { OnStationChosen(entry); });
 }
@@ -37,8 +36,8 @@ void CRtmView::FillStationSelector() {
 }
 
 void CRtmView::OnStationChosen(int entry) {
-    SetAllConnections(g_TraceConfig, entry);
-    SetAllConnections(g_TraceConfigEdit, entry);
+    SetAllConnections(m_session.config, entry);
+    SetAllConnections(m_session.edit, entry);
 }
 
 bool CRtmView::AllowSettingsForShownTrace() {
@@ -49,7 +48,7 @@ bool CRtmView::AllowSettingsForShownTrace() {
 void CRtmView::ResolveSlotDrives(bool samples) {
     m_ui->c13088->setEnabled(true);
     m_ui->c13092->setEnabled(true);
-    g_TraceConfig.ConnectionUsed.fill(0);
+    m_session.config.ConnectionUsed.fill(0);
     CInvSelect select;
     CConnectedSetData& table = select.ConnectionTable();
     if (!samples) {
@@ -57,11 +56,11 @@ void CRtmView::ResolveSlotDrives(bool samples) {
         for (int entry = 1; entry <= kTraceConnectionEntries && first == 0; ++entry)
             if (StationOfConnectionEntry(table, entry) != 0)
                 first = entry;
-        SetAllConnections(g_TraceConfig, first);
-        SetAllConnections(g_TraceConfigEdit, first);
+        SetAllConnections(m_session.config, first);
+        SetAllConnections(m_session.edit, first);
     }
     for (int slot = 0; slot < kTraceSlots; ++slot) {
-        const int entry = g_TraceConfig.ConnectionNo[static_cast<std::size_t>(slot)];
+        const int entry = m_session.config.ConnectionNo[static_cast<std::size_t>(slot)];
         if (entry < 1)
             continue; // only when no entry is in use: nothing to resolve
         if (entry > kTraceConnectionEntries || StationOfConnectionEntry(table, entry) == 0) {
@@ -71,7 +70,7 @@ void CRtmView::ResolveSlotDrives(bool samples) {
         }
         const auto index = static_cast<std::size_t>(entry - 1);
         std::int16_t type = m_driveTypes[index];
-        if (g_TraceConfig.ConnectionUsed[index] == 0) {
+        if (m_session.config.ConnectionUsed[index] == 0) {
             // Asking the drive for its type may wait for the line. A drive
             // that cannot tell it is no error yet, only no capture: each
             // opening of the window would otherwise greet the user with it.
@@ -83,9 +82,9 @@ void CRtmView::ResolveSlotDrives(bool samples) {
                 return;
             }
             m_driveTypes[index] = type;
-            g_TraceConfig.ConnectionUsed[index] = 1;
+            m_session.config.ConnectionUsed[index] = 1;
         }
-        auto& slotType = g_TraceConfig.DriveType[static_cast<std::size_t>(slot)];
+        auto& slotType = m_session.config.DriveType[static_cast<std::size_t>(slot)];
         if (!samples) {
             slotType = type;
         } else if (slotType != type) {

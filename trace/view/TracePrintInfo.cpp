@@ -3,7 +3,7 @@
 #include "CheckedTimeFormat.h"
 #include "LanguagePack.h"
 #include "ScaledSampleText.h"
-#include "TraceGlobals.h"
+#include "Wavetap.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -34,10 +34,10 @@ std::string LevelText(float level, int decimals) {
 }
 } // namespace
 
-void FillLoadedPrintInfo(const QString& path, int spanMs, int periodMs) {
-    const STraceConfig& config = g_TraceConfig;
-    char machine[sizeof g_SodHeader.MachineType + 1] = {};
-    std::memcpy(machine, g_SodHeader.MachineType.data(), sizeof g_SodHeader.MachineType);
+void FillLoadedPrintInfo(const QString& path, const STraceConfig& config, const SSodHeader& header,
+                         int spanMs, int periodMs) {
+    char machine[sizeof header.MachineType + 1] = {};
+    std::memcpy(machine, header.MachineType.data(), sizeof header.MachineType);
     setWaveInfForPrintMcnType(kRealTimePrint, machine);
     setWaveInfForPrintTimeStamp(kRealTimePrint, LocalTimeText(path).c_str());
     setWaveInfForPrintFileName(kRealTimePrint, QFileInfo(path).fileName().toUtf8().constData());
@@ -56,9 +56,9 @@ void FillLoadedPrintInfo(const QString& path, int spanMs, int periodMs) {
     for (int k = 0; k < kTraceSlots; ++k) {
         const bool analog = k < kTraceAnalogSlots;
         const bool analogTrigger = k < config.AnalogCount && analog && config.TriggerOn[k] != 0;
-        const std::string level = analogTrigger ? LevelText(config.TriggerLevelPhys[k],
-                                                            ValueFormatDecimals(g_SodHeader.ValueFormat[k]))
-                                                : std::string();
+        const std::string level =
+            analogTrigger ? LevelText(config.TriggerLevelPhys[k], ValueFormatDecimals(header.ValueFormat[k]))
+                          : std::string();
         setWaveInfForPrintTrgInf(kRealTimePrint, k, config.ChannelKind[k], config.TriggerOn[k],
                                  config.TriggerEdge[k], analog ? config.ChannelFunction[k] : 0,
                                  analog ? config.FilterTime[k] : 0, config.PrintTag,

@@ -3,6 +3,10 @@
 // each slot's trigger and filter settings from the live configuration.
 #pragma once
 
+#include "SodHeader.h"
+#include "TraceConfig.h"
+
 #include <QString>
 
-void FillLoadedPrintInfo(const QString& path, int spanMs, int periodMs);
+void FillLoadedPrintInfo(const QString& path, const STraceConfig& config, const SSodHeader& header,
+                         int spanMs, int periodMs);
