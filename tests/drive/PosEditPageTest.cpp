@@ -136,10 +136,8 @@ struct PosEditPage : ::testing::Test {
                 points.push_back(request.index);
         return points;
     }
-    std::uint64_t LogMark() {
-        const auto log = simulator->RequestLogSince(0);
-        return log.empty() ? 0 : log.back().sequence + 1;
-    }
+    // The last request heard so far: what comes after it is new.
+    std::uint64_t LogMark() { return simulator->LastRequest(); }
 
     TempProgramFolder folder{false};
     std::unique_ptr<sim::DriveSimulator> simulator;
