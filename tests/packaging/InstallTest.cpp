@@ -129,7 +129,7 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirLibraries) {
     EXPECT_EQ(ended.status, 0) << ended.err.toStdString();
 }
 
-TEST_F(InstallTest, AFileManagerKnowsTheFilesByName) {
+TEST_F(InstallTest, AFileManagerKnowsTheFilesByNameAndTheSignedOnesByContent) {
     // Only the installed types: the user's own and the system's folders are
     // left out.
     const QTemporaryDir scratch;
@@ -147,6 +147,10 @@ TEST_F(InstallTest, AFileManagerKnowsTheFilesByName) {
         {"Feeder.PDC", "Feeder.pdc", "application/x-quillmark-positions"},
         {"Trace1D.SOD", "Trace1D.SOD", "application/x-quillmark-trace"},
         {"Palletise.SSC", "Palletise.SSC", "application/x-quillmark-script"},
+        // Without a name to go by, only a signature tells.
+        {"Conveyor.FPD", "conveyor", "application/x-quillmark-parameters"},
+        {"Palletise.SSC", "palletise", "application/x-quillmark-script"},
+        {"Trace1D.SOD", "trace", nullptr},
     };
     for (const auto& c : cases) {
         const QString copy = scratch.filePath(QString::fromUtf8(c.copyName));
