@@ -1,3 +1,4 @@
+#include "AboutDlg.h"
 #include "DocTemplate.h"
 #include "Mnt2DocTemplate.h"
 #include "MultiMonitorDocTemplate.h"
@@ -11,6 +12,7 @@
 #include "TrialDocTemplate.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
@@ -19,8 +21,20 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmark-256.png")));
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    QApplication::setApplicationVersion(QString::fromLatin1(CAboutDlg::kVersion));
+
+    // Parsed after QApplication has taken Qt's own options (-platform, ...).
+    // Help and version print and end with status 0, a mistyped option prints
+    // the error and ends with 1, all before any window or message box.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Set up, commission and service servo drives."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A parameter set, position table, trace or script to open."),
+                                 QStringLiteral("[file]"));
+    parser.process(application);
+    const QStringList arguments = parser.positionalArguments();
     // The document kinds the program opens.
     theApp.AddDocTemplate(MakePrmDocTemplate());
     theApp.AddDocTemplate(MakeRtmDocTemplate());
