@@ -6,6 +6,7 @@
 #include "DriveCommand.h"
 #include "Drivecall.h"
 #include "MessageHelpers.h"
+#include "NumberText.h"
 #include "ParaSetRecord.h"
 #include "ParamCodeText.h"
 #include "PrmChartHost.h"
@@ -18,13 +19,10 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <cctype>
-#include <cfloat>
-#include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -41,64 +39,6 @@ constexpr int kStepOnly = -1;
 
 void ShowFixedBox(const QString& text) {
     ShowMessageText(text, QMessageBox::Ok, QMessageBox::NoIcon);
-}
-
-bool IsHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-// The leading hexadecimal number of `text` ("0x" optional); 0 when it does
-// not start with a hexadecimal digit. Beyond 32 bits it stays at 0xFFFFFFFF.
-double LeadingHexNumber(const std::string& text) {
-    std::size_t i = 0;
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        i = 2;
-    std::uint64_t word = 0;
-    for (; i < text.size() && IsHexDigit(text[i]); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        word = std::min<std::uint64_t>(
-            word * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10), 0xFFFFFFFFu);
-    }
-    return static_cast<double>(word);
-}
-
-// The leading decimal number of `text` in the C locale: blanks, a sign,
-// digits with a point, an exponent; 0 when there is none. Beyond what a
-// double holds it is the largest double (or 0 for a tiny one).
-double LeadingDecimalNumber(const std::string& text) {
-    const auto digitAt = [&text](std::size_t i) {
-        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-    };
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    const std::size_t first = i;
-    while (digitAt(i))
-        ++i;
-    if (i < text.size() && text[i] == '.' && (digitAt(i + 1) || i > first))
-        for (++i; digitAt(i);)
-            ++i;
-    if (i == first)
-        return 0;
-    bool tiny = false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t e = i + 1;
-        const bool minus = e < text.size() && text[e] == '-';
-        if (e < text.size() && (text[e] == '-' || text[e] == '+'))
-            ++e;
-        if (digitAt(e)) {
-            tiny = minus;
-            for (i = e; digitAt(i);)
-                ++i;
-        }
-    }
-    double number = 0;
-    if (std::from_chars(text.data() + first, text.data() + i, number).ec == std::errc::result_out_of_range)
-        number = tiny ? 0 : DBL_MAX;
-    return negative ? -number : number;
 }
 
 } // namespace
@@ -159,17 +99,14 @@ QString CPrmFuncCodeSetValDlg::FormatValue(const SPrdPara_Entry& entry, double v
 }
 
 bool CPrmFuncCodeSetValDlg::ParseValue(const SPrdPara_Entry& entry, const QString& text, double* value) {
-    const std::string bytes = text.toStdString();
-    if (CPrmDataSet::IsHexEntry(entry)) {
-        *value = LeadingHexNumber(bytes);
-        return true;
-    }
-    if (bytes == "-") {
-        *value = 0;
-        return false;
-    }
-    *value = LeadingDecimalNumber(bytes);
-    return true;
+    NumberField field;
+    field.hexadecimal = CPrmDataSet::IsHexEntry(entry);
+    // More decimals than the entry shows are taken: the value is then shown,
+    // and taken, rounded through the entry's format.
+    field.decimals = NumberField::kAnyDecimals;
+    const std::optional<double> read = ReadTypedNumber(text, field);
+    *value = read.value_or(0);
+    return read.has_value();
 }
 
 double CPrmFuncCodeSetValDlg::RoundThroughFormat(const SPrdPara_Entry& entry, double value) {

@@ -65,10 +65,11 @@ public:
     // hexadecimal entry, else with the decimals of its value format; numbers
     // in the C locale.
     static QString FormatValue(const SPrdPara_Entry& entry, double value);
-    // The value of `text`: for a hexadecimal entry its leading hexadecimal
-    // number, with or without "0x" (0 when there is none), always taken; for
-    // other entries its leading decimal number (0 when there is none),
-    // refused only for a lone "-".
+    // The value of `text` when the whole text is one: hexadecimal digits,
+    // with or without "0x", for a hexadecimal entry; else a decimal number
+    // (rounded through the entry's format when it is taken). Any other text
+    // ("1x5", "abc", "-", "") is refused and gives 0. The range is not
+    // checked here: the rules hold a number to it.
     static bool ParseValue(const SPrdPara_Entry& entry, const QString& text, double* value);
     // `value` as it reads back from FormatValue: what the document takes.
     static double RoundThroughFormat(const SPrdPara_Entry& entry, double value);

@@ -1,11 +1,23 @@
 #include "TrialEasyTuneParaSetDlg.h"
 
+#include "NumberText.h"
 #include "TuningParameterHost.h"
 #include "ui_D542.h"
+
+#include <cmath>
 
 namespace {
 // Below this tuning mode the acceleration times are not used.
 constexpr int kModeWithTimes = 2;
+
+// The edit's number as a person types it: the raw range scaled down. More
+// decimals are taken, and cut, as the edit takes them.
+NumberField TypedField(const TuningParameterField& field) {
+    const double scale = std::pow(10.0, field.decimals);
+    return {.minimum = static_cast<double>(field.minimum) / scale,
+            .maximum = static_cast<double>(field.maximum) / scale,
+            .decimals = NumberField::kAnyDecimals};
+}
 } // namespace
 
 CTrialEasyTuneParaSetDlg::CTrialEasyTuneParaSetDlg(int tuningMode, const CTuningParameterHost& page,
@@ -47,6 +59,9 @@ void CTrialEasyTuneParaSetDlg::ReadFromDrive() {
 void CTrialEasyTuneParaSetDlg::OnEdit(const TuningParameterField& field, const QString& text) {
     if (!m_ready)
         return;
+    // A text that is no number leaves the value as it was; Write refuses it.
+    if (!text.isEmpty() && !ReadTypedNumber(text, {.decimals = NumberField::kAnyDecimals}))
+        return;
     const TuningFieldEntry entry = EnterTuningField(field, text);
     m_values[field.valueIndex] = entry.value;
     if (!entry.rewrite.isEmpty())
@@ -60,5 +75,9 @@ void CTrialEasyTuneParaSetDlg::OnCombo(int selection) {
 }
 
 void CTrialEasyTuneParaSetDlg::OnWrite() {
+    // Only what every edit shows as a number of its field is written.
+    for (const TuningParameterField& field : kTuningParameterEdits)
+        if (!TakeTypedNumber(Edit(field), TypedField(field)))
+            return;
     (void)m_page.WriteTuningParameters(m_data, m_values);
 }

@@ -3,6 +3,7 @@
 #include "ConfigFiles.h"
 #include "DriveCommand.h"
 #include "FormsToggleButton.h"
+#include "NumberText.h"
 #include "UpDownControl.h"
 #include "ui_D532.h"
 
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace {
 constexpr int kSpeedBound = 3000;
@@ -111,10 +114,15 @@ void CTrialJogDlg::OnSpeedEdit(const QString& text) {
         return;
     // An empty edit counts as 1 while it stays empty; so does a sign alone,
     // the start of a negative speed being typed.
+    // Any other text that is no whole number leaves the speed as it was; Write
+    // refuses it.
     const bool unfinished = text.isEmpty() || text == QStringLiteral("-");
-    const int typed = unfinished ? 1 : ParseLeadingInt(text.toStdString());
+    const std::optional<double> number = unfinished ? 1.0 : ReadTypedNumber(text, {});
+    if (!number)
+        return;
+    const int typed = static_cast<int>(std::clamp<double>(*number, INT_MIN, INT_MAX));
     m_speed = typed == 0 ? 1 : std::clamp(typed, -kSpeedBound, kSpeedBound);
-    if (m_speed != typed)
+    if (m_speed != *number)
         ShowSpeed();
 }
 
@@ -126,7 +134,12 @@ void CTrialJogDlg::OnSpeedStep(platform::UpDownDelta* change) {
 }
 
 void CTrialJogDlg::OnWrite() {
-    const int value = m_speed * kSpeedScale;
+    // Only the speed the box shows as a whole number is written.
+    const std::optional<double> speed =
+        TakeTypedNumber(m_ui->c3019, {.minimum = -kSpeedBound, .maximum = kSpeedBound});
+    if (!speed)
+        return;
+    const int value = static_cast<int>(*speed) * kSpeedScale;
     ShowResultMessage(WriteParameters(m_data, kSpeedGroup, kSpeedNumber, 1, &value), kWriteFailedId);
 }
 

@@ -2,11 +2,14 @@
 
 #include "ConfigFiles.h"
 #include "FormsToggleButton.h"
+#include "NumberText.h"
 #include "TrialOwnStepDecode.h"
 #include "UpDownControl.h"
 #include "ui_D30729.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace {
 constexpr int kValueGroup = 1;
@@ -66,9 +69,14 @@ void CTrialOtherDlg::ReadValue() {
 void CTrialOtherDlg::OnValueEdit(const QString& text) {
     if (!m_ready)
         return;
-    const int typed = text.isEmpty() ? kEmptyValue : ParseLeadingInt(text.toStdString());
+    // A text that is no whole number leaves the value as it was; Write
+    // refuses it.
+    const std::optional<double> number = text.isEmpty() ? kEmptyValue : ReadTypedNumber(text, {});
+    if (!number)
+        return;
+    const int typed = static_cast<int>(std::clamp<double>(*number, INT_MIN, INT_MAX));
     m_value = std::clamp(typed, kMinValue, kMaxValue);
-    if (m_value != typed)
+    if (m_value != *number)
         m_ui->c3037->setText(QString::number(m_value));
 }
 
@@ -85,5 +93,11 @@ void CTrialOtherDlg::OnOtherCommandChange() {
 }
 
 void CTrialOtherDlg::OnWrite() {
-    ShowResultMessage(WriteParameters(m_data, kValueGroup, kValueNumber, 1, &m_value), kWriteFailedId);
+    // Only the value the box shows as a whole number is written.
+    const std::optional<double> typed =
+        TakeTypedNumber(m_ui->c3037, {.minimum = kMinValue, .maximum = kMaxValue});
+    if (!typed)
+        return;
+    const int value = static_cast<int>(*typed);
+    ShowResultMessage(WriteParameters(m_data, kValueGroup, kValueNumber, 1, &value), kWriteFailedId);
 }

@@ -1,16 +1,20 @@
 #include "TrialPositioningDlg.h"
 
+#include "Beep.h"
 #include "ConfigFiles.h"
 #include "DriveCommand.h"
 #include "FormsToggleButton.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
+#include "NumberText.h"
 #include "TrialOwnStepDecode.h"
 #include "ui_D535.h"
 
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace {
 // Trial commands of the positioning run.
@@ -115,10 +119,20 @@ void CTrialPositioningDlg::OnRepeatTick() {
         ReleaseStart();
         return;
     }
+    // A dwell time that is no whole number holds the run before its next
+    // start, with one beep for each such text, until it is corrected.
     const QString text = m_ui->c3098->text();
-    const int typed = text.isEmpty() ? 0 : ParseLeadingInt(text.toStdString());
+    const std::optional<double> number = ReadTypedNumber(text, {});
+    if (!number) {
+        if (m_refusedDwell != text)
+            platform::beep();
+        m_refusedDwell = text;
+        return;
+    }
+    m_refusedDwell.reset();
+    const int typed = static_cast<int>(std::clamp<double>(*number, INT_MIN, INT_MAX));
     m_dwell = std::clamp(typed, 0, kMaxDwell);
-    if (m_dwell != typed)
+    if (m_dwell != *number)
         m_ui->c3098->setText(QString::number(m_dwell));
     if (m_counter < m_dwell) {
         ++m_counter;

@@ -8,6 +8,7 @@
 #include "TrialChildPage.h"
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -46,7 +47,9 @@ private:
     CTrialPositioningData m_data;
     QTimer* m_repeat = nullptr;
     int m_point = 1;
-    int m_dwell = 2;   // seconds
+    int m_dwell = 2; // seconds
+    // The dwell text last refused, beeped for once.
+    std::optional<QString> m_refusedDwell;
     int m_counter = 0; // timer ticks dwelt
     bool m_autoRepeat = false;
 };

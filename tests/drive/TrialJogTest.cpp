@@ -1,11 +1,14 @@
 // The jog tab of the trial-run window: the jog buttons by mouse and keyboard
 // against a simulated drive, and the speed's read, entry, steps and write.
+#include "Beep.h"
+#include "SimulatedParams.h"
 #include "TrialWindowFixture.h"
 #include "WaitBound.h"
 
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 using namespace trialtest;
 
@@ -244,4 +247,28 @@ TEST_F(TrialJogTest, WriteStoresTheSpeedTimesAHundredInP141) {
         linktest::Mbpoll(simulator->PortPath(), "-a 1 -t 4:int -B -r " + std::to_string(p141) + " -c 1", "");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.values.at(p141), "-2000") << run.output;
+}
+
+// Write takes only a text that is a whole number: any other ("7x" once sent
+// 700, "1bc" 100) beeps, stays in the edit and sends nothing.
+TEST_F(TrialJogTest, WriteSendsOnlyASpeedThatIsANumber) {
+    testsupport::SetSimulatedParam(*simulator, 1, 1, 41, 2500);
+    CTrialPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* edit = Control<QLineEdit>(Jog(page), "c3019");
+    MessageBoxRecorder boxes;
+    for (const char* typed : {"1x5", "abc", "1bc", "-", "", "7x", "0x1G", " -20 "}) {
+        SCOPED_TRACE(typed);
+        const bool number = std::string(typed) == " -20 ";
+        TypeInto(*edit, QString::fromLatin1(typed));
+        const QString shown = edit->text(); // "0" of "0x1G" was held to the range as typed
+        const std::uint64_t beeps = platform::beepCount();
+        ASSERT_TRUE(ClickButton(*Jog(page), QStringLiteral("c3005")));
+        if (!number) {
+            EXPECT_EQ(platform::beepCount() - beeps, 1u); // the written message sounds its own
+        }
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(boxes.Boxes().size(), number ? 1u : 0u);
+        EXPECT_EQ(testsupport::SimulatedParam(*simulator, 1, 1, 41), number ? -2000 : 2500);
+    }
 }

@@ -1,6 +1,7 @@
 // The positioning, homing, other-functions and easy-tuning tabs and the
 // tuning parameter dialog, in a real trial window against a simulated drive
 // on a pseudo-terminal.
+#include "Beep.h"
 #include "ConnectionsFixture.h"
 #include "FormsLabel.h"
 #include "FormsToggleButton.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -243,6 +245,29 @@ TEST_F(TrialModePagesTest, OtherFunctionsValueEditClampsStepsAndWritesP115) {
         simulator->PortPath(), "-a 1 -t 4:int -B -c 1 -r " + std::to_string(0x4000 + 2 * 15), "");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.values.at(0x4000 + 2 * 15), "2");
+}
+
+// Write takes only a text that is a whole number: any other beeps, stays in
+// the edit and sends nothing; the number after them is written.
+TEST_F(TrialModePagesTest, OtherFunctionsWriteSendsOnlyANumber) {
+    testsupport::SetSimulatedParam(*simulator, 1, 1, 15, 7);
+    ASSERT_NO_FATAL_FAILURE(ShowTab(kOther));
+    auto* edit = Control<QLineEdit>(kOther, 3037);
+    MessageBoxRecorder boxes;
+    for (const char* typed : {"1x5", "abc", "-", "", "7x", "0x1G", " 25 "}) {
+        SCOPED_TRACE(typed);
+        const bool number = std::string(typed) == " 25 ";
+        TypeInto(*edit, QString::fromLatin1(typed));
+        const QString shown = edit->text(); // "0" of "0x1G" was held to the range as typed
+        const std::uint64_t beeps = platform::beepCount();
+        Click(Toggle(kOther, 3019));
+        if (!number) {
+            EXPECT_EQ(platform::beepCount() - beeps, 1u); // the written message sounds its own
+        }
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(boxes.Boxes().size(), number ? 1u : 0u);
+        EXPECT_EQ(testsupport::SimulatedParam(*simulator, 1, 1, 15), number ? 25 : 7);
+    }
 }
 
 TEST_F(TrialModePagesTest, OtherFunctionsCommandsAndDerivedValues) {

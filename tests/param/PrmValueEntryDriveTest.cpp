@@ -256,8 +256,8 @@ TEST_F(ValueEntry, AFailureShowsTheFixedBoxAndKeepsTheDialog) {
         {"lacking parameter, write", 1, 44, "1500", "c2987",
          [](ValueEntry& t) { ASSERT_TRUE(t.simulator->LackParam(1, 1, 44, true)); }, kWriteError, 1},
         // A value that has no raw value of the drive is never sent.
-        {"no raw value", 1, 43, "5e12", "c2987", [](ValueEntry& t) { Param(t.Set(), 1, 43)->maximum = 1e13; },
-         kWriteError, 0},
+        {"no raw value", 1, 43, "5000000000000", "c2987",
+         [](ValueEntry& t) { Param(t.Set(), 1, 43)->maximum = 1e13; }, kWriteError, 0},
         // A raw value the format cannot show is never shown.
         {"no display value", 1, 44, nullptr, "c2986",
          [](ValueEntry& t) { Param(t.Set(), 1, 44)->valueFormat = 999; }, kReadError, 1},
@@ -408,6 +408,45 @@ TEST_F(ValueEntry, EnterWithALoneMinusBeepsAndKeepsTheDialogOpen) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(platform::beepCount() - beeps, 2u);
     EXPECT_EQ(+Param(Set(), 1, 44)->value, 5000);
+}
+
+// OK takes only a text that is a number as a whole: any other beeps, keeps
+// the dialog open with the text to correct, and the document keeps its
+// value. A number beyond the range is held to it, with a beep.
+TEST_F(ValueEntry, OkTakesOnlyATextThatIsANumber) {
+    struct Case {
+        const char* text;
+        bool taken;
+        double value; // P1.44 afterwards (0..5000, 3000 at first)
+    };
+    const Case cases[] = {
+        {"1x5", false, 3000}, {"abc", false, 3000},  {"-", false, 3000},   {"", false, 3000},
+        {"7x", false, 3000},  {"0x1G", false, 3000}, {"5001", true, 5000}, {" 1234 ", true, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::uint64_t beeps = platform::beepCount();
+        bool stillOpen = false;
+        QString left;
+        ASSERT_TRUE(DoubleClick(1, 44, 4, [&](CPrmFuncCodeSetValDlg& dialog) {
+            TypeInto(Edit(dialog), QString::fromLatin1(c.text));
+            EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c1")));
+            stillOpen = dialog.isVisible();
+            left = Edit(dialog).text();
+            if (stillOpen) {
+                EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+            }
+        }));
+        EXPECT_EQ(stillOpen, !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(platform::beepCount() - beeps, c.value == 5000 ? 1u : 0u);
+        } else {
+            EXPECT_GT(platform::beepCount(), beeps);
+            EXPECT_EQ(left, QString::fromLatin1(c.text)) << "the text stays to be corrected";
+        }
+        EXPECT_EQ(+Param(Set(), 1, 44)->value, c.value);
+        EXPECT_EQ(doc->IsModified(), c.taken) << "a refused text comes before every taken one";
+    }
 }
 
 TEST_F(ValueEntry, OnlyAnEditableValueCellOpensTheDialog) {

@@ -49,32 +49,33 @@ struct ParseCase {
     bool ok;
 };
 
-TEST(ValueEntryRules, ParseValueReadsTheLeadingNumber) {
+TEST(ValueEntryRules, ParseValueReadsOnlyATextThatIsANumberAsAWhole) {
     const ParseCase cases[] = {
         {"decimal", &kDecimal, "12.5", 12.5, true},
         {"negative decimal", &kDecimal, "-3.25", -3.25, true},
+        {"more decimals than shown", &kDecimal, "1.234", 1.234, true},
+        {"blanks around", &kDecimal, "  8 ", 8, true},
         {"a lone minus is no value", &kDecimal, "-", 0, false},
-        {"empty", &kDecimal, "", 0, true},
-        {"trailing text", &kDecimal, "12abc", 12, true},
-        {"trailing point and text", &kDecimal, "7.x", 7, true},
-        {"exponent", &kDecimal, "-3.25e1rpm", -32.5, true},
-        {"no number", &kDecimal, "abc", 0, true},
-        {"leading blanks", &kDecimal, "  8", 8, true},
-        {"point first", &kDecimal, "-.5", -0.5, true},
-        {"a comma ends the number", &kDecimal, "1,5", 1, true},
-        {"minus then text", &kDecimal, "-x", 0, true},
-        {"beyond a double", &kDecimal, "1e999", 1.7976931348623157e308, true},
+        {"empty", &kDecimal, "", 0, false},
+        {"trailing text", &kDecimal, "12abc", 0, false},
+        {"text inside", &kDecimal, "1x5", 0, false},
+        {"trailing point and text", &kDecimal, "7.x", 0, false},
+        {"exponent", &kDecimal, "-3.25e1", 0, false},
+        {"no number", &kDecimal, "abc", 0, false},
+        {"a comma", &kDecimal, "1,5", 0, false},
+        {"minus then text", &kDecimal, "-x", 0, false},
         {"hex without prefix", &kHex, "1F", 31, true},
         {"hex with prefix", &kHex, "0x1F", 31, true},
         {"hex with capital prefix", &kHex, "0X1f", 31, true},
-        {"hex with trailing text", &kHex, "0x1Fzz", 31, true},
-        {"hex, empty", &kHex, "", 0, true},
-        {"hex, a lone minus is taken", &kHex, "-", 0, true},
-        {"hex, negative text does not start with a digit", &kHex, "-1", 0, true},
-        {"hex, no digit", &kHex, "zz", 0, true},
+        {"hex with trailing text", &kHex, "0x1Fzz", 0, false},
+        {"hex with a digit that is none", &kHex, "0x1G", 0, false},
+        {"hex, prefix alone", &kHex, "0x", 0, false},
+        {"hex, empty", &kHex, "", 0, false},
+        {"hex, a lone minus", &kHex, "-", 0, false},
+        {"hex, negative", &kHex, "-1", 0, false},
         {"hex, full word", &kHex, "FFFFFFFF", 4294967295.0, true},
-        {"hex beyond 32 bits stays at the full word", &kHex, "123456789", 4294967295.0, true},
-        {"hex reads no decimal point", &kHex, "10.5", 16, true},
+        {"hex beyond 32 bits", &kHex, "123456789", 0, false},
+        {"hex reads no decimal point", &kHex, "10.5", 0, false},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +142,8 @@ TEST(ValueEntryRules, LeavingTheEditBoxTakesTheValueWithinTheRange) {
         {"below the minimum", kDecimal, "-500", 0, 0, true, -100, 1},
         {"on the maximum", kDecimal, "100", 0, 0, true, 100, 0},
         {"a lone minus", kDecimal, "-", 0, 0, false, 0, 1},
-        {"no number is 0", kDecimal, "abc", 0, 0, true, 0, 0},
+        {"no number", kDecimal, "abc", 0, 0, false, 0, 1},
+        {"a number with text after it", kDecimal, "1x5", 0, 0, false, 0, 1},
         {"no display format", Entry(kHundredths, -100, 100, false, 0), "5", 0, 0, false, 0, 1},
         {"hex above the maximum", kHex, "0x12345", 0, 0, true, 0xFFFF, 1},
     };
@@ -172,7 +174,7 @@ TEST(ValueEntryRules, TheSpinStepsTheWorkingValueByTheFormatsStep) {
         {"a lone minus", narrow, "-", 0.5, -1, false, 0.5, 1},
         {"no display format", Entry(kHundredths, -1, 1, false, 0), "0.5", 0.5, -1, false, 0.5, 1},
         {"no step without a format", Entry(kNoSuchFormat, -1, 1), "0.5", 0.5, -1, false, 0.5, 1},
-        {"hex takes a minus", Entry(kBits, 0, 0xFF, true), "-", 7, -1, true, 8, 0},
+        {"hex takes no minus", Entry(kBits, 0, 0xFF, true), "-", 7, -1, false, 7, 1},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.what);
