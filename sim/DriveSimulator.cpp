@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace sim {
 namespace {
@@ -58,8 +59,13 @@ DriveSimulator::~DriveSimulator() {
 
 bool DriveSimulator::LoadStations(std::string& error) {
     std::string folder = m_options.modelFolder;
-    if (folder.empty())
+    if (folder.empty()) {
+        // Beside the program in the build tree; installed, with the data.
         folder = platform::executableFolder() + "models/";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            folder = platform::executableFolder() + "../share/quillmark/models/";
+    }
     cindral::ModelCatalog catalog;
     std::vector<std::string> problems;
     if (catalog.Load(folder, &problems) == 0) {

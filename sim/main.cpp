@@ -21,7 +21,8 @@ void Usage(std::ostream& out) {
     out << "usage: quillmark-drivesim [--stations LIST] [--baud N] [--models FOLDER]\n"
            "  --stations LIST   stations to serve, e.g. 1,2:QE600,5:QS700 (default 1)\n"
            "  --baud N          pace the line at N baud (default: answer at once)\n"
-           "  --models FOLDER   drive model files (default: models/ beside the program)\n";
+           "  --models FOLDER   drive model files (default: models/ beside the program,\n"
+           "                    or the installed share/quillmark/models)\n";
 }
 
 bool ParseArguments(int argc, char** argv, sim::SimulatorOptions& options) {

@@ -117,7 +117,7 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirLibraries) {
     // The simulator prints its terminal first and ends on "quit".
     QProcess simulator;
     simulator.setProcessEnvironment(Environment());
-    simulator.start(Installed("bin/quillmark-drivesim"), {"--models", Installed("share/quillmark/models")});
+    simulator.start(Installed("bin/quillmark-drivesim"), {}); // finds the installed models itself
     ASSERT_TRUE(simulator.waitForStarted());
     const bool answered = simulator.waitForReadyRead(testsupport::kHungTestMs) || simulator.canReadLine();
     const QString terminal = QString::fromLocal8Bit(simulator.readLine()).trimmed();
