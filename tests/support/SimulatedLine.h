@@ -35,6 +35,16 @@ inline void UseSimulatorPort(const sim::DriveSimulator& simulator,
 // The drive models the simulated drives are made from.
 inline const std::string kModelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
 
+// Keeps the program's default line, its own simulated drive, with a reply
+// time-out a busy machine cannot miss: nothing on that line is silent, so
+// the longer time-out costs nothing, and a missed reply would leave a
+// window without its drive's names and scales.
+inline void UseBuiltInDriveLine() {
+    SCommSetting line;
+    line.responseTimeoutMs = 3000;
+    ASSERT_EQ(setCommSetting(&line), 0);
+}
+
 // Starts the simulator as `options` say and makes it the line.
 inline void StartSimulatedLine(const sim::SimulatorOptions& options,
                                std::unique_ptr<sim::DriveSimulator>& simulator,

@@ -12,6 +12,7 @@
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
 #include "RtmWindowFixture.h"
+#include "SimulatedLine.h"
 #include "SodFile.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
@@ -64,6 +65,7 @@ protected:
         config.TimeDivIndex = 4;  // 2000 ms
         config.SamplingIndex = 3; // 10 ms
         WriteTraceConfig(folder, config);
+        ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltInDriveLine());
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();
         platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {

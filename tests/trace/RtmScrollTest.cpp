@@ -13,6 +13,7 @@
 #include "RtmMeasure.h"
 #include "RtmView.h"
 #include "ShownTraceQuestion.h"
+#include "SimulatedLine.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -56,6 +57,7 @@ protected:
         config.ConnectionNo.fill(1);
         const TraceConfigBytes bytes = EncodeTraceConfig(config);
         folder.WriteFile(kTraceConfigFileName, std::string(bytes.begin(), bytes.end()));
+        ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltInDriveLine());
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));

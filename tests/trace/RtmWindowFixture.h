@@ -4,12 +4,12 @@
 // entry 1; the trace window opened by its command as a person opens it.
 #pragma once
 
-#include "CommSetting.h"
 #include "CommandIds.h"
 #include "EnglishPack.h"
 #include "ProgramFixture.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
+#include "SimulatedLine.h"
 #include "TestEnvironment.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
@@ -78,12 +78,7 @@ protected:
         config.Position = {0, 500, 0, 0, 0, 0, 0, 0};
         config.TimeDivIndex = 4;
         WriteTraceConfig(folder, config);
-        // The program's own simulated drive answers every request, but on a
-        // busy machine a reply can take longer than the usual second: the
-        // window's drive query at opening then failed and it showed no names.
-        SCommSetting line;
-        line.responseTimeoutMs = 3000;
-        ASSERT_EQ(setCommSetting(&line), 0);
+        ASSERT_NO_FATAL_FAILURE(testsupport::UseBuiltInDriveLine());
         ASSERT_NO_FATAL_FAILURE(BeforeStart());
         ASSERT_NO_FATAL_FAILURE(StartProgram(MakeRtmDocTemplate()));
         frame->show();
