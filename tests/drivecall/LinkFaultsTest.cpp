@@ -498,8 +498,9 @@ TEST_F(LinkFaults, VanishedPortIsPortGoneAndReopensWhenItReturns) {
 }
 
 TEST_F(LinkFaults, RequestsWaitingForATimedOutStationFailAtOnce) {
-    // Time enough for the others to queue up behind the first.
-    UseDevice(simulator->PortPath(), 1500);
+    // Time enough for the others to queue up behind the first, also when a
+    // busy machine is slow to start their threads (1.5 s was not).
+    UseDevice(simulator->PortPath(), 5000);
     ASSERT_TRUE(simulator->SetOffline(1, true));
     u8 state = 0;
     auto first = std::async(std::launch::async, [&] { return CheckStation(1, &state); });
