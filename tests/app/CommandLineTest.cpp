@@ -1,46 +1,27 @@
 // The program's command line, through the built program itself: help,
 // version and a mistyped option answer on the terminal and end at once,
 // before any window or message box.
-#include "WaitBound.h"
+#include "ProcessRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Finished {
-    bool finished = false;
-    int status = -1;
-    QString out, err;
-};
+using testsupport::FinishedProcess;
 
-Finished RunProgram(const QStringList& arguments) {
+FinishedProcess RunProgram(const QStringList& arguments) {
     // A folder of its own for anything it might write, so a run that did
     // start the program leaves the build tree's settings alone.
     const QTemporaryDir home;
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    program.setProcessEnvironment(environment);
-    program.start(QDir(QStringLiteral(QUILLMARK_BIN_DIR)).filePath("quillmark"), arguments);
-    Finished run;
-    // A program that opened a window or a box waits for a person: it does
-    // not finish, and is ended here.
-    run.finished =
-        program.waitForFinished(testsupport::kHungTestMs) && program.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) {
-        program.kill();
-        program.waitForFinished();
-    }
-    run.status = program.exitCode();
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
+    return testsupport::RunProcess(QDir(QStringLiteral(QUILLMARK_BIN_DIR)).filePath("quillmark"), arguments,
+                                   environment);
 }
 
 } // namespace
@@ -60,8 +41,8 @@ TEST(CommandLineTest, HelpVersionAndAMistypedOptionAnswerOnTheTerminal) {
     };
     for (const auto& c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();
-        const Finished run = RunProgram(c.arguments);
-        ASSERT_TRUE(run.finished) << name << ": the program did not end by itself";
+        const FinishedProcess run = RunProgram(c.arguments);
+        ASSERT_TRUE(run.ended) << name << ": the program did not end by itself";
         if (c.succeeds)
             EXPECT_EQ(run.status, 0) << name;
         else

@@ -1,6 +1,6 @@
 // `cmake --install` of the built tree with a prefix given at install time and
 // a staging folder (DESTDIR), as a package build runs it.
-#include "WaitBound.h"
+#include "ProcessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +19,8 @@ namespace {
 // shows in the staging folder.
 const QString kPrefix = QStringLiteral("/opt/quillmark-staged");
 
-struct Finished {
-    bool ended = false;
-    int status = -1;
-    QString out, err;
-};
-
-Finished Wait(QProcess& process) {
-    Finished result;
-    result.ended =
-        process.waitForFinished(testsupport::kHungTestMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!result.ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.status = process.exitCode();
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
-
-Finished RunProcess(const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    return Wait(process);
-}
+using testsupport::FinishedProcess;
+using testsupport::RunProcess;
 
 struct InstallTest : ::testing::Test {
     // One installation serves every test: it copies the whole program.
@@ -54,7 +29,7 @@ struct InstallTest : ::testing::Test {
         ASSERT_TRUE(stage->isValid());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DESTDIR", stage->path());
-        const Finished install =
+        const FinishedProcess install =
             RunProcess(QStringLiteral(QUILLMARK_CMAKE_COMMAND),
                        {"--install", QStringLiteral(QUILLMARK_BUILD_DIR), "--prefix", kPrefix}, environment);
         installed = install.ended && install.status == 0;
@@ -109,7 +84,7 @@ TEST_F(InstallTest, TheMimeDatabaseIsUpdatedUnderTheInstalledPrefix) {
 }
 
 TEST_F(InstallTest, TheInstalledProgramsFindTheirLibraries) {
-    const Finished version = RunProcess(Installed("bin/quillmark"), {"--version"}, Environment());
+    const FinishedProcess version = RunProcess(Installed("bin/quillmark"), {"--version"}, Environment());
     ASSERT_TRUE(version.ended);
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
     EXPECT_TRUE(version.out.startsWith("Quillmark ")) << version.out.toStdString();
@@ -122,7 +97,7 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirLibraries) {
     const bool answered = simulator.waitForReadyRead(testsupport::kHungTestMs) || simulator.canReadLine();
     const QString terminal = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     simulator.write("quit\n");
-    const Finished ended = Wait(simulator);
+    const FinishedProcess ended = testsupport::WaitForProcess(simulator);
     ASSERT_TRUE(answered) << ended.err.toStdString();
     EXPECT_TRUE(terminal.startsWith("/dev/")) << terminal.toStdString();
     EXPECT_TRUE(ended.ended);
@@ -157,7 +132,7 @@ TEST_F(InstallTest, AFileManagerKnowsTheFilesByNameAndTheSignedOnesByContent) {
         QFile::remove(copy);
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLMARK_SOURCE_DIR "/tests/data/") + c.sample, copy))
             << c.sample;
-        const Finished probe = RunProcess(QStringLiteral(QUILLMARK_MIME_TYPE_OF), {copy}, environment);
+        const FinishedProcess probe = RunProcess(QStringLiteral(QUILLMARK_MIME_TYPE_OF), {copy}, environment);
         ASSERT_TRUE(probe.ended && probe.status == 0) << probe.err.toStdString();
         const QString type = probe.out.trimmed();
         if (c.type)
