@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const QTemporaryDir settingsFolder;
-    testsupport::IsolateApplicationSettings(settingsFolder);
+    const testsupport::TestProcessFolder processFolder;
+    testsupport::IsolateApplicationSettings(processFolder.Dir());
     ::testing::InitGoogleTest(&argc, argv);
     platform::setLanguagePackFolder(QUILLMARK_BIN_DIR);
     return RUN_ALL_TESTS();

@@ -58,6 +58,19 @@ void UseChinesePack() {
     platform::setLanguagePackFolder(QUILLMARK_CHS_PACK_DIR);
 }
 
+namespace {
+constexpr char kParentFolderVariable[] = "QUILLMARK_TEST_PARENT_FOLDER";
+}
+
+TestProcessFolder::TestProcessFolder() {
+    const QByteArray parentFolder = qgetenv(kParentFolderVariable);
+    if (!parentFolder.isEmpty())
+        qputenv("TMPDIR", parentFolder);
+    m_dir.emplace();
+    if (parentFolder.isEmpty())
+        qputenv(kParentFolderVariable, QFile::encodeName(m_dir->path()));
+}
+
 void IsolateApplicationSettings(const QTemporaryDir& folder) {
     QCoreApplication::setOrganizationName(QStringLiteral("QuillmarkTests"));
     QCoreApplication::setApplicationName(QStringLiteral("QuillmarkTests"));

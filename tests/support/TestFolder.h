@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -30,6 +31,19 @@ std::string ReadFile(const std::string& path);
 // tests' Chinese pack.
 void UseEnglishPack();
 void UseChinesePack();
+
+// The folder of one test process, for its user settings. A death test's
+// child re-runs the same program and ends with _Exit, so it never removes
+// what it made: its temporary files go inside its parent's folder, which the
+// parent removes whole when it ends. Made once the application object exists.
+class TestProcessFolder {
+public:
+    TestProcessFolder();
+    const QTemporaryDir& Dir() const { return *m_dir; }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+};
 
 // Names the test application and sends its user settings (the recent-file
 // list) to `folder`, a folder of this test process alone: not the user's,

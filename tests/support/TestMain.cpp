@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     // The offscreen platform with options (a screen size for pictures, say)
@@ -18,8 +17,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen:")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QTemporaryDir settingsFolder;
-    testsupport::IsolateApplicationSettings(settingsFolder);
+    const testsupport::TestProcessFolder processFolder;
+    testsupport::IsolateApplicationSettings(processFolder.Dir());
     ::testing::InitGoogleTest(&argc, argv);
 
     platform::setLanguagePackFolder(QUILLMARK_BIN_DIR);
