@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QSettings>
 #include <QTranslator>
 
 bool g_bParaAuthority1 = false;
@@ -105,6 +106,11 @@ bool CTovrelApp::InitInstance(const QStringList& arguments) {
     if (!platform::prepareProgramFolder(shippedMainFile()))
         ShowInfoMessageText(AppendExtraText(platform::resString(kSettingsNotKeptId),
                                             QString::fromStdString(platform::programFolder())));
+    // Qt's own settings (the file dialog's places and view) join the program's.
+    if (const std::string folder = platform::programFolder(); !folder.empty()) {
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(folder));
+    }
 
     ShowSplashWindow();
     InstallBuiltInSimulator();

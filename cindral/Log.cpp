@@ -85,6 +85,8 @@ private:
                 if (file)
                     std::fclose(file);
                 openPath = line.path;
+                std::error_code ec;
+                std::filesystem::create_directories(std::filesystem::path(openPath).parent_path(), ec);
                 StartOverIfLarge(openPath);
                 file = std::fopen(openPath.c_str(), "a");
                 if (file && dropped) {
@@ -145,7 +147,7 @@ short writeLog(const char* text, int level) {
     using namespace cindral;
     if (!text)
         return kInvalidRequest;
-    const std::string folder = platform::programFolder();
+    const std::string folder = platform::logFolder();
     if (folder.empty())
         return kNoConfigFolder;
     std::string line =

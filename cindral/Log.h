@@ -1,5 +1,6 @@
 // The library's log: one line per call, with time stamp and level, appended
-// to Cindral.log in the configuration folder. Callers on time-critical
+// to Cindral.log in the program's log folder (platform::logFolder, made when
+// the first line is written). Callers on time-critical
 // threads (trace acquisition) only queue the line; a writer thread of the
 // library does the file work.
 #pragma once

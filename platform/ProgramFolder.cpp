@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "ShippedData.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,30 +27,28 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
-std::string userConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// The program's folder in an XDG base directory: `variable` when it names an
+// absolute path (the specification ignores relative ones), else ~/`fallback`.
+std::string userFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     if (xdg && *xdg == '/')
         return withSlash(std::string(xdg) + "/quillmark");
     const char* home = std::getenv("HOME");
     if (home && *home == '/')
-        return withSlash(std::string(home) + "/.config/quillmark");
+        return withSlash(std::string(home) + "/" + fallback + "/quillmark");
     return {};
 }
 
-// Copies the installed default files (and folders) that the user's folder
-// does not hold yet; files the user already has are never replaced.
-void seedFromDefaults(const fs::path& userFolder, const fs::path& defaults) {
+// The folder fixed by setProgramFolder, if any.
+std::optional<std::string> fixedFolder() {
+    std::lock_guard lock(g_mutex);
+    return g_override;
+}
+
+// A run from the build tree: the main file lies beside the executable.
+bool runsFromBuildTree(const std::string& exeFolder) {
     std::error_code ec;
-    if (!fs::is_directory(defaults, ec))
-        return;
-    fs::create_directories(userFolder, ec);
-    for (const auto& entry : fs::directory_iterator(defaults, ec)) {
-        const fs::path target = userFolder / entry.path().filename();
-        if (entry.is_directory(ec))
-            seedFromDefaults(target, entry.path());
-        else if (entry.is_regular_file(ec) && !fs::exists(target, ec))
-            fs::copy_file(entry.path(), target, ec);
-    }
+    return fs::exists(fs::path(exeFolder) / kMainIniName, ec);
 }
 
 } // namespace
@@ -65,34 +65,41 @@ std::string executableFolder() {
     return folder;
 }
 
-std::string programFolder() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_override)
-            return *g_override;
-    }
-    const std::string exeFolder = executableFolder();
-    if (exeFolder.empty())
-        return {};
-    std::error_code ec;
-    if (fs::exists(fs::path(exeFolder) / kMainIniName, ec))
-        return exeFolder;
+namespace {
 
-    const std::string user = userConfigFolder();
+// The folder of every file of the program when not the user's folders: the
+// one fixed by setProgramFolder, or the executable's in the build tree (empty
+// when the executable is unknown). None for an installed program.
+std::optional<std::string> folderOfEveryFile() {
+    if (auto fixed = fixedFolder())
+        return fixed;
+    const std::string exeFolder = executableFolder();
+    if (exeFolder.empty() || runsFromBuildTree(exeFolder))
+        return exeFolder;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string programFolder() {
+    if (auto every = folderOfEveryFile())
+        return *every;
+    const std::string user = userFolder("XDG_CONFIG_HOME", ".config");
     if (user.empty())
         return {};
-    static std::once_flag seeded;
-    std::call_once(seeded,
-                   [&] { seedFromDefaults(user, fs::path(exeFolder) / ".." / "share" / "quillmark"); });
+    static std::once_flag refreshed;
+    std::call_once(refreshed, [&] { refreshShippedData(user, executableFolder() + "../share/quillmark"); });
     return user;
 }
 
+std::string logFolder() {
+    if (auto every = folderOfEveryFile())
+        return *every;
+    return userFolder("XDG_STATE_HOME", ".local/state");
+}
+
 bool prepareProgramFolder(const std::string& shippedMainFile) {
-    bool fixed = false;
-    {
-        std::lock_guard lock(g_mutex);
-        fixed = g_override.has_value();
-    }
+    const bool fixed = fixedFolder().has_value();
     const std::string folder = programFolder();
     if (folder.empty())
         return false;

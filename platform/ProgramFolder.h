@@ -1,4 +1,5 @@
-// The folder that holds the program's configuration files.
+// The folders of the program's own files: its configuration, which the user
+// may change, and its log.
 #pragma once
 
 #include <string>
@@ -10,8 +11,16 @@ namespace platform {
 // A program run from the build tree keeps its configuration beside the
 // executable (the build copies the default files there). An installed program
 // uses a per-user folder, $XDG_CONFIG_HOME/quillmark (default ~/.config/quillmark),
-// seeded on first use with the installed defaults from <prefix>/share/quillmark.
+// whose copies of the data installed in <prefix>/share/quillmark are brought
+// up to date on first use in a run (see ShippedData.h).
 std::string programFolder();
+
+// The folder of the program's log, ending in '/'; empty when none can be found.
+// A log is no setting: an installed program keeps it in $XDG_STATE_HOME/quillmark
+// (default ~/.local/state/quillmark). A run from the build tree keeps it beside
+// the executable, and a folder fixed with setProgramFolder holds it too. The
+// folder may not exist yet.
+std::string logFolder();
 
 // Makes sure that the folder exists and holds a main file, written from
 // `shippedMainFile` when it holds none; a folder fixed with setProgramFolder

@@ -1,14 +1,29 @@
 #include "RecentFiles.h"
 
+#include "ProgramFolder.h"
+
 #include <QSettings>
+
+#include <memory>
 
 namespace platform {
 namespace {
 
 const char* const kGroup = "Recent File List";
+const char* const kFileName = "Quillmark.conf";
+
+std::unique_ptr<QSettings> openSettings() {
+    const std::string folder = programFolder();
+    if (folder.empty())
+        return nullptr;
+    return std::make_unique<QSettings>(QString::fromStdString(folder + kFileName), QSettings::IniFormat);
+}
 
 void store(const QStringList& files) {
-    QSettings settings;
+    const auto opened = openSettings();
+    if (!opened)
+        return;
+    QSettings& settings = *opened;
     settings.beginGroup(QLatin1String(kGroup));
     for (int i = 0; i < RecentFiles::kSize; ++i) {
         const QString key = QStringLiteral("File%1").arg(i + 1);
@@ -22,9 +37,12 @@ void store(const QStringList& files) {
 } // namespace
 
 QStringList RecentFiles::List() {
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
     QStringList files;
+    const auto opened = openSettings();
+    if (!opened)
+        return files;
+    QSettings& settings = *opened;
+    settings.beginGroup(QLatin1String(kGroup));
     for (int i = 0; i < kSize; ++i) {
         const QString file = settings.value(QStringLiteral("File%1").arg(i + 1)).toString();
         if (!file.isEmpty())

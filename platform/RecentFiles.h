@@ -1,5 +1,6 @@
 // The recent-file list of the File menu: the last six files opened or saved,
-// newest first, kept in the user's settings.
+// newest first, kept in Quillmark.conf in the program folder beside the
+// other settings. Without a program folder the list is empty and not kept.
 #pragma once
 
 #include <QStringList>

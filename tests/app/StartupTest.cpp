@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -104,6 +105,19 @@ TEST_F(StartupTest, InitialDialogSwitchedOffOpensNothing) {
     QSignalSpy routed(app.GetMainWnd(), &CMainFrame::commandRouted);
     ProcessEvents();
     EXPECT_EQ(routed.count(), 0);
+}
+
+TEST_F(StartupTest, TheFileDialogKeepsItsOwnSettingsInTheProgramFolder) {
+    TempProgramFolder folder(false);
+    folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n");
+    ASSERT_TRUE(app.InitInstance({}));
+    {
+        // Qt's file dialog stores its places and view when it goes.
+        QFileDialog dialog(app.GetMainWnd());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.FilePath("QtProject.conf"))));
 }
 
 TEST_F(StartupTest, AccessLevelsFromTheMainFile) {
