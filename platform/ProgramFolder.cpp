@@ -28,7 +28,7 @@ std::string withSlash(std::string folder) {
 }
 
 // The program's folder in an XDG base directory: `variable` when it names an
-// absolute path (the specification ignores relative ones), else ~/`fallback`.
+// absolute path (XDG base directories ignore relative ones), else ~/`fallback`.
 std::string userFolder(const char* variable, const char* fallback) {
     const char* xdg = std::getenv(variable);
     if (xdg && *xdg == '/')
