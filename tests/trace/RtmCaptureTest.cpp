@@ -4,6 +4,7 @@
 // sent to the drive that should not be.
 #include "RtmCapture.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
 #include "FileDialog.h"
@@ -155,6 +156,24 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     EXPECT_EQ(kept, view->Capture().ShownCount());
     EXPECT_EQ(Session().header.SampleCount, kept);
     EXPECT_EQ(Session().header.CaptureKind, kSodRealTime);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A capture longer than the buffer holds goes on with its newest half: the
+// status line says that its oldest samples are being dropped.
+TEST_F(RtmCaptureTest, ACaptureRunningPastItsBufferSaysItsOldestSamplesAreDropped) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_TRUE(WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", 800)); // 200 samples
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceRunning);
+    EXPECT_EQ(status->text(), "Capturing");
+    ASSERT_TRUE(WaitUntil([&] { return status->text() != "Capturing"; }));
+    EXPECT_EQ(status->text(), "Capturing: the buffer is full, the oldest samples are being dropped");
+    EXPECT_EQ(Session().state, kTraceRunning);
+    EXPECT_GE(view->Plot().GetSampleCount(), 100) << "the newest half stays drawn";
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_GE(wavetap::LoadCount(Session().area), 100);
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 

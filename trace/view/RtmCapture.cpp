@@ -9,6 +9,7 @@
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
+#include "OldestSamplesDropped.h"
 #include "PlotCtrl.h"
 #include "RtmCaptureHost.h"
 #include "SamplingPeriod.h"
@@ -595,6 +596,7 @@ void CRtmCapture::OnRealTimeTick() {
         if (shown > 0)
             m_host.ShowCaptureSample(shown - 1);
     } else if (shifted) {
+        m_c.status->setText(OldestSamplesDroppedText());
         m_host.BindCapturePlot(false);
         ResetOffRingBuffSts();
     } else {
