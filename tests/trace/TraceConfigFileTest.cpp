@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -189,6 +190,10 @@ std::vector<DamageCase> DamageCases() {
         {"drive type 8 passes", [](STraceConfig& r) { r.DriveType.fill(8); }, false},
         {"a triggered capture mode passes", [](STraceConfig& r) { r.CaptureMode = kCaptureTriggered; },
          false},
+        {"a trigger level of infinity", [](STraceConfig& r) { r.TriggerLevelPhys[0] = INFINITY; }, true},
+        {"a trigger level that is no number", [](STraceConfig& r) { r.TriggerLevelPhys[3] = NAN; }, true},
+        {"a trigger level of 1e30 passes, held when sent",
+         [](STraceConfig& r) { r.TriggerLevelPhys[2] = 1e30F; }, false},
     };
 }
 
