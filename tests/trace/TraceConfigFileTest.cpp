@@ -409,6 +409,17 @@ TEST(TraceConfigSave, AFailedSaveKeepsTheOldFileWhole) {
         EXPECT_EQ(ReadFile(folder.FilePath(kTraceConfigFileName)), FileOf(old));
     }
     {
+        // Write-protected by its owner: refused even where root could write it.
+        SCOPED_TRACE("write-protected file");
+        const std::string file = folder.FilePath(kTraceConfigFileName);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const Saved saved = Save(folder.Path(), changed);
+        EXPECT_EQ(saved.result, 0);
+        EXPECT_EQ(saved.messages, Messages{kMsgTraceConfigNotSaved});
+        EXPECT_EQ(ReadFile(file), FileOf(old));
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    {
         SCOPED_TRACE("disk full part way");
         Saved saved;
         {
