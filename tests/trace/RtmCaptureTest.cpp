@@ -566,61 +566,45 @@ TEST_P(SourceInfo, GivesTheSplitTheTriggerAndTheDigitalCodes) {
 
 constexpr std::array<std::int16_t, 8> kNoCodes{10, 10, 10, 10, 10, 10, 10, 10};
 
-INSTANTIATE_TEST_SUITE_P(Configurations, SourceInfo,
-                         ::testing::Values(SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0,
-                                                          0, kNoCodes},
-                                           SourceInfoCase{"AnalogTriggerAt500", 500,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = -1.0f;
-                                                          },
-                                                          400, 99, 1, 0xFF9C, kNoCodes},
-                                           // The split follows the configured capture length, not 500.
-                                           SourceInfoCase{"AnalogTriggerAt1000", 1000,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = 7.0f;
-                                                          },
-                                                          900, 99, 1, 700, kNoCodes},
-                                           // A level beyond the source's +-100 is sent as the range's
-                                           // end, never wrapped to 16 bits (40000 would go out as -25536).
-                                           SourceInfoCase{"LevelAboveTheRange", 500,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = 400.0f;
-                                                          },
-                                                          400, 99, 1, 10000, kNoCodes},
-                                           SourceInfoCase{"LevelFarAboveTheRange", 500,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = 1e30f;
-                                                          },
-                                                          400, 99, 1, 10000, kNoCodes},
-                                           SourceInfoCase{"LevelFarBelowTheRange", 500,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = -1e30f;
-                                                          },
-                                                          400, 99, 1, 0xD8F0, kNoCodes},
-                                           SourceInfoCase{"DigitalConditions",
-                                                          500,
-                                                          [](STraceConfig& config) {
-                                                              config.DigitalCount = 4;
-                                                              config.ChannelKind = {kChannelAnalog,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    0,
-                                                                                    0,
-                                                                                    0};
-                                                              config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
-                                                          },
-                                                          400,
-                                                          99,
-                                                          0,
-                                                          0,
-                                                          {0, 10, 7, 8, 10, 10, 10, 10}}),
-                         [](const auto& row) { return std::string(row.param.name); });
+// Slot 1 as the analog trigger at `level`.
+std::function<void(STraceConfig&)> AnalogTriggerAt(float level) {
+    return [level](STraceConfig& config) {
+        config.TriggerOn[0] = 1;
+        config.TriggerLevelPhys[0] = level;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, SourceInfo,
+    ::testing::Values(
+        SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0, 0, kNoCodes},
+        SourceInfoCase{"AnalogTriggerAt500", 500, AnalogTriggerAt(-1.0f), 400, 99, 1, 0xFF9C, kNoCodes},
+        // The split follows the configured capture length, not 500.
+        SourceInfoCase{"AnalogTriggerAt1000", 1000, AnalogTriggerAt(7.0f), 900, 99, 1, 700, kNoCodes},
+        // A level beyond the source's +-100 is sent as the range's
+        // end, never wrapped to 16 bits (40000 would go out as -25536).
+        SourceInfoCase{"LevelAboveTheRange", 500, AnalogTriggerAt(400.0f), 400, 99, 1, 10000, kNoCodes},
+        SourceInfoCase{"LevelFarAboveTheRange", 500, AnalogTriggerAt(1e30f), 400, 99, 1, 10000, kNoCodes},
+        SourceInfoCase{"LevelFarBelowTheRange", 500, AnalogTriggerAt(-1e30f), 400, 99, 1, 0xD8F0, kNoCodes},
+        SourceInfoCase{"DigitalConditions",
+                       500,
+                       [](STraceConfig& config) {
+                           config.DigitalCount = 4;
+                           config.ChannelKind = {kChannelAnalog,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 0,
+                                                 0,
+                                                 0};
+                           config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
+                       },
+                       400,
+                       99,
+                       0,
+                       0,
+                       {0, 10, 7, 8, 10, 10, 10, 10}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
