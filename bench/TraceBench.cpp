@@ -62,7 +62,7 @@ constexpr int kBlockSamples = 50;
 constexpr int kEmptyPollsMeasured = 20;
 // 30 s of 1 ms samples and more: the area never shifts during a run.
 constexpr int kRunBufferBytes = 4 * 50000;
-constexpr int kDefaultAreaBytes = 51200; // the trace view's default: 12,800 samples
+constexpr int kDefaultAreaBytes = 51200; // a small area of 12,800 samples
 
 constexpr double kRunSeconds = 30.0;
 

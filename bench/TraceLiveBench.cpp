@@ -18,11 +18,10 @@
 // - gap_ms: the GUI thread's longest gap between the ticks of a 1 ms timer.
 // - boxes: message boxes shown (any box means the run went wrong).
 // - load: the machine's load average when the case ended.
-// The second case raises Scope_Max_ByteSize to 4,000,000 bytes a channel.
-// At the default 51,200 bytes the library's room check resets the area right
-// after the block that fills it exactly (counter values 12,750-12,799), so
-// those 50 samples are never drawn and count as lost; the raised area never
-// moves in 20 s. Run it also with every core busy (stress-ng --cpu <cores>).
+// The first case lowers Scope_Max_ByteSize to 51,200 bytes a channel, so the
+// area shifts within the run; the second uses the shipped 4,000,000 bytes,
+// which never move in 20 s. Run it also with every core busy (stress-ng --cpu
+// <cores>).
 #include "CommSetting.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,27 +84,6 @@ void RemoveStaleTemporaries(const std::string& path) {
     ::closedir(dir);
 }
 
-// Creates a temporary beside `path` under a name no other file has, with the
-// old file's permissions when there is one.
-int CreateTemporary(const std::string& path, std::string& temp) {
-    static std::atomic<unsigned> serial{0};
-    struct stat old {};
-    const bool haveOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = path + kTempInfix + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
-               std::to_string(++serial);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            if (haveOld)
-                ::fchmod(fd, old.st_mode & 0777);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
 FileStamp FromStat(const struct stat& st) {
     FileStamp stamp;
     stamp.exists = true;
@@ -118,20 +98,79 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-// A symbolic link stays a link: the save replaces the file it points to.
-std::string LinkTarget(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path; // a dangling link is replaced by the new file
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
+// The file a symbolic link names, through every link of a chain; a relative
+// link is read from its own folder. A path that is no link comes back as it is.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            return path;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            const auto slash = path.rfind('/');
+            if (slash != std::string::npos)
+                target = path.substr(0, slash + 1) + target;
+        }
+        path = target;
+    }
+    return path; // a loop of links: the save fails on it
 }
 
 } // namespace
+
+SaveTarget ExamineSaveTarget(const std::string& path) {
+    SaveTarget target;
+    target.path = FollowLinks(path);
+    struct stat st {};
+    if (::stat(target.path.c_str(), &st) != 0) {
+        target.kind = errno == ENOENT ? SaveTarget::Kind::kNew : SaveTarget::Kind::kNotRegular;
+        return target;
+    }
+    if (!S_ISREG(st.st_mode))
+        target.kind = SaveTarget::Kind::kNotRegular;
+    else if (::access(target.path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        target.kind = SaveTarget::Kind::kReadOnly;
+    else
+        target.kind = SaveTarget::Kind::kRegular;
+    return target;
+}
+
+bool MayReplace(const SaveTarget& target, std::string* error) {
+    const char* why = nullptr;
+    if (target.path.empty() || target.path.back() == '/')
+        why = "no file name";
+    else if (target.kind == SaveTarget::Kind::kReadOnly)
+        why = "the file is write-protected";
+    else if (target.kind == SaveTarget::Kind::kNotRegular)
+        why = "not a regular file";
+    if (why && error)
+        *error = why;
+    return why == nullptr;
+}
+
+int CreateReplacement(const SaveTarget& target, std::string& name) {
+    static std::atomic<unsigned> serial{0};
+    struct stat old {};
+    const bool haveOld = ::stat(target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.path + kTempInfix + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
+               std::to_string(++serial);
+        // 0666 less the umask, as any new file gets.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (haveOld)
+                ::fchmod(fd, old.st_mode & 0777);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 
 FileStamp StampOf(const std::string& path) {
     struct stat st {};
@@ -142,7 +181,8 @@ FileStamp StampOf(const std::string& path) {
 
 bool SaveAtomically(const std::string& linkOrPath, std::string_view content, FileStamp* stamp,
                     std::string* error, SaveFailure* failure) {
-    const std::string path = LinkTarget(linkOrPath);
+    const SaveTarget target = ExamineSaveTarget(linkOrPath);
+    const std::string& path = target.path;
     if (failure)
         *failure = SaveFailure::kNone;
     auto fail = [&](const std::string& why, SaveFailure where = SaveFailure::kNotWritten) {
@@ -152,12 +192,13 @@ bool SaveAtomically(const std::string& linkOrPath, std::string_view content, Fil
             *failure = where;
         return false;
     };
-    if (path.empty() || path.back() == '/')
-        return fail("no file name", SaveFailure::kNotOpened);
+    std::string refused;
+    if (!MayReplace(target, &refused))
+        return fail(refused, SaveFailure::kNotOpened);
     RemoveStaleTemporaries(path);
     // A name of our own beside the target, so the rename stays on one file system.
     std::string temp;
-    const int fd = CreateTemporary(path, temp);
+    const int fd = CreateReplacement(target, temp);
     if (fd < 0)
         return fail(SystemError("cannot create the temporary file"), SaveFailure::kNotOpened);
     bool ok = true;

@@ -1,22 +1,29 @@
 #include "PrintOutputFile.h"
 
+#include "AtomicSave.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace platform {
 
 bool PrintOutputFile::redirect(QPrinter& printer) {
-    m_target = printer.outputFileName();
-    if (m_target.isEmpty())
+    const QString output = printer.outputFileName();
+    if (output.isEmpty())
         return true;
-    QTemporaryFile reserve(QFileInfo(m_target).absolutePath() + "/.print-XXXXXX.part");
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
+    const SaveTarget target = ExamineSaveTarget(QFile::encodeName(output).toStdString());
+    if (!MayReplace(target))
         return false;
-    m_partial = reserve.fileName();
-    reserve.close();
+    std::string partial;
+    const int fd = CreateReplacement(target, partial);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    m_target = QFile::decodeName(target.path.c_str());
+    m_partial = QFile::decodeName(partial.c_str());
     printer.setOutputFileName(m_partial);
     return true;
 }
@@ -24,8 +31,8 @@ bool PrintOutputFile::redirect(QPrinter& printer) {
 bool PrintOutputFile::commit() {
     if (m_partial.isEmpty())
         return true;
-    QFile::remove(m_target);
-    if (!QFile::rename(m_partial, m_target)) {
+    // One rename replaces the old file; nothing is deleted first.
+    if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
         discard();
         return false;
     }

@@ -54,8 +54,10 @@ void EndStopped(const SRealTimeRun& run) {
     PublishIndex(run.target.area->State, WAVETAP_AREA_STOPPED);
 }
 
-// Stores one reply of `station` under the store mutex: the gap first when the
-// drive lost samples, then the block, then the room check for the next one.
+// Stores one reply of `station` under the store mutex: room made for it
+// first, then the gap when the drive lost samples, then the block. Room is
+// made only before a block, so a block just stored is never moved out. A
+// single-shot capture ends as soon as no further block would fit.
 void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply, bool gap, bool lastOfRound) {
     std::lock_guard lock(TheTrgAcs().StoreMutex());
     const int slots = gap ? 2 * kBlockSlots : kBlockSlots;
@@ -64,7 +66,8 @@ void StoreReply(const SRealTimeRun& run, int station, const std::uint8_t* reply,
     if (gap)
         StoreBlock(run.target, run.layout, station, nullptr, lastOfRound);
     StoreBlock(run.target, run.layout, station, reply + 2, lastOfRound);
-    ShiftRingBuffer(run.target, run.layout, kBlockSlots, &run.command->Full);
+    if (run.layout.singleShot)
+        ShiftRingBuffer(run.target, run.layout, kBlockSlots, &run.command->Full);
 }
 
 } // namespace

@@ -168,7 +168,9 @@ bool ShiftRingBuffer(const SStoreTarget& target, const SStoreLayout& layout, int
     }
     const int keep = target.bufferBytes / 8;
     const int shift = write - keep + 1;
-    const bool reset = room <= 0 || shift <= 0 || keep + slots > capacity;
+    // A shift keeps the newest half, the block just stored among them; only
+    // an area too small for half of it and the next block starts over.
+    const bool reset = shift <= 0 || keep + slots > capacity;
     g_wTrgFlags.fetch_or(WAVETAP_FLAG_SHIFTING, std::memory_order_acq_rel);
     if (reset)
         Reset(target);

@@ -61,10 +61,11 @@ std::int32_t StoredSample(std::int16_t format, std::uint16_t raw, bool digitalWo
 std::array<std::uint16_t, 4> StationBits(const SStoreLayout& layout, int station);
 
 // The room check (CTrgAcs::ShiftRingBuffer): makes room for `slots` sample
-// slots behind the newest sample, by the half-buffer shift or, when the area
-// is full or a shift would leave too little room, by a reset; either raises
-// 0x1000 for the step and 0x2000 after it. A single-shot capture is full
-// instead: *full becomes 1, nothing moves, and the result is false.
+// slots behind the newest sample by the half-buffer shift, which keeps the
+// newest half; only where a shift cannot make room (an area too small for
+// half of it and the slots) by a reset. Either raises 0x1000 for the step and
+// 0x2000 after it. A single-shot capture is full instead: *full becomes 1,
+// nothing moves, and the result is false.
 bool ShiftRingBuffer(const SStoreTarget& target, const SStoreLayout& layout, int slots, std::int32_t* full);
 
 // Stores one block of `station` (the 400 sample bytes of a reply, after its

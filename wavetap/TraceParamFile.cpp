@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ struct TraceIniKey {
     std::string key;
     TraceParamField field;
     KeyUse use;
+    // The least value read: the signed level word is written as its
+    // unsigned bits but may be given with its sign.
+    int least = 0;
+
+    // Whether `value` fits the field; one that does not would reach the
+    // drive masked to another value.
+    bool Fits(int value) const {
+        return value >= least &&
+               static_cast<std::int64_t>(value) <= static_cast<std::int64_t>(FieldMask(field));
+    }
 };
 
 // Every key in the order a write produces it.
@@ -67,7 +78,7 @@ const std::vector<TraceIniKey>& TraceIniKeys() {
             all.push_back({section, "bsrcp" + i + "L", bsrcpL(bit), KeyUse::kReadWrite});
         }
         all.push_back({"para2", "psttrg", psttrg, KeyUse::kReadWrite});
-        all.push_back({"para2", "atrglv", atrglv, KeyUse::kReadWrite});
+        all.push_back({"para2", "atrglv", atrglv, KeyUse::kReadWrite, INT16_MIN});
         return all;
     }();
     return keys;
@@ -155,18 +166,23 @@ extern "C" int CreTrsMem(const char* folder, STraceParam* record) {
     const bool loaded = file.status() == platform::IniLoadStatus::kLoaded;
     if (!loaded && file.status() != platform::IniLoadStatus::kMissing)
         ReportUnreadable(path, LoadFailure(file.status()));
-    std::string firstBadKey;
+    std::string firstBad;
     for (const TraceIniKey& key : TraceIniKeys()) {
         std::optional<int> value;
         if (const auto text = file.value(key.section, key.key)) {
             value = ParseValue(*text);
-            if (!value && firstBadKey.empty())
-                firstBadKey = key.key;
+            if (!value && firstBad.empty())
+                firstBad = "key " + key.key + " is not a number";
+            if (value && !key.Fits(*value)) {
+                if (firstBad.empty())
+                    firstBad = "key " + key.key + " does not fit its field";
+                value.reset();
+            }
         }
         SetField(*record, key.field, static_cast<std::uint32_t>(value.value_or(0)));
     }
-    if (!firstBadKey.empty())
-        ReportUnreadable(path, "key " + firstBadKey + " is not a number");
+    if (!firstBad.empty())
+        ReportUnreadable(path, firstBad);
     acs.Param = *record;
     return 1;
 }

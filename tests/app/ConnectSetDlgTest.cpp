@@ -11,6 +11,7 @@
 #include "PaintWatch.h"
 #include "PosEditDocTemplate.h"
 #include "PrmDocTemplate.h"
+#include "RtmDocTemplate.h"
 #include "ScriptDocTemplate.h"
 #include "SetInvInfDlg.h"
 #include "TestDocument.h"
@@ -185,8 +186,7 @@ TEST_F(ConnectSetDlgTest, TheTablePaintsWhileItsRefreshAsksASilentDrive) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// Every kind as the program registers it (the trace, not built here, as its
-// stand-in), and kinds the program does not know: an open document of a kind
+// Every kind as the program registers it, and kinds the program does not know: an open document of a kind
 // that holds drives of the table refuses Edit and OK; the script editor,
 // which keeps its own copy of the table, does not.
 TEST_F(ConnectSetDlgTest, OnlyTheKindsThatHoldDrivesOfTheTableKeepItFromChanging) {
@@ -211,7 +211,7 @@ TEST_F(ConnectSetDlgTest, OnlyTheKindsThatHoldDrivesOfTheTableKeepItFromChanging
         {"drive monitor", registered(MakeMnt2DocTemplate()), true, false},
         {"trial run", registered(MakeTrialDocTemplate()), true, false},
         {"multi-monitor", registered(MakeMultiMonitorDocTemplate()), true, false},
-        {"trace", {doc::Trace, TestKind(doc::Trace)}, true, true},
+        {"trace", registered(MakeRtmDocTemplate()), true, true},
         {"script", registered(MakeScriptDocTemplate()), false, false},
         {"unknown kind that holds the table", {10999, fake}, true, false},
         {"unknown kind that talks to drives", {10999, quiet}, false, false},

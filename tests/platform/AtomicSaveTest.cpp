@@ -1,5 +1,6 @@
 #include "AtomicSave.h"
 #include "IniFile.h"
+#include "PrintOutputFile.h"
 #include "TestEnvironment.h"
 #include "WaitBound.h"
 
@@ -7,16 +8,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using testsupport::ReadFile;
 
@@ -198,4 +203,119 @@ TEST_F(AtomicSaveTest, SaveThroughALinkReplacesTheLinkedFile) {
         removeAll();
         ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("real"))).removeRecursively());
     }
+}
+
+namespace {
+
+// The two ways a file output replaces its target: a save, and a printed PDF
+// moved over its file when the job completed. Each says whether the user is
+// told of a failure.
+struct OutputRoad {
+    const char* name;
+    std::function<bool(const std::string& path, const std::string& content)> write;
+};
+
+const OutputRoad kOutputRoads[] = {
+    {"SaveAtomically",
+     [](const std::string& p, const std::string& c) {
+         platform::SaveFailure failure = platform::SaveFailure::kNone;
+         const bool saved = platform::SaveAtomically(p, c, nullptr, nullptr, &failure);
+         // A refused target is never opened, so nothing of it was touched.
+         EXPECT_EQ(failure, saved ? platform::SaveFailure::kNone : platform::SaveFailure::kNotOpened);
+         return saved;
+     }},
+    {"PrintOutputFile",
+     [](const std::string& p, const std::string& c) {
+         QPrinter printer;
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(QString::fromStdString(p));
+         platform::PrintOutputFile output;
+         if (!output.redirect(printer))
+             return false;
+         // The job writes its pages where the printer now points.
+         std::ofstream(printer.outputFileName().toStdString(), std::ios::binary) << c;
+         return output.commit();
+     }},
+};
+
+enum class Target { kNew, kRegular, kReadOnly, kLink, kDanglingLink, kPipe };
+
+struct TargetCase {
+    const char* name;
+    Target target;
+    bool written; // the new bytes reached the file; false: the user is told it failed
+    mode_t mode;  // the permissions of the file that holds the bytes afterwards
+};
+
+} // namespace
+
+// A save or a printed file honours what stands at its name: a new file gets
+// the umask's permissions, a replaced one keeps its own, a write-protected
+// file is refused and left whole (also for root, who could write it), a link
+// stays a link to the replaced file, and a pipe is never deleted.
+TEST_F(AtomicSaveTest, EachKindOfTargetIsWrittenOrRefusedAsItIs) {
+    const mode_t previousUmask = ::umask(022);
+    // Every name in a folder, pipes and links among them.
+    const auto namesIn = [](const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const TargetCase cases[] = {
+        {"new", Target::kNew, true, 0644},
+        {"regular", Target::kRegular, true, 0640},
+        {"read-only", Target::kReadOnly, false, 0444},
+        {"link", Target::kLink, true, 0600},
+        {"dangling link", Target::kDanglingLink, true, 0644},
+        {"pipe", Target::kPipe, false, 0},
+    };
+    for (const OutputRoad& road : kOutputRoads) {
+        for (const TargetCase& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ", " + c.name);
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real")));
+            const std::string name = path("out.file");
+            const std::string real = path("real/out.file");
+            const bool linked = c.target == Target::kLink || c.target == Target::kDanglingLink;
+            const std::string holder = linked ? real : name;
+            switch (c.target) {
+            case Target::kNew:
+            case Target::kDanglingLink:
+                break;
+            case Target::kRegular:
+            case Target::kReadOnly:
+            case Target::kLink:
+                WriteTextFile(holder, "old");
+                ASSERT_EQ(::chmod(holder.c_str(), c.mode), 0);
+                break;
+            case Target::kPipe:
+                ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+                break;
+            }
+            if (linked) {
+                ASSERT_EQ(::symlink("real/out.file", name.c_str()), 0);
+            }
+
+            EXPECT_EQ(road.write(name, "new bytes"), c.written);
+
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+            EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+            if (c.target == Target::kPipe) {
+                EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+            } else {
+                EXPECT_EQ(ReadFile(holder), c.written ? "new bytes" : "old");
+                ASSERT_EQ(::stat(holder.c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0777, c.mode);
+            }
+            // Nothing written aside is left beside either name.
+            EXPECT_EQ(namesIn(dir.path().toStdString()), (std::vector<std::string>{"out.file", "real"}));
+            EXPECT_EQ(namesIn(path("real")), linked && c.written ? std::vector<std::string>{"out.file"}
+                                                                 : std::vector<std::string>{});
+            std::filesystem::remove(name);
+            std::filesystem::remove_all(path("real"));
+        }
+    }
+    ::umask(previousUmask);
 }

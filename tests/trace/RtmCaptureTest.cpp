@@ -4,6 +4,7 @@
 // sent to the drive that should not be.
 #include "RtmCapture.h"
 #include "CommandIds.h"
+#include "ConfigFiles.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
 #include "FileDialog.h"
@@ -100,6 +101,36 @@ protected:
         return QTest::qWaitFor(condition, testsupport::kHungTestMs);
     }
     std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
+    // Saves a trace file of ten zero samples whose settings are the live
+    // ones as `arrange` changes them, and opens it with File > Open.
+    void OpenTraceFile(const std::string& name, const std::function<void(STraceConfig&)>& arrange) {
+        constexpr int kSamples = 10;
+        SSodHeader header;
+        header.FormatWord = kSodFormatWord;
+        header.CaptureKind = kSodRealTime;
+        header.PlotFlag = 1;
+        header.SamplingPeriodMs = 10;
+        header.TimeSpanMs = 2000;
+        header.TimeDivMs = 200;
+        header.SampleCount = kSamples;
+        header.Scale.fill(1.0f);
+        header.TraceConfig = Session().config;
+        arrange(header.TraceConfig);
+        const std::array<std::int32_t, kSamples> samples{};
+        SodSampleBuffers buffers;
+        buffers.channel.fill(samples.data());
+        const QString path = QString::fromStdString(folder.FilePath(name));
+        ASSERT_TRUE(SaveSodFile(path.toStdString(), header, buffers, 0));
+        platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+        {
+            // The window asks whether the shown trace's settings may change: OK.
+            testsupport::MessageBoxRecorder boxes;
+            ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
+            testsupport::LetPostedWorkRun();
+        }
+        platform::setFileDialogAnswerer({});
+        ASSERT_EQ(view->Document().GetPathName(), path);
+    }
     QImage ModePicture() const { return Control<QLabel>(view->Form(), "c11844")->pixmap().toImage(); }
     static std::vector<QString> Texts(const testsupport::MessageBoxRecorder& boxes) {
         std::vector<QString> texts;
@@ -155,6 +186,24 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     EXPECT_EQ(kept, view->Capture().ShownCount());
     EXPECT_EQ(Session().header.SampleCount, kept);
     EXPECT_EQ(Session().header.CaptureKind, kSodRealTime);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A capture longer than the buffer holds goes on with its newest half: the
+// status line says that its oldest samples are being dropped.
+TEST_F(RtmCaptureTest, ACaptureRunningPastItsBufferSaysItsOldestSamplesAreDropped) {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_TRUE(WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", 800)); // 200 samples
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceRunning);
+    EXPECT_EQ(status->text(), "Capturing");
+    ASSERT_TRUE(WaitUntil([&] { return status->text() != "Capturing"; }));
+    EXPECT_EQ(status->text(), "Capturing: the buffer is full, the oldest samples are being dropped");
+    EXPECT_EQ(Session().state, kTraceRunning);
+    EXPECT_GE(view->Plot().GetSampleCount(), 100) << "the newest half stays drawn";
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(status->text(), "Ready");
+    EXPECT_GE(wavetap::LoadCount(Session().area), 100);
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
@@ -298,36 +347,12 @@ TEST_F(RtmCaptureTest, ParametersOnlyWritesTheRecordAndStartsNothing) {
 TEST_F(RtmCaptureTest, AnOpenedTraceFileDecidesWhatTheNextCaptureSamples) {
     // The settings sample the sine on slot 1 alone; the file has the saw on
     // slot 1 and the sine on slot 2.
-    constexpr int kSamples = 10;
-    SSodHeader header;
-    header.FormatWord = kSodFormatWord;
-    header.CaptureKind = kSodRealTime;
-    header.PlotFlag = 1;
-    header.SamplingPeriodMs = 10;
-    header.TimeSpanMs = 2000;
-    header.TimeDivMs = 200;
-    header.SampleCount = kSamples;
-    header.Scale.fill(1.0f);
-    header.TraceConfig = Session().config;
-    header.TraceConfig.AnalogCount = 2;
-    header.TraceConfig.ChannelKind[1] = kChannelAnalog;
-    header.TraceConfig.SourceIndex[0] = 1;
-    header.TraceConfig.SourceIndex[1] = 0;
-    const std::array<std::int32_t, kSamples> samples{};
-    SodSampleBuffers buffers;
-    buffers.channel.fill(samples.data());
-    const QString path = QString::fromStdString(folder.FilePath("saw and sine.SOD"));
-    ASSERT_TRUE(SaveSodFile(path.toStdString(), header, buffers, 0));
-
-    platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
-    {
-        // The window asks whether the shown trace's settings may change: OK.
-        testsupport::MessageBoxRecorder boxes;
-        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
-        testsupport::LetPostedWorkRun();
-    }
-    platform::setFileDialogAnswerer({});
-    ASSERT_EQ(view->Document().GetPathName(), path);
+    ASSERT_NO_FATAL_FAILURE(OpenTraceFile("saw and sine.SOD", [](STraceConfig& config) {
+        config.AnalogCount = 2;
+        config.ChannelKind[1] = kChannelAnalog;
+        config.SourceIndex[0] = 1;
+        config.SourceIndex[1] = 0;
+    }));
     ASSERT_EQ(Session().config.AnalogCount, 2);
 
     const std::size_t before = CommandsCarriedOut();
@@ -348,6 +373,26 @@ TEST_F(RtmCaptureTest, AnOpenedTraceFileDecidesWhatTheNextCaptureSamples) {
     ASSERT_NO_FATAL_FAILURE(Click());
     ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A trace file's post-trigger count is kept for the next triggered capture
+// of the shown trace only as far as such a capture can take it: never wrapped
+// into the drive's 16-bit field.
+TEST_F(RtmCaptureTest, AnOpenedTraceFilesPostTriggerCountIsHeldToTheCapture) {
+    const struct {
+        std::int16_t stored;
+        std::uint32_t sent; // of the 500 samples a triggered capture takes here
+    } cases[] = {{-1, 0}, {30000, 499}, {250, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_NO_FATAL_FAILURE(
+            OpenTraceFile("post " + std::to_string(c.stored) + ".SOD", [&c](STraceConfig& config) {
+                config.CaptureMode = kCaptureTriggered;
+                config.PostTrigger = c.stored;
+            }));
+        ASSERT_EQ(Session().config.CaptureMode, kCaptureTriggered);
+        EXPECT_EQ(wavetap::GetField(Session().param, wavetap::trace_field::psttrg), c.sent);
+    }
 }
 
 // A refused start: what the row sets up, the message that comes, and
@@ -521,41 +566,45 @@ TEST_P(SourceInfo, GivesTheSplitTheTriggerAndTheDigitalCodes) {
 
 constexpr std::array<std::int16_t, 8> kNoCodes{10, 10, 10, 10, 10, 10, 10, 10};
 
-INSTANTIATE_TEST_SUITE_P(Configurations, SourceInfo,
-                         ::testing::Values(SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0,
-                                                          0, kNoCodes},
-                                           SourceInfoCase{"AnalogTriggerAt500", 500,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = -1.0f;
-                                                          },
-                                                          400, 99, 1, 0xFF9C, kNoCodes},
-                                           // The split follows the configured capture length, not 500.
-                                           SourceInfoCase{"AnalogTriggerAt1000", 1000,
-                                                          [](STraceConfig& config) {
-                                                              config.TriggerOn[0] = 1;
-                                                              config.TriggerLevelPhys[0] = 7.0f;
-                                                          },
-                                                          900, 99, 1, 700, kNoCodes},
-                                           SourceInfoCase{"DigitalConditions",
-                                                          500,
-                                                          [](STraceConfig& config) {
-                                                              config.DigitalCount = 4;
-                                                              config.ChannelKind = {kChannelAnalog,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    kChannelDigital,
-                                                                                    0,
-                                                                                    0,
-                                                                                    0};
-                                                              config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
-                                                          },
-                                                          400,
-                                                          99,
-                                                          0,
-                                                          0,
-                                                          {0, 10, 7, 8, 10, 10, 10, 10}}),
-                         [](const auto& row) { return std::string(row.param.name); });
+// Slot 1 as the analog trigger at `level`.
+std::function<void(STraceConfig&)> AnalogTriggerAt(float level) {
+    return [level](STraceConfig& config) {
+        config.TriggerOn[0] = 1;
+        config.TriggerLevelPhys[0] = level;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, SourceInfo,
+    ::testing::Values(
+        SourceInfoCase{"NoTrigger", 500, [](STraceConfig&) {}, 0, 499, 0, 0, kNoCodes},
+        SourceInfoCase{"AnalogTriggerAt500", 500, AnalogTriggerAt(-1.0f), 400, 99, 1, 0xFF9C, kNoCodes},
+        // The split follows the configured capture length, not 500.
+        SourceInfoCase{"AnalogTriggerAt1000", 1000, AnalogTriggerAt(7.0f), 900, 99, 1, 700, kNoCodes},
+        // A level beyond the source's +-100 is sent as the range's
+        // end, never wrapped to 16 bits (40000 would go out as -25536).
+        SourceInfoCase{"LevelAboveTheRange", 500, AnalogTriggerAt(400.0f), 400, 99, 1, 10000, kNoCodes},
+        SourceInfoCase{"LevelFarAboveTheRange", 500, AnalogTriggerAt(1e30f), 400, 99, 1, 10000, kNoCodes},
+        SourceInfoCase{"LevelFarBelowTheRange", 500, AnalogTriggerAt(-1e30f), 400, 99, 1, 0xD8F0, kNoCodes},
+        SourceInfoCase{"DigitalConditions",
+                       500,
+                       [](STraceConfig& config) {
+                           config.DigitalCount = 4;
+                           config.ChannelKind = {kChannelAnalog,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 kChannelDigital,
+                                                 0,
+                                                 0,
+                                                 0};
+                           config.TriggerEdge = {0, 1, 0, 3, 4, 0, 0, 0};
+                       },
+                       400,
+                       99,
+                       0,
+                       0,
+                       {0, 10, 7, 8, 10, 10, 10, 10}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

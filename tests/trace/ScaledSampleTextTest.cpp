@@ -1,5 +1,6 @@
-// A sample's physical value as the CSV writes it: exact products of the
-// scale's decimal form, rounding and truncation, and no float32 error.
+// A sample's physical value as the CSV writes it: every product that is
+// exact in decimal written exactly, whether the float32 scale stands for a
+// decimal or for a binary ratio, then rounded or truncated.
 #include "ScaledSampleText.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,18 @@ struct ValueCase {
 TEST(ScaledSampleText, WritesTheExactProductAtTheSlotsDecimals) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const ValueCase cases[] = {
-        {-3, 0.5F, 0.0F, 0, "-1"},             // truncated toward zero
-        {-3, 0.5F, 0.0F, 2, "-1.50"},          //
-        {10, 0.7F, 0.0F, 0, "7"},              // not 6.99999988
-        {100, 0.29F, 0.0F, 0, "29"},           // double arithmetic truncates this to 28
-        {3, 0.7F, 0.0F, 0, "2"},               //
-        {16777217, 1.0F, 0.0F, 0, "16777217"}, // beyond float32's whole numbers
+        {4096, 1000.0F / 4096, 0.0F, 0, "1000"},  // 1000 rpm of a 1000/4096 speed, not 999
+        {8192, 1000.0F / 4096, 0.0F, 0, "2000"},  //
+        {24576, 1000.0F / 4096, 0.0F, 0, "6000"}, // the +-6000 full scale
+        {-24576, 1000.0F / 4096, 0.0F, 2, "-6000.00"},
+        {4095, 1000.0F / 4096, 0.0F, 0, "999"},  // still truncated below a whole number
+        {8192, 1000.0F / 8192, 0.0F, 0, "1000"}, // a ratio of more digits than a float shows
+        {-3, 0.5F, 0.0F, 0, "-1"},               // truncated toward zero
+        {-3, 0.5F, 0.0F, 2, "-1.50"},            //
+        {10, 0.7F, 0.0F, 0, "7"},                // not 6.99999988
+        {100, 0.29F, 0.0F, 0, "29"},             // double arithmetic truncates this to 28
+        {3, 0.7F, 0.0F, 0, "2"},                 //
+        {16777217, 1.0F, 0.0F, 0, "16777217"},   // beyond float32's whole numbers
         {2147483647, 0.001F, 0.0F, 3, "2147483.647"},
         {-2147483647 - 1, 0.001F, 0.0F, 3, "-2147483.648"},
         {1, 0.125F, 0.0F, 2, "0.13"},   // half away from zero

@@ -69,8 +69,8 @@ struct SizeCase {
 
 TEST(ScopeStyleSettings, CaptureSizesAreHeldToWhatTheLibraryTakes) {
     for (const SizeCase c :
-         {SizeCase{"", 500, 51200},
-          SizeCase{"Scope_Trig_DataNum=300\nScope_Max_ByteSize=4000000\n", 300, 4000000},
+         {SizeCase{"", 500, 4000000},
+          SizeCase{"Scope_Trig_DataNum=300\nScope_Max_ByteSize=51200\n", 300, 51200},
           SizeCase{"Scope_Trig_DataNum=0\nScope_Max_ByteSize=-5\n", 10, 800},
           SizeCase{"Scope_Trig_DataNum=70000\nScope_Max_ByteSize=2000000000\n", 32767, 67108864}}) {
         SCOPED_TRACE(c.keys);
@@ -78,6 +78,13 @@ TEST(ScopeStyleSettings, CaptureSizesAreHeldToWhatTheLibraryTakes) {
         EXPECT_EQ(ReadTriggerSamples(), c.triggerSamples);
         EXPECT_EQ(ReadBufferBytes(), c.bufferBytes);
     }
+}
+
+// A real-time capture at 1 ms keeps its start for at least ten minutes with
+// the configuration the program ships, before the ring drops its oldest half.
+TEST(ScopeStyleSettings, TheShippedBufferHoldsTenMinutesAtOneMillisecond) {
+    const testsupport::TempProgramFolder shipped;
+    EXPECT_GE(ReadBufferBytes() / 4, 10 * 60 * 1000);
 }
 
 TEST(ScopeStyleSettings, TriggerPermissionAndTypeLength) {

@@ -14,6 +14,7 @@
 
 #include <QTranslator>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -115,6 +116,12 @@ std::vector<HostileCase> HostileCases() {
          [] { return WithHeader([](SSodHeader& h) { h.TraceConfig.ConnectionNo[1] = 40; }); },
          SodLoadError::kDamaged},
         {"DriveType 20", [] { return WithHeader([](SSodHeader& h) { h.TraceConfig.DriveType[0] = 20; }); },
+         SodLoadError::kDamaged},
+        {"a trigger level that is no number",
+         [] { return WithHeader([](SSodHeader& h) { h.TraceConfig.TriggerLevelPhys[1] = NAN; }); },
+         SodLoadError::kDamaged},
+        {"an infinite trigger level",
+         [] { return WithHeader([](SSodHeader& h) { h.TraceConfig.TriggerLevelPhys[0] = -INFINITY; }); },
          SodLoadError::kDamaged},
         {"SampleCount 0", [] { return WithSampleCount(0); }, SodLoadError::kDamaged},
         {"SampleCount 0 and no samples", [] { return WithSampleCount(0).substr(0, kSodHeaderBytes); },

@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -189,6 +190,10 @@ std::vector<DamageCase> DamageCases() {
         {"drive type 8 passes", [](STraceConfig& r) { r.DriveType.fill(8); }, false},
         {"a triggered capture mode passes", [](STraceConfig& r) { r.CaptureMode = kCaptureTriggered; },
          false},
+        {"a trigger level of infinity", [](STraceConfig& r) { r.TriggerLevelPhys[0] = INFINITY; }, true},
+        {"a trigger level that is no number", [](STraceConfig& r) { r.TriggerLevelPhys[3] = NAN; }, true},
+        {"a trigger level of 1e30 passes, held when sent",
+         [](STraceConfig& r) { r.TriggerLevelPhys[2] = 1e30F; }, false},
     };
 }
 
@@ -402,6 +407,17 @@ TEST(TraceConfigSave, AFailedSaveKeepsTheOldFileWhole) {
         EXPECT_EQ(saved.result, 0);
         EXPECT_EQ(saved.messages, Messages{kMsgTraceConfigNotSaved});
         EXPECT_EQ(ReadFile(folder.FilePath(kTraceConfigFileName)), FileOf(old));
+    }
+    {
+        // Write-protected by its owner: refused even where root could write it.
+        SCOPED_TRACE("write-protected file");
+        const std::string file = folder.FilePath(kTraceConfigFileName);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const Saved saved = Save(folder.Path(), changed);
+        EXPECT_EQ(saved.result, 0);
+        EXPECT_EQ(saved.messages, Messages{kMsgTraceConfigNotSaved});
+        EXPECT_EQ(ReadFile(file), FileOf(old));
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     }
     {
         SCOPED_TRACE("disk full part way");

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -32,20 +33,23 @@ using wavetap::LoadState;
 struct RingCase {
     const char* name;
     int bufferBytes;
-    int shifts;        // shifts or resets to see before the capture ends
-    int leastAfterEnd; // a shift keeps half the area; a reset empties it
+    int shifts; // shifts to see before the capture ends
 };
 
 class RealTimeRing : public TraceLine, public ::testing::WithParamInterface<RingCase> {};
 
-TEST_P(RealTimeRing, StoresTheDrivesSampleStreamWholeAcrossShiftsAndResets) {
+// Once full, the area always keeps its newest half, with the block that
+// filled it: a capture running past the buffer loses only its oldest part.
+TEST_P(RealTimeRing, StoresTheDrivesSampleStreamWholeAcrossShifts) {
     const RingCase& ring = GetParam();
     StartDrives({1}, CounterRecord());
     STrgCommand command = Command({1, 1, 1, 1}, {}, ring.bufferBytes);
     ASSERT_EQ(Start(command), 1);
     EXPECT_EQ(area.Capacity, ring.bufferBytes / 4);
+    const int half = ring.bufferBytes / 8;
 
     int shifts = 0;
+    int leastAfterShift = area.Capacity;
     ASSERT_TRUE(WaitFor(
         [&] {
             if (getTrgStatus(nullptr, nullptr) & WAVETAP_FLAG_SHIFTED) {
@@ -53,16 +57,19 @@ TEST_P(RealTimeRing, StoresTheDrivesSampleStreamWholeAcrossShiftsAndResets) {
                 ResetOffRingBuffSts();
                 EXPECT_FALSE(getTrgStatus(nullptr, nullptr) & WAVETAP_FLAG_SHIFTED);
             }
-            return shifts >= ring.shifts && LoadCount(area) > ring.leastAfterEnd;
+            if (shifts > 0)
+                leastAfterShift = std::min(leastAfterShift, LoadCount(area));
+            return shifts >= ring.shifts;
         },
         testsupport::kHungTest));
+    EXPECT_GE(leastAfterShift, half) << "the area was emptied";
     EXPECT_EQ(wavetap::LoadDriveCount(command), 1);
     ASSERT_EQ(TrgNetClose(net), 1); // ends the thread and waits for it
     EXPECT_EQ(getStatus(), 0);
     EXPECT_EQ(LoadState(area), WAVETAP_AREA_STOPPED);
 
     const int count = LoadCount(area);
-    EXPECT_GT(count, ring.leastAfterEnd);
+    EXPECT_GE(count, half);
     EXPECT_LE(count, area.Capacity);
     EXPECT_EQ(area.Start, 0);
     EXPECT_EQ(area.Write, count - 1);
@@ -75,9 +82,8 @@ TEST_P(RealTimeRing, StoresTheDrivesSampleStreamWholeAcrossShiftsAndResets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RealTimeRing,
-                         ::testing::Values(RingCase{"Reset800", 800, 3, 0},
-                                           RingCase{"Shift1004", 1004, 3, 125},
-                                           RingCase{"Default51200", 51200, 1, 0}),
+                         ::testing::Values(RingCase{"Least800", 800, 3}, RingCase{"Shift1004", 1004, 3},
+                                           RingCase{"Blocks51200", 51200, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TraceLine, SamplesTheDriveLostLeaveOneGapBlockThenData) {

@@ -141,15 +141,17 @@ TEST_F(TraceIniFile, EveryKeyTravelsWithItsOwnBits) {
     EXPECT_EQ(back.bytes[6], 0);
 }
 
-// A value replaces only as many bits as its field has; the file's names are
-// compared without regard to case, and CRLF lines are read.
-TEST_F(TraceIniFile, ReadValuesAreCutToTheirFields) {
-    Put("[PARA1]\r\nSmplTSel=19\r\ntrgsrc=6\r\nsmplon=2\r\ntrcreal=3\r\ntrgandor=1\r\n"
-        "[chsetcn]\r\nch1sel=300\r\nch3sel=-1\r\n[para2]\r\npsttrg=70000\r\natrglv=-100\r\n"
+// A value fills its own field; the file's names are compared without regard
+// to case, CRLF lines are read, and the level word may be given with its sign.
+TEST_F(TraceIniFile, ReadValuesFillTheirFields) {
+    Put("[PARA1]\r\nSmplTSel=10\r\ntrgsrc=2\r\nsmplon=0\r\ntrcreal=1\r\ntrgandor=1\r\n"
+        "[chsetcn]\r\nch1sel=44\r\nch3sel=255\r\n[para2]\r\npsttrg=65535\r\natrglv=-100\r\n"
         "[dtrglv]\r\ndtlmsk3=1\r\ndtlptn7=1\r\n[dtrgedg]\r\ndtemsk0=1\r\ndteptn5=1\r\n");
+    SetErrorToBadArgument();
     const STraceParam record = Read();
+    EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT) << "no key was refused";
     using namespace trace_field;
-    EXPECT_EQ(GetField(record, smpltsel), 3u);
+    EXPECT_EQ(GetField(record, smpltsel), 10u);
     EXPECT_EQ(GetField(record, trgsrc), 2u);
     EXPECT_EQ(GetField(record, smplon), 0u);
     EXPECT_EQ(GetField(record, trcreal), 1u);
@@ -157,9 +159,42 @@ TEST_F(TraceIniFile, ReadValuesAreCutToTheirFields) {
     EXPECT_EQ(record.bytes[2], 0x22);
     EXPECT_EQ(GetField(record, chsel(1)), 44u);
     EXPECT_EQ(GetField(record, chsel(3)), 255u);
-    EXPECT_EQ(PostTriggerSamples(record), 70000 & 0xFFFF);
+    EXPECT_EQ(PostTriggerSamples(record), 65535);
     EXPECT_EQ(AnalogTriggerLevel(record), -100);
     EXPECT_EQ(DigitalTriggerBytes(record), (std::array{0x08, 0x80, 0x01, 0x20}));
+}
+
+// A value its field cannot hold would reach the drive masked to another one
+// (99 ms codes as 3, 70000 samples as 4464): it is refused with error 104
+// and one log line, and the key reads as missing.
+TEST_F(TraceIniFile, ValuesThatDoNotFitTheirFieldReadAsMissing) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        TraceParamField field;
+    };
+    using namespace trace_field;
+    const Case cases[] = {
+        {"para1", "smpltsel", "99", smpltsel}, {"para1", "smpltsel", "16", smpltsel},
+        {"para1", "trgsrc", "4", trgsrc},      {"para1", "smplon", "2", smplon},
+        {"para1", "atrgch", "-1", atrgch},     {"ch1set", "ch1fnc", "7", chfnc(1)},
+        {"ch2set", "lpft2", "16", lpft(2)},    {"chsetcn", "ch1sel", "300", chsel(1)},
+        {"chsetcn", "ch3sel", "-1", chsel(3)}, {"bitsel1", "bsrcp0U", "16", bsrcpU(0)},
+        {"para2", "psttrg", "70000", psttrg},  {"para2", "psttrg", "-1", psttrg},
+        {"para2", "atrglv", "65536", atrglv},  {"para2", "atrglv", "-32769", atrglv},
+        {"dtrglv", "dtlmsk3", "2", dtlmsk(3)},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.key) + "=" + c.value;
+        Put(QByteArray("[ch4set]\nlpft4=9\n[") + c.section + "]\n" + c.key + "=" + c.value + "\n");
+        SetErrorToBadArgument();
+        const STraceParam record = Read();
+        EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_TRIG_FILE) << name;
+        EXPECT_EQ(GetField(record, c.field), 0u) << name;
+        EXPECT_EQ(GetField(record, lpft(4)), 9u) << name << ": a bad key spoils only itself";
+        EXPECT_NE(Log().find(file + ": key " + c.key + " does not fit its field"), std::string::npos) << name;
+    }
 }
 
 // The digital keys come from the modes, not from bytes 3-6; an unknown mode
@@ -274,12 +309,12 @@ TEST_F(TraceIniFile, BadFilesReadAsMissingAndStayUntouched) {
         }
     }
     // A signed value is a number.
-    Put("[para1]\nsmpltsel=+5\natrgch=-1\n");
+    Put("[para1]\nsmpltsel=+5\natrgch=-0\n");
     SetErrorToBadArgument();
     const STraceParam record = Read();
     EXPECT_EQ(getErrStatus(), WAVETAP_ERROR_BAD_ARGUMENT);
     EXPECT_EQ(GetField(record, trace_field::smpltsel), 5u);
-    EXPECT_EQ(GetField(record, trace_field::atrgch), 3u);
+    EXPECT_EQ(GetField(record, trace_field::atrgch), 0u);
 }
 
 // A folder the user may not write: the write fails and the old file stays.

@@ -5,34 +5,71 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 using Decimal = SampleScale::Decimal;
 
-// The float's shortest decimal form, split into digits and exponent.
+// A float printed in scientific notation, split into digits and exponent
+// (trailing zeros dropped); false when it has more digits than an int64 holds.
+bool ParseScientific(const char* p, const char* end, Decimal& out) {
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* e = std::find(p, end, 'e');
+    int exponent = 0;
+    if (e != end)
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    std::string digits(p, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    // The exponent belongs to the first digit.
+    exponent -= static_cast<int>(digits.size()) - 1;
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    if (digits.size() > 18)
+        return false;
+    std::int64_t mantissa = 0;
+    for (const char digit : digits)
+        mantissa = mantissa * 10 + (digit - '0');
+    out = {negative ? -mantissa : mantissa, exponent};
+    return true;
+}
+
+// The float's shortest decimal form: 0.7F is 0.7.
 bool ShortestDecimal(float value, Decimal& out) {
     if (!std::isfinite(value))
         return false;
     std::array<char, 32> text{};
     const auto written =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
-    const char* p = text.data();
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    std::int64_t mantissa = 0;
+    return ParseScientific(text.data(), written.ptr, out);
+}
+
+// The float's own binary value written out in decimal, when that is short
+// enough to compute with: 1000/4096 is 0.244140625 exactly.
+bool BinaryDecimal(float value, Decimal& out) {
+    if (!std::isfinite(value))
+        return false;
+    // A float's exact expansion has at most 112 significant digits.
+    std::array<char, 160> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific, 112);
+    return written.ec == std::errc() && ParseScientific(text.data(), written.ptr, out);
+}
+
+// Digits of a mantissa without its trailing zeros.
+int SignificantDigits(std::int64_t mantissa) {
+    if (mantissa == 0)
+        return 0;
+    while (mantissa % 10 == 0)
+        mantissa /= 10;
     int digits = 0;
-    for (; p != written.ptr && *p != 'e'; ++p)
-        if (*p != '.') {
-            mantissa = mantissa * 10 + (*p - '0');
-            ++digits;
-        }
-    int exponent = 0;
-    if (p != written.ptr)
-        std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
-    out = {negative ? -mantissa : mantissa, exponent - (digits - 1)};
-    return true;
+    for (; mantissa != 0; mantissa /= 10)
+        ++digits;
+    return digits;
 }
 
 // The float's shortest decimal form as a double: 0.7F is 0.7.
@@ -92,13 +129,13 @@ SampleScale::SampleScale(float scale, float offset, int decimals)
     : m_decimals(std::clamp(decimals, 0, kMaxValueDecimals)), m_exact(false),
       m_scaleValue(ShortestAsDouble(scale)), m_offsetValue(ShortestAsDouble(offset)) {
     m_exact = ShortestDecimal(scale, m_scale) && (m_decimals == 0 || ShortestDecimal(offset, m_offset));
+    m_binary = m_exact && BinaryDecimal(scale, m_scaleBinary);
 }
 
-bool SampleScale::Exact(std::int32_t raw, std::int64_t& scaled) const {
-    Decimal value;
-    if (!m_exact || __builtin_mul_overflow(m_scale.mantissa, std::int64_t{raw}, &value.mantissa))
+bool SampleScale::Product(std::int32_t raw, const Decimal& scale, Decimal& value) const {
+    if (__builtin_mul_overflow(scale.mantissa, std::int64_t{raw}, &value.mantissa))
         return false;
-    value.exponent = m_scale.exponent;
+    value.exponent = scale.exponent;
     if (m_decimals > 0 && m_offset.mantissa != 0) {
         // Both at the smaller exponent, then added.
         const int common = std::min(value.exponent, m_offset.exponent);
@@ -110,6 +147,21 @@ bool SampleScale::Exact(std::int32_t raw, std::int64_t& scaled) const {
             return false;
         value.exponent = common;
     }
+    return true;
+}
+
+bool SampleScale::Exact(std::int32_t raw, std::int64_t& scaled) const {
+    // A float scale stands either for a decimal (0.7, shown by its shortest
+    // form) or for a ratio that binary holds exactly (1000/4096): of the two
+    // products, the one with fewer digits is the value meant.
+    Decimal value;
+    const bool decimal = m_exact && Product(raw, m_scale, value);
+    Decimal binary;
+    if (m_binary && Product(raw, m_scaleBinary, binary) &&
+        (!decimal || SignificantDigits(binary.mantissa) <= SignificantDigits(value.mantissa)))
+        value = binary;
+    else if (!decimal)
+        return false;
     return ScaledInteger(value, m_decimals, m_decimals > 0, scaled);
 }
 

@@ -1,11 +1,13 @@
 // A sample's physical value as text: raw x Scale (+ ScaleOffset) with the
 // slot's decimals, in the C locale, never through float arithmetic.
 //
-// Scale and ScaleOffset are float32 fields; they are taken at their shortest
-// decimal form (what std::to_chars prints for them), so a scale of 0.7 is
-// 0.7 and raw 10 gives 7, not 6.99999988. The product of that decimal and the
-// raw sample is computed exactly; only values far beyond any drive's range
-// fall back to double.
+// Scale is a float32 field standing for a decimal (0.7) or for a ratio that
+// binary holds exactly (1000/4096). The product is computed exactly in
+// decimal both from the scale's shortest form (0.7, not 0.69999999) and from
+// its binary value written out (0.244140625), and the product with fewer
+// significant digits is taken: raw 10 gives 7, not 6.99999988, and raw 4096
+// gives 1000, not 999.99998. Only values far beyond any drive's range fall
+// back to double.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +39,15 @@ public:
     };
 
 private:
+    bool Product(std::int32_t raw, const Decimal& scale, Decimal& value) const;
     bool Exact(std::int32_t raw, std::int64_t& scaled) const;
     void AppendDouble(std::string& out, std::int32_t raw) const;
 
     int m_decimals;
-    bool m_exact; // scale (and offset, where added) have a decimal form
+    bool m_exact;  // scale (and offset, where added) have a decimal form
+    bool m_binary; // the scale's binary value fits a Decimal
     Decimal m_scale;
+    Decimal m_scaleBinary;
     Decimal m_offset;
     double m_scaleValue; // the shortest forms as doubles, for the fallback
     double m_offsetValue;

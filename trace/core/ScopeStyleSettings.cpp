@@ -95,7 +95,7 @@ int ReadTriggerSamples() {
 }
 
 int ReadBufferBytes() {
-    return heldTo("Scope_Max_ByteSize", ReadMainIniInt(kSection, "Scope_Max_ByteSize", 51200),
+    return heldTo("Scope_Max_ByteSize", ReadMainIniInt(kSection, "Scope_Max_ByteSize", 4000000),
                   kMinBufferBytes, kMaxBufferBytes);
 }
 

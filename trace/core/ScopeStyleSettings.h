@@ -36,7 +36,7 @@ inline constexpr int kMaxBufferBytes = 64 * 1024 * 1024;
 // Scope_Trig_DataNum: samples of a triggered capture (default 500).
 int ReadTriggerSamples();
 // Scope_Max_ByteSize: bytes per channel buffer of a real-time capture
-// (default 51200).
+// (default 4000000: at 1 ms about 16 minutes before the oldest half goes).
 int ReadBufferBytes();
 
 // [Oscilloscope] Trig_Max_Data of servo type t's own file (default 500). Read

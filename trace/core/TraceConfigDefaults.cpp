@@ -1,5 +1,7 @@
 #include "TraceConfigDefaults.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kMaxAnalogChannels = 4;
@@ -53,6 +55,10 @@ bool TraceConfigInRange(const STraceConfig& record) {
             !Within(record.DriveType[i], 0, kMaxDriveType))
             return false;
     }
+    // A level that is no number has no value the drive could be sent.
+    for (const float level : record.TriggerLevelPhys)
+        if (!std::isfinite(level))
+            return false;
     return true;
 }
 
@@ -62,6 +68,9 @@ void RestoreTraceConfigDefaults(STraceConfig& record) {
         if (!Within(kind, kChannelUnused, kChannelDigital))
             kind = kChannelUnused;
     }
+    for (float& level : record.TriggerLevelPhys)
+        if (!std::isfinite(level))
+            level = 0.0F;
 }
 
 void TerminateTraceConfigTexts(STraceConfig& record) {

@@ -14,12 +14,14 @@ int SetDefaultTraceConfig(STraceConfig& record);
 
 // The counts fit (AnalogCount 0..4 and DigitalCount 0..8, read as unsigned,
 // at most 8 together) and every field that later indexes a table is inside
-// it: ChannelKind 0..2, ConnectionNo 0..32 (0: no entry) and DriveType 0..8.
+// it: ChannelKind 0..2, ConnectionNo 0..32 (0: no entry) and DriveType 0..8;
+// and every TriggerLevelPhys is a finite number (a finite level beyond its
+// source's range is held to the range when a capture sends it).
 bool TraceConfigInRange(const STraceConfig& record);
 
 // The defaults over a record that is not in range, and what the defaults
-// leave out of range (the kinds of slots 4..8) made unused, so that the
-// record is in range afterwards.
+// leave out of range (the kinds of slots 4..8) made unused and a level that
+// is no number made 0, so that the record is in range afterwards.
 void RestoreTraceConfigDefaults(STraceConfig& record);
 
 // Ends every text field with a NUL at its last byte at the latest, so a

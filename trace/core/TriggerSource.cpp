@@ -46,3 +46,7 @@ unsigned TriggerSourceMessage(int check) {
         return 0;
     }
 }
+
+int HeldPostTrigger(int postTrigger, int triggerSamples) {
+    return std::clamp(postTrigger, 0, std::max(triggerSamples - 1, 0));
+}

@@ -21,3 +21,8 @@ int CheckTriggerSource(const STraceConfig& config, STraceParam& param);
 inline constexpr unsigned kMsgNoTriggerSource = 14141;
 inline constexpr unsigned kMsgMixedTriggerSources = 14142;
 unsigned TriggerSourceMessage(int check);
+
+// A post-trigger count held to what a triggered capture of `triggerSamples`
+// samples can take, 0..triggerSamples - 1 (0 for no samples): a count from a
+// trace file reaches the drive's 16-bit field unwrapped.
+int HeldPostTrigger(int postTrigger, int triggerSamples);

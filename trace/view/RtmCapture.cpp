@@ -1,4 +1,5 @@
 #include "RtmCapture.h"
+#include "AnalogTriggerLevel.h"
 
 #include "ChannelComposition.h"
 #include "ConfigFiles.h"
@@ -9,6 +10,7 @@
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
+#include "OldestSamplesDropped.h"
 #include "PlotCtrl.h"
 #include "RtmCaptureHost.h"
 #include "SamplingPeriod.h"
@@ -146,9 +148,7 @@ SRtmSourceInfo MakeSourceInfo(const STraceConfig& config, const SAnalogCatalog& 
         if (const STraceSource* source = AnalogSlotSource(config, catalog, slot)) {
             info.rawFullScale = static_cast<std::int16_t>(source->MaxCommData);
             info.sign = source->Sign;
-            if (source->MaxValue != 0.0f)
-                word =
-                    static_cast<int>(info.level / source->MaxValue * static_cast<float>(source->MaxCommData));
+            word = AnalogTriggerSourceLevel(*source, info.level);
         }
         wavetap::SetField(param, wavetap::trace_field::atrglv,
                           static_cast<std::uint16_t>(static_cast<std::int16_t>(word)));
@@ -595,6 +595,7 @@ void CRtmCapture::OnRealTimeTick() {
         if (shown > 0)
             m_host.ShowCaptureSample(shown - 1);
     } else if (shifted) {
+        m_c.status->setText(OldestSamplesDroppedText());
         m_host.BindCapturePlot(false);
         ResetOffRingBuffSts();
     } else {
@@ -928,9 +929,7 @@ void CRtmCapture::PublishTriggerInfo() {
                     AnalogSlotSource(m_session.config, m_host.CaptureCatalog(), slot)) {
                 decimals =
                     ParseValueFormula(source->ConversionFormula, sizeof source->ConversionFormula).decimals;
-                if (source->MaxValue != 0.0f)
-                    rawLevel = static_cast<int>(physical / source->MaxValue *
-                                                static_cast<float>(source->MaxCommData));
+                rawLevel = AnalogTriggerSourceLevel(*source, physical);
             }
             levelText = QString::number(static_cast<double>(physical), 'f', decimals);
             // Halves away from zero: 1.4 stays 1, 1.5 becomes 2.

@@ -18,8 +18,12 @@ CUieDocKind RtmDocKind() {
     kind.opensFiles = true;
     kind.singleDocument = true;
     kind.reloadsOnOpen = true;
-    // Its captures talk to the drives of the trace's slots.
+    // Its captures talk to the drives of the trace's slots, which name
+    // entries of the connection table: while it is open the table stays as
+    // it is, and the table's dialog asks before it is edited at all.
     kind.usesDrives = true;
+    kind.blocksConnectionTable = true;
+    kind.followsConnection = true;
     kind.fileNewFunction = kTraceFileNewFunction;
     kind.fileNewIcon = QStringLiteral(":/icons/10135.png");
     kind.openCommand = cmd::RealTimeTrace;

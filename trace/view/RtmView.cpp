@@ -17,6 +17,7 @@
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
+#include "TriggerSource.h"
 #include "WaitCursor.h"
 
 #include "ui_D10373.h"
@@ -187,7 +188,8 @@ void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
         if (samples) {
             // The shown trace keeps the post-trigger count it was taken with.
             wavetap::SetField(m_session.param, wavetap::trace_field::psttrg,
-                              static_cast<std::uint16_t>(m_session.edit.PostTrigger));
+                              static_cast<std::uint32_t>(
+                                  HeldPostTrigger(m_session.edit.PostTrigger, m_trgCommand.TriggerSamples)));
         } else {
             const int last = m_trgCommand.TriggerSamples - 1;
             const int post =
