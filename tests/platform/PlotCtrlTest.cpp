@@ -156,6 +156,61 @@ TEST(PlotCtrl, DefaultOffsetsAndGainsGiveThreeBands) {
     }
 }
 
+struct ScaleTextCase {
+    int offset;
+    int gain;
+};
+
+// A scale text stands at the height of the value it names: the maximum's
+// text covers the band's top row, the minimum's its bottom row, and no text
+// sits on the curve's zero half way between.
+TEST(PlotCtrl, EachScaleTextStandsAtTheHeightOfItsValue) {
+    const ScaleTextCase cases[] = {{20, 2}, {203, 2}, {396, 2}, {100, 1}, {0, 4}, {200, 8}};
+    for (const ScaleTextCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " gain " << c.gain);
+        CUiePlotCtrl plot;
+        plot.resize(700, 590);
+        plot.SetBackColor(0);
+        plot.SetHoriGridColor(0);
+        plot.SetVertGridColor(0);
+        plot.SetAnalogTraceNo(1, 1);
+        plot.SetTraceColor(1, 0x0000FF);
+        plot.SetTraceOffset(1, c.offset);
+        plot.SetTraceGain(1, c.gain);
+        plot.SetScaleMax(1, 10000);
+        plot.SetScaleMin(1, -10000);
+        plot.SetTraceNameOn(1, 1);
+        plot.SetTraceName(1, QStringLiteral("Sine"));
+        QImage image(plot.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        plot.render(painter, image.rect());
+        painter.end();
+        // Rows with text in the number column, right of where names end.
+        const auto textInRow = [&](int y) {
+            for (int x = plot.DataAreaLeft() / 2; x < plot.DataAreaLeft(); ++x)
+                if (image.pixelColor(x, y).red() > 120)
+                    return true;
+            return false;
+        };
+        const plot::Band band = plot::TraceBand(c.offset, c.gain, plot.height());
+        const int top = static_cast<int>(std::lround(band.top));
+        const int bottom = static_cast<int>(std::lround(band.bottom));
+        const int line = plot.FontHeight();
+        // The ink of a text centred on a row crosses it; a text at the
+        // plot's edge stays whole, half a line inside.
+        const auto textOn = [&](int row) {
+            const int centre = std::clamp(row, line / 2, plot.height() - 1 - line / 2);
+            return textInRow(centre - 1) || textInRow(centre) || textInRow(centre + 1);
+        };
+        EXPECT_TRUE(textOn(top)) << "no text on the top row " << top;
+        EXPECT_TRUE(textOn(bottom)) << "no text on the bottom row " << bottom;
+        const int zero = (top + bottom) / 2;
+        if (bottom - top > 3 * line) {
+            EXPECT_FALSE(textInRow(zero)) << "a text on the zero row " << zero;
+        }
+    }
+}
+
 // Traces sharing a band share the place of their scale texts: the texts stack
 // instead of printing over each other, also at the bands' bottom.
 TEST(PlotCtrl, ScaleTextsOfTracesInOneBandDoNotOverlap) {
