@@ -343,6 +343,24 @@ TEST(PlotCtrl, CursorValuesAreRawUnderTheLevelCursors) {
     EXPECT_NEAR(f.plot.GetCursorValue(1), physical / 0.5, 2000.0 / f.plot.height() * 2);
 }
 
+// The range a trace shows is its own band as drawn, not the data area: a
+// level cursor above or below the band lies outside it, so the read-out can
+// say "over" instead of extrapolating.
+TEST(PlotCtrl, TheShownRangeIsTheTracesBand) {
+    PlotFixture f(100);
+    f.BindAnalog();
+    f.plot.SetTraceOffset(1, 200);
+    f.plot.SetTraceGain(1, 4); // rows 1/3 .. 2/3 of the height
+    f.plot.SetTraceFactor(1, 0.5f);
+    const int limit = f.plot.LevelBarLimit();
+    EXPECT_NEAR(f.plot.GetCursorValue(9), 2000, 1e-3);
+    EXPECT_NEAR(f.plot.GetCursorValue(10), -2000, 1e-3);
+    f.plot.SetLevelCursorA(static_cast<float>(limit - 1)); // top edge, above the band
+    f.plot.SetLevelCursorB(0);                             // bottom edge, below it
+    EXPECT_GT(f.plot.GetCursorValue(1), f.plot.GetCursorValue(9));
+    EXPECT_LT(f.plot.GetCursorValue(2), f.plot.GetCursorValue(10));
+}
+
 TEST(PlotCtrl, AutoFitTakesTheWholeCaptureWithoutItsGaps) {
     PlotFixture f(10'000);
     for (int i = 0; i < 10'000; ++i)
