@@ -198,8 +198,16 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
     const double scaleMax = binding.digital ? 1.0 : m_p.scaleMax[t];
     // Raw sample to row is linear: y = slope x raw + intercept.
     const double physicalPerRaw = binding.digital || factor == 0 ? 1.0 : factor;
-    const double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
-    const double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
+    double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    if (binding.digital) {
+        // A lane keeps both levels whole inside the data area, also in a
+        // band at its edge.
+        const double half = std::max(m_p.traces[t].thickness, 1) / 2.0;
+        const double high = std::max(area.height() - 1 - half, half);
+        top = std::clamp(top, half, high);
+        bottom = std::clamp(bottom, half, high);
+    }
     double slope = scaleMax != scaleMin ? (top - bottom) / (scaleMax - scaleMin) * physicalPerRaw : 0.0;
     double intercept = area.top() + bottom - (scaleMax != scaleMin ? slope / physicalPerRaw * scaleMin : 0.0);
     if (!std::isfinite(slope) || !std::isfinite(intercept)) {

@@ -361,6 +361,33 @@ TEST(PlotCtrl, TheShownRangeIsTheTracesBand) {
     EXPECT_LT(f.plot.GetCursorValue(2), f.plot.GetCursorValue(10));
 }
 
+struct EdgeLaneCase {
+    int offset;
+    int thickness;
+    std::uint8_t level; // the level that lies at the edge
+};
+
+// A digital lane whose band touches the data area's top or bottom edge shows
+// that level whole: as many rows of its colour as its pen is thick.
+TEST(PlotCtrl, ALaneAtTheEdgeShowsItsLevelWhole) {
+    const EdgeLaneCase cases[] = {{0, 3, 1}, {0, 1, 1}, {550, 3, 0}, {550, 4, 0}};
+    for (const EdgeLaneCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " thickness " << c.thickness);
+        PlotFixture f(200);
+        std::fill(f.bits.begin(), f.bits.end(), c.level);
+        f.BindDigital();
+        f.plot.SetTraceOffset(1, c.offset);
+        f.plot.SetTraceGain(1, 1);
+        f.plot.SetTraceThickness(1, c.thickness);
+        const QImage image = f.Render();
+        const int column = f.ColumnOf(100);
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            rows += Has(image, column, y) ? 1 : 0;
+        EXPECT_EQ(rows, c.thickness);
+    }
+}
+
 TEST(PlotCtrl, AutoFitTakesTheWholeCaptureWithoutItsGaps) {
     PlotFixture f(10'000);
     for (int i = 0; i < 10'000; ++i)
