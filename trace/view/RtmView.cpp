@@ -8,6 +8,7 @@
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
+#include "PlotGeometry.h"
 #include "PrintCommands.h"
 #include "RtmCapture.h"
 #include "RtmGraph.h"
@@ -17,6 +18,7 @@
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
+#include "TraceWindowPosition.h"
 #include "WaitCursor.h"
 
 #include "ui_D10373.h"
@@ -455,6 +457,18 @@ void CRtmView::ReapplyDisplay() {
 }
 
 void CRtmView::SetCursorBarPosition(int position) {
+    ShowCursorBarAt(position);
+    // The measurement page went to a cursor: the window shows it.
+    const int period = SamplingPeriod();
+    const int start = plot::WindowStart(Plot().GetScrollTime(), period);
+    if (m_session.state == kTraceIdle && SampleCount() > 0 &&
+        (position < start || position >= start + plot::WindowLength(Plot().GetTimeSpan(), period))) {
+        ScrollTimeWindow(kScrollToPosition, position);
+        Plot().Redraw(1);
+    }
+}
+
+void CRtmView::ShowCursorBarAt(int position) {
     m_cursorPosition = position;
     m_ui->c11815->setValue(position);
 }
