@@ -9,6 +9,7 @@
 #include "LanguagePack.h"
 #include "PlotCtrl.h"
 #include "ProgramFixture.h"
+#include "RecentFiles.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
 #include "RtmWindowFixture.h"
@@ -382,6 +383,24 @@ TEST_F(RtmDocTest, TheCsvAnswerWritesCsvWhateverTheCaseOfItsName) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Save the changes")));
     EXPECT_TRUE(WindowOpen());
+}
+
+// Save As offers CSV beside the trace type; an export is no document file:
+// it stays off the recent-file list and the document keeps its own name.
+TEST_F(RtmDocTest, SaveAsOffersCsvAndAnExportIsNoRecentFile) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const QString csv = File("offered.csv");
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Ok); // the CSV question
+    ASSERT_NO_FATAL_FAILURE(SaveAs(csv));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    const QStringList types = platform::qtFileFilter(fileRequests[0].filter).split(QStringLiteral(";;"));
+    ASSERT_GE(types.size(), 2);
+    EXPECT_TRUE(types[0].contains(QStringLiteral("*.SOD"))) << types[0].toStdString();
+    EXPECT_TRUE(types[1].contains(QStringLiteral("*.CSV"))) << types[1].toStdString();
+    EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_FALSE(platform::RecentFiles::List().contains(csv));
+    EXPECT_NE(doc->GetPathName(), csv);
 }
 
 TEST_F(RtmDocTest, AHostileFileLeavesTheOpenCaptureAndIsNamed) {
