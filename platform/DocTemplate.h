@@ -31,6 +31,8 @@ struct CUieDocMenu {
 struct CUieDocKind {
     QString extension;                  // ".FPD": the template answers to it
     unsigned filterId = 0;              // string of File Open's filter for this kind alone; 0: none
+    QString exportExtension;            // ".CSV": Save As also offers it; such a save is an export
+    unsigned exportFilterId = 0;        // filter string naming the export's type first
     bool opensFiles = false;            // its files are opened (File Open, drops, command line)
     bool readsModelKind = false;        // its files name the model kind a new set is built for
     bool singleDocument = false;        // one document at a time; its command brings it forward

@@ -51,8 +51,14 @@ QString CUieDocument::PromptSaveAsFileName(const QString& proposedName) const {
         const QString extension = docTemplate->GetKind().extension;
         // File names are case-sensitive here: the kind's extension in both cases.
         request.filter = docTemplate->GetDocString(CUieDocTemplate::filterName) + QStringLiteral("|*") +
-                         extension + QStringLiteral(";*") + extension.toLower() +
-                         platform::resString(kAllFilesFilterId);
+                         extension + QStringLiteral(";*") + extension.toLower();
+        const CUieDocKind& kind = docTemplate->GetKind();
+        if (!kind.exportExtension.isEmpty() && kind.exportFilterId != 0)
+            request.filter += QLatin1Char('|') +
+                              platform::resString(kind.exportFilterId).section(QLatin1Char('|'), 0, 0) +
+                              QStringLiteral("|*") + kind.exportExtension + QStringLiteral(";*") +
+                              kind.exportExtension.toLower();
+        request.filter += platform::resString(kAllFilesFilterId);
         request.defaultSuffix = QString(extension).remove(QLatin1Char('.'));
     }
     request.folder = SaveFolder();
@@ -78,6 +84,13 @@ bool CUieDocument::DoSave(const QString& path, bool replace) {
         return SaveDocumentAs();
     if (!OnSaveDocument(path))
         return false;
+    // An export is another kind of file: the document keeps its own name and
+    // state, and the export stays off the recent-file list.
+    if (const CUieDocTemplate* docTemplate = GetDocTemplate();
+        docTemplate != nullptr && !docTemplate->GetKind().exportExtension.isEmpty() &&
+        QFileInfo(path).suffix().compare(docTemplate->GetKind().exportExtension.mid(1),
+                                         Qt::CaseInsensitive) == 0)
+        return true;
     if (replace || m_path.isEmpty())
         SetPathName(path, true);
     SetModifiedFlag(false);

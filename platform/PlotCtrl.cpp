@@ -196,17 +196,18 @@ int CUiePlotCtrl::UpdateSummaries() {
 float CUiePlotCtrl::GetCursorValue(int n) const {
     if (n < 1 || n > plot::kCursorValues)
         return 0;
-    // 1..8: under the level cursors; 9..16: the data area's top and bottom.
+    // 1..8: under the level cursors; 9..16: the top and bottom of the
+    // trace's band, the range it shows, which a level cursor can leave.
     const int j = n <= 8 ? (n + 1) / 2 : (n - 7) / 2;
     const bool first = n % 2 == 1;
     const int trace = m_p.analogTraceNo[j - 1] >= 1 ? m_p.analogTraceNo[j - 1] : j;
     const int t = std::min(trace, plot::kTraces) - 1;
+    const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], height());
     double y;
     if (n <= 8)
         y = plot::YOfLevel(first ? m_p.levelCursorA : m_p.levelCursorB, height(), LevelBarLimit());
     else
-        y = first ? 0 : height();
-    const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], height());
+        y = first ? band.top : band.bottom;
     const double physical = plot::ValueAtY(y, band, m_p.scaleMin[t], m_p.scaleMax[t]);
     return static_cast<float>(plot::Raw(physical, m_p.traceFactor[j - 1]));
 }

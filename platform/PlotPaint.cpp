@@ -12,6 +12,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -141,6 +142,11 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
     const int textRight = area.left() - 3;
     const int nameWidth = m_p.labelWidth > 0 ? std::min(m_p.labelWidth, textRight - 2) : textRight - 2;
     TextRows rows(area.height());
+    // The limits first, each centred on the row of the value it names, so
+    // that the picture reads like a scale; only texts that would cover each
+    // other (traces sharing a band) move. The names then take the free rows
+    // above their band.
+    std::array<int, plot::kAnalogTraces> heads{};
     for (int j = 0; j < plot::kAnalogTraces; ++j) {
         const int trace = m_p.analogTraceNo[j];
         if (trace < 1 || trace > plot::kTraces)
@@ -148,26 +154,29 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
         const int t = trace - 1;
         painter.setPen(OleColor(m_p.traces[t].color));
         const plot::Band band = plot::TraceBand(m_p.traceOffset[t], m_p.traceGain[t], area.height());
-        const int top = std::clamp(static_cast<int>(band.top), 0, std::max(area.height() - line, 0));
-        const int bottom =
-            std::clamp(static_cast<int>(band.bottom) - line, top, std::max(area.height() - line, 0));
-        const bool named = m_p.traceNameOn[j] != 0;
-        // The name and the maximum go together at the band's top.
-        const int head = rows.Place(top, named ? 2 * line : line);
-        if (named) {
-            QString label = m_p.traceName[j];
-            if (m_p.traceUnit[j] > 0)
-                label += QStringLiteral(" [%1]").arg(
-                    platform::resString(13999 + static_cast<unsigned>(m_p.traceUnit[j])));
-            painter.drawText(QRect(2, head, std::max(nameWidth, 0), line), Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
-        }
-        const QRect maxRect(2, head + (named ? line : 0), textRight - 2, line);
-        painter.drawText(maxRect, Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(m_p.scaleMax[t], 'g', 6));
-        if (bottom >= top + (named ? 2 * line : line) - 1)
-            painter.drawText(QRect(2, rows.Place(bottom, line), textRight - 2, line),
+        const int top = static_cast<int>(std::lround(band.top)) - line / 2;
+        const int bottom = static_cast<int>(std::lround(band.bottom)) - line / 2;
+        const int maxRow = rows.Place(top, line);
+        heads[static_cast<std::size_t>(j)] = maxRow;
+        painter.drawText(QRect(2, area.top() + maxRow, textRight - 2, line),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMax[t], 'g', 6));
+        if (bottom >= top + line)
+            painter.drawText(QRect(2, area.top() + rows.Place(bottom, line), textRight - 2, line),
                              Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMin[t], 'g', 6));
+    }
+    for (int j = 0; j < plot::kAnalogTraces; ++j) {
+        const int trace = m_p.analogTraceNo[j];
+        if (trace < 1 || trace > plot::kTraces || m_p.traceNameOn[j] == 0)
+            continue;
+        painter.setPen(OleColor(m_p.traces[trace - 1].color));
+        QString label = m_p.traceName[j];
+        if (m_p.traceUnit[j] > 0)
+            label += QStringLiteral(" [%1]").arg(
+                platform::resString(13999 + static_cast<unsigned>(m_p.traceUnit[j])));
+        const int head = rows.Place(heads[static_cast<std::size_t>(j)] - line, line);
+        painter.drawText(QRect(2, area.top() + head, std::max(nameWidth, 0), line),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
     }
 }
 
@@ -189,8 +198,16 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
     const double scaleMax = binding.digital ? 1.0 : m_p.scaleMax[t];
     // Raw sample to row is linear: y = slope x raw + intercept.
     const double physicalPerRaw = binding.digital || factor == 0 ? 1.0 : factor;
-    const double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
-    const double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    double top = plot::YOfValue(scaleMax, band, scaleMin, scaleMax);
+    double bottom = plot::YOfValue(scaleMin, band, scaleMin, scaleMax);
+    if (binding.digital) {
+        // A lane keeps both levels whole inside the data area, also in a
+        // band at its edge.
+        const double half = std::max(m_p.traces[t].thickness, 1) / 2.0;
+        const double high = std::max(area.height() - 1 - half, half);
+        top = std::clamp(top, half, high);
+        bottom = std::clamp(bottom, half, high);
+    }
     double slope = scaleMax != scaleMin ? (top - bottom) / (scaleMax - scaleMin) * physicalPerRaw : 0.0;
     double intercept = area.top() + bottom - (scaleMax != scaleMin ? slope / physicalPerRaw * scaleMin : 0.0);
     if (!std::isfinite(slope) || !std::isfinite(intercept)) {

@@ -156,6 +156,61 @@ TEST(PlotCtrl, DefaultOffsetsAndGainsGiveThreeBands) {
     }
 }
 
+struct ScaleTextCase {
+    int offset;
+    int gain;
+};
+
+// A scale text stands at the height of the value it names: the maximum's
+// text covers the band's top row, the minimum's its bottom row, and no text
+// sits on the curve's zero half way between.
+TEST(PlotCtrl, EachScaleTextStandsAtTheHeightOfItsValue) {
+    const ScaleTextCase cases[] = {{20, 2}, {203, 2}, {396, 2}, {100, 1}, {0, 4}, {200, 8}};
+    for (const ScaleTextCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " gain " << c.gain);
+        CUiePlotCtrl plot;
+        plot.resize(700, 590);
+        plot.SetBackColor(0);
+        plot.SetHoriGridColor(0);
+        plot.SetVertGridColor(0);
+        plot.SetAnalogTraceNo(1, 1);
+        plot.SetTraceColor(1, 0x0000FF);
+        plot.SetTraceOffset(1, c.offset);
+        plot.SetTraceGain(1, c.gain);
+        plot.SetScaleMax(1, 10000);
+        plot.SetScaleMin(1, -10000);
+        plot.SetTraceNameOn(1, 1);
+        plot.SetTraceName(1, QStringLiteral("Sine"));
+        QImage image(plot.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        plot.render(painter, image.rect());
+        painter.end();
+        // Rows with text in the number column, right of where names end.
+        const auto textInRow = [&](int y) {
+            for (int x = plot.DataAreaLeft() / 2; x < plot.DataAreaLeft(); ++x)
+                if (image.pixelColor(x, y).red() > 120)
+                    return true;
+            return false;
+        };
+        const plot::Band band = plot::TraceBand(c.offset, c.gain, plot.height());
+        const int top = static_cast<int>(std::lround(band.top));
+        const int bottom = static_cast<int>(std::lround(band.bottom));
+        const int line = plot.FontHeight();
+        // The ink of a text centred on a row crosses it; a text at the
+        // plot's edge stays whole, half a line inside.
+        const auto textOn = [&](int row) {
+            const int centre = std::clamp(row, line / 2, plot.height() - 1 - line / 2);
+            return textInRow(centre - 1) || textInRow(centre) || textInRow(centre + 1);
+        };
+        EXPECT_TRUE(textOn(top)) << "no text on the top row " << top;
+        EXPECT_TRUE(textOn(bottom)) << "no text on the bottom row " << bottom;
+        const int zero = (top + bottom) / 2;
+        if (bottom - top > 3 * line) {
+            EXPECT_FALSE(textInRow(zero)) << "a text on the zero row " << zero;
+        }
+    }
+}
+
 // Traces sharing a band share the place of their scale texts: the texts stack
 // instead of printing over each other, also at the bands' bottom.
 TEST(PlotCtrl, ScaleTextsOfTracesInOneBandDoNotOverlap) {
@@ -286,6 +341,51 @@ TEST(PlotCtrl, CursorValuesAreRawUnderTheLevelCursors) {
     f.plot.SetLevelCursorA(static_cast<float>(plot::LevelAtY(y, f.plot.height(), limit)));
     const double physical = 1000 - 2000.0 * y / f.plot.height();
     EXPECT_NEAR(f.plot.GetCursorValue(1), physical / 0.5, 2000.0 / f.plot.height() * 2);
+}
+
+// The range a trace shows is its own band as drawn, not the data area: a
+// level cursor above or below the band lies outside it, so the read-out can
+// say "over" instead of extrapolating.
+TEST(PlotCtrl, TheShownRangeIsTheTracesBand) {
+    PlotFixture f(100);
+    f.BindAnalog();
+    f.plot.SetTraceOffset(1, 200);
+    f.plot.SetTraceGain(1, 4); // rows 1/3 .. 2/3 of the height
+    f.plot.SetTraceFactor(1, 0.5f);
+    const int limit = f.plot.LevelBarLimit();
+    EXPECT_NEAR(f.plot.GetCursorValue(9), 2000, 1e-3);
+    EXPECT_NEAR(f.plot.GetCursorValue(10), -2000, 1e-3);
+    f.plot.SetLevelCursorA(static_cast<float>(limit - 1)); // top edge, above the band
+    f.plot.SetLevelCursorB(0);                             // bottom edge, below it
+    EXPECT_GT(f.plot.GetCursorValue(1), f.plot.GetCursorValue(9));
+    EXPECT_LT(f.plot.GetCursorValue(2), f.plot.GetCursorValue(10));
+}
+
+struct EdgeLaneCase {
+    int offset;
+    int thickness;
+    std::uint8_t level; // the level that lies at the edge
+};
+
+// A digital lane whose band touches the data area's top or bottom edge shows
+// that level whole: as many rows of its colour as its pen is thick.
+TEST(PlotCtrl, ALaneAtTheEdgeShowsItsLevelWhole) {
+    const EdgeLaneCase cases[] = {{0, 3, 1}, {0, 1, 1}, {550, 3, 0}, {550, 4, 0}};
+    for (const EdgeLaneCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " thickness " << c.thickness);
+        PlotFixture f(200);
+        std::fill(f.bits.begin(), f.bits.end(), c.level);
+        f.BindDigital();
+        f.plot.SetTraceOffset(1, c.offset);
+        f.plot.SetTraceGain(1, 1);
+        f.plot.SetTraceThickness(1, c.thickness);
+        const QImage image = f.Render();
+        const int column = f.ColumnOf(100);
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            rows += Has(image, column, y) ? 1 : 0;
+        EXPECT_EQ(rows, c.thickness);
+    }
 }
 
 TEST(PlotCtrl, AutoFitTakesTheWholeCaptureWithoutItsGaps) {

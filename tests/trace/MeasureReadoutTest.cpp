@@ -5,6 +5,7 @@
 #include "MeasureReadout.h"
 #include "EnglishPack.h"
 #include "PlotCtrl.h"
+#include "PlotGeometry.h"
 #include "RtmMeasure.h"
 #include "RtmMeasureHost.h"
 #include "TraceSession.h"
@@ -102,7 +103,12 @@ protected:
             host.plot.SetScaleMin(trace, -100.0f);
         }
         host.plot.SetLevelCursorA(static_cast<float>(host.plot.LevelBarLimit() * 4));
-        host.plot.SetLevelCursorB(static_cast<float>(host.plot.LevelBarLimit() / 2));
+        // Cursor 2 on the middle of the speed trace's band.
+        const plot::Band band =
+            plot::TraceBand(host.plot.GetTraceOffset(1), host.plot.GetTraceGain(1), host.plot.height());
+        const int middle = static_cast<int>((band.top + band.bottom) / 2);
+        host.plot.SetLevelCursorB(
+            static_cast<float>(plot::LevelAtY(middle, host.plot.height(), host.plot.LevelBarLimit())));
         Click(2795);
     }
     // Cursor 1, cursor 2 and difference of row `slot`.

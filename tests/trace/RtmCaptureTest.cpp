@@ -15,6 +15,7 @@
 #include "RtmView.h"
 #include "SodFile.h"
 #include "TestEnvironment.h"
+#include "TimeSpan.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
@@ -292,6 +293,30 @@ TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {
     EXPECT_EQ(wavetap::LoadCount(Session().area), 500);
     EXPECT_EQ(view->Plot().GetBankData(), nullptr);
     EXPECT_EQ(Session().bankBuffCache, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A new capture shows from its first sample: the time texts and the window
+// start a save stores are its own, not those of the capture before it.
+TEST_F(RtmCaptureTest, ANewCaptureTakesNoWindowOfTheCaptureBefore) {
+    testsupport::MessageBoxRecorder boxes;
+    Session().config.TimeDivIndex = 0;
+    const int spanMs = TimeSpanMs(0);
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 3 * spanMs; }));
+    ASSERT_NO_FATAL_FAILURE(Click());
+    auto* timeBar = Control<QScrollBar>(view->Form(), "c11446");
+    timeBar->setFocus();
+    ASSERT_TRUE(WaitUntil([timeBar] { return timeBar->hasFocus(); }));
+    QTest::keyClick(timeBar, Qt::Key_End);
+    ASSERT_GT(Session().header.WindowStartMs, 0);
+
+    Session().config.CaptureMode = kCaptureTriggered;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_EQ(view->Plot().GetScrollTime(), 0);
+    EXPECT_EQ(Session().header.WindowStartMs, 0);
+    EXPECT_EQ(Control<QLabel>(view->Form(), "c2648")->text(), QStringLiteral("0 ms - %1 ms").arg(spanMs));
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 

@@ -9,9 +9,12 @@
 #include "LanguagePack.h"
 #include "PlotCtrl.h"
 #include "ProgramFixture.h"
+#include "RecentFiles.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
 #include "RtmWindowFixture.h"
+#include "ScopeStyleSettings.h"
+#include "ShownTraceQuestion.h"
 #include "SimulatedLine.h"
 #include "SodFile.h"
 #include "TestEnvironment.h"
@@ -25,9 +28,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -58,6 +64,7 @@ protected:
         QDir().mkpath(QString::fromStdString(dataFolder));
         folder.WriteFile("BrenloSRV.ini", "[FileSerive]\nInitialDialog=0\n"
                                           "[ServoType]\nNumOfServo=1\n[INIFILE]\nIniFile0_ENG=T0.ini\n"
+                                          "[Oscilloscope]\nScopeEnableNum=1\n"
                                           "[DataFolder]\nPath=" +
                                               dataFolder + "\n");
         WriteTraceTypeFile(folder);
@@ -159,6 +166,22 @@ protected:
         ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
         testsupport::LetPostedWorkRun();
     }
+    // File Close on the trace window, waited for until the window has gone.
+    void CloseWindow() {
+        const QPointer<CRtmView> closing(view);
+        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
+        ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, testsupport::kHungTestMs));
+    }
+    // File Open of a trace file, the settings question answered OK; the
+    // window that shows it becomes the test's.
+    void OpenShown(const QString& path) {
+        MessageBoxRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(FileOpen(path));
+        EXPECT_TRUE(AskedOnlyWhetherSettingsMayChange(boxes));
+        view = ShownTraceView(*frame);
+        ASSERT_NE(view, nullptr);
+        doc = &view->Document();
+    }
     bool WindowOpen() const {
         return frame->MdiArea()->subWindowList().size() == 1 && ShownTraceView(*frame) == view;
     }
@@ -195,17 +218,10 @@ TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
     // Closed without a question, as it is saved, then opened again.
     {
         MessageBoxRecorder boxes;
-        const QPointer<CRtmView> closing(view);
-        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
-        ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing.isNull(); }, testsupport::kHungTestMs));
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
         EXPECT_TRUE(boxes.Boxes().empty());
     }
-    MessageBoxRecorder boxes;
-    ASSERT_NO_FATAL_FAILURE(FileOpen(path));
-    EXPECT_TRUE(AskedOnlyWhetherSettingsMayChange(boxes));
-    view = ShownTraceView(*frame);
-    ASSERT_NE(view, nullptr);
-    doc = &view->Document();
+    ASSERT_NO_FATAL_FAILURE(OpenShown(path));
     EXPECT_EQ(view->GetDocument()->GetPathName(), path);
     EXPECT_TRUE(Live() == captured);
     EXPECT_EQ(Session().header.SampleCount, kSamples);
@@ -221,6 +237,77 @@ TEST_F(RtmDocTest, SaveAsWritesATraceFileThatFileOpenShowsWithTheSameSamples) {
                     .match(QString::fromLatin1(print.TimeStamp))
                     .hasMatch())
         << print.TimeStamp;
+}
+
+// A saved trace is drawn alike whether File Open makes the window or finds
+// the one Real-Time Trace made: its curves in the configured colours, its
+// names and scales, its time texts and the configured background.
+TEST_F(RtmDocTest, AnOpenedTraceFileIsDrawnInTheWindowTheOpenMakesAsInTheOpenWindow) {
+    constexpr platform::COLORREF kBackground = platform::makeColorRef(0x20, 0x40, 0x60);
+    ASSERT_TRUE(WriteScopeBackColor(kBackground));
+    // Three bands one under the other, each curve inside its own.
+    Session().config.Offset = {20, 203, 396, 0, 0, 0, 0, 0};
+    ASSERT_NO_FATAL_FAILURE(Capture(0));
+    const QString path = File("shown.SOD");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    const QColor curve1 = platform::toQColor(ReadScopeStyles()[0].color);
+    const QColor curve2 = platform::toQColor(ReadScopeStyles()[1].color);
+
+    for (const bool openMakesTheWindow : {true, false}) {
+        SCOPED_TRACE(openMakesTheWindow ? "the open makes the window" : "Real-Time Trace made the window");
+        ASSERT_NO_FATAL_FAILURE(CloseWindow());
+        if (!openMakesTheWindow) {
+            ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::RealTimeTrace));
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenShown(path));
+        CUiePlotCtrl& plot = view->Plot();
+        EXPECT_EQ(plot.GetBackColor(), static_cast<int>(kBackground));
+        EXPECT_EQ(plot.GetTraceName(1), QStringLiteral("Torque"));
+        EXPECT_EQ(plot.GetTraceName(2), QStringLiteral("Speed"));
+        EXPECT_EQ(plot.GetScaleMax(1), 300.0f);
+        EXPECT_EQ(plot.GetScaleMin(2), -3000.0f);
+        EXPECT_EQ(plot.GetAnalogData(1), Session().area.Data[0]);
+        EXPECT_EQ(view->Form()->findChild<QLabel*>(QStringLiteral("c13090"))->text(),
+                  QStringLiteral("Torque"));
+        EXPECT_EQ(view->Form()->findChild<QLabel*>(QStringLiteral("c2648"))->text(),
+                  QStringLiteral("0 ms - 2000 ms"));
+
+        const QImage picture = plot.grab().toImage();
+        const QColor background = platform::toQColor(kBackground);
+        int backgroundPixels = 0;
+        bool curve1Drawn = false;
+        bool curve2Drawn = false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = plot.DataAreaLeft(); x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                backgroundPixels += pixel == background ? 1 : 0;
+                curve1Drawn = curve1Drawn || pixel == curve1;
+                curve2Drawn = curve2Drawn || pixel == curve2;
+            }
+        EXPECT_GT(backgroundPixels, picture.height() * (picture.width() - plot.DataAreaLeft()) / 2);
+        EXPECT_TRUE(curve1Drawn);
+        EXPECT_TRUE(curve2Drawn);
+    }
+}
+
+TEST_F(RtmDocTest, ATraceFileReopensAtTheWindowItWasSavedWith) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    ASSERT_TRUE(testsupport::UpdateShownTraceAllowingSettings(*doc));
+    ASSERT_TRUE(testsupport::BringToFront(*frame));
+    auto* timeBar = view->Form()->findChild<QScrollBar*>(QStringLiteral("c11446"));
+    timeBar->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([timeBar] { return timeBar->hasFocus(); }, testsupport::kHungTestMs));
+    QTest::keyClick(timeBar, Qt::Key_End);
+    const QString shown = view->Form()->findChild<QLabel*>(QStringLiteral("c2648"))->text();
+    const int startMs = view->Plot().GetScrollTime();
+    ASSERT_GT(startMs, 0);
+    const QString path = File("window.SOD");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    ASSERT_NO_FATAL_FAILURE(CloseWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenShown(path));
+    EXPECT_EQ(view->Plot().GetScrollTime(), startMs);
+    EXPECT_EQ(view->Form()->findChild<QLabel*>(QStringLiteral("c2648"))->text(), shown);
+    EXPECT_EQ(view->Form()->findChild<QScrollBar*>(QStringLiteral("c11446"))->value(), startMs / 10);
 }
 
 TEST_F(RtmDocTest, ANameOfAnotherKindIsToldAndStillGetsATraceFile) {
@@ -296,6 +383,24 @@ TEST_F(RtmDocTest, TheCsvAnswerWritesCsvWhateverTheCaseOfItsName) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Save the changes")));
     EXPECT_TRUE(WindowOpen());
+}
+
+// Save As offers CSV beside the trace type; an export is no document file:
+// it stays off the recent-file list and the document keeps its own name.
+TEST_F(RtmDocTest, SaveAsOffersCsvAndAnExportIsNoRecentFile) {
+    ASSERT_NO_FATAL_FAILURE(Capture(1000));
+    const QString csv = File("offered.csv");
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswer(QMessageBox::Ok); // the CSV question
+    ASSERT_NO_FATAL_FAILURE(SaveAs(csv));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    const QStringList types = platform::qtFileFilter(fileRequests[0].filter).split(QStringLiteral(";;"));
+    ASSERT_GE(types.size(), 2);
+    EXPECT_TRUE(types[0].contains(QStringLiteral("*.SOD"))) << types[0].toStdString();
+    EXPECT_TRUE(types[1].contains(QStringLiteral("*.CSV"))) << types[1].toStdString();
+    EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_FALSE(platform::RecentFiles::List().contains(csv));
+    EXPECT_NE(doc->GetPathName(), csv);
 }
 
 TEST_F(RtmDocTest, AHostileFileLeavesTheOpenCaptureAndIsNamed) {

@@ -240,6 +240,22 @@ TEST_F(RtmScrollTest, BothCursorsKeepTheirDistanceAtTheEnds) {
     EXPECT_EQ(Text(view->MeasurePage(), "c2801"), "200");
 }
 
+// Go to cursor 1 brings the cursor into the shown window, wherever the
+// window was.
+TEST_F(RtmScrollTest, GoToCursorBringsTheCursorIntoView) {
+    ASSERT_NO_FATAL_FAILURE(EndCapture());
+    const int cursorAt = (kSamples - 1) * 10;
+    ASSERT_EQ(view->Plot().GetTimeCursorA(), cursorAt);
+    Press(Bar("c11446"), {Qt::Key_Home});
+    ASSERT_EQ(WindowStart(), 0);
+    ASSERT_NO_FATAL_FAILURE(ShowMeasurePage());
+    ASSERT_TRUE(testsupport::ClickButton(*view->MeasurePage(), "c2796"));
+    EXPECT_LE(WindowStart() * 10, cursorAt);
+    EXPECT_LT(cursorAt, (WindowStart() + kWindow) * 10);
+    EXPECT_EQ(Bar("c11446")->value(), WindowStart());
+    EXPECT_EQ(view->Plot().GetTimeCursorA(), cursorAt);
+}
+
 TEST_F(RtmScrollTest, TheLevelBarMovesLevelCursorOneWithinTheBarsRange) {
     ASSERT_NO_FATAL_FAILURE(EndCapture());
     ASSERT_NO_FATAL_FAILURE(ShowMeasurePage());

@@ -22,6 +22,9 @@ struct WindowCase {
     std::int32_t count;
     std::int32_t storedTriggerSeen;
     std::int32_t storedTriggerIndex;
+    // The stored window starts at the file's first sample when only the
+    // window is stored.
+    std::int32_t storedWindowStartMs;
 };
 
 class SodStoreWindow : public ::testing::TestWithParam<WindowCase> {};
@@ -41,6 +44,7 @@ TEST_P(SodStoreWindow, StoresTheWindowsSamplesWithTheTriggerMovedIntoThem) {
     EXPECT_EQ(plan.header.TriggerSeen, c.storedTriggerSeen);
     EXPECT_EQ(plan.header.TriggerIndex, c.storedTriggerIndex);
     EXPECT_EQ(plan.header.TraceConfig.SaveWindowOnly, c.saveWindowOnly);
+    EXPECT_EQ(plan.header.WindowStartMs, c.storedWindowStartMs);
     // The live header keeps the whole capture.
     EXPECT_EQ(live.SampleCount, c.available);
     EXPECT_EQ(live.TriggerIndex, c.triggerIndex >= 0 ? c.triggerIndex : 0);
@@ -50,17 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, SodStoreWindow,
     ::testing::Values(
         // 2000 ms at 10 ms from 1500 ms: samples 150..349, trigger 180 stored as 30.
-        WindowCase{"example", 1, 400, 1500, 10, 2000, 180, 150, 200, 1, 30},
-        WindowCase{"capture ends in the window", 1, 300, 1500, 10, 2000, 180, 150, 150, 1, 30},
-        WindowCase{"trigger before the window", 1, 400, 1500, 10, 2000, 149, 150, 200, 0, 0},
-        WindowCase{"trigger after the window", 1, 400, 1500, 10, 2000, 350, 150, 200, 0, 0},
-        WindowCase{"trigger on the window's last sample", 1, 400, 1500, 10, 2000, 349, 150, 200, 1, 199},
-        WindowCase{"no trigger", 1, 400, 1500, 10, 2000, -1, 150, 200, 0, 0},
-        WindowCase{"window beyond the samples", 1, 400, 5000, 10, 2000, 180, 400, 0, 0, 0},
-        WindowCase{"negative window start", 1, 400, -10, 10, 2000, 180, 400, 0, 0, 0},
-        WindowCase{"window shorter than a sample", 1, 400, 0, 200, 100, 0, 0, 0, 0, 0},
-        WindowCase{"whole capture", 0, 400, 1500, 10, 2000, 180, 0, 400, 1, 180},
-        WindowCase{"whole capture, trigger outside it", 0, 400, 0, 10, 2000, 400, 0, 400, 0, 0}),
+        WindowCase{"example", 1, 400, 1500, 10, 2000, 180, 150, 200, 1, 30, 0},
+        WindowCase{"capture ends in the window", 1, 300, 1500, 10, 2000, 180, 150, 150, 1, 30, 0},
+        WindowCase{"trigger before the window", 1, 400, 1500, 10, 2000, 149, 150, 200, 0, 0, 0},
+        WindowCase{"trigger after the window", 1, 400, 1500, 10, 2000, 350, 150, 200, 0, 0, 0},
+        WindowCase{"trigger on the window's last sample", 1, 400, 1500, 10, 2000, 349, 150, 200, 1, 199, 0},
+        WindowCase{"no trigger", 1, 400, 1500, 10, 2000, -1, 150, 200, 0, 0, 0},
+        WindowCase{"window beyond the samples", 1, 400, 5000, 10, 2000, 180, 400, 0, 0, 0, 0},
+        WindowCase{"negative window start", 1, 400, -10, 10, 2000, 180, 400, 0, 0, 0, 0},
+        WindowCase{"window shorter than a sample", 1, 400, 0, 200, 100, 0, 0, 0, 0, 0, 0},
+        WindowCase{"whole capture", 0, 400, 1500, 10, 2000, 180, 0, 400, 1, 180, 1500},
+        WindowCase{"whole capture, trigger outside it", 0, 400, 0, 10, 2000, 400, 0, 400, 0, 0, 0}),
     [](const ::testing::TestParamInfo<WindowCase>& param) {
         std::string name = param.param.what;
         for (char& ch : name)

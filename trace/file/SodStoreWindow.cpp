@@ -10,6 +10,8 @@ SodStorePlan PlanSodStore(const SSodHeader& live, std::int32_t available, std::i
     std::int64_t count = samples;
     if (saveWindowOnly == 1) {
         plan.header.TraceConfig.SaveWindowOnly = 1;
+        // The stored samples are the window: it starts at the file's first.
+        plan.header.WindowStartMs = 0;
         const std::int64_t period = std::max(periodMs, 1);
         // A negative start time reads as a huge one: the window lies beyond
         // the samples and nothing is stored.

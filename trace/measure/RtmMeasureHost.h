@@ -15,7 +15,8 @@ public:
     // The view's plot control; it lives as long as the page.
     virtual CUiePlotCtrl& MeasurePlot() = 0;
     // Sets the cursor bar (sample index) to `position`, which the view also
-    // keeps as its cursor position.
+    // keeps as its cursor position; the shown window moves to it when it
+    // lies outside.
     virtual void SetCursorBarPosition(int position) = 0;
     // Sets the level bar to `position`.
     virtual void SetLevelBarPosition(int position) = 0;

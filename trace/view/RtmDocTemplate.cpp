@@ -7,6 +7,7 @@
 
 namespace {
 constexpr unsigned kTraceFilterId = 14958;
+constexpr unsigned kCsvFilterId = 10818;
 // Place of ".SOD" in File New's list of functions.
 constexpr int kTraceFileNewFunction = 1;
 } // namespace
@@ -15,6 +16,9 @@ CUieDocKind RtmDocKind() {
     CUieDocKind kind;
     kind.extension = QStringLiteral(".SOD");
     kind.filterId = kTraceFilterId;
+    // A capture's values also export as CSV (RtmDoc::ExportCsv).
+    kind.exportExtension = QStringLiteral(".CSV");
+    kind.exportFilterId = kCsvFilterId;
     kind.opensFiles = true;
     kind.singleDocument = true;
     kind.reloadsOnOpen = true;

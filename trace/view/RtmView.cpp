@@ -8,6 +8,7 @@
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
+#include "PlotGeometry.h"
 #include "PrintCommands.h"
 #include "RtmCapture.h"
 #include "RtmGraph.h"
@@ -17,6 +18,7 @@
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
+#include "TraceWindowPosition.h"
 #include "TriggerSource.h"
 #include "WaitCursor.h"
 
@@ -165,12 +167,18 @@ void CRtmView::OnInitialUpdate() {
         // The configured channels show with their names and scales before
         // the first capture; a capture binds again when it starts.
         BindPlot(false, true);
+    } else {
+        // A trace file opened into the window its open made: it was loaded
+        // before this update, when the view was not yet initialised to draw it.
+        ApplyPlotDefaults();
     }
 
     m_measure->ResetCursors();
     m_ui->c13087->setFocus();
     m_initialised = true;
     Arrange(height());
+    if (count > 0)
+        ShowLoadedTrace();
     ShowLineSamples();
     (m_session.config.CaptureMode == kCaptureTriggered ? m_ui->c2632 : m_ui->c2631)->setChecked(true);
     ShowModePicture();
@@ -208,10 +216,23 @@ void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
         FillStationSelector();
     if (!m_initialised || !samples)
         return;
-    // A loaded or captured trace: draw it as its record describes it.
+    ShowLoadedTrace();
+}
+
+void CRtmView::ShowLoadedTrace() {
+    // The binding starts the window at 0: a trace file shows from the
+    // window it was saved with.
+    const std::int32_t savedStartMs = std::max(m_session.header.WindowStartMs, 0);
     m_measure->ResetCursors();
     BindPlot(true, false);
-    RefreshTimeLabels();
+    const int start = SetWindowStart(savedStartMs / SamplingPeriod(), 0);
+    const int last = std::max(SampleCount() - 1, 0);
+    for (QScrollBar* bar : {m_ui->c11446, m_ui->c11815}) {
+        bar->setEnabled(true);
+        bar->setRange(0, last);
+    }
+    m_ui->c11446->setValue(start);
+    Plot().Redraw(1);
     RefreshChannelLabels();
     m_graph->Refresh();
 }
@@ -252,6 +273,9 @@ void CRtmView::ShowMessage(unsigned id, int value) const {
 void CRtmView::BindPlot(bool useCachedBank, bool quiet) {
     m_binding = ::BindPlot(Plot(), m_session, *m_analog, useCachedBank, quiet,
                            [this](unsigned id, int value) { ShowMessage(id, value); });
+    // The binding starts the window at 0; the time texts and the saved
+    // window start follow, so no earlier capture's window outlives it.
+    RefreshTimeLabels();
 }
 
 void CRtmView::ApplyPlotDefaults() {
@@ -435,6 +459,18 @@ void CRtmView::ReapplyDisplay() {
 }
 
 void CRtmView::SetCursorBarPosition(int position) {
+    ShowCursorBarAt(position);
+    // The measurement page went to a cursor: the window shows it.
+    const int period = SamplingPeriod();
+    const int start = plot::WindowStart(Plot().GetScrollTime(), period);
+    if (m_session.state == kTraceIdle && SampleCount() > 0 &&
+        (position < start || position >= start + plot::WindowLength(Plot().GetTimeSpan(), period))) {
+        ScrollTimeWindow(kScrollToPosition, position);
+        Plot().Redraw(1);
+    }
+}
+
+void CRtmView::ShowCursorBarAt(int position) {
     m_cursorPosition = position;
     m_ui->c11815->setValue(position);
 }

@@ -178,6 +178,10 @@ private:
     SRtmLayoutInput LayoutInput(int height) const;
     void ShowLineSamples();
     void ShowMessage(unsigned id, int value) const;
+    // The cursor bar and the kept cursor position, the window left as it is.
+    void ShowCursorBarAt(int position);
+    // A loaded or captured trace drawn as its record describes it.
+    void ShowLoadedTrace();
     // Buffers pointed at a stand-in, one quiet redraw and a clear, then the
     // buffers unbound again: a plot with no samples that shows its frame.
     void PrimePlot();

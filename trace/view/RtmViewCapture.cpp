@@ -57,6 +57,6 @@ void CRtmView::ApplyPendingGraphChange() {
 }
 
 void CRtmView::ShowCaptureSample(int index) {
-    SetCursorBarPosition(index);
+    ShowCursorBarAt(index);
     UpdateMeasureValues(index, 1);
 }

@@ -171,7 +171,7 @@ void CRtmView::MoveTimeCursor(int code, int position) {
     if (!target)
         return;
     PlaceCursors(*target);
-    SetCursorBarPosition(*target);
+    ShowCursorBarAt(*target);
     UpdateMeasureValues(*target, 1);
     CUiePlotCtrl& plot = Plot();
     const int period = SamplingPeriod();
@@ -253,7 +253,7 @@ void CRtmView::ShowWholeCapture() {
     timeBar->setRange(0, last);
     timeBar->setValue(last);
     cursorBar->setRange(0, last);
-    SetCursorBarPosition(last);
+    ShowCursorBarAt(last);
     SetLevelBarPosition(0);
     CUiePlotCtrl& plot = Plot();
     plot.SetCursorShow(1, true);
