@@ -3,6 +3,7 @@
 // one as a person does, and each refused start shows its message with nothing
 // sent to the drive that should not be.
 #include "RtmCapture.h"
+#include "CaptureSourceInfo.h"
 #include "CommandIds.h"
 #include "ConnectionTable.h"
 #include "EnglishPack.h"
