@@ -134,6 +134,22 @@ void CCaptureRoad::FinishCaptureHeader(int count) {
     m_session.header.TraceConfig = m_session.config;
 }
 
+void CCaptureRoad::Tell(const QString& text) {
+    m_told.append(text);
+}
+
+void CCaptureRoad::Tell(unsigned id) {
+    Tell(platform::resString(id));
+}
+
+void CCaptureRoad::TellAll() {
+    if (m_told.isEmpty())
+        return;
+    const QString text = m_told.join(QLatin1Char('\n'));
+    m_told.clear();
+    ShowInfoMessageText(text);
+}
+
 int CCaptureRoad::EndAfterParameters() {
     m_drive.Close();
     ShowInfoMessageText(PackFormat(kMsgParamsWritten, {QString()}));

@@ -8,6 +8,7 @@
 #include "TraceSession.h"
 
 #include <QObject>
+#include <QStringList>
 
 class CCaptureDriveStep;
 class CRtmCaptureHost;
@@ -82,6 +83,12 @@ protected:
     // trigger fields cleared, the areas named, the span taken.
     void BeginCapture(const char* areaName);
     void FinishCaptureHeader(int count);
+    // What the end of a capture has to say, told in one box once the end
+    // has run: a failure and its consequences are one account, not a row
+    // of boxes.
+    void Tell(const QString& text);
+    void Tell(unsigned id);
+    void TellAll();
     // The end of a start that only wrote the parameters: the drives closed
     // and 14394 shown; 1.
     int EndAfterParameters();
@@ -96,4 +103,5 @@ protected:
 
 private:
     QTimer* m_timer = nullptr;
+    QStringList m_told;
 };

@@ -210,15 +210,15 @@ void CRealTimeCapture::EndReportedCapture(std::uint16_t status) {
     StopPolling();
     m_c.settings->setEnabled(true);
     if ((status & WAVETAP_STATUS_DRIVE_ERROR) != 0) {
-        ShowInfoMessage(kMsgDriveEndedCapture);
+        Tell(kMsgDriveEndedCapture);
     } else if (m_session.state != kTraceIdle) {
         const bool noReply = (status & WAVETAP_STATUS_NO_REPLY) != 0;
         const bool refused = (status & WAVETAP_STATUS_REFUSED) != 0;
         const int code = noReply && refused ? getErrStatus() : noReply ? 2 : 3;
-        ShowInfoMessageText(TraceErrorString(code));
-        ShowInfoMessage(kMsgCaptureEnded);
+        Tell(TraceErrorString(code));
+        Tell(kMsgCaptureEnded);
         if (!m_drive.CommandAll(0))
-            ShowInfoMessage(kMsgEndStopFailed);
+            Tell(kMsgEndStopFailed);
     }
     m_session.state = kTraceIdle;
     SetStatus(kStatusReady);
@@ -226,6 +226,7 @@ void CRealTimeCapture::EndReportedCapture(std::uint16_t status) {
     FinishCaptureHeader(CapturedCount());
     m_host.ShowWholeCapture();
     SetModeButtonsEnabled(true);
+    TellAll();
 }
 
 void CRealTimeCapture::EndOnSplitFailure() {

@@ -204,7 +204,7 @@ int CTriggeredCapture::Stop() {
             m_worker.join();
     });
     if (stopped != 0)
-        ShowInfoMessage(kMsgTriggeredStopFailed);
+        Tell(kMsgTriggeredStopFailed);
     End(true, m_workerResult, m_workerCode);
     return 1;
 }
@@ -216,21 +216,22 @@ void CTriggeredCapture::End(bool userStop, int result, int code) {
         if (userStop || !m_drive.IsOpen() || ReadOutSucceeded())
             BindCapture();
     } else if (code == kStoppedTraceCode) {
-        ShowInfoMessage(kMsgDriveEndedCapture);
+        Tell(kMsgDriveEndedCapture);
     } else if (code != 0) {
-        ShowInfoMessageText(TraceErrorString(code));
-        ShowInfoMessage(kMsgCaptureEnded);
+        Tell(TraceErrorString(code));
+        Tell(kMsgCaptureEnded);
     }
     if (wavetap::LoadCount(m_session.area) > 0)
         PublishPrintInfo();
     m_session.state = kTraceIdle;
     SetStatus(kStatusReady);
     if (m_drive.IsOpen() && !userStop && m_drive.StopStation() != 0)
-        ShowInfoMessage(kMsgEndStopFailed);
+        Tell(kMsgEndStopFailed);
     m_drive.Close();
     m_drive.PublishPrintDescription(CCaptureDriveStep::kRealTimeKind);
     m_c.start->setEnabled(true);
     SetModeButtonsEnabled(true);
+    TellAll();
 }
 
 bool CTriggeredCapture::ReadOutSucceeded() {
@@ -240,8 +241,8 @@ bool CTriggeredCapture::ReadOutSucceeded() {
     RunDriveCommand([this] { TraceStop(m_drive.Net(), kBroadcastStation); });
     status &= 0x3FFF;
     if (m_session.state != kTraceIdle)
-        ShowInfoMessageText(PackFormat(kMsgTraceError, {TraceErrorString(3), QString::number(status & 0xFF),
-                                                        QString::number(status >> 8)}));
+        Tell(PackFormat(kMsgTraceError,
+                        {TraceErrorString(3), QString::number(status & 0xFF), QString::number(status >> 8)}));
     return false;
 }
 
@@ -252,7 +253,7 @@ void CTriggeredCapture::BindCapture() {
         m_shownCount = count;
         if (m_session.config.DigitalCount >= 1 &&
             TrgDigitalMemSeparation(&m_session.area, 4, &m_session.digitalLow, &m_session.digitalHigh) == 0) {
-            ShowInfoMessage(kMsgDigitalSplitFailed);
+            Tell(kMsgDigitalSplitFailed);
             return;
         }
         std::int16_t channel = 0;
