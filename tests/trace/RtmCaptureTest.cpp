@@ -211,6 +211,32 @@ TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
     EXPECT_EQ(Session().state, kTraceIdle);
 }
 
+// The start button says what a press does: while either capture runs it
+// stops, and it says so; whichever way the capture ends, it starts again.
+TEST_F(RtmCaptureTest, TheStartButtonIsNamedStopWhileACaptureRuns) {
+    testsupport::MessageBoxRecorder boxes;
+    const QString startCaption = start->text();
+    ASSERT_EQ(startCaption.toStdString(), "Sta&rt");
+    for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
+        SCOPED_TRACE(mode);
+        Session().config.CaptureMode = mode;
+        Session().config.TriggerLevelPhys[0] = 20000.0f; // above the sine: a triggered capture waits
+        ASSERT_NO_FATAL_FAILURE(Click());
+        ASSERT_EQ(Session().state, kTraceRunning);
+        EXPECT_EQ(start->text().toStdString(), "Sto&p");
+        ASSERT_NO_FATAL_FAILURE(Click());
+        ASSERT_EQ(Session().state, kTraceIdle);
+        EXPECT_EQ(start->text(), startCaption);
+    }
+    // A triggered capture that ends by itself.
+    Session().config.TriggerLevelPhys[0] = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(start->text().toStdString(), "Sto&p");
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_EQ(start->text(), startCaption);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
 // A drive that falls silent ends either capture with one box that says all
 // of it: why the capture ended, that it ended, and that the drive could not
 // be stopped.

@@ -26,13 +26,14 @@ constexpr unsigned kMsgBadCounts = 14920;
 constexpr unsigned kMsgNoConnectionEntry = 32934;
 constexpr unsigned kMsgBroadcastEntry = 10845;
 constexpr unsigned kMsgParamsWritten = 14394;
+constexpr unsigned kStopCaption = 65051;
 
 } // namespace
 
 CCaptureRoad::CCaptureRoad(CRtmCaptureHost& host, const SRtmCaptureControls& controls,
                            CCaptureDriveStep& drive, QObject* parent)
     : QObject(parent), m_host(host), m_session(host.CaptureSession()), m_c(controls), m_drive(drive),
-      m_timer(new QTimer(this)) {
+      m_timer(new QTimer(this)), m_startCaption(controls.start->text()) {
     m_timer->setInterval(kTimerPeriodMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_host.StepModePicture();
@@ -90,12 +91,13 @@ void CCaptureRoad::SetStatus(unsigned id) {
     m_c.status->setText(platform::resString(id));
 }
 
-void CCaptureRoad::SetModeButtonsEnabled(bool enabled) {
-    m_c.realTime->setEnabled(enabled);
-    m_c.triggered->setEnabled(enabled);
+void CCaptureRoad::ShowCaptureRunning(bool running) {
+    m_c.realTime->setEnabled(!running);
+    m_c.triggered->setEnabled(!running);
+    m_c.start->setText(running ? platform::resString(kStopCaption) : m_startCaption);
     // Every end of a capture gives the mode buttons back: the blink stops
     // there too, whichever picture it was on.
-    if (enabled)
+    if (!running)
         m_host.ShowModePicture();
 }
 

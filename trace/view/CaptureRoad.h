@@ -75,7 +75,9 @@ protected:
     // into the parameter record, the measurement and the plot to their start.
     void PrepareRecords();
     void SetStatus(unsigned id);
-    void SetModeButtonsEnabled(bool enabled);
+    // The window while a capture runs: the mode buttons greyed and the start
+    // button named for what a press does then (stop); and back at its end.
+    void ShowCaptureRunning(bool running);
     // The plot lets go of every buffer of the areas before the library
     // replaces them.
     void UnbindPlotBuffers();
@@ -103,5 +105,7 @@ protected:
 
 private:
     QTimer* m_timer = nullptr;
+    // The start button's own caption, for when no capture runs.
+    QString m_startCaption;
     QStringList m_told;
 };

@@ -152,7 +152,7 @@ void CRealTimeCapture::ShowRunning() {
     m_c.levelBar->setValue(0);
     StartPolling();
     m_host.SetCaptureUnsaved(true);
-    SetModeButtonsEnabled(false);
+    ShowCaptureRunning(true);
 }
 
 int CRealTimeCapture::Stop() {
@@ -172,7 +172,7 @@ int CRealTimeCapture::Stop() {
     m_drive.PublishPrintDescription(CCaptureDriveStep::kRealTimeKind);
     m_session.state = kTraceIdle;
     m_host.ShowWholeCapture();
-    SetModeButtonsEnabled(true);
+    ShowCaptureRunning(false);
     return 1;
 }
 
@@ -225,7 +225,7 @@ void CRealTimeCapture::EndReportedCapture(std::uint16_t status) {
     m_drive.Close();
     FinishCaptureHeader(CapturedCount());
     m_host.ShowWholeCapture();
-    SetModeButtonsEnabled(true);
+    ShowCaptureRunning(false);
     TellAll();
 }
 
@@ -235,7 +235,7 @@ void CRealTimeCapture::EndOnSplitFailure() {
     m_session.state = kTraceIdle;
     SetStatus(kStatusReady);
     m_drive.Close();
-    SetModeButtonsEnabled(true);
+    ShowCaptureRunning(false);
 }
 
 void CRealTimeCapture::DrawNewSamples(int count, bool shifted) {

@@ -164,7 +164,7 @@ void CTriggeredCapture::StartReadOut() {
     StartPolling();
     m_host.SetCaptureUnsaved(true);
     m_c.start->setEnabled(true);
-    SetModeButtonsEnabled(false);
+    ShowCaptureRunning(true);
 }
 
 void CTriggeredCapture::OnPoll() {
@@ -230,7 +230,7 @@ void CTriggeredCapture::End(bool userStop, int result, int code) {
     m_drive.Close();
     m_drive.PublishPrintDescription(CCaptureDriveStep::kRealTimeKind);
     m_c.start->setEnabled(true);
-    SetModeButtonsEnabled(true);
+    ShowCaptureRunning(false);
     TellAll();
 }
 
