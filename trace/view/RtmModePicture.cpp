@@ -1,9 +1,7 @@
-// The mode picture beside the plot: which kind of capture the window takes,
-// and, while one runs, a blink that shows it is alive.
-#include "RtmView.h"
+#include "RtmModePicture.h"
 
-#include "ui_D10373.h"
-
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPixmap>
 
 namespace {
@@ -18,28 +16,29 @@ QString ModeBitmap(bool triggered, bool blink) {
 
 } // namespace
 
-void CRtmView::ConnectModeButtons() {
-    connect(m_ui->c2631, &QRadioButton::clicked, this, [this] { SetCaptureMode(kCaptureRealTime); });
-    connect(m_ui->c2632, &QRadioButton::clicked, this, [this] { SetCaptureMode(kCaptureTriggered); });
+CRtmModePicture::CRtmModePicture(QLabel& picture, QAbstractButton& realTime, QAbstractButton& triggered,
+                                 STraceSession& session, QObject* parent)
+    : QObject(parent), m_picture(picture), m_session(session) {
+    connect(&realTime, &QAbstractButton::clicked, this, [this] { SetCaptureMode(kCaptureRealTime); });
+    connect(&triggered, &QAbstractButton::clicked, this, [this] { SetCaptureMode(kCaptureTriggered); });
 }
 
-void CRtmView::SetCaptureMode(std::int32_t mode) {
+void CRtmModePicture::SetCaptureMode(std::int32_t mode) {
     m_session.config.CaptureMode = mode;
     m_session.edit.CaptureMode = mode;
-    ShowModePicture();
+    Show();
 }
 
-void CRtmView::ShowModePicture() {
-    m_modePolls = 0;
-    m_modeBlinkShown = false;
-    m_ui->c11844->setPixmap(QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, false)));
+void CRtmModePicture::Show() {
+    m_polls = 0;
+    m_blinkShown = false;
+    m_picture.setPixmap(QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, false)));
 }
 
-void CRtmView::StepModePicture() {
-    if (++m_modePolls < kPollsPerBlink)
+void CRtmModePicture::Step() {
+    if (++m_polls < kPollsPerBlink)
         return;
-    m_modePolls = 0;
-    m_modeBlinkShown = !m_modeBlinkShown;
-    m_ui->c11844->setPixmap(
-        QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, m_modeBlinkShown)));
+    m_polls = 0;
+    m_blinkShown = !m_blinkShown;
+    m_picture.setPixmap(QPixmap(ModeBitmap(m_session.config.CaptureMode == kCaptureTriggered, m_blinkShown)));
 }
