@@ -1329,6 +1329,7 @@ Allow the settings to be changed?</source><translation>The window shows a trace.
 Allow the settings to be changed?</translation></message>
     <message id="15459"><source>Showing a trace file</source><translation>Showing a trace file</translation></message>
     <message id="65050"><source>The picture of the trace was copied to the clipboard.</source><translation>The picture of the trace was copied to the clipboard.</translation></message>
+    <message id="65051"><source>Sto&amp;p</source><translation>Sto&amp;p</translation></message>
     <message id="15458"><source>Ready</source><translation>Ready</translation></message>
     <message id="10836"><source>This drive type cannot take a triggered capture.</source><translation>This drive type cannot take a triggered capture.</translation></message>
     <message id="10845"><source>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</source><translation>A channel&apos;s connection entry cannot be used for a trace: it is not in use, it names another drive type, or it is the broadcast station, which names no single drive.</translation></message>

@@ -18,10 +18,14 @@
 #include "PrmEditDoc.h"
 #include "ProgramFixture.h"
 #include "RecentFiles.h"
+#include "RtmDoc.h"
+#include "RtmDocTemplate.h"
 #include "ScriptDocTemplate.h"
 #include "ScriptEditDlg.h"
 #include "ScriptEditDoc.h"
 #include "ScriptEditView.h"
+#include "SodFile.h"
+#include "SodFixture.h"
 #include "SscFile.h"
 #include "TestEnvironment.h"
 #include "TitleMarker.h"
@@ -57,7 +61,8 @@ struct KindRow {
     void (*change)(SaveFlowTest& test);
     bool (*holdsChange)(SaveFlowTest& test, const QString& path);
     bool (*toldSaveFailed)(SaveFlowTest& test, const MessageBoxRecorder& boxes);
-    bool closeDialog; // the close dialog with its drive option; else a Yes/No/Cancel question
+    bool closeDialog;          // the close dialog with its drive option; else a Yes/No/Cancel question
+    unsigned openQuestion = 0; // what the kind asks (answered OK) when its file opens; 0 nothing
 };
 
 void PrintTo(const KindRow& row, std::ostream* out) {
@@ -81,8 +86,8 @@ struct SaveFlowTest : ProgramFixture, ::testing::WithParamInterface<KindRow> {
         ASSERT_NO_FATAL_FAILURE(WriteConnectionTable({{1, 1, "Axis"}}, 1));
         ASSERT_TRUE(WriteMainIniInt("FileSerive", "InitialDialog", 0));
         theApp.SetFileKind(0);
-        ASSERT_NO_FATAL_FAILURE(
-            StartProgram(MakePrmDocTemplate(), MakePosEditDocTemplate(), MakeScriptDocTemplate()));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(MakePrmDocTemplate(), MakePosEditDocTemplate(),
+                                             MakeScriptDocTemplate(), MakeRtmDocTemplate()));
         frame->show();
         platform::setFileDialogAnswerer([this](const platform::FileDialogRequest& request) {
             fileRequests.push_back(request);
@@ -93,8 +98,11 @@ struct SaveFlowTest : ProgramFixture, ::testing::WithParamInterface<KindRow> {
     void TearDown() override {
         platform::setFileDialogAnswerer({});
         for (const auto& docTemplate : theApp.GetDocTemplates())
-            for (CUieDocument* open : docTemplate->GetDocuments())
+            for (CUieDocument* open : docTemplate->GetDocuments()) {
                 open->SetModifiedFlag(false);
+                if (auto* trace = qobject_cast<CRtmDoc*>(open))
+                    trace->SetUnsaved(false);
+            }
         MessageBoxRecorder boxes; // a script still marked changed asks once more
         boxes.QueueAnswer(QMessageBox::No);
         ProgramFixture::TearDown();
@@ -113,9 +121,19 @@ struct SaveFlowTest : ProgramFixture, ::testing::WithParamInterface<KindRow> {
         oldFile = Bytes(path);
         // Larger than the full disk of the failure cases below.
         ASSERT_GT(oldFile.size(), kFullDiskBytes);
-        doc = theApp.OpenDocumentFile(path);
-        ASSERT_NE(doc, nullptr);
-        testsupport::LetPostedWorkRun();
+        {
+            MessageBoxRecorder boxes;
+            if (Kind().openQuestion != 0)
+                boxes.QueueAnswer(QMessageBox::Ok);
+            doc = theApp.OpenDocumentFile(path);
+            ASSERT_NE(doc, nullptr);
+            testsupport::LetPostedWorkRun();
+            std::vector<QString> asked;
+            for (const auto& box : boxes.Boxes())
+                asked.push_back(box.text);
+            EXPECT_EQ(asked, Kind().openQuestion != 0 ? std::vector{platform::resString(Kind().openQuestion)}
+                                                      : std::vector<QString>{});
+        }
         Kind().change(*this);
         // The script page marks the title of a changed script on its tick.
         const bool marksTitle = qobject_cast<CScriptEditDoc*>(doc) != nullptr;
@@ -126,6 +144,8 @@ struct SaveFlowTest : ProgramFixture, ::testing::WithParamInterface<KindRow> {
     bool Changed() const {
         if (auto* script = qobject_cast<CScriptEditDoc*>(doc))
             return script->FindScriptView()->IsScriptModified();
+        if (auto* trace = qobject_cast<CRtmDoc*>(doc))
+            return trace->IsUnsaved();
         return doc->IsModified();
     }
     bool WindowOpen() const {
@@ -410,15 +430,35 @@ bool ScriptToldSaveFailed(SaveFlowTest& test, const MessageBoxRecorder& boxes) {
     return told && boxes.Boxes().empty();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKindThatSavesFiles, SaveFlowTest,
-                         ::testing::Values(KindRow{"ParameterSet", ".FPD", WriteParamSample, ChangeParam,
-                                                   ParamHoldsChange, OneBox, true},
-                                           KindRow{"PositionTable", ".PDC", WritePosSample, ChangePos,
-                                                   PosHoldsChange, OneBox, true},
-                                           KindRow{"Script", ".SSC", WriteScriptSample, TypeIntoScript,
-                                                   ScriptHoldsChange, ScriptToldSaveFailed, false}),
-                         [](const ::testing::TestParamInfo<KindRow>& row) {
-                             return std::string(row.param.name);
-                         });
+// A trace file of 300 samples on two analog channels, on no connection
+// entry, so opening it asks no drive.
+void WriteTraceSample(const QString& file) {
+    tracetest::CaptureFixture capture = tracetest::MakeCapture(2, 0, 300);
+    capture.header.TraceConfig.ConnectionNo.fill(0);
+    ASSERT_TRUE(SaveSodFile(QFile::encodeName(file).toStdString(), capture.header, capture.Buffers(), 0));
+}
+// A sample changed in the live capture, as a new capture leaves it: unsaved.
+void ChangeTrace(SaveFlowTest& test) {
+    auto* trace = qobject_cast<CRtmDoc*>(test.doc);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_NE(trace->Session().area.Data[0], nullptr);
+    trace->Session().area.Data[0][5] = 777;
+    trace->SetUnsaved(true);
+}
+bool TraceHoldsChange(SaveFlowTest&, const QString& file) {
+    SSodCapture read;
+    return ReadSodFile(QFile::encodeName(file).toStdString(), 1 << 20, read).ok() &&
+           read.channel[0].size() > 5 && read.channel[0][5] == 777;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindThatSavesFiles, SaveFlowTest,
+    ::testing::Values(
+        KindRow{"ParameterSet", ".FPD", WriteParamSample, ChangeParam, ParamHoldsChange, OneBox, true},
+        KindRow{"PositionTable", ".PDC", WritePosSample, ChangePos, PosHoldsChange, OneBox, true},
+        KindRow{"Script", ".SSC", WriteScriptSample, TypeIntoScript, ScriptHoldsChange, ScriptToldSaveFailed,
+                false},
+        KindRow{"Trace", ".SOD", WriteTraceSample, ChangeTrace, TraceHoldsChange, OneBox, false, 10834}),
+    [](const ::testing::TestParamInfo<KindRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // one as a person does, and each refused start shows its message with nothing
 // sent to the drive that should not be.
 #include "RtmCapture.h"
+#include "CaptureSourceInfo.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
 #include "ConnectionTable.h"
@@ -260,24 +261,65 @@ TEST_F(RtmCaptureTest, AStopRightAfterATriggeredStartEndsQuietly) {
     EXPECT_EQ(Session().state, kTraceIdle);
 }
 
-TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithItsMessage) {
-    ASSERT_NO_FATAL_FAILURE(Click());
-    ASSERT_EQ(Session().state, kTraceRunning);
-    ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
-    std::vector<QString> texts;
-    {
-        testsupport::MessageBoxRecorder boxes;
-        ASSERT_TRUE(simulator->SetOffline(kStation, true));
-        // The status word 0x8000 ends the acquisition.
-        ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
-        texts = Texts(boxes);
+// The start button says what a press does: while either capture runs it
+// stops, and it says so; whichever way the capture ends, it starts again.
+TEST_F(RtmCaptureTest, TheStartButtonIsNamedStopWhileACaptureRuns) {
+    testsupport::MessageBoxRecorder boxes;
+    const QString startCaption = start->text();
+    ASSERT_EQ(startCaption.toStdString(), "Sta&rt");
+    for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
+        SCOPED_TRACE(mode);
+        Session().config.CaptureMode = mode;
+        Session().config.TriggerLevelPhys[0] = 20000.0f; // above the sine: a triggered capture waits
+        ASSERT_NO_FATAL_FAILURE(Click());
+        ASSERT_EQ(Session().state, kTraceRunning);
+        EXPECT_EQ(start->text().toStdString(), "Sto&p");
+        ASSERT_NO_FATAL_FAILURE(Click());
+        ASSERT_EQ(Session().state, kTraceIdle);
+        EXPECT_EQ(start->text(), startCaption);
     }
-    EXPECT_FALSE(view->Capture().DrivesOpen());
-    EXPECT_EQ(status->text(), "Ready");
-    EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2632")->isEnabled());
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[1].toStdString(), "The capture has ended.");
-    EXPECT_GT(wavetap::LoadCount(Session().area), 0);
+    // A triggered capture that ends by itself.
+    Session().config.TriggerLevelPhys[0] = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    EXPECT_EQ(start->text().toStdString(), "Sto&p");
+    ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+    EXPECT_EQ(start->text(), startCaption);
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A drive that falls silent ends either capture with one box that says all
+// of it: why the capture ended, that it ended, and that the drive could not
+// be stopped.
+TEST_F(RtmCaptureTest, ADriveFallingSilentWhileCapturingEndsTheCaptureWithOneMessage) {
+    for (const TraceCaptureMode mode : {kCaptureRealTime, kCaptureTriggered}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(simulator->SetOffline(kStation, false));
+        Session().config.CaptureMode = mode;
+        Session().config.TriggerLevelPhys[0] = 20000.0f; // above the sine: a triggered capture waits
+        ASSERT_NO_FATAL_FAILURE(Click());
+        ASSERT_EQ(Session().state, kTraceRunning);
+        if (mode == kCaptureRealTime) {
+            ASSERT_TRUE(WaitUntil([&] { return view->Plot().GetSampleCount() > 0; }));
+        }
+        std::vector<QString> texts;
+        {
+            testsupport::MessageBoxRecorder boxes;
+            ASSERT_TRUE(simulator->SetOffline(kStation, true));
+            ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
+            texts = Texts(boxes);
+        }
+        EXPECT_FALSE(view->Capture().DrivesOpen());
+        EXPECT_EQ(status->text(), "Ready");
+        EXPECT_TRUE(Control<QRadioButton>(view->Form(), "c2632")->isEnabled());
+        ASSERT_EQ(texts.size(), 1u) << texts.front().toStdString();
+        const QStringList lines = texts[0].split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << texts[0].toStdString();
+        EXPECT_EQ(lines[1].toStdString(), "The capture has ended.");
+        EXPECT_EQ(lines[2].toStdString(), "The drive's trace could not be stopped.");
+        if (mode == kCaptureRealTime) {
+            EXPECT_GT(wavetap::LoadCount(Session().area), 0);
+        }
+    }
 }
 
 TEST_F(RtmCaptureTest, ATriggeredCaptureAfterARealTimeOneBindsNoGapMarks) {

@@ -1,7 +1,8 @@
 // The trace document in the program: a capture saved through File Save As
 // and opened again through File Open, exported as CSV, refused files, and
-// the guards before the window closes. Every command comes from the File
-// menu, every dialog is answered as a person answers it.
+// what only the trace asks before a save or a close (what every kind does
+// alike is tests/app/DocumentSaveFlowTest.cpp). Every command comes from the
+// File menu, every dialog is answered as a person answers it.
 #include "RtmDoc.h"
 #include "CommandIds.h"
 #include "EnglishPack.h"
@@ -21,7 +22,6 @@
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
 #include "TraceSession.h"
-#include "UnprivilegedUser.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -86,7 +84,6 @@ protected:
     }
     void TearDown() override {
         platform::setFileDialogAnswerer({});
-        ::chmod(Locked().c_str(), 0755);
         // Nothing asks at the end: the test's capture counts as kept.
         if (CRtmView* shown = frame != nullptr ? ShownTraceView(*frame) : nullptr) {
             shown->Document().Session().state = kTraceIdle;
@@ -145,7 +142,6 @@ protected:
         return live;
     }
     QString File(const char* name) const { return QString::fromStdString(folder.FilePath(name)); }
-    std::string Locked() const { return folder.FilePath("locked"); }
     static std::string Bytes(const QString& file) { return testsupport::ReadFile(file.toStdString()); }
     static bool Told(const MessageBoxRecorder& boxes, unsigned id) {
         return std::any_of(boxes.Boxes().begin(), boxes.Boxes().end(),
@@ -451,31 +447,6 @@ TEST_F(RtmDocTest, WhileCapturingTheWindowNeitherClosesNorSaves) {
     EXPECT_TRUE(WindowOpen());
     EXPECT_TRUE(fileRequests.empty());
     EXPECT_TRUE(doc->IsUnsaved());
-}
-
-TEST_F(RtmDocTest, YesAtTheCloseWithAFailingSaveKeepsTheWindowAndTheCapture) {
-    ASSERT_NO_FATAL_FAILURE(Capture(1000));
-    const LiveSamples captured = Live();
-    QDir().mkpath(QString::fromStdString(Locked()));
-    const QString target = QString::fromStdString(Locked()) + QStringLiteral("/refused.SOD");
-    MessageBoxRecorder boxes;
-    boxes.QueueAnswer(QMessageBox::Yes);
-    fileAnswers = {target};
-    {
-        ::chmod(Locked().c_str(), 0555);
-        testsupport::AsUnprivilegedUser user;
-        ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileClose));
-        testsupport::LetPostedWorkRun();
-    }
-    ::chmod(Locked().c_str(), 0755);
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("Save the changes")));
-    EXPECT_TRUE(Told(boxes, 14138));
-    EXPECT_TRUE(WindowOpen());
-    EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(Live() == captured);
-    EXPECT_TRUE(doc->IsUnsaved());
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
 }
 
 TEST_F(RtmDocTest, CancellingTheWindowOnlyQuestionKeepsTheFileAndTheMark) {

@@ -13,6 +13,8 @@
 #include "RtmCapture.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
+#include "RtmModePicture.h"
+#include "RtmPlotMouse.h"
 #include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
@@ -103,8 +105,8 @@ CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
     connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
     ConnectScrollBars();
     CreateStationSelector();
-    ConnectModeButtons();
-    ConnectPlotMouse();
+    m_modePicture = new CRtmModePicture(*m_ui->c11844, *m_ui->c2631, *m_ui->c2632, m_session, this);
+    m_plotMouse = new CRtmPlotMouse(Plot(), m_session, *this, this);
     ConnectFileButtons();
     ConnectTabKeys();
     CreateCapture();
@@ -483,4 +485,16 @@ TraceLineStyle CRtmView::TraceStyle(int trace) const {
     if (trace < 1 || trace > kScopeTraceStyles)
         return {};
     return m_styles[static_cast<std::size_t>(trace - 1)];
+}
+
+void CRtmView::ShowModePicture() {
+    m_modePicture->Show();
+}
+
+void CRtmView::StepModePicture() {
+    m_modePicture->Step();
+}
+
+bool CRtmView::MouseMovesLevelCursor() const {
+    return m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis;
 }

@@ -13,12 +13,11 @@
 #include "RtmLayout.h"
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
+#include "RtmPlotMouseHost.h"
 #include "TraceDrives.h"
 #include "TraceSettingsHost.h"
 #include "TraceSources.h"
 #include "View.h"
-
-#include <QPoint>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +32,8 @@ class CColorStatic;
 class CRtmCapture;
 class CRtmGraph;
 class CRtmMeasure;
+class CRtmModePicture;
+class CRtmPlotMouse;
 class CUiePropertySheet;
 class CUieSheetPage;
 class CUieConnectionCombo;
@@ -46,7 +47,8 @@ class CRtmView : public CUieView,
                  public CRtmGraphHost,
                  public CRtmMeasureHost,
                  public CTraceSettingsHost,
-                 public CRtmCaptureHost {
+                 public CRtmCaptureHost,
+                 public CRtmPlotMouseHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -164,12 +166,16 @@ public:
     void BindCapturePlot(bool triggered) override;
     void ApplyPendingGraphChange() override;
     void ShowCaptureSample(int index) override;
-    // The mode picture: one step of the capture poll swaps to the mode's
-    // blink picture and back every tenth call; the still picture shows the
-    // current capture mode.
     void StepModePicture() override;
     void ShowModePicture() override;
     int CurrentCaptureTab() const override { return m_currentTab; }
+
+    // CRtmPlotMouseHost
+    bool MouseMovesLevelCursor() const override;
+    int MouseCursorPosition() const override { return m_cursorPosition; }
+    void MouseScrollTimeWindow(int code, int position) override { ScrollTimeWindow(code, position); }
+    void MouseMoveTimeCursor(int code, int position) override { MoveTimeCursor(code, position); }
+    void MouseMoveLevelCursor(int code, int position) override { MoveLevelCursor(code, position); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -208,13 +214,6 @@ private:
     // entry. Message 10845 when a slot's entry is not in use or its drive
     // differs from the shown trace's.
     void ResolveSlotDrives(bool samples);
-    // The mode radios (RtmViewModePicture.cpp).
-    void ConnectModeButtons();
-    void SetCaptureMode(std::int32_t mode);
-    // The mouse on the plot (RtmViewMouse.cpp).
-    void ConnectPlotMouse();
-    void OnPlotMouseMove(int x, int y);
-    void OnPlotMouseUp(int x, int y);
     // The copy and save buttons (RtmViewFileCommands.cpp).
     void ConnectFileButtons();
     // The plot's picture on white, at its size, as an image on the clipboard.
@@ -259,14 +258,8 @@ private:
     STrgCommand m_trgCommand{};
     bool m_settingsAllowed = false;
 
-    // Mode picture.
-    int m_modePolls = 0;
-    bool m_modeBlinkShown = false;
-
-    // Mouse on the plot.
-    bool m_mouseHeld = false;
-    int m_lastMoveX = -1;      // x of the last drag step
-    int m_pointPreviousX = 0;  // x of the last point-to-index
-    QPoint m_lastReleasePoint; // where the last release on the plot was
+    // The mode picture with the mode radios, and the mouse on the plot.
+    CRtmModePicture* m_modePicture = nullptr;
+    CRtmPlotMouse* m_plotMouse = nullptr;
     std::unique_ptr<CRtmCapture> m_capture;
 };
