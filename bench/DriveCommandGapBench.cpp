@@ -18,6 +18,7 @@
 #include "ConnectSetDlg.h"
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
+#include "EventLoopWaits.h"
 #include "FlexGrid.h"
 #include "FormsToggleButton.h"
 #include "GuiGapMeter.h"
@@ -81,23 +82,12 @@ constexpr int kSilent = 2;
 
 using benchlines::Report;
 
-// Runs the event loop for `ms`.
-void RunLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using benchwaits::RunLoopFor;
 
-// Runs the event loop until `done` holds; false after the limit.
+// Runs the event loop until `done` holds, checked every millisecond (the
+// command's time is read at its end); false after the limit.
 bool RunLoopUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > kLimitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return benchwaits::RunLoopUntil(done, kLimitMs, 1);
 }
 
 // A program folder of its own with the shipped files and the language pack,

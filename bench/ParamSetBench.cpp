@@ -71,6 +71,9 @@ constexpr int kReadReplyBytes = 5;
 constexpr int kWriteRequestBytes = 9;
 constexpr int kWriteReplyBytes = 8;
 
+std::unique_ptr<sim::DriveSimulator> g_simulator;
+int g_baud = 0;
+
 struct Transfer {
     double seconds = 0;
     std::uint64_t parameters = 0;
@@ -78,15 +81,45 @@ struct Transfer {
     std::uint64_t minWireBytes = 0;
     std::uint64_t minTransactions = 0;
     int baud = 0;
+    // From the simulator's request log: the time from a reply's last
+    // character sent to the next request's first heard (the program's side,
+    // the line's 3.5-character silence in it), and from a request heard to
+    // its reply's last character sent (the simulator's side: the frames on
+    // the line, the drive's turnaround and its own pacing).
+    double programSideSeconds = 0;
+    double simulatorSideSeconds = 0;
+    std::uint64_t loggedExchanges = 0;
 };
+
+// Adds the sides of the exchanges logged after `since` to `t`, and moves
+// `since` on to the newest.
+void AddSides(std::uint64_t& since, Transfer& t) {
+    const std::vector<sim::LoggedRequest> log = g_simulator->RequestLogSince(since);
+    if (!log.empty())
+        since = log.back().sequence;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (!log[i].replied)
+            continue;
+        t.simulatorSideSeconds += std::chrono::duration<double>(*log[i].replied - log[i].arrival).count();
+        ++t.loggedExchanges;
+        if (i + 1 < log.size())
+            t.programSideSeconds +=
+                std::chrono::duration<double>(log[i + 1].arrival - *log[i].replied).count();
+    }
+}
+
+// The sequence number of the newest request logged.
+std::uint64_t NewestLogged() {
+    const std::vector<sim::LoggedRequest> log = g_simulator->RequestLogSince(0);
+    return log.empty() ? 0 : log.back().sequence;
+}
+
 std::map<std::string, Transfer>& Transfers() {
     static std::map<std::string, Transfer> transfers;
     return transfers;
 }
 
 std::string g_folder;
-std::unique_ptr<sim::DriveSimulator> g_simulator;
-int g_baud = 0;
 
 // The simulator paced at `baud`, entry 1 of the connection table on it.
 bool UseSimulator(int baud) {
@@ -165,18 +198,23 @@ void ReadSet(benchmark::State& state) {
     Transfer t;
     t.baud = baud;
     drivecall::ResetLinkCounters();
-    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t since = NewestLogged();
     for (auto _ : state) {
-        if (loadParaSet(nullptr, "1", 0, 1, set.record.get()) != 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const short code = loadParaSet(nullptr, "1", 0, 1, set.record.get());
+        t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (code != 0) {
             state.SkipWithError("the read failed");
             return;
         }
+        state.PauseTiming();
+        AddSides(since, t);
+        state.ResumeTiming();
         t.parameters += static_cast<std::uint64_t>(set.record->entriesInUse);
         // The model check (P3.99) and the set's runs.
         Minimum({{3, 99}}, false, t);
         Minimum(Addresses(*set.record, false), false, t);
     }
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     t.counters = drivecall::GetLinkCounters();
     state.SetItemsProcessed(static_cast<std::int64_t>(t.parameters));
     Transfers()["read_" + std::to_string(baud)] = t;
@@ -197,17 +235,22 @@ void WriteSet(benchmark::State& state) {
     Transfer t;
     t.baud = baud;
     drivecall::ResetLinkCounters();
-    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t since = NewestLogged();
     for (auto _ : state) {
         set.record->resultCode = 0;
-        if (saveParaSet(nullptr, "1", 0, 1, set.record.get(), 1, 1, 0, 0) != 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const short code = saveParaSet(nullptr, "1", 0, 1, set.record.get(), 1, 1, 0, 0);
+        t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (code != 0) {
             state.SkipWithError("the write failed");
             return;
         }
+        state.PauseTiming();
+        AddSides(since, t);
+        state.ResumeTiming();
         t.parameters += static_cast<std::uint64_t>(set.record->writtenCount);
         Minimum(written, true, t);
     }
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     t.counters = drivecall::GetLinkCounters();
     state.SetItemsProcessed(static_cast<std::int64_t>(t.parameters));
     Transfers()["write_" + std::to_string(baud)] = t;
@@ -489,6 +532,15 @@ void Report() {
                     name.c_str(), wire, static_cast<double>(t.minWireBytes) * scale,
                     static_cast<double>(t.counters.transactions) * scale,
                     static_cast<double>(t.minTransactions) * scale, seconds, limit, seconds / limit);
+        if (t.loggedExchanges > 0) {
+            const double perExchange = 1e6 / static_cast<double>(t.loggedExchanges);
+            const double silenceUs = 1e6 * 3.5 * kBitsPerCharacter / t.baud;
+            std::printf(
+                "%s per exchange: program side %.0f us (the line's silence %.0f us of it), simulator side "
+                "%.0f us (frames, turnaround and its pacing)\n",
+                name.c_str(), t.programSideSeconds * perExchange, silenceUs,
+                t.simulatorSideSeconds * perExchange);
+        }
     }
     for (const auto& [name, o] : NoiseOutcomes())
         std::printf(

@@ -28,6 +28,7 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "DriveStates.h"
+#include "EventLoopWaits.h"
 #include "GuiGapMeter.h"
 #include "LanguagePack.h"
 #include "Link.h"
@@ -89,27 +90,12 @@ constexpr std::uint8_t kSamplingCode1Ms = 3;
 constexpr int kAnalogSlots = 3;
 constexpr int kDigitalSlots = 5;
 
-void RunLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using benchwaits::RunLoopFor;
 
 // Runs the event loop until `done` holds, checked every 10 ms; false after
-// the limit. The loop sleeps between events, as the program's does.
+// the limit.
 bool RunLoopUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > kLimitMs)
-            loop.quit();
-    });
-    check.start(10);
-    if (!done())
-        loop.exec();
-    return done();
+    return benchwaits::RunLoopUntil(done, kLimitMs, 10);
 }
 
 // The program in a folder of its own with the shipped files and the

@@ -1,18 +1,21 @@
-// The trace plot widget drawing a whole capture: 4 analog curves and 4
-// digital lanes with gaps, 1920 pixels wide, offscreen into an image, at the
-// default buffer (12,800 samples a channel) and at 1,000,000 samples. The
-// summary build after a bind is measured on its own (once per bind, not per
-// frame). The same data drawn by QCustomPlot, its data loaded beforehand and
-// its adaptive sampling at its default, gives the ratio of the frame times;
-// and each channel drawn alone by both is checked column by column against
-// the exact envelope of the raw samples.
+// The trace plot widget drawing 4 analog curves and 4 digital lanes with
+// gaps, 1920 pixels wide, offscreen into an image: a whole capture at the
+// default buffer (12,800 samples a channel) and at 1,000,000 samples; windows
+// of 125,000, 12,800 and 1,800 samples of the large capture, each repainted
+// where it stands (an expose, a cursor moved) and panned by a tenth of the
+// window every frame; and a live capture growing by one 50-sample block a
+// frame with the window at its end. The summary build after a bind is
+// measured on its own (once per bind, not per frame). The same data drawn by
+// QCustomPlot, its data loaded beforehand and its adaptive sampling at its
+// default, gives the ratio of the frames' CPU times; and each channel drawn
+// alone by both, in each of those windows, is checked column by column
+// against the exact envelope of the raw samples.
 #include "PlotCtrl.h"
 #include "ResultLines.h"
 
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <map>
@@ -69,11 +73,33 @@ struct Capture {
     }
 };
 
-void Bind(CUiePlotCtrl& plot, Capture& capture) {
+// How a frame case's window moves from one frame to the next.
+enum Motion { kStill = 0, kPan = 1, kLive = 2 };
+
+// The first sample of the window of `window` samples that a still case shows
+// of a capture of `size`: it holds a planted spike, and at 125,000 a gap.
+int StillStart(const Capture& capture, int size, int window) {
+    return std::clamp(capture.spikes[1] - window / 3, 0, size - window);
+}
+
+// The next frame's window start when panning: a tenth of the window on, back
+// to the start at the end.
+int PanStart(int start, int size, int window) {
+    start += std::max(window / 10, 1);
+    return start + window > size ? 0 : start;
+}
+
+// The block a live capture publishes a frame, and where its count starts.
+constexpr int kLiveBlock = 50;
+int LiveFirstCount(int size) {
+    return size / 2;
+}
+
+void Bind(CUiePlotCtrl& plot, Capture& capture, int start, int window) {
     plot.resize(kWidth, kHeight);
     plot.SetSamplingPeriod(1);
-    plot.SetTimeSpan(capture.count);
-    plot.SetScrollTime(0);
+    plot.SetTimeSpan(window);
+    plot.SetScrollTime(start);
     plot.SetHoriGridColor(0x404040);
     plot.SetVertGridColor(0x404040);
     for (int k = 1; k <= 4; ++k) {
@@ -89,41 +115,83 @@ void Bind(CUiePlotCtrl& plot, Capture& capture) {
     plot.Arrange(0);
 }
 
-std::map<int, double>& FrameMs(bool ours) {
-    static std::map<int, double> frames[2];
+// The drawing thread's CPU time in ms: both plots draw on the calling thread
+// alone, and on a shared, busy machine this stays near what the frame costs
+// where wall time takes in every preemption.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct FrameCase {
+    int size = 0;
+    int window = 0;
+    int motion = kStill;
+    auto operator<=>(const FrameCase&) const = default;
+};
+
+FrameCase CaseOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+            static_cast<int>(state.range(2))};
+}
+
+std::map<FrameCase, double>& FrameMs(bool ours) {
+    static std::map<FrameCase, double> frames[2];
     return frames[ours ? 1 : 0];
 }
 
-void ReportRatio(int size) {
-    const auto ours = FrameMs(true).find(size), theirs = FrameMs(false).find(size);
+// Our frame time over QCustomPlot's should be at most this.
+double TargetRatio(const FrameCase& frame) {
+    if (frame.window >= 1'000'000)
+        return 0.10;
+    return frame.window <= 1'800 ? 0.5 : 0.25;
+}
+
+void ReportRatio(const FrameCase& frame) {
+    const auto ours = FrameMs(true).find(frame), theirs = FrameMs(false).find(frame);
     if (ours == FrameMs(true).end() || theirs == FrameMs(false).end() || theirs->second <= 0)
         return;
-    char line[200];
-    std::snprintf(line, sizeof line, "BM_PlotFrame/%d %.3f ms a frame, QCustomPlot %.3f ms: ratio %.3f", size,
-                  ours->second, theirs->second, ours->second / theirs->second);
-    benchlines::Report("BM_PlotFrame/" + std::to_string(size), line);
+    static const char* const kMotions[] = {"still", "panned", "live"};
+    const std::string name = "BM_PlotFrame/" + std::to_string(frame.size) + "/" +
+                             std::to_string(frame.window) + "/" + kMotions[frame.motion];
+    char line[300];
+    std::snprintf(
+        line, sizeof line, "%s %.3f ms CPU a frame, QCustomPlot %.3f ms: ratio %.3f (target at most %.2f)",
+        name.c_str(), ours->second, theirs->second, ours->second / theirs->second, TargetRatio(frame));
+    benchlines::Report(name, line);
 }
 
 void BM_PlotFrame(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    Capture capture(size);
+    const FrameCase frame = CaseOf(state);
+    Capture capture(frame.size);
+    int start = StillStart(capture, frame.size, frame.window);
+    if (frame.motion == kLive) {
+        capture.count = LiveFirstCount(frame.size);
+        start = std::max(capture.count - 1 - frame.window, 0);
+    }
     CUiePlotCtrl plot;
-    Bind(plot, capture);
+    Bind(plot, capture, start, frame.window);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&image);
         plot.render(painter, image.rect()); // builds the summaries
     }
-    QElapsedTimer timer;
-    timer.start();
+    const double started = ThreadCpuMs();
     for (auto _ : state) {
+        if (frame.motion == kPan) {
+            start = PanStart(start, frame.size, frame.window);
+            plot.SetScrollTime(start);
+        } else if (frame.motion == kLive) {
+            capture.count += kLiveBlock;
+            plot.ShowEnd();
+        }
         QPainter painter(&image);
         plot.render(painter, image.rect());
     }
-    FrameMs(true)[size] =
-        static_cast<double>(timer.nsecsElapsed()) / 1e6 / static_cast<double>(state.iterations());
-    ReportRatio(size);
-    state.SetItemsProcessed(state.iterations() * 8LL * size);
+    FrameMs(true)[frame] = (ThreadCpuMs() - started) / static_cast<double>(state.iterations());
+    ReportRatio(frame);
+    state.SetItemsProcessed(state.iterations() * 8LL * frame.window);
 }
 
 // The summaries of eight channels built from nothing, as after a bind.
@@ -142,8 +210,8 @@ void BM_PlotSummaryBuild(benchmark::State& state) {
 }
 
 // QCustomPlot drawing over the whole image, without axes or antialiasing,
-// keys 0 .. size over the width; NaN breaks a line at a gap.
-void Prepare(QCustomPlot& custom, int size, double low, double high, bool grid) {
+// keys `from` .. `to` over the width; NaN breaks a line at a gap.
+void Prepare(QCustomPlot& custom, double from, double to, double low, double high, bool grid) {
     custom.resize(kWidth, kHeight);
     custom.setNotAntialiasedElements(QCP::aeAll);
     custom.axisRect()->setAutoMargins(QCP::msNone);
@@ -153,47 +221,75 @@ void Prepare(QCustomPlot& custom, int size, double low, double high, bool grid) 
     custom.xAxis->grid()->setVisible(grid);
     custom.yAxis->grid()->setVisible(grid);
     custom.setBackground(Qt::black);
-    custom.xAxis->setRange(0, size);
+    custom.xAxis->setRange(from, to);
     custom.yAxis->setRange(low, high);
 }
 
-void AddGraph(QCustomPlot& custom, const Capture& capture, const std::function<double(int)>& value) {
-    const int size = capture.count;
-    QVector<double> keys(size), values(size);
-    for (int i = 0; i < size; ++i) {
-        keys[i] = i;
-        values[i] = capture.bank[i] == 1 ? std::numeric_limits<double>::quiet_NaN() : value(i);
+// Samples `from` .. `to` - 1 of one channel as QCustomPlot's keys and values.
+void AppendSamples(QCPGraph& graph, const Capture& capture, const std::function<double(int)>& value, int from,
+                   int to) {
+    QVector<double> keys(to - from), values(to - from);
+    for (int i = from; i < to; ++i) {
+        keys[i - from] = i;
+        values[i - from] = capture.bank[i] == 1 ? std::numeric_limits<double>::quiet_NaN() : value(i);
     }
-    QCPGraph* graph = custom.addGraph();
-    graph->setPen(QPen(Qt::white, 1));
-    graph->setData(keys, values, true);
+    graph.addData(keys, values, true);
 }
 
-// The same eight traces, each digital lane in a band of its own as ours.
-void LoadAll(QCustomPlot& custom, const Capture& capture) {
-    Prepare(custom, capture.count, -32'000, 32'000, true);
+// A graph of the first `count` samples of one channel.
+QCPGraph* AddGraph(QCustomPlot& custom, const Capture& capture, const std::function<double(int)>& value,
+                   int count) {
+    QCPGraph* graph = custom.addGraph();
+    graph->setPen(QPen(Qt::white, 1));
+    AppendSamples(*graph, capture, value, 0, count);
+    return graph;
+}
+
+// The value functions of the eight traces, each digital lane in a band of
+// its own as ours.
+std::vector<std::function<double(int)>> TraceValues(const Capture& capture) {
+    std::vector<std::function<double(int)>> values;
     for (int k = 0; k < 4; ++k) {
-        AddGraph(custom, capture, [&](int i) { return capture.analog[k][i]; });
-        AddGraph(custom, capture, [&](int i) { return -28'000 + 6000 * k + 4000 * capture.bits[k][i]; });
+        values.emplace_back([&capture, k](int i) { return capture.analog[k][i]; });
+        values.emplace_back([&capture, k](int i) { return -28'000 + 6000 * k + 4000 * capture.bits[k][i]; });
     }
+    return values;
 }
 
 void BM_QCustomPlotFrame(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    Capture capture(size);
+    const FrameCase frame = CaseOf(state);
+    Capture capture(frame.size);
+    int start = StillStart(capture, frame.size, frame.window);
+    int count = frame.size;
+    if (frame.motion == kLive) {
+        count = LiveFirstCount(frame.size);
+        start = std::max(count - 1 - frame.window, 0);
+    }
     QCustomPlot custom;
-    LoadAll(custom, capture);
+    Prepare(custom, start, start + frame.window, -32'000, 32'000, true);
+    const std::vector<std::function<double(int)>> values = TraceValues(capture);
+    std::vector<QCPGraph*> graphs;
+    for (const auto& value : values)
+        graphs.push_back(AddGraph(custom, capture, value, count));
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QElapsedTimer timer;
-    timer.start();
+    const double started = ThreadCpuMs();
     for (auto _ : state) {
+        if (frame.motion == kPan) {
+            start = PanStart(start, frame.size, frame.window);
+            custom.xAxis->setRange(start, start + frame.window);
+        } else if (frame.motion == kLive) {
+            for (size_t g = 0; g < graphs.size(); ++g)
+                AppendSamples(*graphs[g], capture, values[g], count, count + kLiveBlock);
+            count += kLiveBlock;
+            start = count - 1 - frame.window;
+            custom.xAxis->setRange(start, start + frame.window);
+        }
         QCPPainter painter(&image);
         custom.toPainter(&painter, kWidth, kHeight);
     }
-    FrameMs(false)[size] =
-        static_cast<double>(timer.nsecsElapsed()) / 1e6 / static_cast<double>(state.iterations());
-    ReportRatio(size);
-    state.SetItemsProcessed(state.iterations() * 8LL * size);
+    FrameMs(false)[frame] = (ThreadCpuMs() - started) / static_cast<double>(state.iterations());
+    ReportRatio(frame);
+    state.SetItemsProcessed(state.iterations() * 8LL * frame.window);
 }
 
 // Topmost and bottommost white pixel of each column; -1 for an empty one.
@@ -214,27 +310,78 @@ std::vector<Column> Envelope(const QImage& image, int fromX) {
     return columns;
 }
 
-// The exact envelope of a channel: per column the rows of the largest and
-// smallest valid sample it holds, on a vertical scale of `low` .. `high`.
+// The exact envelope of a channel in the window of `length` samples from
+// `start`, of which the first `count` are published: per column the rows of
+// the largest and smallest valid sample it holds, on a vertical scale of
+// `low` .. `high`. Where two valid neighbours fall in neighbouring columns,
+// the line between them crosses the boundary: each column takes the value
+// half way, as the widget's pictures are specified (docs/plot-widget.md).
 std::vector<Column> ExactEnvelope(const std::vector<double>& values, const std::vector<std::int16_t>& bank,
-                                  double low, double high) {
+                                  int start, int length, int count, double low, double high, bool digital) {
     std::vector<double> top(kWidth, -1e300), bottom(kWidth, 1e300);
-    const int size = static_cast<int>(values.size());
-    for (int i = 0; i < size; ++i) {
-        if (bank[i] == 1)
-            continue;
-        const int x = static_cast<int>(std::floor(static_cast<double>(i) * kWidth / size));
-        top[x] = std::max(top[x], values[i]);
-        bottom[x] = std::min(bottom[x], values[i]);
+    const int end = std::min(start + length, count);
+    const auto columnOf = [&](int i) {
+        return static_cast<int>(std::floor(static_cast<double>(i - start) * kWidth / length));
+    };
+    const auto cover = [&](int x, double value) {
+        top[x] = std::max(top[x], value);
+        bottom[x] = std::min(bottom[x], value);
+    };
+    if (length <= kWidth) {
+        // Fewer samples than columns: the line through the samples at their
+        // nearest columns, each column taking the line's values over its own
+        // width; a lane steps at each sample. The sample at the right edge
+        // ends the last line.
+        const auto positionOf = [&](int i) {
+            return static_cast<double>(std::lround(static_cast<double>(i - start) * kWidth / length));
+        };
+        const int through = std::min(start + length, count - 1);
+        for (int i = start; i <= through; ++i) {
+            if (bank[i] == 1)
+                continue;
+            const double xi = positionOf(i);
+            if (xi < kWidth)
+                cover(static_cast<int>(xi), values[i]);
+            if (i + 1 > through || bank[i + 1] == 1)
+                continue;
+            const double xj = positionOf(i + 1);
+            const double vi = values[i], vj = values[i + 1];
+            for (int x = static_cast<int>(xi); x <= static_cast<int>(xj) && x < kWidth; ++x) {
+                if (digital) {
+                    cover(x, x < xj ? vi : vj);
+                    if (x == static_cast<int>(xj))
+                        cover(x, vi);
+                    continue;
+                }
+                const auto at = [&](double position) {
+                    return vi + (vj - vi) * (std::clamp(position, xi, xj) - xi) / (xj - xi);
+                };
+                cover(x, at(x - 0.5));
+                cover(x, at(x + 0.5));
+            }
+        }
+    } else {
+        for (int i = start; i < end; ++i) {
+            if (bank[i] == 1)
+                continue;
+            const int x = columnOf(i);
+            cover(x, values[i]);
+            if (i + 1 < end && bank[i + 1] != 1 && columnOf(i + 1) == x + 1) {
+                const double middle = (values[i] + values[i + 1]) / 2;
+                cover(x, middle);
+                cover(x + 1, middle);
+            }
+        }
     }
     std::vector<Column> columns(kWidth);
     const auto row = [&](double v) {
-        return std::clamp(static_cast<int>(std::lround(kHeight - (v - low) / (high - low) * kHeight)), 0,
-                          kHeight - 1);
+        return static_cast<int>(std::lround(kHeight - (v - low) / (high - low) * kHeight));
     };
+    // A run wholly below the image (a lane low on the band's bottom edge)
+    // shows nothing; one that reaches into it shows its part inside.
     for (int x = 0; x < kWidth; ++x)
-        if (top[x] > -1e300)
-            columns[x] = {row(top[x]), row(bottom[x])};
+        if (top[x] > -1e300 && row(top[x]) < kHeight && row(bottom[x]) >= 0)
+            columns[x] = {std::max(row(top[x]), 0), std::min(row(bottom[x]), kHeight - 1)};
     return columns;
 }
 
@@ -263,19 +410,24 @@ int Mismatches(const std::vector<Column>& a, const std::vector<Column>& b) {
     return mismatches;
 }
 
+// Each channel drawn alone by both, in the window a frame case shows (a
+// live one after its count has grown through a run of frames, each painted),
+// against the exact envelope; and every planted spike in the window shown.
 void BM_EnvelopeCheck(benchmark::State& state) {
-    const int size = static_cast<int>(state.range(0));
-    Capture capture(size);
+    const FrameCase frame = CaseOf(state);
+    Capture capture(frame.size);
     int ours = 0, theirs = 0, spikesMissed = 0;
     for (auto _ : state) {
         ours = theirs = spikesMissed = 0;
         for (int channel = 0; channel < 8; ++channel) {
             const bool digital = channel >= 4;
-            std::vector<double> values(size);
-            for (int i = 0; i < size; ++i)
+            std::vector<double> values(frame.size);
+            for (int i = 0; i < frame.size; ++i)
                 values[i] = digital ? capture.bits[channel - 4][i] : capture.analog[channel][i];
             const double low = digital ? 0 : -32'000, high = digital ? 1 : 32'000;
 
+            capture.count = frame.motion == kLive ? LiveFirstCount(frame.size) : frame.size;
+            const int still = StillStart(capture, frame.size, frame.window);
             CUiePlotCtrl plot;
             const int left = plot.DataAreaLeft();
             plot.resize(left + kWidth, kHeight);
@@ -283,7 +435,8 @@ void BM_EnvelopeCheck(benchmark::State& state) {
             plot.SetHoriGridColor(0);
             plot.SetVertGridColor(0);
             plot.SetSamplingPeriod(1);
-            plot.SetTimeSpan(size);
+            plot.SetTimeSpan(frame.window);
+            plot.SetScrollTime(still);
             plot.SetTraceColor(1, 0xFFFFFF);
             plot.SetTraceOffset(1, 0);
             plot.SetTraceGain(1, plot::kVerticalUnits / plot::kBandUnitsPerGain);
@@ -299,24 +452,39 @@ void BM_EnvelopeCheck(benchmark::State& state) {
             plot.SetBankData(capture.bank.data());
             plot.SetDataCount(&capture.count);
             QImage mine(left + kWidth, kHeight, QImage::Format_RGB32);
-            {
+            const auto paint = [&] {
                 QPainter painter(&mine);
                 plot.render(painter, mine.rect());
+            };
+            if (frame.motion == kLive) {
+                plot.ShowEnd();
+                paint();
+                for (int k = 0; k < 20; ++k) {
+                    capture.count += kLiveBlock;
+                    plot.ShowEnd();
+                    paint();
+                }
+            } else {
+                paint();
             }
+            const int start = plot::WindowStart(plot.GetScrollTime(), 1);
             QCustomPlot custom;
-            Prepare(custom, size, low, high, false);
-            AddGraph(custom, capture, [&](int i) { return values[i]; });
+            Prepare(custom, start, start + frame.window, low, high, false);
+            AddGraph(
+                custom, capture, [&](int i) { return values[i]; }, capture.count);
             QImage theirsImage(kWidth, kHeight, QImage::Format_RGB32);
             {
                 QCPPainter painter(&theirsImage);
                 custom.toPainter(&painter, kWidth, kHeight);
             }
-            const std::vector<Column> exact = ExactEnvelope(values, capture.bank, low, high);
+            const std::vector<Column> exact =
+                ExactEnvelope(values, capture.bank, start, frame.window, capture.count, low, high, digital);
             const std::vector<Column> drawnOurs = Envelope(mine, left);
             ours += Mismatches(drawnOurs, exact);
             theirs += Mismatches(Envelope(theirsImage, 0), exact);
-            if (!digital) {
-                const int x = static_cast<int>(static_cast<double>(capture.spikes[channel]) * kWidth / size);
+            const int spike = digital ? -1 : capture.spikes[channel];
+            if (spike >= start && spike < std::min(start + frame.window, capture.count)) {
+                const int x = static_cast<int>(static_cast<double>(spike - start) * kWidth / frame.window);
                 const int want = exact[x].top;
                 bool seen = false;
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, kWidth - 1); ++nx)
@@ -325,18 +493,49 @@ void BM_EnvelopeCheck(benchmark::State& state) {
             }
         }
     }
+    capture.count = frame.size;
     state.counters["ours_mismatching_columns"] = ours;
     state.counters["qcustomplot_mismatching_columns"] = theirs;
     state.counters["spikes_missed"] = spikesMissed;
-    benchlines::Report("BM_EnvelopeCheck/" + std::to_string(size),
-                       "BM_EnvelopeCheck/" + std::to_string(size) + " mismatching columns: ours " +
-                           std::to_string(ours) + ", QCustomPlot " + std::to_string(theirs) +
-                           "; planted spikes missed by ours: " + std::to_string(spikesMissed));
+    const std::string name = "BM_EnvelopeCheck/" + std::to_string(frame.size) + "/" +
+                             std::to_string(frame.window) + (frame.motion == kLive ? "/live" : "");
+    benchlines::Report(name, name + " mismatching columns: ours " + std::to_string(ours) + ", QCustomPlot " +
+                                 std::to_string(theirs) + "; planted spikes missed by ours: " +
+                                 std::to_string(spikesMissed) + " (target 0 and 0)");
+}
+
+// Each frame case as samples a channel, window and motion, ours and
+// QCustomPlot's one after the other, so that both see the machine alike. A
+// live run is a fixed number of frames: the count must stay within the
+// buffer, and a wrap would rebuild the summaries.
+int RegisterFrameCases() {
+    std::vector<std::vector<std::int64_t>> cases{{kDefaultSamples, kDefaultSamples, kStill},
+                                                 {kLargeSamples, kLargeSamples, kStill}};
+    for (const int window : {125'000, 12'800, 1'800})
+        for (const int motion : {kStill, kPan})
+            cases.push_back({kLargeSamples, window, motion});
+    cases.push_back({kLargeSamples, 12'800, kLive});
+    for (const auto& args : cases) {
+        for (const auto& [name, function] : {std::pair{"BM_PlotFrame", &BM_PlotFrame},
+                                             std::pair{"BM_QCustomPlotFrame", &BM_QCustomPlotFrame}}) {
+            benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(name, function);
+            bench->Args(args)->Unit(benchmark::kMillisecond);
+            if (args[2] == kLive)
+                bench->Iterations(1000);
+        }
+    }
+    return 0;
 }
 
 BENCHMARK(BM_PlotSummaryBuild)->Arg(kDefaultSamples)->Arg(kLargeSamples)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotFrame)->Arg(kDefaultSamples)->Arg(kLargeSamples)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QCustomPlotFrame)->Arg(kDefaultSamples)->Arg(kLargeSamples)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnvelopeCheck)->Arg(kLargeSamples)->Iterations(1)->Unit(benchmark::kMillisecond);
+const int kFrameCases = RegisterFrameCases();
+BENCHMARK(BM_EnvelopeCheck)
+    ->Args({kLargeSamples, kLargeSamples, kStill})
+    ->Args({kLargeSamples, 125'000, kStill})
+    ->Args({kLargeSamples, 12'800, kStill})
+    ->Args({kLargeSamples, 1'800, kStill})
+    ->Args({kLargeSamples, 12'800, kLive})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

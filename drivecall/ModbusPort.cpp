@@ -29,6 +29,9 @@ constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
 // received in packets, some milliseconds apart, and on a busy machine the
 // kernel may hand a frame over in two parts as long apart.
 constexpr auto kMinByteGap = std::chrono::milliseconds(100);
+// The longest silence before a request waited out without sleeping: 3.5
+// characters at 1 Mbaud and above.
+constexpr auto kLongestSpin = std::chrono::microseconds(100);
 
 void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
     pdu.push_back(static_cast<std::uint8_t>(2 * count));
@@ -103,8 +106,14 @@ void ModbusPort::SetResponseTimeout(int milliseconds) {
 }
 
 void ModbusPort::BeforeSend() {
-    // Frames are separated by at least 3.5 character times of silence.
-    std::this_thread::sleep_until(m_quietUntil);
+    // Frames are separated by at least 3.5 character times of silence. A
+    // sleep wakes some tens of microseconds late (the timer slack, the
+    // scheduler), longer than the whole silence at 1 Mbaud; a rest that
+    // short is waited out on the clock.
+    if (m_quietUntil - Clock::now() > kLongestSpin)
+        std::this_thread::sleep_until(m_quietUntil);
+    while (Clock::now() < m_quietUntil) {
+    }
     // Whatever arrived since the last transaction (a reply that came too
     // late) belongs to no request of ours. Only input: a frame we sent may
     // still wait in the output queue (a pseudo-terminal holds a broadcast

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace plot {
@@ -52,5 +53,29 @@ struct RowMap {
 // from frame to frame.
 void ColumnSpans(const CUiePlotSummary& summary, const AxisMap& axis, int first, int last, const RowMap& rows,
                  int left, int right, std::vector<ColumnSpan>& spans);
+
+// The spans of one trace kept from the frame that computed them: a frame
+// that shows the same samples (the summary unchanged since) through the same
+// mapping takes them as they are. A repaint without new samples, a cursor
+// moved, a window uncovered, costs no sample read.
+class ColumnSpanCache {
+public:
+    // The spans ColumnSpans gives for these arguments.
+    const std::vector<ColumnSpan>& Spans(const CUiePlotSummary& summary, const AxisMap& axis, int first,
+                                         int last, const RowMap& rows, int left, int right);
+    void Clear();
+
+private:
+    struct Key {
+        std::uint64_t generation;
+        int low, high, start, length;
+        int first, last;
+        double slope, intercept;
+        int left, right;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> m_key;
+    std::vector<ColumnSpan> m_spans;
+};
 
 } // namespace plot

@@ -241,7 +241,8 @@ private:
     // One per trace number, rebuilt when its buffers change.
     std::array<plot::CUiePlotSummary, plot::kTraces> m_summaries;
     // Scratch of PaintTrace, kept so that a frame allocates nothing.
-    std::vector<plot::ColumnSpan> m_columnSpans;
+    std::array<plot::ColumnSpanCache, plot::kTraces> m_spanCaches;
+    std::vector<QRect> m_columnRects;
     std::vector<QLine> m_columnLines;
     std::vector<QPoint> m_columnPoints;
 };

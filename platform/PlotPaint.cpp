@@ -244,32 +244,38 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
     }
 
     // One column per pixel: a vertical run over the rows its samples and its
-    // joins cover. A solid pen fills the runs as rectangles of its width,
-    // which costs far less than a line each; other pens keep their pattern
-    // through lines, and a single row through a point.
-    plot::ColumnSpans(m_summaries[t], axis, first, last, rows, area.left(), area.right(), m_columnSpans);
+    // joins cover. A solid pen fills the runs as rectangles of its width, all
+    // in one call, which costs far less than a line or a fill call each;
+    // other pens keep their pattern through lines, and a single row through
+    // a point.
+    const std::vector<plot::ColumnSpan>& spans =
+        m_spanCaches[t].Spans(m_summaries[t], axis, first, last, rows, area.left(), area.right());
     const QPen pen = painter.pen();
     const int width = std::max(m_p.traces[t].thickness, 1);
     if (pen.style() == Qt::SolidLine) {
-        const QColor color = pen.color();
         const int before = (width - 1) / 2;
         // Neighbours with the same run (a flat stretch, a lane between its
         // edges) share one rectangle.
-        const int columns = static_cast<int>(m_columnSpans.size());
+        m_columnRects.clear();
+        const int columns = static_cast<int>(spans.size());
         for (int k = 0, next = 0; k < columns; k = next) {
-            const plot::ColumnSpan& span = m_columnSpans[k];
-            for (next = k + 1; next < columns && m_columnSpans[next] == span;)
+            const plot::ColumnSpan& span = spans[k];
+            for (next = k + 1; next < columns && spans[next] == span;)
                 ++next;
             if (!span.Empty())
-                painter.fillRect(area.left() + k - before, span.top - before, next - k + width - 1,
-                                 span.bottom - span.top + width, color);
+                m_columnRects.emplace_back(area.left() + k - before, span.top - before, next - k + width - 1,
+                                           span.bottom - span.top + width);
         }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pen.color());
+        painter.drawRects(m_columnRects.data(), static_cast<int>(m_columnRects.size()));
+        painter.setBrush(Qt::NoBrush);
         return;
     }
     m_columnLines.clear();
     m_columnPoints.clear();
-    for (size_t k = 0; k < m_columnSpans.size(); ++k) {
-        const plot::ColumnSpan& span = m_columnSpans[k];
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const plot::ColumnSpan& span = spans[k];
         const int column = area.left() + static_cast<int>(k);
         if (span.Empty())
             continue;

@@ -35,6 +35,7 @@ void AddSamples(RangeSummary& summary, const SampleSource& source, int from, int
 void CUiePlotSummary::Clear() {
     m_source = {};
     m_count = 0;
+    ++m_generation;
     for (std::vector<RangeSummary>& level : m_levels)
         level.clear();
 }
@@ -74,6 +75,7 @@ void CUiePlotSummary::Update(const SampleSource& source, int count) {
         }
     }
     m_count = count;
+    ++m_generation;
 }
 
 RangeSummary CUiePlotSummary::Range(int first, int last) const {

@@ -67,6 +67,9 @@ public:
     void Clear();
 
     int Count() const { return m_count; }
+    // Changes whenever what the summary holds changes (a new count, a
+    // rebuild, a Clear), so that what was derived from it can be kept.
+    std::uint64_t Generation() const { return m_generation; }
     const SampleSource& Source() const { return m_source; }
     // Samples `first` .. `last` (inclusive, within Count()).
     RangeSummary Range(int first, int last) const;
@@ -77,6 +80,7 @@ private:
     SampleSource m_source;
     int m_count = 0;
     int m_lastReads = 0;
+    std::uint64_t m_generation = 0;
     std::array<std::vector<RangeSummary>, kBlocks.size()> m_levels;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -293,6 +294,50 @@ TEST(PlotCtrl, ThePictureFollowsTheCountAndTheBinding) {
     f.plot.SetDataCount(&f.count);
     image = f.Render();
     EXPECT_TRUE(Near(image, f.ColumnOf(20'000), f.RowOf(500), 1));
+}
+
+struct MappingChange {
+    const char* name;
+    std::function<void(PlotFixture&)> apply;
+    // Trace 1's band offset and scale after the change.
+    int offset;
+    double scaleMin;
+    double scaleMax;
+};
+
+// A frame after a change of the window, the scale, the band or the size
+// draws the spike where the new mapping puts it, not where the frame before
+// had it; the count and the buffers stay the same throughout.
+TEST(PlotCtrl, ARepaintFollowsEveryChangeOfTheMapping) {
+    const MappingChange changes[] = {
+        {"scrolled", [](PlotFixture& f) { f.plot.SetScrollTime(9000); }, 50, -1000, 1000},
+        {"zoomed", [](PlotFixture& f) { f.plot.SetTimeSpan(14'000); }, 50, -1000, 1000},
+        {"rescaled", [](PlotFixture& f) { f.plot.SetScaleMax(1, 3000); }, 50, -1000, 3000},
+        {"band moved", [](PlotFixture& f) { f.plot.SetTraceOffset(1, 0); }, 0, -1000, 1000},
+        {"resized", [](PlotFixture& f) { f.plot.resize(450, 300); }, 50, -1000, 1000},
+    };
+    for (const MappingChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        PlotFixture f(20'000);
+        f.BindAnalog();
+        const int spike = 12'001;
+        f.samples[spike] = 900;
+        // The topmost lit row of the spike's column, within a column either side.
+        const auto spikeTop = [&](const QImage& image) {
+            const int column = f.ColumnOf(spike);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = column - 1; x <= column + 1; ++x)
+                    if (Has(image, x, y))
+                        return y;
+            return -1;
+        };
+        ASSERT_NEAR(spikeTop(f.Render()), f.RowOf(900), 1);
+        change.apply(f);
+        const plot::Band band = plot::TraceBand(change.offset, 10, f.plot.height());
+        const int row =
+            static_cast<int>(std::lround(plot::YOfValue(900, band, change.scaleMin, change.scaleMax)));
+        EXPECT_NEAR(spikeTop(f.Render()), row, 1);
+    }
 }
 
 TEST(PlotCtrl, ScrollToStopsAtBothEndsWithTwo) {
