@@ -178,6 +178,16 @@ TEST_F(ScriptRunTest, AFailedModeReadEndsTheCommandWithoutOfferingTheSwitch) {
         EXPECT_TRUE(request.paramValues.empty()) << "no parameter was written";
 }
 
+// A drive whose model code cannot be read is neither taken for one that runs
+// scripts nor refused as one that does not: the communication message.
+TEST_F(ScriptRunTest, AFailedModelReadIsACommunicationFailure) {
+    ASSERT_TRUE(simulator->LackParam(kScriptStation, 3, 99, true));
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStart));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29000)}));
+    EXPECT_TRUE(SubCommands(mark).empty());
+}
+
 struct ScriptNoScriptDriveTest : ScriptCommandsFixture {
     ScriptNoScriptDriveTest() { initialStation = kNoScriptStation; }
 };
