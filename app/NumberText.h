@@ -8,11 +8,6 @@
 #include <limits>
 #include <optional>
 
-class QLineEdit;
-
-std::optional<double> ParseWholeNumber(const QString& text);
-std::optional<long long> ParseWholeInteger(const QString& text);
-
 // What a field whose value goes to a drive or into a file takes.
 struct NumberField {
     double minimum = std::numeric_limits<double>::lowest();
@@ -27,10 +22,5 @@ struct NumberField {
 
 // The field's number when the whole text (blanks trimmed) is one in the
 // field's notation and range; nullopt for any other text ("1x5", "-", "",
-// "0x1G", "1.25" in a field of one decimal, one beyond a limit).
+// "0x1G", "1e3", "1.25" in a field of one decimal, one beyond a limit).
 std::optional<double> ReadTypedNumber(const QString& text, const NumberField& field);
-
-// The same for the text of `edit`. A text that is no such number beeps and
-// stays in the edit, focused and selected to be corrected; nothing may then
-// be sent or stored.
-std::optional<double> TakeTypedNumber(QLineEdit* edit, const NumberField& field);

@@ -5,6 +5,7 @@
 #include "ConnectionList.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
+#include "NumberText.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -67,8 +68,8 @@ void CSetInvInfDlg::StepStation(int delta) {
 
 void CSetInvInfDlg::accept() {
     const QString text = m_ui->c2394->text();
-    const int station = StationOfText(text);
-    if (text != kBroadcastText && (station < kMinStation || station > kBroadcastStation)) {
+    if (text != kBroadcastText &&
+        !ReadTypedNumber(text, {.minimum = kMinStation, .maximum = kBroadcastStation})) {
         ShowMessageText(platform::resString(kStationOutOfRangeId), QMessageBox::Ok, QMessageBox::Warning);
         m_ui->c2394->setEnabled(true);
         m_ui->c2394->setFocus();

@@ -11,9 +11,9 @@ namespace {
 QString FailureLine(const SPrdPara_Entry& entry) {
     const QString format =
         entry.writeStatus == cindral::kReadOnly
-            ? platform::langText("Parameter P%d.%2d has no write permission！\n",
-                                 "参数 P%d.%2d 没有写入权限！\n")
-            : platform::langText("Parameter P%d.%2d write error！\n", "参数 P%d.%2d 写入错误！\n");
+            ? platform::langText("Parameter P%d.%02d has no write permission!\n",
+                                 "参数 P%d.%02d 没有写入权限！\n")
+            : platform::langText("Parameter P%d.%02d write error!\n", "参数 P%d.%02d 写入错误！\n");
     return QString::asprintf(format.toUtf8().constData(), static_cast<int>(entry.group),
                              static_cast<int>(entry.number));
 }
@@ -44,19 +44,18 @@ QString WriteReport(int result, const SPrdPara_Data& set, bool transferRan) {
         const QString lines = FailureLines(set);
         if (lines.isEmpty())
             return {};
-        return platform::langText("Parameter write done！\n\n", "参数写入完成！\n\n") +
-               platform::langText("The following parameters write failed：\n", "以下参数写入失败：\n") +
-               lines;
+        return platform::langText("Parameter write done!\n\n", "参数写入完成！\n\n") +
+               platform::langText("The following parameters write failed:\n", "以下参数写入失败：\n") + lines;
     }
     if (result == cindral::kCancelled) {
         const QString head =
-            platform::langText("Parameter writing has been canceled！A total of %d parameters are written\n",
+            platform::langText("Parameter writing has been canceled! A total of %d parameters are written\n",
                                "参数写入已取消！共写入%d个参数！\n");
         QString text = QString::asprintf(head.toUtf8().constData(), static_cast<int>(set.writtenCount));
         const QString lines = FailureLines(set);
         if (!lines.isEmpty())
             text +=
-                platform::langText("\nThe following parameters write failed：\n", "\n以下参数写入失败：\n") +
+                platform::langText("\nThe following parameters write failed:\n", "\n以下参数写入失败：\n") +
                 lines;
         return text;
     }
@@ -70,7 +69,7 @@ QString WriteReport(int result, const SPrdPara_Data& set, bool transferRan) {
         return platform::langText(
             "Parameter writing is disabled, please check the parameters P2.74 or EI function allocation!\n",
             "参数写入禁止，请检查参数P2.74或者EI功能是否分配了“编辑许可指令(55)”!\n");
-    return platform::langText("Parameter write error! \n", "参数写入错误！ \n");
+    return platform::langText("Parameter write error!\n", "参数写入错误！ \n");
 }
 
 } // namespace prmwrite

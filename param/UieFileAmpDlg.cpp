@@ -21,7 +21,6 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kModelUnreachableId = 10997;
 constexpr unsigned kNoModelSetId = 14194;
 constexpr unsigned kEntryFailedId = 14199;
 constexpr unsigned kNoConnectionId = 14963;
@@ -147,7 +146,6 @@ int CUieFileAmpDlg::PrepareFromDrive() {
     m_nModelKind = drive.kind == 1 ? 1 : 0;
     const int modelCode = drive.modelCode;
     if (rc = drive.modelRead; rc != cindral::kOk) {
-        ShowMessageText(platform::resString(kModelUnreachableId), QMessageBox::Ok);
         m_nGroupCount = 0;
         return rc;
     }
@@ -159,7 +157,6 @@ int CUieFileAmpDlg::PrepareFromDrive() {
         return rc;
     }
     if (initSetForModel(m_nModelKind, 0, m_pWorkSet.get(), text) != cindral::kOk) {
-        ShowMessageText(platform::resString(kNoModelSetId), QMessageBox::Ok);
         m_nGroupCount = 0;
         return kSetNotBuilt;
     }
@@ -188,9 +185,27 @@ int CUieFileAmpDlg::PrepareFromDrive() {
     return 0;
 }
 
+// One box for a failed preparation, naming what stopped it: a drive that
+// answered but lacks P3.99 or names an unknown model was reached.
+void CUieFileAmpDlg::ShowPreparationFailure(int rc) {
+    if (rc == kNoReply) {
+        ShowMessageText(platform::resString(kNoConnectionId), QMessageBox::Ok);
+    } else if (rc == kSetNotBuilt) {
+        ShowMessageText(platform::resString(kNoModelSetId), QMessageBox::Ok);
+    } else {
+        const QString entry = platform::checkedFormat(platform::resString(kEntryFailedId),
+                                                      {platform::FormatArg::integer(GetConnectionEntry())});
+        ShowMessageText(ErrorCodeText(rc) + QLatin1Char('\n') + entry, QMessageBox::Ok);
+    }
+}
+
 void CUieFileAmpDlg::OnOptions() {
-    if (PrepareFromDrive() != 0)
+    const QPointer<CUieFileAmpDlg> self(this);
+    if (const int rc = PrepareFromDrive(); rc != 0) {
+        if (self && rc != cindral::kCancelled)
+            ShowPreparationFailure(rc);
         return;
+    }
     ReadGroupMask();
     ForceMaskedGroups();
     CPrmMaruMSelectFuncDlg dialog(this, m_pWorkSet.get());
@@ -225,17 +240,8 @@ void CUieFileAmpDlg::accept() {
     const int rc = PrepareFromDrive();
     if (!self)
         return;
-    if (rc == kNoReply) {
-        ShowMessageText(platform::resString(kNoConnectionId), QMessageBox::Ok);
-        reject();
-        return;
-    }
     if (rc != 0) {
-        // The head says what stopped the preparation: a drive that answered
-        // but lacks P3.99 or names an unknown model was reached.
-        const QString entry = platform::checkedFormat(platform::resString(kEntryFailedId),
-                                                      {platform::FormatArg::integer(GetConnectionEntry())});
-        ShowMessageText(ErrorCodeText(rc) + QLatin1Char('\n') + entry, QMessageBox::Ok);
+        ShowPreparationFailure(rc);
         reject();
         return;
     }

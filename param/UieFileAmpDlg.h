@@ -35,6 +35,7 @@ public:
     // The drive is asked as a drive command; kCancelled when the dialog was
     // closed meanwhile, which the caller then leaves alone.
     int PrepareFromDrive();
+    void ShowPreparationFailure(int rc);
 
     void accept() override;
 

@@ -20,8 +20,8 @@ constexpr int kMinimum = 1;
 constexpr int kMaximum = 9999;
 
 std::optional<int> valueInRange(const QLineEdit& field) {
-    const auto value = ParseWholeInteger(field.text());
-    if (!value || *value < kMinimum || *value > kMaximum)
+    const auto value = ReadTypedNumber(field.text(), {.minimum = kMinimum, .maximum = kMaximum});
+    if (!value)
         return std::nullopt;
     return static_cast<int>(*value);
 }
@@ -46,8 +46,8 @@ void CUieGearRatioDlg::Couple(platform::UpDownControl* spin, QLineEdit* field) {
     connect(
         spin, &platform::UpDownControl::deltaPos, this,
         [spin, field](platform::UpDownDelta*) {
-            if (const auto typed = ParseWholeInteger(field->text()))
-                spin->setPosition(static_cast<int>(std::clamp<long long>(*typed, kMinimum, kMaximum)));
+            if (const auto typed = ReadTypedNumber(field->text(), {}))
+                spin->setPosition(static_cast<int>(std::clamp<double>(*typed, kMinimum, kMaximum)));
         },
         Qt::DirectConnection);
     connect(spin, &platform::UpDownControl::positionChanged, field,

@@ -17,6 +17,8 @@ constexpr unsigned kLabelId = 15434;
 constexpr unsigned kCaptionId = 15435;
 // The spin only reports steps; its position never reaches these in use.
 constexpr int kSpinBound = 32767;
+// The bounds are told by their own message, not by a beep.
+constexpr NumberField kAnyNumber{.decimals = NumberField::kAnyDecimals};
 } // namespace
 
 CUieValueInputDlg::CUieValueInputDlg(QWidget* parent)
@@ -64,12 +66,12 @@ void CUieValueInputDlg::OnDeltaPos(platform::UpDownDelta* change) {
 void CUieValueInputDlg::OnTextChanged(const QString& text) {
     // A text that is no number leaves the last value, from which the arrows
     // go on; OK refuses the text itself.
-    if (const auto value = ParseWholeNumber(text))
+    if (const auto value = ReadTypedNumber(text, kAnyNumber))
         m_dValue = *value;
 }
 
 void CUieValueInputDlg::accept() {
-    const auto value = ParseWholeNumber(m_ui->c11024->text());
+    const auto value = ReadTypedNumber(m_ui->c11024->text(), kAnyNumber);
     if (value)
         m_dValue = *value;
     if (!value || *value < m_dMin || *value > m_dMax) {

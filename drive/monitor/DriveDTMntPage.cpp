@@ -1,10 +1,9 @@
 #include "DriveDTMntPage.h"
 
-#include "Beep.h"
 #include "DTMonitorFields.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
-#include "NumberText.h"
+#include "TypedNumberEdit.h"
 
 #include "ui_D511.h"
 
@@ -46,13 +45,11 @@ void CDriveDTMntPage::OnWriteP124() {
     // Only a whole number the parameter can hold reaches the drive: any other
     // text ("abc", "12x", "1.5", one beyond the range) beeps and stays in the
     // box to be corrected, and nothing is sent.
-    const std::optional<long long> typed = ParseWholeInteger(m_ui->c3106->text());
-    if (!typed || *typed < std::numeric_limits<int>::min() || *typed > std::numeric_limits<int>::max()) {
-        platform::beep();
-        m_ui->c3106->setFocus(Qt::OtherFocusReason);
-        m_ui->c3106->selectAll();
+    const std::optional<double> typed =
+        TakeTypedNumber(m_ui->c3106, {.minimum = std::numeric_limits<int>::min(),
+                                      .maximum = std::numeric_limits<int>::max()});
+    if (!typed)
         return;
-    }
     const int value = static_cast<int>(*typed);
     const int station = CurrentStation();
     const short result =

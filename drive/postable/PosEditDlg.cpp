@@ -1,5 +1,6 @@
 #include "PosEditDlg.h"
 
+#include "Beep.h"
 #include "DriveCommand.h"
 #include "FlexGrid.h"
 #include "GetTrialData.h"
@@ -274,24 +275,43 @@ void CPosEditDlg::SetPointField(int point, int column, int value) {
     PaintCellFore(point + 1, column, kRed);
 }
 
-void CPosEditDlg::ApplyFieldText(int point, int column, const QString& text) {
+bool CPosEditDlg::ApplyFieldText(int point, int column, const QString& text) {
     const auto typed = PosTableParseTyped(Table(), column, text);
     if (!typed)
-        return;
+        return false;
     if (QLineEdit* box = PanelBox(column))
         box->setText(typed->text);
     SetPointField(point, column, typed->raw);
+    return true;
 }
 
-void CPosEditDlg::ApplyPendingEdit() {
-    QWidget* focus = focusWidget();
-    if (focus == m_ui->c2985 && m_ui->c2985->isVisible()) {
-        ApplyInPlaceEdit();
-    } else if (const int column = PanelColumn(focus); column != 0) {
+bool CPosEditDlg::ApplyBoxText(QLineEdit& box, int point, int column) {
+    if (ApplyFieldText(point, column, box.text()))
+        return true;
+    // The text stays to be corrected; the field keeps its value.
+    platform::beep();
+    box.selectAll();
+    return false;
+}
+
+bool CPosEditDlg::ApplyPendingEdit() {
+    if (m_ui->c2985->isVisible())
+        return ApplyInPlaceEdit();
+    if (const int column = PanelColumn(focusWidget()); column != 0) {
         // Also when the program's window is not the active one (a close from
         // outside); a box that already applied its text shows the stored value.
-        ApplyFieldText(m_currentPoint, column, PanelBox(column)->text());
+        if (!ApplyBoxText(*PanelBox(column), m_currentPoint, column))
+            return false;
     }
+    // A box the focus left with a refused text holds the command as well.
+    for (int column = 3; column <= 8; ++column) {
+        QLineEdit* box = PanelBox(column);
+        if (!PosTableParseTyped(Table(), column, box->text())) {
+            box->setFocus(Qt::OtherFocusReason);
+            return ApplyBoxText(*box, m_currentPoint, column);
+        }
+    }
+    return true;
 }
 
 bool CPosEditDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -299,7 +319,7 @@ bool CPosEditDlg::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_ui->c2985) {
             ApplyInPlaceEdit();
         } else if (const int column = PanelColumn(watched); column != 0) {
-            ApplyFieldText(m_currentPoint, column, PanelBox(column)->text());
+            ApplyBoxText(*PanelBox(column), m_currentPoint, column);
         }
     } else if (event->type() == QEvent::ContextMenu && (watched == Grid() || watched == Grid()->viewport())) {
         // The right button opens the popup through MouseDown; the context-menu
@@ -367,13 +387,16 @@ void CPosEditDlg::OnDblClick() {
     edit.selectAll();
 }
 
-void CPosEditDlg::ApplyInPlaceEdit() {
+bool CPosEditDlg::ApplyInPlaceEdit() {
     if (m_applyingInPlace || !m_ui->c2985->isVisible())
-        return;
+        return true;
     m_applyingInPlace = true;
-    ApplyFieldText(m_editPoint, m_editColumn, m_ui->c2985->text());
-    m_ui->c2985->hide();
+    // A refused text keeps the editor over its cell.
+    const bool applied = ApplyBoxText(*m_ui->c2985, m_editPoint, m_editColumn);
+    if (applied)
+        m_ui->c2985->hide();
     m_applyingInPlace = false;
+    return applied;
 }
 
 void CPosEditDlg::ApplyResetStep(int point, int column, int value, const char* text) {
@@ -396,7 +419,8 @@ void CPosEditDlg::ResetPoint() {
 }
 
 void CPosEditDlg::OnRead() {
-    ApplyPendingEdit();
+    if (!ApplyPendingEdit())
+        return;
     if (!AskOk(15026))
         return;
     if (m_host.ReadPosTable(m_host.PosTableStation()) != 0) {
@@ -413,7 +437,8 @@ void CPosEditDlg::OnRead() {
 }
 
 void CPosEditDlg::OnWrite() {
-    ApplyPendingEdit();
+    if (!ApplyPendingEdit())
+        return;
     CPosWriteSelDlg choice(this);
     if (choice.exec() != QDialog::Accepted)
         return;
@@ -422,7 +447,8 @@ void CPosEditDlg::OnWrite() {
 }
 
 void CPosEditDlg::OnDriveCommand() {
-    ApplyPendingEdit();
+    if (!ApplyPendingEdit())
+        return;
     if (!AskOk(15025))
         return;
     const int station = m_host.PosTableStation();
@@ -434,7 +460,8 @@ void CPosEditDlg::OnDriveCommand() {
 }
 
 void CPosEditDlg::OnSettings() {
-    ApplyPendingEdit();
+    if (!ApplyPendingEdit())
+        return;
     SPosTableData& table = Table();
     const int milli = PosTableGetValue5Milli(&table);
     const int decimals = PosTableGetDecimals(&table);

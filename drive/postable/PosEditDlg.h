@@ -49,11 +49,13 @@ public:
     // Stores a field of a point; an equal value changes nothing, another one
     // marks the document modified and paints the cell red.
     void SetPointField(int point, int column, int value);
-    // Converts a typed text for column 3..8 and stores it; empty changes nothing.
-    void ApplyFieldText(int point, int column, const QString& text);
-    // Applies the panel box or the in-place editor that has the focus, as its
-    // focus loss would: commands from a menu or a key leave the focus there.
-    void ApplyPendingEdit();
+    // Converts a typed text for column 3..8 and stores it; a text that is no
+    // number of the column (empty too) changes nothing and gives false.
+    bool ApplyFieldText(int point, int column, const QString& text);
+    // Applies the in-place editor that is open, or the panel box that has the
+    // focus, as its focus loss would: commands from a menu or a key leave the
+    // focus there. False when its text was refused: the command stops.
+    bool ApplyPendingEdit();
     // The view goes: no focus loss while the windows are torn down may reach
     // it any more.
     void DetachHost();
@@ -85,7 +87,10 @@ private:
     void OnMouseDown(short button, short shift, float x, float y);
     void OpenPopup(int row, int col, const QPoint& globalPosition);
     void OnDblClick();
-    void ApplyInPlaceEdit();
+    bool ApplyInPlaceEdit();
+    // ApplyFieldText of the box's text; a refused text beeps and stays
+    // selected in the box.
+    bool ApplyBoxText(QLineEdit& box, int point, int column);
     void ResetCell();
     void ResetPoint();
     void ApplyResetStep(int point, int column, int value, const char* text);

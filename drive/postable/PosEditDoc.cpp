@@ -46,9 +46,8 @@ CPosEditDoc::CPosEditDoc(const OpenRequest& request)
 
 CPosEditDoc::~CPosEditDoc() = default;
 
-void CPosEditDoc::ApplyPendingEdit() {
-    if (m_applyPendingEdit)
-        m_applyPendingEdit();
+bool CPosEditDoc::ApplyPendingEdit() {
+    return !m_applyPendingEdit || m_applyPendingEdit();
 }
 
 int CPosEditDoc::ReadFromDrive(int station) {

@@ -38,16 +38,18 @@ public:
     // The view installs the step that applies a value still being typed (a
     // panel box or the in-place editor that has the focus) as its focus loss
     // would. The document runs it before it saves and before it closes, since
-    // menu commands do not take the focus from the editor.
-    using PendingEditApply = std::function<void()>;
+    // menu commands do not take the focus from the editor. False when the
+    // text was refused (it stays to be corrected): nothing is saved then.
+    using PendingEditApply = std::function<bool()>;
     void SetPendingEditApply(PendingEditApply apply) { m_applyPendingEdit = std::move(apply); }
-    void ApplyPendingEdit();
+    bool ApplyPendingEdit();
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const QString& path) override;
     bool OnSaveDocument(const QString& path) override;
 
 protected:
+    bool CanSave() override { return ApplyPendingEdit(); }
     void PrepareToSave() override { ApplyPendingEdit(); }
     // The close dialog: write to the drive off, save on.
     CloseChoice AskBeforeClose() override;

@@ -10,10 +10,8 @@ CPosEditView::CPosEditView(CUieDocument& document, QWidget* parent) : CUieSheetV
     m_page = new CPosEditDlg(*this);
     SetPage(0, m_page);
     if (CPosEditDoc* doc = GetPosDocument())
-        doc->SetPendingEditApply([page = QPointer<CPosEditDlg>(m_page)] {
-            if (page)
-                page->ApplyPendingEdit();
-        });
+        doc->SetPendingEditApply(
+            [page = QPointer<CPosEditDlg>(m_page)] { return !page || page->ApplyPendingEdit(); });
 }
 
 CPosEditView::~CPosEditView() {

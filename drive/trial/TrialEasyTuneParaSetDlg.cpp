@@ -1,7 +1,7 @@
 #include "TrialEasyTuneParaSetDlg.h"
 
-#include "NumberText.h"
 #include "TuningParameterHost.h"
+#include "TypedNumberEdit.h"
 #include "ui_D542.h"
 
 #include <cmath>

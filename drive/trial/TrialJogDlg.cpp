@@ -3,7 +3,7 @@
 #include "ConfigFiles.h"
 #include "DriveCommand.h"
 #include "FormsToggleButton.h"
-#include "NumberText.h"
+#include "TypedNumberEdit.h"
 #include "UpDownControl.h"
 #include "ui_D532.h"
 

@@ -2,8 +2,8 @@
 
 #include "ConfigFiles.h"
 #include "FormsToggleButton.h"
-#include "NumberText.h"
 #include "TrialOwnStepDecode.h"
+#include "TypedNumberEdit.h"
 #include "UpDownControl.h"
 #include "ui_D30729.h"
 

@@ -1,12 +1,8 @@
 #include "ScriptVarRules.h"
 
-#include <QByteArray>
+#include "NumberText.h"
 
-#include <algorithm>
 #include <bit>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 
 const char* const g_strVarAreaName[kScriptVarAreaNameCount] = {"M",  "DD", "DH", "DF", "GD",
@@ -14,31 +10,8 @@ const char* const g_strVarAreaName[kScriptVarAreaNameCount] = {"M",  "DD", "DH",
 
 namespace {
 
-bool IsCSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
 bool IsDecimalDigit(QChar c) {
     return c >= u'0' && c <= u'9';
-}
-
-int HexDigit(QChar c) {
-    if (IsDecimalDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-// Skips leading white space and one sign; true for a minus.
-bool SkipSpaceAndSign(QStringView text, qsizetype& at) {
-    while (at < text.size() && IsCSpace(text[at]))
-        ++at;
-    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
-        return text[at++] == u'-';
-    return false;
 }
 
 int TypeFromText(QStringView text, int count) {
@@ -128,62 +101,37 @@ QString ScriptGlobalValueText(int code, std::int32_t value, std::int32_t result)
     return ScriptVarValueText(code, value);
 }
 
-std::int32_t ParseScriptVarDecimal(QStringView text) {
-    qsizetype at = 0;
-    const bool negative = SkipSpaceAndSign(text, at);
-    // long is 64 bits here: the 32-bit range is held explicitly.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; at < text.size() && IsDecimalDigit(text[at]); ++at)
-        magnitude = std::min<std::int64_t>(magnitude * 10 + (text[at].unicode() - u'0'), kLimit);
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t ParseScriptVarHex(QStringView text) {
-    qsizetype at = 0;
-    const bool negative = SkipSpaceAndSign(text, at);
-    // "0x" counts only with a hexadecimal digit after it; "0xg" reads as 0.
-    if (at + 2 < text.size() && text[at] == u'0' && (text[at + 1] == u'x' || text[at + 1] == u'X') &&
-        HexDigit(text[at + 2]) >= 0)
-        at += 2;
-    std::uint64_t pattern = 0;
-    for (int digit; at < text.size() && (digit = HexDigit(text[at])) >= 0; ++at)
-        pattern = std::min<std::uint64_t>(pattern * 16 + static_cast<unsigned>(digit), 0xFFFFFFFFu);
-    auto bits = static_cast<std::uint32_t>(pattern);
-    if (negative)
-        bits = ~bits + 1u;
-    return std::bit_cast<std::int32_t>(bits);
-}
-
-float ParseScriptVarFloat(QStringView text) {
-    // strtod in the C locale: white space, sign, stop at the first character
-    // that does not fit, 0 for no number, whatever the user's locale.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const QByteArray bytes = text.toUtf8();
-    const double value = strtod_l(bytes.constData(), nullptr, cLocale);
-    // Beyond the float range the conversion is undefined: say infinity, as
-    // the drive's float would.
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value > 0 ? 1 : -1));
-    return static_cast<float>(value);
-}
-
-std::int32_t ScriptVarValueFromText(int code, QStringView text) {
+std::optional<std::int32_t> ReadScriptVarValue(int code, const QString& text) {
+    constexpr NumberField kDecimal{.minimum = std::numeric_limits<std::int32_t>::min(),
+                                   .maximum = std::numeric_limits<std::int32_t>::max()};
+    constexpr NumberField kHexadecimal{.maximum = 0xFFFFFFFFu, .hexadecimal = true};
+    constexpr NumberField kFloat{.minimum = std::numeric_limits<float>::lowest(),
+                                 .maximum = std::numeric_limits<float>::max(),
+                                 .decimals = NumberField::kAnyDecimals};
     switch (code) {
-    case kScriptVarM:
-        return ParseScriptVarDecimal(text) != 0 ? 1 : 0;
+    case kScriptVarM: {
+        const QString trimmed = text.trimmed();
+        if (trimmed == QLatin1String("ON") || trimmed == QLatin1String("OFF"))
+            return trimmed == QLatin1String("ON") ? 1 : 0;
+        const auto value = ReadTypedNumber(text, kDecimal);
+        return value ? std::optional<std::int32_t>(*value != 0 ? 1 : 0) : std::nullopt;
+    }
     case kScriptVarDD:
     case kScriptVarGD:
-        return ParseScriptVarDecimal(text);
+        if (const auto value = ReadTypedNumber(text, kDecimal))
+            return static_cast<std::int32_t>(*value);
+        return std::nullopt;
     case kScriptVarDH:
     case kScriptVarGH:
-        return ParseScriptVarHex(text);
+        if (const auto value = ReadTypedNumber(text, kHexadecimal))
+            return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
+        return std::nullopt;
     case kScriptVarDF:
     case kScriptVarGF:
-        return std::bit_cast<std::int32_t>(ParseScriptVarFloat(text));
+        if (const auto value = ReadTypedNumber(text, kFloat))
+            return std::bit_cast<std::int32_t>(static_cast<float>(*value));
+        return std::nullopt;
     default:
-        return 0;
+        return std::nullopt;
     }
 }

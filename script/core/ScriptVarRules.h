@@ -70,17 +70,10 @@ QString ScriptVarValueText(int code, std::int32_t value, bool shortHex = false);
 QString ScriptGlobalValueText(int code, std::int32_t value, std::int32_t result);
 inline constexpr char kScriptVarErrorText[] = "error!";
 
-// Text to number, as the C library reads it: leading white space skipped, a
-// sign taken, conversion up to the first character that does not fit, no
-// number gives 0.
-// Decimal, held to the 32-bit signed range.
-std::int32_t ParseScriptVarDecimal(QStringView text);
-// Hexadecimal with an optional "0x"/"0X", read as a 32-bit pattern: held at
-// 0xFFFFFFFF, a minus negating the pattern, so "0xFFFFFFFF" is -1 and shows
-// again as the text it came from.
-std::int32_t ParseScriptVarHex(QStringView text);
-// A decimal floating-point number, as a 32-bit float.
-float ParseScriptVarFloat(QStringView text);
-// By code: 0 (nonzero gives 1), 1 and 4 decimal, 2 and 5 hexadecimal, 3 and
-// 6 the float's bits. 0 for another code.
-std::int32_t ScriptVarValueFromText(int code, QStringView text);
+// The value a person types, read by the code: a whole number for an M bit
+// (nonzero sets it; "ON" and "OFF" as the lists show them) and for a decimal
+// register or global, hexadecimal digits with or without "0x" for a
+// hexadecimal one (a 32-bit pattern: "0xFFFFFFFF" is -1), a decimal number
+// within the float range for a float (its bits). Nullopt for a text that is
+// no such number ("12abc", "1.5" for a whole number, "-0x1") or for no type.
+std::optional<std::int32_t> ReadScriptVarValue(int code, const QString& text);

@@ -17,10 +17,13 @@ constexpr int kLastP403Model = 13;
 short ReadParam(std::uint8_t station, int group, int number, int& value) {
     std::uint8_t reply[2] = {};
     int read = 0;
-    const short result = readPara(station, group, number, 1, nullptr, reply, &read);
-    if (result == 0)
-        value = read;
-    return result;
+    if (const short result = readPara(station, group, number, 1, nullptr, reply, &read); result != 0)
+        return result;
+    // A refused read carries no value.
+    if (const short status = checkReply(reply); status != 0)
+        return status;
+    value = read;
+    return 0;
 }
 
 } // namespace
@@ -33,12 +36,11 @@ short ReadScriptDriveKind(std::uint8_t station, int& kind) {
     return kScriptOk;
 }
 
-int ReadModelCodeQuietly(std::uint8_t station) {
-    int modelCode = 0;
+short ReadScriptModelCode(std::uint8_t station, int& modelCode) {
     const CScriptStation open(station);
-    if (open.IsOpen())
-        (void)ReadParam(station, 3, 99, modelCode);
-    return modelCode;
+    if (!open.IsOpen())
+        return open.OpenResult();
+    return ReadParam(station, 3, 99, modelCode);
 }
 
 short ReadScriptMode(std::uint8_t station, bool& on) {

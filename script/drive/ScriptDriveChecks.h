@@ -19,8 +19,11 @@ using PasswordPrompt = std::function<std::optional<QString>()>;
 // kScriptKindUnreadable.
 short ReadScriptDriveKind(std::uint8_t station, int& kind);
 
-// P3-99 over an open and close of its own; 0 when the open or the read fails.
-int ReadModelCodeQuietly(std::uint8_t station);
+// P3-99 over an open and close of its own: 0 and the model code, or the code
+// of the failed open or read with `modelCode` left as it was. A failed read
+// tells nothing of the model, so it must not decide whether the drive takes
+// scripts.
+short ReadScriptModelCode(std::uint8_t station, int& modelCode);
 
 // With the station open: Onc_CommandSeqMode_Rd, and `on` := bit 0 of reply
 // byte 4. 0, or the code of the failed or refused read with `on` left as it

@@ -75,9 +75,10 @@ bool CScriptDriveCommands::CheckScriptDrive(int station) {
         SDriveKind asked;
         asked.result = ReadScriptDriveKind(static_cast<u8>(station), asked.kind);
         if (asked.result == 0)
-            asked.modelCode = ReadModelCodeQuietly(static_cast<u8>(station));
+            asked.result = ReadScriptModelCode(static_cast<u8>(station), asked.modelCode);
         return asked;
     });
+    // Without its kind and model the drive is not judged at all.
     if (read.result != 0) {
         Box(kNoDriveId, QMessageBox::Critical);
         return false;

@@ -1,5 +1,6 @@
 #include "ScriptIniVarDlg.h"
 
+#include "Beep.h"
 #include "Cp936Codec.h"
 #include "DriveCommandAsking.h"
 #include "LanguagePack.h"
@@ -224,7 +225,13 @@ void CScriptIniVarDlg::CommitValue(int row, const QString& text) {
     SScriptInitVarRow& stored = m_table.rows[row];
     if (!IsScriptAddressType(stored.typeCode))
         return;
-    const std::int32_t value = ScriptVarValueFromText(stored.typeCode, text);
+    const std::optional<std::int32_t> typed = ReadScriptVarValue(stored.typeCode, text);
+    if (!typed) {
+        platform::beep();
+        List().EditAgain(row, CScriptVarList::kColData, text);
+        return;
+    }
+    const std::int32_t value = *typed;
     if (value == StoredValue(stored))
         return;
     if (stored.typeCode == kScriptVarDF)

@@ -1,5 +1,6 @@
 #include "ScriptMonitorDataWriteDlg.h"
 
+#include "Beep.h"
 #include "DriveCommandAsking.h"
 #include "MessageHelpers.h"
 #include "ScriptDialogHost.h"
@@ -109,6 +110,9 @@ void CScriptMonitorDataWriteDlg::OnRadio(const char* value) {
 
 void CScriptMonitorDataWriteDlg::UpdateWriteButton() {
     const int code = ChosenCode();
+    // ON and OFF are values of a bit only.
+    m_ui->c2631->setEnabled(code == kScriptVarM);
+    m_ui->c2632->setEnabled(code == kScriptVarM);
     const bool valid = (IsAddressCode(code) && m_address >= 0 && m_address < kScriptVarAddressCount) ||
                        (IsNameCode(code) && IsValidScriptVarName(m_name));
     m_ui->c3005->setEnabled(valid);
@@ -120,14 +124,20 @@ void CScriptMonitorDataWriteDlg::OnWrite() {
     m_code = ChosenCode();
     if (!m_ui->c3005->isEnabled())
         return;
+    const std::optional<std::int32_t> value = ReadScriptVarValue(m_code, m_ui->c11025->text());
+    if (!value) {
+        platform::beep();
+        m_ui->c11025->setFocus(Qt::OtherFocusReason);
+        m_ui->c11025->selectAll();
+        return;
+    }
     // The box belongs to no window: it may tell the failure even when the
     // dialog went while the drive was asked.
-    if (WriteValue(m_code, m_ui->c11025->text()) < 0)
+    if (WriteValue(m_code, *value) < 0)
         ShowMessageText(QStringLiteral("写入错误！"), QMessageBox::Ok, QMessageBox::NoIcon);
 }
 
-short CScriptMonitorDataWriteDlg::WriteValue(int code, const QString& text) {
-    const std::int32_t value = ScriptVarValueFromText(code, text);
+short CScriptMonitorDataWriteDlg::WriteValue(int code, std::int32_t value) {
     const auto station = static_cast<std::uint8_t>(m_page.ScriptStation());
     const QPointer<CScriptMonitorDataWriteDlg> self(this);
     const scriptdrive::ScriptModeGate gate = [self](std::uint8_t open) {

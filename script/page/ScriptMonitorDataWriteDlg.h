@@ -3,7 +3,8 @@
 // with a listed variable and its value as shown; the person may change the
 // type, the address or name and the value, and writes as often as wanted.
 // Write stays disabled while the chosen type has no valid stored address
-// (M, D) or name (globals), so an address the drive has not got is never sent.
+// (M, D) or name (globals), so an address the drive has not got is never sent;
+// a value text that is no number of the type beeps and sends nothing.
 // The dialog changes no table of the document.
 #pragma once
 
@@ -41,8 +42,8 @@ private:
     void OnTypeChanged();
     void OnRadio(const char* value);
     void OnWrite();
-    // Writes the value text by `code`; the drive's result.
-    short WriteValue(int code, const QString& text);
+    // Writes `value` into the variable of `code`; the drive's result.
+    short WriteValue(int code, std::int32_t value);
     bool PassesFor(int code, const QString& text) const;
     void ShowStored(int code);
     void UpdateWriteButton();

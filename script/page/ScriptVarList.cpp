@@ -219,6 +219,16 @@ void CScriptVarList::StartEdit(int row, int column) {
     edit(model()->index(row, column));
 }
 
+void CScriptVarList::EditAgain(int row, int column, const QString& text) {
+    QTimer::singleShot(0, this, [this, row, column, text] {
+        StartEdit(row, column);
+        if (auto* line = qobject_cast<QLineEdit*>(ActiveEditor())) {
+            line->setText(text);
+            line->selectAll();
+        }
+    });
+}
+
 QWidget* CScriptVarList::ActiveEditor() const {
     return m_delegate->Active();
 }

@@ -62,6 +62,10 @@ public:
     // Starts the in-place edit of a cell as a double-click does; a column
     // without an editor emits cellActionRequested instead.
     void StartEdit(int row, int column);
+    // Opens the line editor of a cell again, after the one that just
+    // committed has closed, holding `text` selected: a text the dialog
+    // refused stays to be corrected.
+    void EditAgain(int row, int column, const QString& text);
     // The editor open now, or null.
     QWidget* ActiveEditor() const;
 

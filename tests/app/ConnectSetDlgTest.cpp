@@ -339,7 +339,8 @@ TEST_F(SetInvInfDlgTest, OkTakesOneToTwoHundredFiftySixOrBroadcastOnly) {
     };
     for (const Case c :
          {Case{"256", true, 256}, Case{"BRD", true, 256}, Case{"1", true, 1}, Case{"0", false, 0},
-          Case{"300", false, 0}, Case{"", false, 0}, Case{"x", false, 0}}) {
+          Case{"300", false, 0}, Case{"", false, 0}, Case{"x", false, 0}, Case{"5x", false, 0},
+          Case{"1x5", false, 0}, Case{"-", false, 0}, Case{"0x1", false, 0}, Case{"257", false, 0}}) {
         SCOPED_TRACE(c.typed);
         MessageBoxRecorder boxes;
         CSetInvInfDlg editor;

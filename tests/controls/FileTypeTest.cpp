@@ -69,31 +69,58 @@ TEST(SplitTokens, PartsBetweenDelimitersQuotesAndTheMaximum) {
     }
 }
 
-TEST(WholeNumbers, OnlyATextThatIsANumberAsAWholeIsOne) {
+// A typed number is the whole text in the field's notation: no exponent, no
+// group separator, no trailing letters, no full-width digits.
+TEST(TypedNumbers, OnlyATextThatIsANumberOfTheFieldIsOne) {
+    const NumberField decimal{.decimals = NumberField::kAnyDecimals};
+    const NumberField whole{};
+    const NumberField oneDecimal{.minimum = -10, .maximum = 10, .decimals = 1};
+    const NumberField hexadecimal{.maximum = 0xFFFF, .hexadecimal = true};
     const struct {
+        const NumberField& field;
         const char* text;
         std::optional<double> value;
-    } numbers[] = {
-        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"-0.01", -0.01}, {"+3", 3.0}, {"1e3", 1000.0}, {".5", 0.5},
-        {"abc", {}},    {"1,5", {}},      {"12x", {}},      {"", {}},    {"  ", {}},      {"inf", {}},
-        {"nan", {}},    {"0x10", {}},     {"１２", {}},     {"+-1", {}}, {"1 2", {}},
+    } cases[] = {
+        {decimal, "12.5", 12.5},
+        {decimal, " 12.5 ", 12.5},
+        {decimal, "-0.01", -0.01},
+        {decimal, "+3", 3.0},
+        {decimal, ".5", 0.5},
+        {decimal, "1e3", {}},
+        {decimal, "abc", {}},
+        {decimal, "1,5", {}},
+        {decimal, "12x", {}},
+        {decimal, "", {}},
+        {decimal, "  ", {}},
+        {decimal, "inf", {}},
+        {decimal, "nan", {}},
+        {decimal, "0x10", {}},
+        {decimal, "１２", {}},
+        {decimal, "+-1", {}},
+        {decimal, "1 2", {}},
+        {decimal, "-", {}},
+        {decimal, ".", {}},
+        {decimal, "5.", {}},
+        {whole, "9999", 9999.0},
+        {whole, " -1 ", -1.0},
+        {whole, "+7", 7.0},
+        {whole, "1.0", {}},
+        {whole, "1e3", {}},
+        {whole, "1x5", {}},
+        {oneDecimal, "-9.5", -9.5},
+        {oneDecimal, "10", 10.0},
+        {oneDecimal, "10.1", {}},
+        {oneDecimal, "-10.1", {}},
+        {oneDecimal, "1.25", {}},
+        {hexadecimal, "0x1F", 31.0},
+        {hexadecimal, "ffff", 65535.0},
+        {hexadecimal, "0x10000", {}},
+        {hexadecimal, "0x1G", {}},
+        {hexadecimal, "-1", {}},
+        {hexadecimal, "0x", {}},
     };
-    for (const auto& c : numbers) {
-        const auto value = ParseWholeNumber(QString::fromUtf8(c.text));
-        EXPECT_EQ(value.has_value(), c.value.has_value()) << c.text;
-        if (value && c.value) {
-            EXPECT_DOUBLE_EQ(*value, *c.value) << c.text;
-        }
-    }
-    const struct {
-        const char* text;
-        std::optional<long long> value;
-    } integers[] = {
-        {"9999", 9999}, {" -1 ", -1}, {"+7", 7}, {"1.0", {}},
-        {"1e3", {}},    {"abc", {}},  {"", {}},  {"99999999999999999999", {}},
-    };
-    for (const auto& c : integers)
-        EXPECT_EQ(ParseWholeInteger(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), c.field), c.value) << c.text;
 }
 
 namespace {

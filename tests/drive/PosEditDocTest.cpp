@@ -677,6 +677,7 @@ TEST_F(PosEditDocTest, AValueStillBeingTypedIsAppliedBeforeSaveAndClose) {
             PosTableSetField(6, 3, 606, document->GetTable());
             document->SetModifiedFlag(true);
         }
+        return true;
     });
     AnswerFileDialogs({path});
     CloseAnswer answer{false, true, "c1"};

@@ -2,6 +2,7 @@
 // pseudo-terminal (entry 3, station 1), driven as a person does: typing into
 // the panel and tabbing away, double-click and type in place, the right
 // button and the context-menu key, the buttons and their dialogs, Save.
+#include "Beep.h"
 #include "CommandIds.h"
 #include "ConnectedSetData.h"
 #include "ConnectionsFixture.h"
@@ -265,6 +266,71 @@ TEST_F(PosEditPage, InPlaceEditOverTheCellAppliedOnFocusLoss) {
     EXPECT_EQ(Table().Points[4].lPosition, -32);
     EXPECT_EQ(grid->GetTextMatrix(5, 3), QStringLiteral("-3.2"));
     EXPECT_EQ(Fore(5, 3), kRed);
+}
+
+// A text that is no number of its field beeps and stays to be corrected; the
+// field keeps its value, and neither Write nor Save sends or stores anything
+// while such a text is left in a box.
+TEST_F(PosEditPage, ATextThatIsNoNumberReachesNeitherTheDriveNorTheFile) {
+    ASSERT_NO_FATAL_FAILURE(Open(TableWithDecimals(2)));
+    ASSERT_NO_FATAL_FAILURE(SelectRow(4));
+    doc->SetModifiedFlag(false);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray fileBefore = file.readAll();
+    file.close();
+    const SPosTablePoint before = Table().Points[3];
+    const auto clickWrite = [&] {
+        const std::uint64_t mark = LogMark();
+        OnModal<CPosWriteSelDlg> choice([](CPosWriteSelDlg& dialog) { dialog.reject(); });
+        const std::uint64_t beeps = platform::beepCount();
+        EXPECT_TRUE(testsupport::ClickButton(*page, QStringLiteral("c2943")));
+        EXPECT_FALSE(choice.Done()) << "Write went on to ask what to write";
+        EXPECT_GE(platform::beepCount() - beeps, 1u);
+        EXPECT_TRUE(WrittenPoints(mark).empty());
+    };
+
+    // The in-place editor stays over its cell with the text.
+    QLineEdit* edit = page->InPlaceEdit();
+    DoubleClick(4, 7);
+    ASSERT_TRUE(edit->isVisible());
+    TypeInto(*edit, QStringLiteral("12x"));
+    const std::uint64_t beeps = platform::beepCount();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(platform::beepCount() - beeps, 1u);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("12x"));
+    clickWrite();
+    TypeInto(*edit, QStringLiteral("0.0")); // the value held
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_FALSE(edit->isVisible());
+
+    const struct {
+        const char* box;
+        const char* text;
+    } cases[] = {
+        {"c2953", "1x5"},  {"c2953", "abc"},  {"c2953", "-"},     {"c2953", ""},      {"c11025", "7x"},
+        {"c11025", "1e3"}, {"c11026", "1,5"}, {"c11031", "0x1G"}, {"c11031", "-0x1"}, {"c11031", "0x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.text + '"');
+        QLineEdit* box = Control<QLineEdit>(c.box);
+        TypeInto(*box, QString::fromLatin1(c.text));
+        const std::uint64_t boxBeeps = platform::beepCount();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(platform::beepCount() - boxBeeps, 1u);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(std::memcmp(&Table().Points[3], &before, sizeof before), 0);
+    EXPECT_FALSE(doc->IsModified());
+
+    // A box the focus left with such a text holds Write and Save.
+    clickWrite();
+    doc->SetModifiedFlag(true);
+    RunCommand(*frame, cmd::FileSave);
+    EXPECT_TRUE(doc->IsModified()) << "the save went on";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBefore);
 }
 
 // Reset of a point changes only the fields that differ from the default.

@@ -87,10 +87,9 @@ TEST(PosTableFieldText, TypedValuesBoundedAndExact) {
         {0, 0, 7, "-3", 0, "0.0"},
         {0, 0, 8, "0x1F", 31, "0x1f"},
         {0, 0, 8, "0x7", 7, "0x07"},
-        {0, 0, 8, "1F", 0, "0x00"},
+        {0, 0, 8, "1F", 31, "0x1f"},
         {0, 0, 8, "0xff", 255, "0xff"},
         {0, 0, 8, "0x1ff", 255, "0xff"},
-        {0, 0, 8, "0x", 0, "0x00"},
     };
     for (const auto& c : cases) {
         const SPosTableData table = Table(c.decimals, c.milli);
@@ -102,10 +101,19 @@ TEST(PosTableFieldText, TypedValuesBoundedAndExact) {
     }
 }
 
-TEST(PosTableFieldText, EmptyTextOrAColumnWithoutTextChangesNothing) {
+TEST(PosTableFieldText, ATextThatIsNoNumberOrAColumnWithoutTextChangesNothing) {
     const SPosTableData table = Table(2, 0);
     for (int column = 1; column <= 9; ++column)
-        EXPECT_FALSE(PosTableParseTyped(table, column, QString())) << column;
+        for (const char* text : {"", "1x5", "-", "7x", "0x1G", "1,5", "1 2"})
+            EXPECT_FALSE(PosTableParseTyped(table, column, QString::fromLatin1(text)))
+                << column << " \"" << text << '"';
+    // Hexadecimal digits are a code, not a value.
+    for (int column = 3; column <= 7; ++column)
+        for (const char* text : {"abc", "1e3", "0x10"})
+            EXPECT_FALSE(PosTableParseTyped(table, column, QString::fromLatin1(text)))
+                << column << " \"" << text << '"';
+    for (const char* text : {"0x", "-0x1", "1.5"})
+        EXPECT_FALSE(PosTableParseTyped(table, 8, QString::fromLatin1(text))) << text;
     for (int column : {0, 1, 2, 9, 10})
         EXPECT_FALSE(PosTableParseTyped(table, column, QStringLiteral("1"))) << column;
 }

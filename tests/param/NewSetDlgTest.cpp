@@ -254,7 +254,8 @@ TEST_F(NewSetDlg, TheGroupMaskComesFromTheServoTypeFileOfTheModelKind) {
     }
 }
 
-// P3.99 of station 1 (entry 1); each case a drive the preparation meets.
+// P3.99 of station 1 (entry 1); each case a drive the preparation meets. The
+// preparation itself shows nothing: its caller tells a failure in one box.
 TEST_F(NewSetDlg, PrepareFromDriveAgainstTheSimulator) {
     const struct {
         const char* what;
@@ -264,11 +265,7 @@ TEST_F(NewSetDlg, PrepareFromDriveAgainstTheSimulator) {
         QStringList boxes;
     } cases[] = {
         {"a silent station", [](sim::DriveSimulator& s) { s.SetOffline(1, true); }, false, false, {}},
-        {"P3.99 refused",
-         [](sim::DriveSimulator& s) { s.LackParam(1, 3, 99, true); },
-         false,
-         false,
-         {platform::resString(10997u)}},
+        {"P3.99 refused", [](sim::DriveSimulator& s) { s.LackParam(1, 3, 99, true); }, false, false, {}},
         {"a model code the program does not know", [](sim::DriveSimulator&) {}, true, false, {}},
         {"a known drive", [](sim::DriveSimulator&) {}, false, true, {}},
     };
@@ -316,7 +313,7 @@ TEST_F(NewSetDlg, OkOnADriveThatCannotBePreparedCancels) {
         {"P3.99 refused",
          [](sim::DriveSimulator& s) { s.LackParam(1, 3, 99, true); },
          false,
-         {platform::resString(10997u), PreparationFailedText(cindral::kNoSuchParameter, 1)}},
+         {PreparationFailedText(cindral::kNoSuchParameter, 1)}},
         {"a model code the program does not know",
          [](sim::DriveSimulator&) {},
          true,

@@ -292,11 +292,10 @@ TEST_F(PrmEditViewDrive, ParametersTheDriveRefusesAreReported) {
     MessageBoxRecorder boxes;
     ASSERT_NO_FATAL_FAILURE(WriteWithTheButton("c2598"));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
-              std::string("Parameter write done！\n\n"
-                          "The following parameters write failed：\n"
-                          "Parameter P1.43 write error！\n"
-                          "Parameter P3.99 has no write permission！\n"));
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(), std::string("Parameter write done!\n\n"
+                                                               "The following parameters write failed:\n"
+                                                               "Parameter P1.43 write error!\n"
+                                                               "Parameter P3.99 has no write permission!\n"));
     EXPECT_EQ(DriveValue(1, 1, 44), 1234) << "the rest was written";
     EXPECT_EQ(DriveValue(1, 1, 43), 3000);
     EXPECT_TRUE(Set().HasPendingEntries());
@@ -319,9 +318,9 @@ TEST_F(PrmEditViewDrive, AWriteCancelledInTheProgressDialogReportsWhatWasWritten
     EXPECT_GT(written, 0);
     EXPECT_LT(written, Set().GetEntryCount());
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    const QString head = QString::asprintf("Parameter writing has been canceled！A total of %d parameters "
+    const QString head = QString::asprintf("Parameter writing has been canceled! A total of %d parameters "
                                            "are written\n\nThe following parameters write "
-                                           "failed：\n",
+                                           "failed:\n",
                                            written);
     EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(head)) << boxes.Boxes()[1].text.toStdString();
     EXPECT_TRUE(boxes.Boxes()[1].text.endsWith(QStringLiteral("...\n"))) << "the rest is cut";
@@ -847,9 +846,9 @@ TEST_F(PrmEditViewDrive, AWriteAtCloseThatLeavesRefusedValuesKeepsTheDocument) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(Run(cmd::FileClose));
     EXPECT_TRUE(writeOnly.Done());
-    EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Parameter write done！\n\n"
-                                                       "The following parameters write failed：\n"
-                                                       "Parameter P1.43 write error！\n")});
+    EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Parameter write done!\n\n"
+                                                       "The following parameters write failed:\n"
+                                                       "Parameter P1.43 write error!\n")});
     ASSERT_EQ(theApp.GetDocTemplates().front()->GetDocuments().size(), 1u) << "the document stays open";
     EXPECT_TRUE(Set().HasPendingEntries());
     EXPECT_EQ(DriveValue(1, 1, 44), 1234) << "the rest was written";

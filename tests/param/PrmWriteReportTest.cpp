@@ -42,11 +42,11 @@ TEST_F(WriteReport, FifteenRefusalsListElevenAndCutTheRest) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     // Head, blank, list head, 11 lines, "...", and the empty rest.
     ASSERT_EQ(lines.size(), 16) << text.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Parameter write done！"));
-    EXPECT_EQ(lines[2], QStringLiteral("The following parameters write failed："));
-    EXPECT_EQ(lines[3], QStringLiteral("Parameter P1. 1 write error！"));
-    EXPECT_EQ(lines[4], QStringLiteral("Parameter P1. 2 has no write permission！"));
-    EXPECT_EQ(lines[13], QStringLiteral("Parameter P2. 1 write error！"));
+    EXPECT_EQ(lines[0], QStringLiteral("Parameter write done!"));
+    EXPECT_EQ(lines[2], QStringLiteral("The following parameters write failed:"));
+    EXPECT_EQ(lines[3], QStringLiteral("Parameter P1.01 write error!"));
+    EXPECT_EQ(lines[4], QStringLiteral("Parameter P1.02 has no write permission!"));
+    EXPECT_EQ(lines[13], QStringLiteral("Parameter P2.01 write error!"));
     EXPECT_EQ(lines[14], QStringLiteral("..."));
 }
 
@@ -59,16 +59,16 @@ TEST_F(WriteReport, OutcomesInEnglishAndChinese) {
         const char* text;
     } cases[] = {
         {false, cindral::kCancelled,
-         "Parameter writing has been canceled！A total of 7 parameters are written\n"
-         "\nThe following parameters write failed：\nParameter P1. 4 write error！\n"},
+         "Parameter writing has been canceled! A total of 7 parameters are written\n"
+         "\nThe following parameters write failed:\nParameter P1.04 write error!\n"},
         {false, cindral::kWriteProtected,
          "Parameter writing is disabled, please check the parameters P2.74 or EI function allocation!\n"},
         {false, cindral::kEditPermitOff,
          "Parameter writing is disabled, please check the parameters P2.74 or EI function allocation!\n"},
-        {false, cindral::kNoReply, "Parameter write error! \n"},
+        {false, cindral::kNoReply, "Parameter write error!\n"},
         {true, cindral::kCancelled,
-         "参数写入已取消！共写入7个参数！\n\n以下参数写入失败：\n参数 P1. 4 写入错误！\n"},
-        {true, cindral::kOk, "参数写入完成！\n\n以下参数写入失败：\n参数 P1. 4 写入错误！\n"},
+         "参数写入已取消！共写入7个参数！\n\n以下参数写入失败：\n参数 P1.04 写入错误！\n"},
+        {true, cindral::kOk, "参数写入完成！\n\n以下参数写入失败：\n参数 P1.04 写入错误！\n"},
         {true, cindral::kNoReply, "参数写入错误！ \n"},
     };
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "SheetView.h"
 #include "WaitBound.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -178,6 +179,16 @@ TEST_F(ScriptRunTest, AFailedModeReadEndsTheCommandWithoutOfferingTheSwitch) {
         EXPECT_TRUE(request.paramValues.empty()) << "no parameter was written";
 }
 
+// A drive whose model code cannot be read is neither taken for one that runs
+// scripts nor refused as one that does not: the communication message.
+TEST_F(ScriptRunTest, AFailedModelReadIsACommunicationFailure) {
+    ASSERT_TRUE(simulator->LackParam(kScriptStation, 3, 99, true));
+    const std::uint64_t mark = simulator->LastRequest();
+    ASSERT_TRUE(ClickPageButton(CScriptEditDlg::kStart));
+    EXPECT_EQ(BoxTexts(), (QStringList{Text(29012), Text(29000)}));
+    EXPECT_TRUE(SubCommands(mark).empty());
+}
+
 struct ScriptNoScriptDriveTest : ScriptCommandsFixture {
     ScriptNoScriptDriveTest() { initialStation = kNoScriptStation; }
 };
@@ -200,7 +211,26 @@ TEST_F(ScriptSilentDriveTest, ASilentStationGivesTheCommunicationMessage) {
     EXPECT_EQ(boxes.Boxes()[1].icon, QMessageBox::Critical);
 }
 
-using ScriptConnectionTableTest = ScriptCommandsFixture;
+struct ScriptConnectionTableTest : ScriptCommandsFixture {
+    // Types `text` into the entry editor's field `field` for entry 1 of the
+    // connection table, opened from the menu, and takes the table with OK.
+    void EditFirstEntry(const char* field, const QString& text) {
+        WhenShown<CConnectSetDlg>([this, field, text](CConnectSetDlg& table) {
+            WhenShown<CSetInvInfDlg>([field, text](CSetInvInfDlg& editor) {
+                testsupport::TypeInto(*editor.findChild<QLineEdit*>(QString::fromLatin1(field)), text);
+                EXPECT_TRUE(testsupport::ClickButton(editor, QStringLiteral("c1")));
+            });
+            table.Grid()->SetRow(1);
+            QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
+            EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c1")));
+            if (table.isVisible()) {
+                ADD_FAILURE() << "the table refused the change";
+                EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c2")));
+            }
+        });
+        ASSERT_TRUE(RunMenuCommand(cmd::ConnectionTable));
+    }
+};
 
 // The connection table changed while the script window is open: the window
 // goes on talking to the drive its Drive box shows, and once a visit of the
@@ -210,21 +240,7 @@ TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWin
     ASSERT_EQ(drives->currentText(), "No. 1[  1] Script");
 
     // Entry 1 moves to station 4, where no drive answers.
-    WhenShown<CConnectSetDlg>([this](CConnectSetDlg& table) {
-        WhenShown<CSetInvInfDlg>([](CSetInvInfDlg& editor) {
-            testsupport::TypeInto(*editor.findChild<QLineEdit*>(QStringLiteral("c2394")),
-                                  QStringLiteral("4"));
-            EXPECT_TRUE(testsupport::ClickButton(editor, QStringLiteral("c1")));
-        });
-        table.Grid()->SetRow(1);
-        QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("c2383")), Qt::LeftButton);
-        EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c1")));
-        if (table.isVisible()) {
-            ADD_FAILURE() << "the table refused the change";
-            EXPECT_TRUE(testsupport::ClickButton(table, QStringLiteral("c2")));
-        }
-    });
-    ASSERT_TRUE(RunMenuCommand(cmd::ConnectionTable));
+    ASSERT_NO_FATAL_FAILURE(EditFirstEntry("c2394", QStringLiteral("4")));
     EXPECT_EQ(BoxTexts().join(u'|').toStdString(), "");
     CConnectedSetData stored;
     ASSERT_EQ(stored.readData(), 0);
@@ -252,6 +268,31 @@ TEST_F(ScriptConnectionTableTest, AChangedTableNeverSendsTheScriptToADriveTheWin
     EXPECT_EQ(BoxTexts().mid(1), QStringList{Text(29000)});
     for (const sim::LoggedRequest& request : simulator->RequestLogSince(mark))
         EXPECT_NE(request.station, kScriptStation);
+}
+
+// A name changed in the connection table while the Drive box had the focus
+// shows in the box's first list after the change.
+TEST_F(ScriptConnectionTableTest, TheDriveListShowsANewNameInItsFirstPopup) {
+    QComboBox* drives = view->Sheet()->DriveCombo();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::ChooseInComboBox(drives, QStringLiteral("No. 1[  1] Script"), testsupport::Hand::Mouse));
+    ASSERT_EQ(QApplication::focusWidget(), drives);
+
+    ASSERT_NO_FATAL_FAILURE(EditFirstEntry("c2393", QStringLiteral("Renamed")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kHungTestMs));
+
+    QTest::mouseClick(drives, Qt::LeftButton);
+    QAbstractItemView* list = drives->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), testsupport::kHungTestMs));
+    QStringList shown;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        shown << list->model()->index(row, 0).data().toString();
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->window()->isVisible(); }, testsupport::kHungTestMs));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No. 1[  1] Renamed"))) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("No. 1[  1] Script")));
 }
 
 struct ScriptTransferTest : ScriptCommandsFixture {

@@ -4,6 +4,7 @@
 // drive, rows beyond the shown hundred included.
 #include "ScriptCommandsFixture.h"
 
+#include "Beep.h"
 #include "Cp936Codec.h"
 #include "EnglishPack.h"
 #include "ScriptIniVarDlg.h"
@@ -198,6 +199,53 @@ TEST_F(ScriptIniVarTest, TypesAddressesRangesValuesAndCommentsGoIntoTheDocument)
     ASSERT_TRUE(platform::EncodeCp936(chinese, expected));
     EXPECT_EQ(Row(2).comment, expected);
     EXPECT_EQ(list.CellText(2, Col::kColComment), chinese);
+}
+
+// A value cell takes only a text that is a number of its row's type: any
+// other beeps, opens the editor again with the text and stores nothing.
+TEST_F(ScriptIniVarTest, AValueThatIsNoNumberOfTheTypeStaysInTheEditorAndIsNotStored) {
+    SeedRow(0, kScriptVarM, 1, 1);
+    SeedRow(1, kScriptVarDD, 2, 7);
+    SeedRow(2, kScriptVarDH, 3, 7);
+    SeedRow(3, kScriptVarDF, 4);
+    CScriptIniVarDlg* dialog = Open();
+    ASSERT_TRUE(dialog);
+    CScriptVarList& list = dialog->List();
+    Page().SetDocModified(false);
+    const SScriptInitVarTable before = Table();
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {
+        {0, "abc"}, {0, "1x5"},        {1, "1x5"},  {1, "abc"}, {1, "-"},           {1, ""},   {1, "7x"},
+        {1, "1.5"}, {1, "2147483648"}, {2, "0x1G"}, {2, "-1"},  {2, "0x100000000"}, {3, "7x"}, {3, "1e3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::uint64_t beeps = platform::beepCount();
+        DoubleClickCell(list, c.row, Col::kColData);
+        auto* typedInto = qobject_cast<QLineEdit*>(list.ActiveEditor());
+        ASSERT_TRUE(typedInto);
+        QTest::keyClick(typedInto, Qt::Key_Delete); // the held value, selected
+        QTest::keyClicks(typedInto, QString::fromLatin1(c.text));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(platform::beepCount() - beeps, 1u);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return list.ActiveEditor() != nullptr; }, testsupport::kHungTestMs));
+        auto* editor = qobject_cast<QLineEdit*>(list.ActiveEditor());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(list.currentRow(), c.row);
+        // Corrected to the value held, the editor closes and nothing changes.
+        editor->selectAll();
+        QTest::keyClicks(editor, c.row == 3 ? "0" : c.row == 0 ? "1" : "7");
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return list.ActiveEditor() == nullptr; }, testsupport::kHungTestMs));
+    }
+    EXPECT_EQ(std::memcmp(&before, &Table(), sizeof before), 0);
+    EXPECT_FALSE(Document().IsModified());
 }
 
 TEST_F(ScriptIniVarTest, TheCommentEditorRefusesWhatTheFieldCannotHold) {

@@ -3,6 +3,7 @@
 // watching, the values the poll reads, and writing one variable.
 #include "ScriptCommandsFixture.h"
 
+#include "Beep.h"
 #include "Cp936Codec.h"
 #include "ScriptMonitorDataWriteDlg.h"
 #include "ScriptMonitorDlg.h"
@@ -525,10 +526,11 @@ struct ScriptWriteDlgTest : ScriptCommandsFixture {
     QLineEdit* Value() const { return dialog->findChild<QLineEdit*>("c11025"); }
     QPushButton* Write() const { return dialog->findChild<QPushButton*>("c3005"); }
     QRadioButton* Radio(const char* name) const { return dialog->findChild<QRadioButton*>(name); }
-    // Selects the field, types over it and leaves it with Tab.
+    // Selects the field, deletes it, types and leaves it with Tab.
     static void Retype(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
     }
@@ -544,10 +546,14 @@ TEST_F(ScriptWriteDlgTest, OnAndOffPrefillAndTheRadiosSetTheValueOnlyForM) {
     Open(kScriptVarM, 5, "5", "0");
     EXPECT_TRUE(Radio("c2632")->isChecked());
 
+    // A register takes a number only: ON and OFF are not offered.
     Open(kScriptVarDD, 5, "5", "-3");
-    EXPECT_TRUE(Radio("c2631")->isChecked());
+    EXPECT_FALSE(Radio("c2631")->isEnabled());
+    EXPECT_FALSE(Radio("c2632")->isEnabled());
     QTest::mouseClick(Radio("c2632"), Qt::LeftButton);
     EXPECT_EQ(Value()->text(), "-3") << "the radios change nothing for a register";
+    Type()->setCurrentIndex(kScriptVarM);
+    EXPECT_TRUE(Radio("c2632")->isEnabled());
 
     // The arrow keys move between the radios as a click does.
     Open(kScriptVarM, 5, "5", "1");
@@ -649,13 +655,23 @@ TEST_F(ScriptWriteDlgTest, EachTypeIsWrittenIntoTheDrive) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-// Tab goes type, address, value, the checked radio, Write, Close; Enter
-// presses the focused button, and Write from the fields.
+// Tab goes type, address, value, the checked radio (for a bit), Write,
+// Close; Enter presses the focused button, and Write from the fields.
 TEST_F(ScriptWriteDlgTest, TheKeyboardWalksTheControlsInOrderAndEnterPressesTheFocusedButton) {
+    Open(kScriptVarM, 5, "5", "0");
+    dialog->activateWindow();
+    QApplication::processEvents();
+    const QStringList bitOrder{"c11030", "c3096", "c11025", "c2631", "c3005", "c2", "c11030"};
+    for (const QString& name : bitOrder) {
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
     Open(kScriptVarDD, 5, "5", "0");
     dialog->activateWindow();
     QApplication::processEvents();
-    const QStringList order{"c11030", "c3096", "c11025", "c2631", "c3005", "c2", "c11030"};
+    const QStringList order{"c11030", "c3096", "c11025", "c3005", "c2", "c11030"};
     for (const QString& name : order) {
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
@@ -683,6 +699,48 @@ TEST_F(ScriptWriteDlgTest, TheKeyboardWalksTheControlsInOrderAndEnterPressesTheF
     QTest::keyClick(close, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(SubCommands(mark).empty()) << "Enter on Close wrote to the drive";
+}
+
+// Write sends a value only when the whole text is a number of the type:
+// any other beeps, stays in the field and sends nothing.
+TEST_F(ScriptWriteDlgTest, AValueThatIsNoNumberOfTheTypeIsNotWritten) {
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {
+        {kScriptVarM, "abc"},
+        {kScriptVarM, "1x5"},
+        {kScriptVarDD, "5x"},
+        {kScriptVarDD, "1x5"},
+        {kScriptVarDD, "abc"},
+        {kScriptVarDD, "-"},
+        {kScriptVarDD, ""},
+        {kScriptVarDD, "1.5"},
+        {kScriptVarDD, "2147483648"},
+        {kScriptVarDD, "-2147483649"},
+        {kScriptVarDD, "ON"},
+        {kScriptVarDH, "0x1G"},
+        {kScriptVarDH, "0x100000000"},
+        {kScriptVarDH, "-1"},
+        {kScriptVarDF, "7x"},
+        {kScriptVarDF, "1,5"},
+        {kScriptVarDF, "350000000000000000000000000000000000000"},
+        {kScriptVarGD, "5x"},
+        {kScriptVarGH, "0x"},
+        {kScriptVarGF, "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Open(c.code, IsScriptGlobalType(c.code) ? -1 : 7, IsScriptGlobalType(c.code) ? "speed" : "7", "0");
+        Retype(Value(), QString::fromLatin1(c.text));
+        const std::uint64_t mark = simulator->LastRequest();
+        const std::uint64_t beeps = platform::beepCount();
+        QTest::mouseClick(Write(), Qt::LeftButton);
+        EXPECT_EQ(platform::beepCount() - beeps, 1u);
+        EXPECT_EQ(Value()->text(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(SubCommands(mark).empty()) << "the drive was asked";
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 struct ScriptWriteSilentTest : ScriptWriteDlgTest {

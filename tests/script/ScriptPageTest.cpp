@@ -321,6 +321,20 @@ TEST_F(ScriptPageTest, CtrlSSavesThroughTheViewOnce) {
     EXPECT_EQ(view->Page()->Editor().GetCtrl()->GetSelText(), QByteArray("x = 12\r\n"));
 }
 
+// The program's keys the editor does not use itself work while it has the
+// focus: Ctrl+O asks for a file to open.
+TEST_F(ScriptPageTest, CtrlOInTheEditorOpensAFile) {
+    CScriptEditView* view = OpenScriptWindow();
+    ASSERT_TRUE(view);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Editor(*view)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Editor(*view)->hasFocus(); }, testsupport::kHungTestMs));
+    QTest::keyClick(Editor(*view), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileRequests.size() == 1u; }, testsupport::kHungTestMs));
+    EXPECT_FALSE(view->IsScriptModified()) << "the key reached the text";
+}
+
 // A character code page 936 has no code for stops the save: the message
 // names its line and column, the file keeps its bytes and the script stays
 // modified.

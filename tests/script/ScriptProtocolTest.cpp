@@ -328,12 +328,21 @@ TEST_F(ScriptDriveLine, DriveKindAndModelCode) {
     EXPECT_EQ(kind, 1);
     ASSERT_EQ(ReadScriptDriveKind(3, kind), 0);
     EXPECT_EQ(kind, 0);
-    EXPECT_EQ(ReadModelCodeQuietly(1), 49);
-    EXPECT_EQ(ReadModelCodeQuietly(2), 4970);
+    int model = -1;
+    ASSERT_EQ(ReadScriptModelCode(1, model), 0);
+    EXPECT_EQ(model, 49);
+    ASSERT_EQ(ReadScriptModelCode(2, model), 0);
+    EXPECT_EQ(model, 4970);
+    // A refused read is a failure with no model code.
+    ASSERT_TRUE(simulator->LackParam(2, 3, 99, true));
+    model = -1;
+    EXPECT_NE(ReadScriptModelCode(2, model), 0);
+    EXPECT_EQ(model, -1);
     ShortTimeout();
     simulator->SetOffline(1, true);
     EXPECT_EQ(ReadScriptDriveKind(1, kind), kScriptKindUnreadable);
-    EXPECT_EQ(ReadModelCodeQuietly(1), 0); // silent: quietly 0
+    EXPECT_NE(ReadScriptModelCode(1, model), 0);
+    EXPECT_EQ(model, -1);
 }
 
 TEST_F(ScriptDriveLine, ScriptModeIsReadAndSwitchedOnInItsParameter) {

@@ -80,49 +80,64 @@ TEST(ScriptVarRules, Ranges) {
     EXPECT_FALSE(IsScriptVarRangeText(u"12"));
 }
 
+// Only a text that is a number of the code, as a whole, is a value: a
+// leading number, a sign before hexadecimal digits or one beyond the range
+// is none.
 TEST(ScriptVarRules, TextToValuePerCode) {
+    const std::optional<std::int32_t> none;
     const struct {
         int code;
         const char* text;
-        std::int32_t value;
+        std::optional<std::int32_t> value;
     } cases[] = {
-        {kScriptVarDD, "12abc", 12},
-        {kScriptVarDD, "xyz", 0},
-        {kScriptVarDD, "9999999999", 2147483647},
-        {kScriptVarDD, "-9999999999", -2147483647 - 1},
+        {kScriptVarDD, "12abc", none},
+        {kScriptVarDD, "xyz", none},
+        {kScriptVarDD, "", none},
+        {kScriptVarDD, "-", none},
+        {kScriptVarDD, "2147483647", 2147483647},
+        {kScriptVarDD, "2147483648", none},
+        {kScriptVarDD, "-2147483648", -2147483647 - 1},
+        {kScriptVarDD, "-2147483649", none},
         {kScriptVarDD, "  -42", -42},
         {kScriptVarDD, "+7", 7},
-        {kScriptVarDD, "0xFFFFFFFF", 0},
-        {kScriptVarDD, "1.5", 1},
-        {kScriptVarGD, "99999999999999999999999", 2147483647},
-        {kScriptVarM, "12abc", 1},
-        {kScriptVarM, "xyz", 0},
+        {kScriptVarDD, "0xFFFFFFFF", none},
+        {kScriptVarDD, "1.5", none},
+        {kScriptVarDD, "1e3", none},
+        {kScriptVarGD, "99999999999999999999999", none},
+        {kScriptVarM, "12abc", none},
+        {kScriptVarM, "xyz", none},
         {kScriptVarM, "-3", 1},
         {kScriptVarM, "0", 0},
+        {kScriptVarM, "ON", 1},
+        {kScriptVarM, "OFF", 0},
         // A hexadecimal text is a 32-bit pattern: what the monitor shows
         // writes back as the same value.
         {kScriptVarDH, "0xFFFFFFFF", -1},
         {kScriptVarDH, "FFFFFFFF", -1},
         {kScriptVarDH, "0x7fffffff", 2147483647},
         {kScriptVarDH, "0x80000000", -2147483647 - 1},
-        {kScriptVarDH, "-0x1", -1},
-        {kScriptVarDH, "0x123456789", -1},
+        {kScriptVarDH, "-0x1", none},
+        {kScriptVarDH, "0x123456789", none},
         {kScriptVarDH, "12abc", 0x12ABC},
-        {kScriptVarDH, "xyz", 0},
-        {kScriptVarDH, "0x", 0},
-        {kScriptVarDH, "0xg", 0},
+        {kScriptVarDH, "xyz", none},
+        {kScriptVarDH, "0x", none},
+        {kScriptVarDH, "0xg", none},
+        {kScriptVarDH, "0x1G", none},
         {kScriptVarGH, " 0X1f", 0x1F},
-        {kScriptVarGH, "1.5", 1},
+        {kScriptVarGH, "1.5", none},
         {kScriptVarDF, "1.5", std::bit_cast<std::int32_t>(1.5f)},
-        {kScriptVarGF, " -2.25e1x", std::bit_cast<std::int32_t>(-22.5f)},
-        {kScriptVarDF, "xyz", std::bit_cast<std::int32_t>(0.0f)},
-        {kScriptVarGF, "12abc", std::bit_cast<std::int32_t>(12.0f)},
-        {kScriptVarDF, "0xFFFFFFFF", std::bit_cast<std::int32_t>(4294967295.0f)},
-        {kScriptVarDF, "1e100", std::bit_cast<std::int32_t>(std::numeric_limits<float>::infinity())},
-        {kScriptVarDF, "-1e39", std::bit_cast<std::int32_t>(-std::numeric_limits<float>::infinity())},
+        {kScriptVarGF, " -22.5 ", std::bit_cast<std::int32_t>(-22.5f)},
+        {kScriptVarGF, " -2.25e1x", none},
+        {kScriptVarDF, "xyz", none},
+        {kScriptVarGF, "12abc", none},
+        {kScriptVarDF, "0xFFFFFFFF", none},
+        {kScriptVarDF, "1e100", none},
+        {kScriptVarDF, "-350000000000000000000000000000000000000", none},
+        {7, "1", none},
+        {kScriptVarNone, "1", none},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScriptVarValueFromText(c.code, QString::fromLatin1(c.text)), c.value)
+        EXPECT_EQ(ReadScriptVarValue(c.code, QString::fromLatin1(c.text)), c.value)
             << "code " << c.code << " \"" << c.text << '"';
 }
 
@@ -156,7 +171,7 @@ TEST(ScriptVarRules, ValueToText) {
 TEST(ScriptVarRules, ShownTextsReadBack) {
     for (int code : {kScriptVarDD, kScriptVarDH, kScriptVarGD, kScriptVarGH})
         for (std::int32_t value : {0, 1, -1, 2147483647, -2147483647 - 1, 0x12345678})
-            EXPECT_EQ(ScriptVarValueFromText(code, ScriptVarValueText(code, value)), value)
+            EXPECT_EQ(ReadScriptVarValue(code, ScriptVarValueText(code, value)), value)
                 << "code " << code << " value " << value;
 }
 
@@ -168,8 +183,8 @@ TEST(ScriptVarRules, CLocaleWhateverTheUsersLocale) {
     QLocale::setDefault(QLocale(QLocale::German));
     EXPECT_EQ(ScriptVarValueText(kScriptVarDF, std::bit_cast<std::int32_t>(1.5f)),
               QStringLiteral("1.500000"));
-    EXPECT_EQ(ScriptVarValueFromText(kScriptVarDF, u"1.5"), std::bit_cast<std::int32_t>(1.5f));
-    EXPECT_EQ(ScriptVarValueFromText(kScriptVarDF, u"1,5"), std::bit_cast<std::int32_t>(1.0f));
+    EXPECT_EQ(ReadScriptVarValue(kScriptVarDF, QStringLiteral("1.5")), std::bit_cast<std::int32_t>(1.5f));
+    EXPECT_EQ(ReadScriptVarValue(kScriptVarDF, QStringLiteral("1,5")), std::nullopt);
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, saved.c_str());
     if (!german)

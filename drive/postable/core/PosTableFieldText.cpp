@@ -2,10 +2,14 @@
 
 #include "DecimalText.h"
 #include "LanguagePack.h"
+#include "NumberText.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr long long kPositionBound = 2000000000;
+constexpr int kMaxCode = 0xFF;
 
 // The scale (decimal places) of the raw value of column 3..7.
 int ScaleOf(const SPosTableData& table, int column) {
@@ -32,29 +36,6 @@ QString ModeText(unsigned firstId, int mode) {
                                   : QString::number(mode);
 }
 
-int ParseCode(const QString& text) {
-    const QString digits = text.mid(2).trimmed();
-    unsigned value = 0;
-    int i = 0;
-    bool negative = false;
-    if (i < digits.size() && (digits[i] == QLatin1Char('-') || digits[i] == QLatin1Char('+')))
-        negative = digits[i++] == QLatin1Char('-');
-    for (; i < digits.size(); ++i) {
-        const char c = digits[i].toLower().toLatin1();
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (digit < 0)
-            break;
-        value = (value << 4) | static_cast<unsigned>(digit); // only the low byte counts
-    }
-    if (negative)
-        value = 0u - value;
-    return static_cast<int>(value & 0xFFu);
-}
-
 } // namespace
 
 QString PosTableValueText(const SPosTableData& table, int column, int raw) {
@@ -79,12 +60,18 @@ QString PosTableFieldText(const SPosTableData& table, int point, int column) {
 
 std::optional<PosTableTypedValue> PosTableParseTyped(const SPosTableData& table, int column,
                                                      const QString& text) {
-    if (text.isEmpty() || column < 3 || column > 8)
+    if (column < 3 || column > 8)
         return std::nullopt;
     PosTableTypedValue typed;
     if (column == 8) {
-        typed.raw = ParseCode(text);
+        const std::optional<double> code = ReadTypedNumber(text, {.hexadecimal = true});
+        if (!code)
+            return std::nullopt;
+        typed.raw = static_cast<int>(std::min(*code, double{kMaxCode}));
     } else {
+        // The number is converted exactly below; here only its shape counts.
+        if (!ReadTypedNumber(text, {.decimals = NumberField::kAnyDecimals}))
+            return std::nullopt;
         long long minimum = 0;
         long long maximum = kPosTableMaxValue67;
         if (column == 3) {

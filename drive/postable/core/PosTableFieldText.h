@@ -19,10 +19,10 @@ struct PosTableTypedValue {
     int raw = 0;  // the value to store
     QString text; // the value as its box shows it afterwards
 };
-// A typed text for column 3..8: held within the field's bounds, converted
-// exactly (digits beyond the scale cut toward zero); for the code the first
-// two characters (the "0x") are dropped and the rest read as hexadecimal, of
-// which the low byte counts. An empty text, or another column, gives nothing.
+// A typed text for column 3..8: a decimal number (the code: hexadecimal
+// digits, "0x" in front or not), held within the field's bounds and converted
+// exactly (digits beyond the scale cut toward zero). A text that is no such
+// number ("", "1x5", "0x1G"), or another column, gives nothing.
 std::optional<PosTableTypedValue> PosTableParseTyped(const SPosTableData& table, int column,
                                                      const QString& text);
 
