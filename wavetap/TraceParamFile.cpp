@@ -168,18 +168,21 @@ extern "C" int CreTrsMem(const char* folder, STraceParam* record) {
         ReportUnreadable(path, LoadFailure(file.status()));
     std::string firstBad;
     for (const TraceIniKey& key : TraceIniKeys()) {
-        std::optional<int> value;
+        // A key that is absent, not a number or too big for its field reads as 0.
+        int value = 0;
         if (const auto text = file.value(key.section, key.key)) {
-            value = ParseValue(*text);
-            if (!value && firstBad.empty())
-                firstBad = "key " + key.key + " is not a number";
-            if (value && !key.Fits(*value)) {
+            const std::optional<int> parsed = ParseValue(*text);
+            if (!parsed) {
+                if (firstBad.empty())
+                    firstBad = "key " + key.key + " is not a number";
+            } else if (!key.Fits(*parsed)) {
                 if (firstBad.empty())
                     firstBad = "key " + key.key + " does not fit its field";
-                value.reset();
+            } else {
+                value = *parsed;
             }
         }
-        SetField(*record, key.field, static_cast<std::uint32_t>(value.value_or(0)));
+        SetField(*record, key.field, static_cast<std::uint32_t>(value));
     }
     if (!firstBad.empty())
         ReportUnreadable(path, firstBad);
