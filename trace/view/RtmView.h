@@ -93,7 +93,7 @@ public:
     // The layout for a view `height` high (the time bar stays inside it).
     void Arrange(int height);
 
-    // Scrolling, the cursors and the time labels (RtmViewScroll.cpp). The
+    // Scrolling, the cursors and the time labels (RtmScrollBars.cpp). The
     // bars move nothing without samples or while a capture runs; `code` is a
     // TraceScrollCode, `position` the thumb's or a given position.
     // Samples in the capture: the digital area's count when digital channels
