@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -31,18 +32,23 @@ constexpr unsigned kStopCaption = 65051;
 } // namespace
 
 CCaptureRoad::CCaptureRoad(CRtmCaptureHost& host, const SRtmCaptureControls& controls,
-                           CCaptureDriveStep& drive, QObject* parent)
+                           CCaptureDriveStep& drive, int pollPeriodMs, QObject* parent)
     : QObject(parent), m_host(host), m_session(host.CaptureSession()), m_c(controls), m_drive(drive),
-      m_timer(new QTimer(this)), m_startCaption(controls.start->text()) {
-    m_timer->setInterval(kTimerPeriodMs);
+      m_timer(new QTimer(this)), m_pollsPerStep(std::max(1, kTimerPeriodMs / pollPeriodMs)),
+      m_startCaption(controls.start->text()) {
+    m_timer->setInterval(pollPeriodMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_host.StepModePicture();
+        if (++m_pollsSinceStep >= m_pollsPerStep) {
+            m_pollsSinceStep = 0;
+            m_host.StepModePicture();
+        }
         if (!IsDriveCommandRunning())
             OnPoll();
     });
 }
 
 void CCaptureRoad::StartPolling() {
+    m_pollsSinceStep = 0;
     m_timer->start();
 }
 

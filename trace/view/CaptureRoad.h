@@ -1,5 +1,5 @@
 // What the two capture roads (real time, triggered) share on the window's
-// side: the 50 ms poll, the status words, the mode buttons, letting the plot
+// side: the poll, the status words, the mode buttons, letting the plot
 // go of the areas, the capture header and the refusals before any drive
 // request. Each road starts, polls and stops its own capture over the shared
 // drive step.
@@ -32,10 +32,13 @@ struct SRtmCaptureControls {
 class CCaptureRoad : public QObject {
     Q_OBJECT
 public:
+    // The mode picture's step, and the triggered road's poll.
     static constexpr int kTimerPeriodMs = 50;
 
+    // `pollPeriodMs` divides kTimerPeriodMs: the mode picture steps every
+    // kTimerPeriodMs whatever the road polls at.
     CCaptureRoad(CRtmCaptureHost& host, const SRtmCaptureControls& controls, CCaptureDriveStep& drive,
-                 QObject* parent);
+                 int pollPeriodMs, QObject* parent);
 
     // 1 when the capture started (or the parameters were written), 0 otherwise.
     virtual int Start(bool paramsOnly) = 0;
@@ -105,6 +108,9 @@ protected:
 
 private:
     QTimer* m_timer = nullptr;
+    // Polls per step of the mode picture, and the polls since the last step.
+    int m_pollsPerStep = 1;
+    int m_pollsSinceStep = 0;
     // The start button's own caption, for when no capture runs.
     QString m_startCaption;
     QStringList m_told;

@@ -26,12 +26,17 @@ constexpr unsigned kRealTimeFileName = 14921;
 
 constexpr std::uint16_t kEndedMask = 0xE000; // the acquisition thread has ended
 constexpr int kRealTimeWaitArg = 100;
+// A drive at 1 ms sends 50-sample blocks every 50 ms: a poll of the same
+// period beats with them and finds some ticks empty and others two blocks
+// deep. A fifth of that puts each block on screen within one frame; a poll
+// that finds nothing new returns after three atomic loads.
+constexpr int kPollPeriodMs = 10;
 
 } // namespace
 
 CRealTimeCapture::CRealTimeCapture(CRtmCaptureHost& host, const SRtmCaptureControls& controls,
                                    CCaptureDriveStep& drive, QObject* parent)
-    : CCaptureRoad(host, controls, drive, parent) {}
+    : CCaptureRoad(host, controls, drive, kPollPeriodMs, parent) {}
 
 int CRealTimeCapture::Start(bool paramsOnly) {
     if (!m_host.ConfirmCaptureDriveUse() || !m_drive.ReadFolder(kMsgFolderMissing))

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The capture poll runs every 50 ms: the picture swaps every half second.
+// The capture steps the picture every 50 ms: it swaps every half second.
 constexpr int kPollsPerBlink = 10;
 
 QString ModeBitmap(bool triggered, bool blink) {

@@ -18,7 +18,7 @@ public:
 
     // The still picture of the current capture mode; the blink starts over.
     void Show();
-    // One step of the capture poll: every tenth swaps to the mode's blink
+    // One 50 ms step of a running capture: every tenth swaps to the mode's blink
     // picture and back.
     void Step();
 

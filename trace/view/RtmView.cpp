@@ -8,19 +8,18 @@
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
 #include "PlotCtrl.h"
-#include "PlotGeometry.h"
 #include "PrintCommands.h"
 #include "RtmCapture.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "RtmModePicture.h"
 #include "RtmPlotMouse.h"
+#include "RtmScrollBars.h"
 #include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
 #include "TraceSlotSources.h"
 #include "TraceText.h"
-#include "TraceWindowPosition.h"
 #include "TriggerSource.h"
 #include "WaitCursor.h"
 
@@ -103,7 +102,8 @@ CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) { OnTabChanged(tab); });
     connect(m_ui->c2810, &QPushButton::clicked, this, [this] { OnFit(); });
     connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
-    ConnectScrollBars();
+    m_scrollBars = new CRtmScrollBars({m_ui->c11446, m_ui->c11815, m_ui->c2774, m_ui->c11912, m_ui->c2648},
+                                      Plot(), m_session, *this, this);
     CreateStationSelector();
     m_modePicture = new CRtmModePicture(*m_ui->c11844, *m_ui->c2631, *m_ui->c2632, m_session, this);
     m_plotMouse = new CRtmPlotMouse(Plot(), m_session, *this, this);
@@ -227,13 +227,7 @@ void CRtmView::ShowLoadedTrace() {
     const std::int32_t savedStartMs = std::max(m_session.header.WindowStartMs, 0);
     m_measure->ResetCursors();
     BindPlot(true, false);
-    const int start = SetWindowStart(savedStartMs / SamplingPeriod(), 0);
-    const int last = std::max(SampleCount() - 1, 0);
-    for (QScrollBar* bar : {m_ui->c11446, m_ui->c11815}) {
-        bar->setEnabled(true);
-        bar->setRange(0, last);
-    }
-    m_ui->c11446->setValue(start);
+    m_scrollBars->ShowWindowFrom(savedStartMs);
     Plot().Redraw(1);
     RefreshChannelLabels();
     m_graph->Refresh();
@@ -277,7 +271,7 @@ void CRtmView::BindPlot(bool useCachedBank, bool quiet) {
                            [this](unsigned id, int value) { ShowMessage(id, value); });
     // The binding starts the window at 0; the time texts and the saved
     // window start follow, so no earlier capture's window outlives it.
-    RefreshTimeLabels();
+    m_scrollBars->RefreshTimeLabels();
 }
 
 void CRtmView::ApplyPlotDefaults() {
@@ -310,7 +304,7 @@ void CRtmView::OnFit() {
         return;
     FitPlotToData(Plot(), m_session, *m_analog);
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
-        UpdateMeasureValues(m_ui->c2774->value(), 1);
+        UpdateMeasureValues(m_scrollBars->LevelPosition(), 1);
 }
 
 void CRtmView::RefreshChannelLabels() {
@@ -435,7 +429,7 @@ void CRtmView::OnTabChanged(int tab) {
     setMonitorKind(static_cast<std::int16_t>(tab));
     if (tab == kMeasureTab && wavetap::LoadCount(m_session.area) > 0) {
         RefreshChannelLabels();
-        UpdateMeasureValues(m_cursorPosition, 1);
+        UpdateMeasureValues(m_scrollBars->CursorPosition(), 1);
     }
 }
 
@@ -454,31 +448,37 @@ void CRtmView::ReapplyDisplay() {
     m_graph->ClearChangedFlag();
     ApplyLineStyles();
     ApplyScales();
-    RefreshTimeLabels();
+    m_scrollBars->RefreshTimeLabels();
     RefreshChannelLabels();
     ShowLineSamples();
     Plot().Redraw(0);
 }
 
 void CRtmView::SetCursorBarPosition(int position) {
-    ShowCursorBarAt(position);
-    // The measurement page went to a cursor: the window shows it.
-    const int period = SamplingPeriod();
-    const int start = plot::WindowStart(Plot().GetScrollTime(), period);
-    if (m_session.state == kTraceIdle && SampleCount() > 0 &&
-        (position < start || position >= start + plot::WindowLength(Plot().GetTimeSpan(), period))) {
-        ScrollTimeWindow(kScrollToPosition, position);
-        Plot().Redraw(1);
-    }
-}
-
-void CRtmView::ShowCursorBarAt(int position) {
-    m_cursorPosition = position;
-    m_ui->c11815->setValue(position);
+    m_scrollBars->GoToCursor(position);
 }
 
 void CRtmView::SetLevelBarPosition(int position) {
-    m_ui->c2774->setValue(position);
+    m_scrollBars->ShowLevelBarAt(position);
+}
+
+int CRtmView::UpdateMeasureValues(int position, int show) {
+    const bool samples = m_scrollBars->SampleCount() > 0;
+    const int done = samples ? FillMeasureValues(*m_measure, m_session, *m_analog, Plot(), position,
+                                                 Plot().LevelBarLimit())
+                             : 0;
+    if (show != 0 && (done != 0 || !samples)) {
+        const bool timeAxis = m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis;
+        const long long shown = !samples   ? 0
+                                : timeAxis ? static_cast<long long>(position) * m_scrollBars->SamplingPeriod()
+                                           : position;
+        m_ui->c11814->setText(QString::number(shown));
+    }
+    return done;
+}
+
+void CRtmView::ShowWholeCapture() {
+    m_scrollBars->ShowWholeCapture();
 }
 
 TraceLineStyle CRtmView::TraceStyle(int trace) const {
@@ -497,4 +497,28 @@ void CRtmView::StepModePicture() {
 
 bool CRtmView::MouseMovesLevelCursor() const {
     return m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis;
+}
+
+int CRtmView::MouseCursorPosition() const {
+    return m_scrollBars->CursorPosition();
+}
+
+void CRtmView::MouseScrollTimeWindow(int code, int position) {
+    m_scrollBars->ScrollTimeWindow(code, position);
+}
+
+void CRtmView::MouseMoveTimeCursor(int code, int position) {
+    m_scrollBars->MoveTimeCursor(code, position);
+}
+
+void CRtmView::MouseMoveLevelCursor(int code, int position) {
+    m_scrollBars->MoveLevelCursor(code, position);
+}
+
+int CRtmView::BarsCursorAxis() const {
+    return m_measure->m_nCursorAxis;
+}
+
+int CRtmView::BarsJumpTarget() const {
+    return m_measure->m_nJumpTarget;
 }

@@ -14,6 +14,7 @@
 #include "RtmMeasureHost.h"
 #include "RtmPlotBinding.h"
 #include "RtmPlotMouseHost.h"
+#include "RtmScrollBarsHost.h"
 #include "TraceDrives.h"
 #include "TraceSettingsHost.h"
 #include "TraceSources.h"
@@ -34,6 +35,7 @@ class CRtmGraph;
 class CRtmMeasure;
 class CRtmModePicture;
 class CRtmPlotMouse;
+class CRtmScrollBars;
 class CUiePropertySheet;
 class CUieSheetPage;
 class CUieConnectionCombo;
@@ -48,7 +50,8 @@ class CRtmView : public CUieView,
                  public CRtmMeasureHost,
                  public CTraceSettingsHost,
                  public CRtmCaptureHost,
-                 public CRtmPlotMouseHost {
+                 public CRtmPlotMouseHost,
+                 public CRtmScrollBarsHost {
     Q_OBJECT
 public:
     static constexpr int kTemplateId = 10373;
@@ -93,30 +96,9 @@ public:
     // The layout for a view `height` high (the time bar stays inside it).
     void Arrange(int height);
 
-    // Scrolling, the cursors and the time labels (RtmViewScroll.cpp). The
-    // bars move nothing without samples or while a capture runs; `code` is a
-    // TraceScrollCode, `position` the thumb's or a given position.
-    // Samples in the capture: the digital area's count when digital channels
-    // are configured, else the trace area's.
-    int SampleCount() const;
-    // The window start := start + delta, held to the samples (0 without
-    // any), into the plot, the header and the time texts. Returns it.
-    int SetWindowStart(int start, int delta);
-    // The time bar's move of the shown window.
-    void ScrollTimeWindow(int code, int position);
-    // The cursor bar's move of the time cursors (time axis); the window
-    // follows a cursor that leaves it.
-    void MoveTimeCursor(int code, int position);
-    // The level bar's move of the level cursors (level axis).
-    void MoveLevelCursor(int code, int position);
-    // The measurement page's cursor(s) to sample or level `index`; both
-    // cursors keep their distance.
-    void PlaceCursors(int index);
     // After a capture: the bars over all samples at the last one, time
     // cursor 1 there.
     void ShowWholeCapture() override;
-    // The time texts for the window the plot shows.
-    void RefreshTimeLabels();
 
     // CRtmGraphHost
     STraceConfig& GraphLiveConfig() override { return m_session.config; }
@@ -172,10 +154,17 @@ public:
 
     // CRtmPlotMouseHost
     bool MouseMovesLevelCursor() const override;
-    int MouseCursorPosition() const override { return m_cursorPosition; }
-    void MouseScrollTimeWindow(int code, int position) override { ScrollTimeWindow(code, position); }
-    void MouseMoveTimeCursor(int code, int position) override { MoveTimeCursor(code, position); }
-    void MouseMoveLevelCursor(int code, int position) override { MoveLevelCursor(code, position); }
+    int MouseCursorPosition() const override;
+    void MouseScrollTimeWindow(int code, int position) override;
+    void MouseMoveTimeCursor(int code, int position) override;
+    void MouseMoveLevelCursor(int code, int position) override;
+
+    // CRtmScrollBarsHost
+    int BarsCursorAxis() const override;
+    int BarsJumpTarget() const override;
+    int BarsUpdateMeasureValues(int position, int show) override {
+        return UpdateMeasureValues(position, show);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -184,8 +173,6 @@ private:
     SRtmLayoutInput LayoutInput(int height) const;
     void ShowLineSamples();
     void ShowMessage(unsigned id, int value) const;
-    // The cursor bar and the kept cursor position, the window left as it is.
-    void ShowCursorBarAt(int position);
     // A loaded or captured trace drawn as its record describes it.
     void ShowLoadedTrace();
     // Buffers pointed at a stand-in, one quiet redraw and a clear, then the
@@ -199,9 +186,6 @@ private:
     // The start button is usable only when every slot's drive is known and
     // of the slot's drive type.
     bool AreSlotDrivesKnown() const;
-    // The bars' actions as scroll codes.
-    void ConnectScrollBars();
-    int SamplingPeriod() const;
 
     // The station selector and the slots' drives (RtmViewStation.cpp).
     void CreateStationSelector();
@@ -245,7 +229,6 @@ private:
     SPlotBinding m_binding;
     // The settings sheet and its pages, made at the first settings command.
     CUiePropertySheet* m_settingsSheet = nullptr;
-    int m_cursorPosition = 0;
     int m_currentTab = kGraphTab;
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
@@ -258,8 +241,10 @@ private:
     STrgCommand m_trgCommand{};
     bool m_settingsAllowed = false;
 
-    // The mode picture with the mode radios, and the mouse on the plot.
+    // The mode picture with the mode radios, the mouse on the plot and the
+    // bars.
     CRtmModePicture* m_modePicture = nullptr;
     CRtmPlotMouse* m_plotMouse = nullptr;
+    CRtmScrollBars* m_scrollBars = nullptr;
     std::unique_ptr<CRtmCapture> m_capture;
 };

@@ -3,6 +3,7 @@
 #include "RtmCapture.h"
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
+#include "RtmScrollBars.h"
 #include "RtmView.h"
 #include "TovrelApp.h"
 
@@ -57,6 +58,6 @@ void CRtmView::ApplyPendingGraphChange() {
 }
 
 void CRtmView::ShowCaptureSample(int index) {
-    ShowCursorBarAt(index);
+    m_scrollBars->ShowCursorBarAt(index);
     UpdateMeasureValues(index, 1);
 }

@@ -36,7 +36,7 @@ constexpr int kBroadcastStation = 256;
 
 CTriggeredCapture::CTriggeredCapture(CRtmCaptureHost& host, const SRtmCaptureControls& controls,
                                      CCaptureDriveStep& drive, QObject* parent)
-    : CCaptureRoad(host, controls, drive, parent) {}
+    : CCaptureRoad(host, controls, drive, kTimerPeriodMs, parent) {}
 
 CTriggeredCapture::~CTriggeredCapture() {
     if (!m_worker.joinable())

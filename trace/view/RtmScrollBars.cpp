@@ -1,18 +1,13 @@
-// The trace view's three bars, its cursors and its time texts. The bars'
-// actions become scroll codes; where the window and the cursors go is the
-// arithmetic of TraceWindowPosition.h, and the view applies it to the bars,
-// the plot and the measurement page.
-#include "RtmView.h"
+#include "RtmScrollBars.h"
 
-#include "MeasureReadout.h"
 #include "PlotCtrl.h"
 #include "PlotGeometry.h"
 #include "RtmMeasure.h"
+#include "RtmScrollBarsHost.h"
 #include "TraceWindowPosition.h"
 
-#include "ui_D10373.h"
-
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -100,8 +95,8 @@ private:
 
 // Runs `move` for each action and for the thumb's release. The bar itself
 // stays where it was: only `move` sets it, so a refused move leaves it.
-template <typename Move> void ConnectBar(CRtmView* view, QScrollBar* bar, Move move) {
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, view, [bar, move](int action) {
+template <typename Move> void ConnectBar(QObject* owner, QScrollBar* bar, Move move) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, owner, [bar, move](int action) {
         const std::optional<int> code = ScrollCodeOf(action);
         // The slider has taken the action's position but not yet its value.
         const int wanted = bar->sliderPosition();
@@ -109,62 +104,68 @@ template <typename Move> void ConnectBar(CRtmView* view, QScrollBar* bar, Move m
         if (code)
             move(*code, wanted);
     });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, view,
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, owner,
                      [bar, move] { move(kScrollThumbReleased, bar->value()); });
 }
 
 } // namespace
 
-void CRtmView::ConnectScrollBars() {
-    new BarKeys(m_ui->c11446, false);
-    new BarKeys(m_ui->c11815, false);
-    // Level 0 lies at the plot's bottom: the thumb rises with the level.
-    m_ui->c2774->setInvertedAppearance(true);
-    new BarKeys(m_ui->c2774, true);
-    ConnectBar(this, m_ui->c11446, [this](int code, int position) { ScrollTimeWindow(code, position); });
-    ConnectBar(this, m_ui->c11815, [this](int code, int position) { MoveTimeCursor(code, position); });
-    ConnectBar(this, m_ui->c2774, [this](int code, int position) { MoveLevelCursor(code, position); });
+CRtmScrollBars::CRtmScrollBars(const SRtmScrollControls& controls, CUiePlotCtrl& plot, STraceSession& session,
+                               CRtmScrollBarsHost& host, QObject* parent)
+    : QObject(parent), m_c(controls), m_plot(plot), m_session(session), m_host(host) {
+    ConnectBars();
 }
 
-int CRtmView::SampleCount() const {
+void CRtmScrollBars::ConnectBars() {
+    new BarKeys(m_c.timeBar, false);
+    new BarKeys(m_c.cursorBar, false);
+    // Level 0 lies at the plot's bottom: the thumb rises with the level.
+    m_c.levelBar->setInvertedAppearance(true);
+    new BarKeys(m_c.levelBar, true);
+    ConnectBar(this, m_c.timeBar, [this](int code, int position) { ScrollTimeWindow(code, position); });
+    ConnectBar(this, m_c.cursorBar, [this](int code, int position) { MoveTimeCursor(code, position); });
+    ConnectBar(this, m_c.levelBar, [this](int code, int position) { MoveLevelCursor(code, position); });
+}
+
+int CRtmScrollBars::SampleCount() const {
     return std::max(m_session.config.DigitalCount > 0 ? wavetap::LoadCount(m_session.digitalLow)
                                                       : wavetap::LoadCount(m_session.area),
                     0);
 }
 
-int CRtmView::SamplingPeriod() const {
-    return std::max(Plot().GetSamplingPeriod(), 1);
+int CRtmScrollBars::SamplingPeriod() const {
+    return std::max(m_plot.GetSamplingPeriod(), 1);
 }
 
-int CRtmView::SetWindowStart(int start, int delta) {
+int CRtmScrollBars::SetWindowStart(int start, int delta) {
     const int shown = ClampWindowStart(static_cast<long long>(start) + delta, SampleCount());
     const int period = SamplingPeriod();
     const long long startMs = static_cast<long long>(shown) * period;
     const long long endMs =
-        static_cast<long long>(period) * (plot::WindowLength(Plot().GetTimeSpan(), period) + shown);
+        static_cast<long long>(period) * (plot::WindowLength(m_plot.GetTimeSpan(), period) + shown);
     m_session.header.WindowStartMs = static_cast<std::int32_t>(startMs);
-    Plot().SetScrollTime(static_cast<int>(startMs));
-    m_ui->c11912->setText(QString::number(startMs));
-    m_ui->c2648->setText(QStringLiteral("%1 ms - %2 ms").arg(startMs).arg(endMs));
+    m_plot.SetScrollTime(static_cast<int>(startMs));
+    m_c.windowStart->setText(QString::number(startMs));
+    m_c.windowSpan->setText(QStringLiteral("%1 ms - %2 ms").arg(startMs).arg(endMs));
     return shown;
 }
 
-void CRtmView::ScrollTimeWindow(int code, int position) {
+void CRtmScrollBars::ScrollTimeWindow(int code, int position) {
     if (m_session.state != kTraceIdle)
         return;
-    QScrollBar* bar = m_ui->c11446;
-    const int start = plot::WindowStart(Plot().GetScrollTime(), SamplingPeriod());
+    QScrollBar* bar = m_c.timeBar;
+    const int start = plot::WindowStart(m_plot.GetScrollTime(), SamplingPeriod());
     const std::optional<STimeWindowMove> move =
         MoveTimeWindow(code, bar->value(), start, position, SampleCount());
     if (!move)
         return;
     bar->setValue(move->bar);
     SetWindowStart(move->windowStart, 0);
-    Plot().Redraw(1);
+    m_plot.Redraw(1);
 }
 
-void CRtmView::MoveTimeCursor(int code, int position) {
-    if (m_session.state != kTraceIdle || m_measure->m_nCursorAxis != CRtmMeasure::kTimeAxis)
+void CRtmScrollBars::MoveTimeCursor(int code, int position) {
+    if (m_session.state != kTraceIdle || m_host.BarsCursorAxis() != CRtmMeasure::kTimeAxis)
         return;
     const int previous = m_cursorPosition;
     const std::optional<int> target = CursorTarget(code, previous, position, SampleCount());
@@ -172,99 +173,116 @@ void CRtmView::MoveTimeCursor(int code, int position) {
         return;
     PlaceCursors(*target);
     ShowCursorBarAt(*target);
-    UpdateMeasureValues(*target, 1);
-    CUiePlotCtrl& plot = Plot();
+    m_host.BarsUpdateMeasureValues(*target, 1);
     const int period = SamplingPeriod();
     if (const std::optional<int> start =
-            FollowingWindowStart(previous, *target, plot::WindowStart(plot.GetScrollTime(), period),
-                                 plot::WindowLength(plot.GetTimeSpan(), period)))
+            FollowingWindowStart(previous, *target, plot::WindowStart(m_plot.GetScrollTime(), period),
+                                 plot::WindowLength(m_plot.GetTimeSpan(), period)))
         ScrollTimeWindow(kScrollToPosition, *start);
-    plot.Redraw(1);
+    m_plot.Redraw(1);
 }
 
-void CRtmView::MoveLevelCursor(int code, int position) {
+void CRtmScrollBars::MoveLevelCursor(int code, int position) {
     if (m_session.state != kTraceIdle || SampleCount() <= 0 ||
-        m_measure->m_nCursorAxis != CRtmMeasure::kLevelAxis)
+        m_host.BarsCursorAxis() != CRtmMeasure::kLevelAxis)
         return;
-    QScrollBar* bar = m_ui->c2774;
-    const std::optional<int> target = CursorTarget(code, bar->value(), position, Plot().LevelBarLimit());
+    QScrollBar* bar = m_c.levelBar;
+    const std::optional<int> target = CursorTarget(code, bar->value(), position, m_plot.LevelBarLimit());
     if (!target)
         return;
     PlaceCursors(*target);
     bar->setValue(*target);
-    Plot().Redraw(1);
-    UpdateMeasureValues(*target, 1);
+    m_plot.Redraw(1);
+    m_host.BarsUpdateMeasureValues(*target, 1);
 }
 
-void CRtmView::PlaceCursors(int index) {
-    CUiePlotCtrl& plot = Plot();
-    const int target = m_measure->m_nJumpTarget;
-    if (m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis) {
+void CRtmScrollBars::PlaceCursors(int index) {
+    const int target = m_host.BarsJumpTarget();
+    if (m_host.BarsCursorAxis() == CRtmMeasure::kTimeAxis) {
         const int period = SamplingPeriod();
         if (target == CRtmMeasure::kCursor1) {
-            plot.SetTimeCursorA(index * period);
+            m_plot.SetTimeCursorA(index * period);
         } else if (target == CRtmMeasure::kCursor2) {
-            plot.SetTimeCursorB(index * period);
+            m_plot.SetTimeCursorB(index * period);
         } else {
             // Both move as far as the cursor bar, from where it stands.
             const double top = static_cast<double>(period) * std::max(SampleCount() - 1, 0);
             const SCursorPair moved = MoveCursorPair(
-                {static_cast<double>(plot.GetTimeCursorA()), static_cast<double>(plot.GetTimeCursorB())},
+                {static_cast<double>(m_plot.GetTimeCursorA()), static_cast<double>(m_plot.GetTimeCursorB())},
                 static_cast<double>(period) * (index - m_cursorPosition), top);
-            plot.SetTimeCursorA(static_cast<int>(moved.a));
-            plot.SetTimeCursorB(static_cast<int>(moved.b));
+            m_plot.SetTimeCursorA(static_cast<int>(moved.a));
+            m_plot.SetTimeCursorB(static_cast<int>(moved.b));
         }
         return;
     }
     if (target == CRtmMeasure::kCursor1) {
-        plot.SetLevelCursorA(static_cast<float>(index));
+        m_plot.SetLevelCursorA(static_cast<float>(index));
     } else if (target == CRtmMeasure::kCursor2) {
-        plot.SetLevelCursorB(static_cast<float>(index));
+        m_plot.SetLevelCursorB(static_cast<float>(index));
     } else {
-        const double top = std::max(plot.LevelBarLimit() - 1, 0);
-        const SCursorPair moved = MoveCursorPair({plot.GetLevelCursorA(), plot.GetLevelCursorB()},
-                                                 static_cast<double>(index) - m_ui->c2774->value(), top);
-        plot.SetLevelCursorA(static_cast<float>(moved.a));
-        plot.SetLevelCursorB(static_cast<float>(moved.b));
+        const double top = std::max(m_plot.LevelBarLimit() - 1, 0);
+        const SCursorPair moved = MoveCursorPair({m_plot.GetLevelCursorA(), m_plot.GetLevelCursorB()},
+                                                 static_cast<double>(index) - m_c.levelBar->value(), top);
+        m_plot.SetLevelCursorA(static_cast<float>(moved.a));
+        m_plot.SetLevelCursorB(static_cast<float>(moved.b));
     }
 }
 
-int CRtmView::UpdateMeasureValues(int position, int show) {
-    const bool samples = SampleCount() > 0;
-    const int done = samples ? FillMeasureValues(*m_measure, m_session, *m_analog, Plot(), position,
-                                                 Plot().LevelBarLimit())
-                             : 0;
-    if (show != 0 && (done != 0 || !samples)) {
-        const bool timeAxis = m_measure->m_nCursorAxis == CRtmMeasure::kTimeAxis;
-        const long long shown = !samples   ? 0
-                                : timeAxis ? static_cast<long long>(position) * SamplingPeriod()
-                                           : position;
-        m_ui->c11814->setText(QString::number(shown));
-    }
-    return done;
-}
-
-void CRtmView::ShowWholeCapture() {
+void CRtmScrollBars::ShowWholeCapture() {
     const int count = SampleCount();
-    QScrollBar* timeBar = m_ui->c11446;
-    QScrollBar* cursorBar = m_ui->c11815;
+    QScrollBar* timeBar = m_c.timeBar;
+    QScrollBar* cursorBar = m_c.cursorBar;
     const int last = std::max(count - 1, 0);
     timeBar->setEnabled(count > 0);
     timeBar->setRange(0, last);
     timeBar->setValue(last);
     cursorBar->setRange(0, last);
     ShowCursorBarAt(last);
-    SetLevelBarPosition(0);
-    CUiePlotCtrl& plot = Plot();
-    plot.SetCursorShow(1, true);
+    ShowLevelBarAt(0);
+    m_plot.SetCursorShow(1, true);
     for (int n = 2; n <= 4; ++n)
-        plot.SetCursorShow(n, false);
+        m_plot.SetCursorShow(n, false);
     if (count > 0)
         PlaceCursors(last);
     RefreshTimeLabels();
-    plot.Redraw(1);
+    m_plot.Redraw(1);
 }
 
-void CRtmView::RefreshTimeLabels() {
-    SetWindowStart(plot::WindowStart(Plot().GetScrollTime(), SamplingPeriod()), 0);
+void CRtmScrollBars::RefreshTimeLabels() {
+    SetWindowStart(plot::WindowStart(m_plot.GetScrollTime(), SamplingPeriod()), 0);
+}
+
+int CRtmScrollBars::LevelPosition() const {
+    return m_c.levelBar->value();
+}
+
+void CRtmScrollBars::ShowCursorBarAt(int position) {
+    m_cursorPosition = position;
+    m_c.cursorBar->setValue(position);
+}
+
+void CRtmScrollBars::ShowLevelBarAt(int position) {
+    m_c.levelBar->setValue(position);
+}
+
+void CRtmScrollBars::GoToCursor(int position) {
+    ShowCursorBarAt(position);
+    // The measurement page went to a cursor: the window shows it.
+    const int period = SamplingPeriod();
+    const int start = plot::WindowStart(m_plot.GetScrollTime(), period);
+    if (m_session.state == kTraceIdle && SampleCount() > 0 &&
+        (position < start || position >= start + plot::WindowLength(m_plot.GetTimeSpan(), period))) {
+        ScrollTimeWindow(kScrollToPosition, position);
+        m_plot.Redraw(1);
+    }
+}
+
+void CRtmScrollBars::ShowWindowFrom(int startMs) {
+    const int start = SetWindowStart(startMs / SamplingPeriod(), 0);
+    const int last = std::max(SampleCount() - 1, 0);
+    for (QScrollBar* bar : {m_c.timeBar, m_c.cursorBar}) {
+        bar->setEnabled(true);
+        bar->setRange(0, last);
+    }
+    m_c.timeBar->setValue(start);
 }
