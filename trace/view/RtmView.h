@@ -203,7 +203,7 @@ private:
     void ConnectScrollBars();
     int SamplingPeriod() const;
 
-    // The station selector and the slots' drives (RtmViewStation.cpp).
+    // The station selector and the slots' drives (RtmStationSelector.cpp).
     void CreateStationSelector();
     // Lists the connection entries in use, showing the entry of slot 1.
     void FillStationSelector();
