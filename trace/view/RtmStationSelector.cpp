@@ -1,20 +1,14 @@
-// The trace window's station selector and the drives of its slots. The
-// selector shows the entry of slot 1 rather than the connection list's
-// current one, so it never claims a drive the next capture would not use.
-#include "RtmView.h"
+#include "RtmStationSelector.h"
 
 #include "ConnectionCombo.h"
 #include "DriveCommand.h"
-#include "LanguagePack.h"
 #include "MessageHelpers.h"
 
-#include "ui_D10373.h"
-
+#include <QAbstractButton>
 #include <QComboBox>
 
 namespace {
 
-constexpr unsigned kMsgSettingsForShownTrace = 10834;
 constexpr unsigned kMsgSlotDriveMismatch = 10845;
 
 void SetAllConnections(STraceConfig& config, int entry) {
@@ -23,31 +17,31 @@ void SetAllConnections(STraceConfig& config, int entry) {
 
 } // namespace
 
-void CRtmView::CreateStationSelector() {
-    m_station =
-        new CUieConnectionCombo(m_ui->c11030, m_connections, CUieConnectionCombo::ZeroCurrent::SelectNone);
-    m_station->FollowEntry([this] { return static_cast<int>(m_session.config.ConnectionNo[0]); });
-    connect(m_station, &CUieConnectionCombo::EntryChanged, this,
-            [this](int entry) { OnStationChosen(entry); });
+CRtmStationSelector::CRtmStationSelector(QComboBox& combo, QAbstractButton& start, QAbstractButton& settings,
+                                         STraceSession& session, QObject* parent)
+    : QObject(parent), m_start(start), m_settings(settings), m_session(session) {
+    m_combo = new CUieConnectionCombo(&combo, m_connections, CUieConnectionCombo::ZeroCurrent::SelectNone,
+                                      nullptr, this);
+    m_combo->FollowEntry([this] { return static_cast<int>(m_session.config.ConnectionNo[0]); });
+    connect(m_combo, &CUieConnectionCombo::EntryChanged, this, [this](int entry) { OnStationChosen(entry); });
 }
 
-void CRtmView::FillStationSelector() {
-    m_station->Fill();
+void CRtmStationSelector::Fill() {
+    m_combo->Fill();
 }
 
-void CRtmView::OnStationChosen(int entry) {
+void CRtmStationSelector::ReadDriveStates() {
+    RunDriveCommand([table = m_connections]() mutable { static_cast<void>(table.readStateFromAmp()); });
+}
+
+void CRtmStationSelector::OnStationChosen(int entry) {
     SetAllConnections(m_session.config, entry);
     SetAllConnections(m_session.edit, entry);
 }
 
-bool CRtmView::AllowSettingsForShownTrace() {
-    return ShowMessageText(platform::resString(kMsgSettingsForShownTrace),
-                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) == QMessageBox::Ok;
-}
-
-void CRtmView::ResolveSlotDrives(bool samples) {
-    m_ui->c13088->setEnabled(true);
-    m_ui->c13092->setEnabled(true);
+void CRtmStationSelector::ResolveSlotDrives(bool samples) {
+    m_start.setEnabled(true);
+    m_settings.setEnabled(true);
     m_session.config.ConnectionUsed.fill(0);
     CInvSelect select;
     CConnectedSetData& table = select.ConnectionTable();
@@ -65,7 +59,7 @@ void CRtmView::ResolveSlotDrives(bool samples) {
             continue; // only when no entry is in use: nothing to resolve
         if (entry > kTraceConnectionEntries || StationOfConnectionEntry(table, entry) == 0) {
             ShowInfoMessage(kMsgSlotDriveMismatch);
-            m_ui->c13088->setEnabled(false);
+            m_start.setEnabled(false);
             return;
         }
         const auto index = static_cast<std::size_t>(entry - 1);
@@ -77,8 +71,8 @@ void CRtmView::ResolveSlotDrives(bool samples) {
             type = RunDriveCommand(
                 [&] { return TraceDriveTypeOfEntry(select, entry, [](const STraceDriveMessage&) {}); });
             if (type < 0) {
-                m_ui->c13088->setEnabled(false);
-                m_ui->c13092->setEnabled(false);
+                m_start.setEnabled(false);
+                m_settings.setEnabled(false);
                 return;
             }
             m_driveTypes[index] = type;
@@ -90,8 +84,25 @@ void CRtmView::ResolveSlotDrives(bool samples) {
         } else if (slotType != type) {
             // The trace shown was captured from another kind of drive.
             ShowInfoMessage(kMsgSlotDriveMismatch);
-            m_ui->c13088->setEnabled(false);
+            m_start.setEnabled(false);
             return;
         }
     }
+}
+
+bool CRtmStationSelector::AreSlotDrivesKnown() const {
+    CConnectedSetData table;
+    if (table.readData() != 0)
+        return false;
+    for (int slot = 0; slot < kTraceSlots; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        const int entry = m_session.config.ConnectionNo[s];
+        if (entry < 1 || entry > kTraceConnectionEntries)
+            return false;
+        const auto e = static_cast<std::size_t>(entry - 1);
+        if (m_session.config.ConnectionUsed[e] == 0 || m_driveTypes[e] != m_session.config.DriveType[s] ||
+            StationOfConnectionEntry(table, entry) == 0)
+            return false;
+    }
+    return true;
 }
