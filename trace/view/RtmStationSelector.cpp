@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
+#include <vector>
+
 namespace {
 
 constexpr unsigned kMsgSlotDriveMismatch = 10845;
@@ -40,8 +42,10 @@ void CRtmStationSelector::OnStationChosen(int entry) {
 }
 
 void CRtmStationSelector::ResolveSlotDrives(bool samples) {
-    m_start.setEnabled(true);
-    m_settings.setEnabled(true);
+    for (QAbstractButton* button : {&m_start, &m_settings}) {
+        button->setEnabled(true);
+        button->setToolTip(QString());
+    }
     m_session.config.ConnectionUsed.fill(0);
     CInvSelect select;
     CConnectedSetData& table = select.ConnectionTable();
@@ -65,14 +69,22 @@ void CRtmStationSelector::ResolveSlotDrives(bool samples) {
         const auto index = static_cast<std::size_t>(entry - 1);
         std::int16_t type = m_driveTypes[index];
         if (m_session.config.ConnectionUsed[index] == 0) {
-            // Asking the drive for its type may wait for the line. A drive
-            // that cannot tell it is no error yet, only no capture: each
-            // opening of the window would otherwise greet the user with it.
-            type = RunDriveCommand(
-                [&] { return TraceDriveTypeOfEntry(select, entry, [](const STraceDriveMessage&) {}); });
+            // Asking the drive for its type may wait for the line; what it
+            // says is shown once the answer is back.
+            std::vector<STraceDriveMessage> messages;
+            type = RunDriveCommand([&] {
+                return TraceDriveTypeOfEntry(
+                    select, entry, [&messages](const STraceDriveMessage& m) { messages.push_back(m); });
+            });
             if (type < 0) {
-                m_start.setEnabled(false);
-                m_settings.setEnabled(false);
+                // The greyed buttons keep saying why after the box has gone.
+                const QString reason = messages.empty() ? QString() : messages.front().text;
+                for (QAbstractButton* button : {&m_start, &m_settings}) {
+                    button->setEnabled(false);
+                    button->setToolTip(reason);
+                }
+                for (const STraceDriveMessage& m : messages)
+                    ShowInfoMessageText(m.text);
                 return;
             }
             m_driveTypes[index] = type;
