@@ -7,9 +7,11 @@
 #include "DriveSimulator.h"
 #include "DriveStates.h"
 #include "Link.h"
+#include "ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,8 +40,19 @@ inline const std::string kModelFolder = QUILLMARK_SOURCE_DIR "/data/models/";
 // Keeps the program's default line, its own simulated drive, with a reply
 // time-out a busy machine cannot miss: nothing on that line is silent, so
 // the longer time-out costs nothing, and a missed reply would leave a
-// window without its drive's names and scales.
+// window without its drive's names and scales. That drive is made from the
+// program folder's models: a folder without the shipped files gets the
+// project's, or the drive never starts and every question to it goes
+// unanswered.
 inline void UseBuiltInDriveLine() {
+    const std::filesystem::path models = platform::programFolder() + "models/";
+    std::error_code error;
+    std::filesystem::create_directories(models, error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::copy(
+        kModelFolder, models,
+        std::filesystem::copy_options::skip_existing | std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
     SCommSetting line;
     line.responseTimeoutMs = 3000;
     ASSERT_EQ(setCommSetting(&line), 0);

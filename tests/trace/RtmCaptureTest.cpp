@@ -104,8 +104,10 @@ protected:
     }
     std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
     // Saves a trace file of ten zero samples whose settings are the live
-    // ones as `arrange` changes them, and opens it with File > Open.
-    void OpenTraceFile(const std::string& name, const std::function<void(STraceConfig&)>& arrange) {
+    // ones as `arrange` changes them, and opens it with File > Open; the
+    // texts of the boxes the opening showed go into `told` when given.
+    void OpenTraceFile(const std::string& name, const std::function<void(STraceConfig&)>& arrange,
+                       std::vector<QString>* told = nullptr) {
         constexpr int kSamples = 10;
         SSodHeader header;
         header.FormatWord = kSodFormatWord;
@@ -129,6 +131,8 @@ protected:
             testsupport::MessageBoxRecorder boxes;
             ASSERT_TRUE(testsupport::RunCommand(*frame, cmd::FileOpen));
             testsupport::LetPostedWorkRun();
+            if (told != nullptr)
+                *told = Texts(boxes);
         }
         platform::setFileDialogAnswerer({});
         ASSERT_EQ(view->Document().GetPathName(), path);
@@ -440,6 +444,32 @@ TEST_F(RtmCaptureTest, AnOpenedTraceFileDecidesWhatTheNextCaptureSamples) {
     ASSERT_NO_FATAL_FAILURE(Click());
     ASSERT_TRUE(WaitUntil([this] { return Session().state == kTraceIdle; }));
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
+// A trace file whose slot 2 is on a station where no drive answers: opening
+// it tells which entry could not be prepared, and start and settings stay
+// grey, saying so.
+TEST_F(RtmCaptureTest, AnOpenedTraceFileOnASilentDriveTellsWhyStartAndSettingsAreGrey) {
+    constexpr int kSilentEntry = 4;
+    std::vector<QString> texts;
+    ASSERT_NO_FATAL_FAILURE(OpenTraceFile(
+        "silent.SOD",
+        [](STraceConfig& config) {
+            config.AnalogCount = 2;
+            config.ChannelKind[1] = kChannelAnalog;
+            config.ConnectionNo[1] = kSilentEntry;
+        },
+        &texts));
+    const std::string told = "The drive of connection entry 4 could not be prepared.";
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], platform::resString(10834u));
+    EXPECT_EQ(texts[1].toStdString(), told);
+    for (const char* name : {"c13088", "c13092"}) {
+        SCOPED_TRACE(name);
+        const auto* button = Control<QPushButton>(view->Form(), name);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(button->toolTip().toStdString(), told);
+    }
 }
 
 // A trace file's post-trigger count is kept for the next triggered capture

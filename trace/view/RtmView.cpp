@@ -3,7 +3,6 @@
 #include "ColorStatic.h"
 #include "CommandTarget.h"
 #include "ConfigFiles.h"
-#include "DriveCommand.h"
 #include "LanguagePack.h"
 #include "MeasureReadout.h"
 #include "MessageHelpers.h"
@@ -15,6 +14,7 @@
 #include "RtmModePicture.h"
 #include "RtmPlotMouse.h"
 #include "RtmScrollBars.h"
+#include "RtmStationSelector.h"
 #include "ScopeStyleSettings.h"
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
@@ -104,7 +104,7 @@ CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
     connect(m_ui->c13092, &QPushButton::clicked, this, [this] { OnTraceSettings(); });
     m_scrollBars = new CRtmScrollBars({m_ui->c11446, m_ui->c11815, m_ui->c2774, m_ui->c11912, m_ui->c2648},
                                       Plot(), m_session, *this, this);
-    CreateStationSelector();
+    m_station = new CRtmStationSelector(*m_ui->c11030, *m_ui->c13088, *m_ui->c13092, m_session, this);
     m_modePicture = new CRtmModePicture(*m_ui->c11844, *m_ui->c2631, *m_ui->c2632, m_session, this);
     m_plotMouse = new CRtmPlotMouse(Plot(), m_session, *this, this);
     ConnectFileButtons();
@@ -121,6 +121,10 @@ CRtmView::~CRtmView() {
         WriteLtrsTriggInf(1, m_folder.c_str(), &m_session.param, m_session.config.TriggerEdge.data());
     if (m_session.area.Data[0] != nullptr)
         DeleteIDTraceArea(1, 2);
+}
+
+const TraceDriveTypes& CRtmView::DriveTypes() const {
+    return m_station->DriveTypes();
 }
 
 CUiePlotCtrl& CRtmView::Plot() const {
@@ -154,9 +158,8 @@ void CRtmView::OnInitialUpdate() {
     m_graph->Refresh();
     if (m_graph->GetChangedFlag())
         ReapplyDisplay();
-    FillStationSelector();
-    // The drives' states only inform the connection pane: nothing waits here.
-    RunDriveCommand([table = m_connections]() mutable { static_cast<void>(table.readStateFromAmp()); });
+    m_station->Fill();
+    m_station->ReadDriveStates();
     m_ui->c13089->setText(platform::resString(kStatusReady));
 
     const int count = wavetap::LoadCount(m_session.area);
@@ -209,13 +212,13 @@ void CRtmView::OnUpdate(CUieView* sender, long hint, QObject* object) {
                               static_cast<std::uint32_t>(post));
         }
     } else if (m_settingsAllowed) {
-        ResolveSlotDrives(samples);
+        m_station->ResolveSlotDrives(samples);
     } else {
         m_ui->c13088->setEnabled(false);
         m_ui->c13092->setEnabled(false);
     }
-    if (m_initialised && m_station != nullptr)
-        FillStationSelector();
+    if (m_initialised)
+        m_station->Fill();
     if (!m_initialised || !samples)
         return;
     ShowLoadedTrace();

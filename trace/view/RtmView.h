@@ -36,9 +36,9 @@ class CRtmMeasure;
 class CRtmModePicture;
 class CRtmPlotMouse;
 class CRtmScrollBars;
+class CRtmStationSelector;
 class CUiePropertySheet;
 class CUieSheetPage;
-class CUieConnectionCombo;
 class CUiePlotCtrl;
 class QLabel;
 class QScrollArea;
@@ -118,7 +118,7 @@ public:
     int TriggerSamples() const override { return m_trgCommand.TriggerSamples; }
     const SAnalogCatalog& AnalogCatalog() const override { return *m_analog; }
     const SDigitalCatalog& DigitalCatalog() const override { return *m_digital; }
-    const TraceDriveTypes& DriveTypes() const override { return m_driveTypes; }
+    const TraceDriveTypes& DriveTypes() const override;
     STraceConfig& WorkingConfig() override { return m_session.edit; }
     STraceParam& WorkingParam() override { return m_session.param; }
 
@@ -183,21 +183,7 @@ private:
     // The settings sheet's OK with a changed working copy; the counts are
     // those of the live record when the sheet opened.
     void ApplyTraceSettings(int analogCount, int digitalCount);
-    // The start button is usable only when every slot's drive is known and
-    // of the slot's drive type.
-    bool AreSlotDrivesKnown() const;
 
-    // The station selector and the slots' drives (RtmViewStation.cpp).
-    void CreateStationSelector();
-    // Lists the connection entries in use, showing the entry of slot 1.
-    void FillStationSelector();
-    // The user chose `entry`: every slot of both records takes it.
-    void OnStationChosen(int entry);
-    // Resolves each slot's drive and enables start and settings by the
-    // outcome; with no samples every slot first takes the first usable
-    // entry. Message 10845 when a slot's entry is not in use or its drive
-    // differs from the shown trace's.
-    void ResolveSlotDrives(bool samples);
     // The copy and save buttons (RtmViewFileCommands.cpp).
     void ConnectFileButtons();
     // The plot's picture on white, at its size, as an image on the clipboard.
@@ -233,16 +219,15 @@ private:
     int m_previousTab = kGraphTab;
     bool m_initialised = false;
 
-    // Station selector, the slots' drives, and the capture sizes of the
-    // trace command block (BufferBytes, TriggerSamples).
-    CConnectedSetData m_connections;
-    CUieConnectionCombo* m_station = nullptr;
-    TraceDriveTypes m_driveTypes{};
+    // The capture sizes of the trace command block (BufferBytes,
+    // TriggerSamples).
     STrgCommand m_trgCommand{};
+    // Whether the last update let the settings of the shown trace change.
     bool m_settingsAllowed = false;
 
-    // The mode picture with the mode radios, the mouse on the plot and the
-    // bars.
+    // The station selector with the slots' drives, the mode picture with the
+    // mode radios, the mouse on the plot and the bars.
+    CRtmStationSelector* m_station = nullptr;
     CRtmModePicture* m_modePicture = nullptr;
     CRtmPlotMouse* m_plotMouse = nullptr;
     CRtmScrollBars* m_scrollBars = nullptr;

@@ -3,8 +3,6 @@
 #include "RtmView.h"
 
 #include "ConfigFiles.h"
-#include "ConnectedSetData.h"
-#include "InvSelect.h"
 #include "LanguagePack.h"
 #include "MessageHelpers.h"
 #include "ModalPropertySheet.h"
@@ -13,6 +11,7 @@
 #include "RtmGraph.h"
 #include "RtmMeasure.h"
 #include "RtmOthers.h"
+#include "RtmStationSelector.h"
 #include "TraceConfigCompare.h"
 #include "TraceParamFields.h"
 #include "TraceSourceSel.h"
@@ -26,6 +25,7 @@ constexpr unsigned kSheetTitle = 14391;
 constexpr unsigned kAskDiscardSamples = 14202;
 constexpr unsigned kPrintNameAfterChange = 14921;
 constexpr unsigned kStatusReady = 15458;
+constexpr unsigned kMsgSettingsForShownTrace = 10834;
 
 } // namespace
 
@@ -120,22 +120,10 @@ void CRtmView::ApplyTraceSettings(int analogCount, int digitalCount) {
     m_graph->Refresh();
 
     if (m_session.config.CaptureMode == kCaptureRealTime)
-        m_ui->c13088->setEnabled(AreSlotDrivesKnown());
+        m_ui->c13088->setEnabled(m_station->AreSlotDrivesKnown());
 }
 
-bool CRtmView::AreSlotDrivesKnown() const {
-    CConnectedSetData table;
-    if (table.readData() != 0)
-        return false;
-    for (int slot = 0; slot < kTraceSlots; ++slot) {
-        const auto s = static_cast<std::size_t>(slot);
-        const int entry = m_session.config.ConnectionNo[s];
-        if (entry < 1 || entry > kTraceConnectionEntries)
-            return false;
-        const auto e = static_cast<std::size_t>(entry - 1);
-        if (m_session.config.ConnectionUsed[e] == 0 || m_driveTypes[e] != m_session.config.DriveType[s] ||
-            StationOfConnectionEntry(table, entry) == 0)
-            return false;
-    }
-    return true;
+bool CRtmView::AllowSettingsForShownTrace() {
+    return ShowMessageText(platform::resString(kMsgSettingsForShownTrace),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Question) == QMessageBox::Ok;
 }
