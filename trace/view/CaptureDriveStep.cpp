@@ -12,7 +12,6 @@
 #include "ScopeStyleSettings.h"
 #include "TraceDrives.h"
 #include "TraceSlotSources.h"
-#include "TriggerSource.h"
 
 #include <QByteArray>
 

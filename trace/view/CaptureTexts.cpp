@@ -2,7 +2,6 @@
 
 #include "ErrorTexts.h"
 #include "LanguagePack.h"
-#include "Wavetap.h"
 
 #include <array>
 #include <ctime>
