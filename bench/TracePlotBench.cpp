@@ -374,15 +374,48 @@ std::vector<Column> ExactEnvelope(const std::vector<double>& values, const std::
         }
     }
     std::vector<Column> columns(kWidth);
+    // A lane's levels are held half its 1-pixel pen inside the data area.
     const auto row = [&](double v) {
-        return static_cast<int>(std::lround(kHeight - (v - low) / (high - low) * kHeight));
+        const double y = kHeight - (v - low) / (high - low) * kHeight;
+        return static_cast<int>(std::lround(digital ? std::clamp(y, 0.5, kHeight - 1.5) : y));
     };
-    // A run wholly below the image (a lane low on the band's bottom edge)
-    // shows nothing; one that reaches into it shows its part inside.
+    // A run wholly below the image shows nothing; one that reaches into it
+    // shows its part inside.
     for (int x = 0; x < kWidth; ++x)
         if (top[x] > -1e300 && row(top[x]) < kHeight && row(bottom[x]) >= 0)
             columns[x] = {std::max(row(top[x]), 0), std::min(row(bottom[x]), kHeight - 1)};
     return columns;
+}
+
+// The rows of columns x - 1 .. x + 1 together.
+Column Around(const std::vector<Column>& envelope, int x) {
+    Column rows;
+    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, kWidth - 1); ++nx) {
+        const Column& c = envelope[static_cast<std::size_t>(nx)];
+        if (c.top < 0)
+            continue;
+        rows.top = rows.top < 0 ? c.top : std::min(rows.top, c.top);
+        rows.bottom = std::max(rows.bottom, c.bottom);
+    }
+    return rows;
+}
+
+// Where a window holds fewer samples than columns the curve is a line through
+// the samples, and a steep stretch may change columns half a column from
+// where the reference's rounding puts it: each column's rows must lie within
+// the other's rows of that column and its neighbours, give or take a pixel,
+// both ways. A wrong value or a missing stretch still shows.
+int LineMismatches(const std::vector<Column>& a, const std::vector<Column>& b) {
+    const auto within = [](const Column& inner, const Column& outer) {
+        return inner.top < 0 ||
+               (outer.top >= 0 && inner.top >= outer.top - 1 && inner.bottom <= outer.bottom + 1);
+    };
+    int mismatches = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const auto at = static_cast<std::size_t>(x);
+        mismatches += within(a[at], Around(b, x)) && within(b[at], Around(a, x)) ? 0 : 1;
+    }
+    return mismatches;
 }
 
 // Columns where two envelopes differ by more than a pixel, or where one has
@@ -480,8 +513,9 @@ void BM_EnvelopeCheck(benchmark::State& state) {
             const std::vector<Column> exact =
                 ExactEnvelope(values, capture.bank, start, frame.window, capture.count, low, high, digital);
             const std::vector<Column> drawnOurs = Envelope(mine, left);
-            ours += Mismatches(drawnOurs, exact);
-            theirs += Mismatches(Envelope(theirsImage, 0), exact);
+            const auto compare = frame.window <= kWidth ? LineMismatches : Mismatches;
+            ours += compare(drawnOurs, exact);
+            theirs += compare(Envelope(theirsImage, 0), exact);
             const int spike = digital ? -1 : capture.spikes[channel];
             if (spike >= start && spike < std::min(start + frame.window, capture.count)) {
                 const int x = static_cast<int>(static_cast<double>(spike - start) * kWidth / frame.window);
