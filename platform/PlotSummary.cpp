@@ -6,6 +6,10 @@ namespace plot {
 
 namespace {
 
+constexpr CUiePlotSummary::BitBlock kHoldsZero = 1;
+constexpr CUiePlotSummary::BitBlock kHoldsOne = 2;
+constexpr CUiePlotSummary::BitBlock kHoldsGap = 4;
+
 template <typename Load>
 void AddSamples(RangeSummary& summary, const std::int16_t* bank, int from, int to, Load load) {
     for (int i = from; i < to; ++i) {
@@ -20,14 +24,36 @@ void AddSamples(RangeSummary& summary, const std::int16_t* bank, int from, int t
     }
 }
 
-// Samples `from` .. `to` - 1 read from the buffers.
+// Samples `from` .. `to` - 1 read from the buffers, into either kind of block.
 void AddSamples(RangeSummary& summary, const SampleSource& source, int from, int to) {
-    if (source.analog != nullptr)
-        AddSamples(summary, source.bank, from, to,
-                   [&](int i) { return platform::LoadSample(source.analog, i); });
-    else if (source.bits != nullptr)
-        AddSamples(summary, source.bank, from, to,
-                   [&](int i) { return static_cast<std::int32_t>(platform::LoadBit(source.bits, i)); });
+    AddSamples(summary, source.bank, from, to, [&](int i) { return platform::LoadSample(source.analog, i); });
+}
+void AddSamples(CUiePlotSummary::BitBlock& flags, const SampleSource& source, int from, int to) {
+    for (int i = from; i < to; ++i)
+        flags |= source.Gap(i) ? kHoldsGap : platform::LoadBit(source.bits, i) != 0 ? kHoldsOne : kHoldsZero;
+}
+
+void Combine(RangeSummary& summary, const RangeSummary& block) {
+    summary.Add(block);
+}
+void Combine(CUiePlotSummary::BitBlock& flags, CUiePlotSummary::BitBlock block) {
+    flags |= block;
+}
+
+RangeSummary AsRange(const RangeSummary& summary) {
+    return summary;
+}
+RangeSummary AsRange(CUiePlotSummary::BitBlock flags) {
+    RangeSummary summary;
+    if (flags & kHoldsZero)
+        summary.min = summary.max = 0;
+    if (flags & kHoldsOne) {
+        summary.min = std::min(summary.min, 1);
+        summary.max = 1;
+    }
+    summary.hasValid = (flags & (kHoldsZero | kHoldsOne)) != 0;
+    summary.hasGap = (flags & kHoldsGap) != 0;
+    return summary;
 }
 
 } // namespace
@@ -37,6 +63,8 @@ void CUiePlotSummary::Clear() {
     m_count = 0;
     ++m_generation;
     for (std::vector<RangeSummary>& level : m_levels)
+        level.clear();
+    for (std::vector<BitBlock>& level : m_bitLevels)
         level.clear();
 }
 
@@ -51,35 +79,47 @@ void CUiePlotSummary::Update(const SampleSource& source, int count) {
     }
     if (count == m_count)
         return;
+    if (m_source.analog != nullptr)
+        Extend(m_levels, count);
+    else
+        Extend(m_bitLevels, count);
+    m_count = count;
+    ++m_generation;
+}
+
+template <typename Block> void CUiePlotSummary::Extend(Levels<Block>& levels, int count) {
     // The smallest block holding the old end was partial: recompute it from
     // its start, and each larger block from the blocks below it.
     const int firstSample = m_count / kBlocks[0] * kBlocks[0];
     for (size_t level = 0; level < kBlocks.size(); ++level) {
         const int size = kBlocks[level];
-        std::vector<RangeSummary>& blocks = m_levels[level];
+        std::vector<Block>& blocks = levels[level];
         blocks.resize((count + size - 1) / size);
         for (int block = firstSample / size; block < static_cast<int>(blocks.size()); ++block) {
-            RangeSummary summary;
+            Block summary{};
             if (level == 0) {
                 const int end = std::min((block + 1) * size, count);
                 AddSamples(summary, m_source, block * size, end);
                 m_lastReads += end - block * size;
             } else {
-                const std::vector<RangeSummary>& below = m_levels[level - 1];
+                const std::vector<Block>& below = levels[level - 1];
                 const int per = size / kBlocks[level - 1];
                 const int end = std::min((block + 1) * per, static_cast<int>(below.size()));
                 for (int i = block * per; i < end; ++i)
-                    summary.Add(below[i]);
+                    Combine(summary, below[i]);
             }
             blocks[block] = summary;
         }
     }
-    m_count = count;
-    ++m_generation;
 }
 
 RangeSummary CUiePlotSummary::Range(int first, int last) const {
-    RangeSummary summary;
+    return m_source.analog != nullptr ? Walk(m_levels, first, last) : Walk(m_bitLevels, first, last);
+}
+
+template <typename Block>
+RangeSummary CUiePlotSummary::Walk(const Levels<Block>& levels, int first, int last) const {
+    Block summary{};
     int i = std::max(first, 0);
     const int end = std::min(last, m_count - 1) + 1;
     constexpr int kTop = static_cast<int>(kBlocks.size()) - 1;
@@ -91,9 +131,9 @@ RangeSummary CUiePlotSummary::Range(int first, int last) const {
             return;
         }
         const int shift = kBlockShifts[level];
-        const RangeSummary* blocks = m_levels[level].data();
+        const Block* blocks = levels[level].data();
         for (int block = i >> shift, stop = to >> shift; block < stop; ++block)
-            summary.Add(blocks[block]);
+            Combine(summary, blocks[block]);
         i = to;
     };
     // Climb: single samples up to a 16-boundary, blocks of 16 up to a
@@ -112,7 +152,7 @@ RangeSummary CUiePlotSummary::Range(int first, int last) const {
         add(level, i + ((end - i) & -kBlocks[level]));
     }
     add(-1, end);
-    return summary;
+    return AsRange(summary);
 }
 
 } // namespace plot

@@ -1,6 +1,8 @@
 // The min/max summary of one trace of the plot widget: per block of 16, 256
 // and 4096 samples the smallest and largest valid sample and whether the
-// block holds valid samples or gap samples. A pixel column combines whole blocks
+// block holds valid samples or gap samples. A digital trace's samples are 0
+// and 1, so its blocks are a byte of flags each, not a RangeSummary: twelve
+// times less memory for most of a trace window's traces. A pixel column combines whole blocks
 // and reads only its two partial ends from the buffer, so a frame costs in
 // proportion to the width, not to the samples shown. It reads the buffers
 // through the shared loads while the acquisition may be writing above the
@@ -76,12 +78,20 @@ public:
     // Buffer cells the last Update read.
     int LastUpdateReads() const { return m_lastReads; }
 
+    // A digital block: which of 0, 1 and gap it holds.
+    using BitBlock = std::uint8_t;
+    template <typename Block> using Levels = std::array<std::vector<Block>, kBlocks.size()>;
+
 private:
+    template <typename Block> void Extend(Levels<Block>& levels, int count);
+    template <typename Block> RangeSummary Walk(const Levels<Block>& levels, int first, int last) const;
+
     SampleSource m_source;
     int m_count = 0;
     int m_lastReads = 0;
     std::uint64_t m_generation = 0;
-    std::array<std::vector<RangeSummary>, kBlocks.size()> m_levels;
+    Levels<RangeSummary> m_levels;
+    Levels<BitBlock> m_bitLevels;
 };
 
 } // namespace plot

@@ -12,26 +12,44 @@ using plot::CUiePlotSummary;
 using plot::RangeSummary;
 using plot::SampleSource;
 
-// Random samples with runs of gaps, whose cells hold -1 as the library's do.
+// Random samples with runs of gaps, whose cells hold -1 as the library's do;
+// as a digital trace, runs of 0 and 1 (a gap's bit is 1, as the split of a
+// gap's word gives).
 struct Capture {
     std::vector<std::int32_t> samples;
+    std::vector<std::uint8_t> bits;
     std::vector<std::int16_t> bank;
+    bool digital = false;
 
-    Capture(int size, unsigned seed) : samples(size), bank(size) {
+    Capture(int size, unsigned seed, bool digital = false)
+        : samples(size), bits(size), bank(size), digital(digital) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<std::int32_t> value(100, 1'000'000);
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
             samples[i] = value(random);
+            // Runs long enough that many blocks hold one value only.
+            bits[i] =
+                static_cast<std::uint8_t>(i == 0 ? 0 : (random() % 600 == 0 ? 1 - bits[i - 1] : bits[i - 1]));
+        }
         for (int gaps = 0; gaps < size / 500; ++gaps) {
             const int from = static_cast<int>(random() % size);
             const int length = 1 + static_cast<int>(random() % 300);
             for (int i = from; i < std::min(size, from + length); ++i) {
                 bank[i] = 1;
                 samples[i] = -1;
+                bits[i] = 1;
             }
         }
     }
-    SampleSource Source() const { return {samples.data(), nullptr, bank.data()}; }
+    SampleSource Source() const {
+        return digital ? SampleSource{nullptr, bits.data(), bank.data()}
+                       : SampleSource{samples.data(), nullptr, bank.data()};
+    }
+    void CopyFrom(const Capture& other) {
+        samples = other.samples;
+        bits = other.bits;
+        bank = other.bank;
+    }
 };
 
 RangeSummary BruteForce(const Capture& capture, int first, int last) {
@@ -41,8 +59,9 @@ RangeSummary BruteForce(const Capture& capture, int first, int last) {
             summary.hasGap = true;
             continue;
         }
-        summary.min = std::min(summary.min, capture.samples[i]);
-        summary.max = std::max(summary.max, capture.samples[i]);
+        const std::int32_t value = capture.digital ? capture.bits[i] : capture.samples[i];
+        summary.min = std::min(summary.min, value);
+        summary.max = std::max(summary.max, value);
         summary.hasValid = true;
     }
     return summary;
@@ -67,14 +86,17 @@ void ExpectMatches(const CUiePlotSummary& summary, const Capture& capture, std::
         }
     }
     const RangeSummary whole = summary.Range(0, count - 1);
-    if (whole.hasValid) {
+    if (whole.hasValid && !capture.digital) {
         EXPECT_GE(whole.min, 100) << "a gap's -1 entered the minimum";
     }
 }
 
-TEST(PlotSummary, EqualsBruteForceAsTheCountGrowsFallsAndRebinds) {
-    Capture capture(20'000, 1);
-    Capture other(20'000, 2);
+class PlotSummaryOfEitherKind : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PlotSummaryOfEitherKind, EqualsBruteForceAsTheCountGrowsFallsAndRebinds) {
+    const bool digital = GetParam();
+    Capture capture(20'000, 1, digital);
+    Capture other(20'000, 2, digital);
     std::mt19937 random(3);
     CUiePlotSummary summary;
     int count = 0;
@@ -86,14 +108,13 @@ TEST(PlotSummary, EqualsBruteForceAsTheCountGrowsFallsAndRebinds) {
         ExpectMatches(summary, capture, random);
     }
     // A ring reset or shift: the samples moved, and the count fell.
-    std::copy(other.samples.begin(), other.samples.end(), capture.samples.begin());
-    std::copy(other.bank.begin(), other.bank.end(), capture.bank.begin());
+    capture.CopyFrom(other);
     summary.Update(capture.Source(), 3000);
     ExpectMatches(summary, capture, random);
     summary.Update(capture.Source(), 19'999);
     ExpectMatches(summary, capture, random);
     // Rebound to another buffer of the same count.
-    Capture third(20'000, 4);
+    Capture third(20'000, 4, digital);
     summary.Update(third.Source(), 19'999);
     ExpectMatches(summary, third, random);
     summary.Clear();
@@ -101,6 +122,11 @@ TEST(PlotSummary, EqualsBruteForceAsTheCountGrowsFallsAndRebinds) {
     summary.Update(third.Source(), 12'345);
     ExpectMatches(summary, third, random);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnalogAndDigital, PlotSummaryOfEitherKind, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? "Digital" : "Analog";
+                         });
 
 TEST(PlotSummary, GrowingCostsInProportionToTheNewSamples) {
     Capture capture(200'000, 5);
