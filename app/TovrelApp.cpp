@@ -34,6 +34,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <malloc.h>
+
 bool g_bParaAuthority1 = false;
 bool g_bParaAuthority2 = false;
 
@@ -63,6 +65,18 @@ std::string shippedMainFile() {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
+// Large blocks (trace buffers, a trace file being read) are mapped from the
+// system and handed back when freed. Left to itself the allocator raises its
+// limit for that after the first such block is freed and serves the next
+// ones from its heap: a closed trace's memory would stay with the program,
+// and a zeroed buffer would be written whole, where mapped pages stay
+// untouched until a sample lands in them. The limit is the allocator's own
+// starting one, held.
+void MapLargeBlocks() {
+    constexpr int kLargeBlockBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
+
 // String 14185 followed by the file it is about.
 QString fileNotOpenedText(const QString& path) {
     return AppendExtraText(platform::resString(kFileNotFoundId), QDir::toNativeSeparators(path));
@@ -82,6 +96,7 @@ CConnectionCheck* CTovrelApp::MainConnectionCheck() const {
 }
 
 bool CTovrelApp::InitInstance(const QStringList& arguments) {
+    MapLargeBlocks();
     ResetProgramState();
     // The language pack is the source of every text, dialog and menu caption.
     {

@@ -60,7 +60,8 @@ extern "C" int TrgDigitalMemSeparation(STraceArea* area, int16_t channel, SDigit
 
     // Fresh digital areas (a new capture) or arrays of another size get new
     // arrays for this area.
-    if (low->Capacity == 0 || acs.CurrentBitsCapacity != capacity) {
+    const bool fresh = low->Capacity == 0 || acs.CurrentBitsCapacity != capacity;
+    if (fresh) {
         const char letter = area->Name[0];
         const int id = AreaIdOfName(area->Name, letter);
         if (id == 0 || (letter != 'R' && letter != 'S'))
@@ -90,10 +91,15 @@ extern "C" int TrgDigitalMemSeparation(STraceArea* area, int16_t channel, SDigit
         PublishIndex(digital->Write, write);
         PublishIndex(digital->Count, count);
     }
+    // New arrays are zeroed already: storing only their ones leaves the pages
+    // of a bit that never rises untouched, so they take no memory.
     for (int32_t i = 0, index = start; i < samples; ++i) {
         const auto word = static_cast<uint32_t>(LoadSample(source, index));
-        for (int k = 0; k < kBitArrays; ++k)
-            StoreBit(acs.CurrentBits[k], index, static_cast<uint8_t>((word >> k) & 1u));
+        for (int k = 0; k < kBitArrays; ++k) {
+            const auto bit = static_cast<uint8_t>((word >> k) & 1u);
+            if (bit != 0 || !fresh)
+                StoreBit(acs.CurrentBits[k], index, bit);
+        }
         if (++index >= capacity)
             index = 0;
     }

@@ -1,0 +1,160 @@
+// The memory an open trace costs: the program started on the offscreen
+// platform with the shipped configuration (4,000,000 bytes a channel), then
+// a trace file of 1,000,000 samples of 8 channels (3 analog, 5 digital)
+// opened with File > Open as a person does, into the trace window the open
+// makes, and drawn. The capture lost a few blocks: a gap every 100,000
+// samples. A gap's digital word has every bit set, so a capture with a gap
+// in every few thousand samples writes all 16 bit arrays, not only the
+// five its channels use.
+//
+// One line after Google Benchmark's table:
+//   <case> growth_mib=<x> file_mib=<x> ratio=<x> trimmed_mib=<x> peak_mib=<x> boxes=<n> load="..."
+//   target="..."
+// - growth_mib: the resident set after the trace is drawn less the one
+//   before the open; ratio: that over the file's size.
+// - trimmed_mib: the same growth after the allocator handed back what it
+//   keeps free (memory the program holds but no longer uses).
+// - peak_mib: the highest resident set during the open, above the one
+//   before it.
+#include "CommandIds.h"
+#include "EventLoopWaits.h"
+#include "FileDialog.h"
+#include "MainFrame.h"
+#include "ResultLines.h"
+#include "RtmView.h"
+#include "SodFile.h"
+#include "TraceBenchProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 1'000'000;
+constexpr int kAnalog = 3;
+constexpr int kDigital = 5;
+constexpr int kAreaBytes = 4'000'000;
+constexpr double kTargetRatio = 1.5;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stod(line.substr(field.size() + 1)) * 1024.0;
+    return 0.0;
+}
+
+// Starts a new peak: the kernel's high-water mark drops to the resident set.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A capture on entry 1 as the acquisition leaves it: three analog channels
+// of changing values, a digital word whose five low bits toggle, and a gap
+// every `gapEvery` samples. A gap's samples are -1, every bit of its word
+// set, as the acquisition marks them.
+bool WriteTraceFile(const QString& path, int gapEvery) {
+    SSodHeader header;
+    header.FormatWord = kSodFormatWord;
+    header.CaptureKind = kSodRealTime;
+    header.PlotFlag = 1;
+    header.SamplingPeriodMs = 1;
+    header.TimeSpanMs = 1000;
+    header.TimeDivMs = 100;
+    header.SampleCount = kSamples;
+    header.Scale = {0.1f, 0.7f, 1.0f, 1.0f};
+    header.ValueFormat = {1, 2, 0, 0};
+    STraceConfig& config = header.TraceConfig;
+    config.AnalogCount = kAnalog;
+    config.DigitalCount = kDigital;
+    for (int k = 0; k < kAnalog + kDigital; ++k) {
+        config.ChannelKind[static_cast<std::size_t>(k)] = k < kAnalog ? kChannelAnalog : kChannelDigital;
+        std::snprintf(config.ChannelName[static_cast<std::size_t>(k)].data(),
+                      config.ChannelName[static_cast<std::size_t>(k)].size(), "Channel %d", k + 1);
+    }
+    config.SamplingIndex = 0;
+    config.TimeDivIndex = 4;
+    config.ConnectionNo.fill(1);
+    std::vector<std::vector<std::int32_t>> channel(4, std::vector<std::int32_t>(kSamples));
+    std::vector<std::int16_t> bank(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const bool gap = i % gapEvery == gapEvery - 1;
+        const auto at = static_cast<std::size_t>(i);
+        bank[at] = gap ? 1 : 0;
+        for (std::size_t b = 0; b < kAnalog; ++b)
+            channel[b][at] = gap ? -1 : (i * static_cast<int>(b + 3)) % 40000 - 20000;
+        channel[3][at] = gap ? -1 : (i / 7) & 0x1F;
+    }
+    SodSampleBuffers buffers;
+    for (std::size_t b = 0; b < 4; ++b)
+        buffers.channel[b] = channel[b].data();
+    buffers.bank = bank.data();
+    return SaveSodFile(QFile::encodeName(path).toStdString(), header, buffers, 0);
+}
+
+void OpenTrace(benchmark::State& state) {
+    const int gapEvery = static_cast<int>(state.range(0));
+    const std::string name = "trace_memory_1M_8ch/gap_every_" + std::to_string(gapEvery);
+    for (auto _ : state) {
+        benchtrace::TraceBenchProgram program(kAreaBytes, [](const QDir&) { return true; });
+        const QString path = program.folder.filePath(QStringLiteral("large.SOD"));
+        if (!program.ready || !WriteTraceFile(path, gapEvery)) {
+            state.SkipWithError("the program or its trace file was not set up");
+            return;
+        }
+        CMainFrame* frame = program.Start();
+        if (!frame) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        benchwaits::RunLoopFor(300); // the main window's first layout and paint
+        malloc_trim(0);
+        const double before = StatusBytes("VmRSS");
+        ResetPeak();
+
+        const platform::FileDialogAnswerer previous =
+            platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+        const bool triggered = benchtrace::TriggerCommand(*frame, cmd::FileOpen);
+        platform::setFileDialogAnswerer(previous);
+        auto* view = qobject_cast<CRtmView*>(frame->GetActiveView());
+        if (!triggered || !view || view->Document().GetPathName() != path) {
+            state.SkipWithError("the trace file did not open");
+            return;
+        }
+        benchwaits::RunLoopFor(500); // the window's layout and the trace drawn
+        const double after = StatusBytes("VmRSS");
+        const double peak = StatusBytes("VmHWM");
+        malloc_trim(0);
+        const double trimmed = StatusBytes("VmRSS");
+        const double fileBytes = static_cast<double>(QFileInfo(path).size());
+
+        const double growth = (after - before) / kMiB;
+        const double ratio = (after - before) / fileBytes;
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f trimmed_mib=%.1f peak_mib=%.1f boxes=%d "
+                      "load=\"%s\" target=\"growth at most %.1f x the file\"",
+                      name.c_str(), growth, fileBytes / kMiB, ratio, (trimmed - before) / kMiB,
+                      (peak - before) / kMiB, program.boxes, benchtrace::LoadAverage().c_str(), kTargetRatio);
+        benchlines::Report(name, text);
+        state.counters["growth_mib"] = growth;
+        state.counters["ratio"] = ratio;
+    }
+}
+
+} // namespace
+
+BENCHMARK(OpenTrace)->Arg(100'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
