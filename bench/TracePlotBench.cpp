@@ -99,6 +99,8 @@ void Bind(CUiePlotCtrl& plot, Capture& capture, int start, int window) {
     plot.resize(kWidth, kHeight);
     plot.SetSamplingPeriod(1);
     plot.SetTimeSpan(window);
+    // Ten divisions a window, as the trace window sets them.
+    plot.SetDivisionTime(std::max(window / 10, 1));
     plot.SetScrollTime(start);
     plot.SetHoriGridColor(0x404040);
     plot.SetVertGridColor(0x404040);

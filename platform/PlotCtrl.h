@@ -226,7 +226,7 @@ private:
     void ApplyPlacement();
     QFont PlotFont() const;
 
-    void PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis) const;
+    void PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis);
     void PaintScaleTexts(QPainter& painter, const QRect& area) const;
     void PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
                     const TraceBinding& binding, int count);
@@ -243,6 +243,7 @@ private:
     // Scratch of PaintTrace, kept so that a frame allocates nothing.
     std::array<plot::ColumnSpanCache, plot::kTraces> m_spanCaches;
     std::vector<QRect> m_columnRects;
+    std::vector<QRect> m_gridRects;
     std::vector<QLine> m_columnLines;
     std::vector<QPoint> m_columnPoints;
 };

@@ -5,6 +5,7 @@
 
 #include "ColorRef.h"
 #include "LanguagePack.h"
+#include "PlotRectFill.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -32,6 +33,32 @@ QPen StylePen(const plot::LineStyle& style) {
     QPen pen(OleColor(style.color), std::max(style.thickness, 1), platform::toQtPenStyle(style.kind));
     pen.setCapStyle(Qt::FlatCap);
     return pen;
+}
+
+// The dashes of a grid line of `style` along one axis, from `from` to `to`
+// (inclusive) at `at` across it, as rectangles of the pen's width: a line
+// parallel to an axis is exactly that, and rectangles cost far less to fill
+// than a patterned line costs to stroke.
+void AddGridDashes(std::vector<QRect>& rects, const plot::LineStyle& style, bool vertical, int at, int from,
+                   int to) {
+    const int width = std::max(style.thickness, 1);
+    const int across = at - (width - 1) / 2;
+    const auto add = [&](int start, int end) {
+        rects.push_back(vertical ? QRect(across, start, width, end - start + 1)
+                                 : QRect(start, across, end - start + 1, width));
+    };
+    const QPen pen = StylePen(style);
+    if (pen.style() == Qt::SolidLine) {
+        add(from, to);
+        return;
+    }
+    const QList<qreal> pattern = pen.dashPattern();
+    for (int position = from, k = 0; position <= to && !pattern.isEmpty(); k = (k + 1) % pattern.size()) {
+        const int length = std::max(static_cast<int>(std::lround(pattern[k] * width)), 1);
+        if (k % 2 == 0)
+            add(position, std::min(position + length - 1, to));
+        position += length;
+    }
 }
 
 // The colour that stands out on the background, for cursors.
@@ -74,22 +101,24 @@ void CUiePlotCtrl::render(QPainter& painter, const QRect& target) {
     painter.restore();
 }
 
-void CUiePlotCtrl::PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis) const {
-    painter.setPen(StylePen(m_p.vertGrid));
+void CUiePlotCtrl::PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis) {
     const int divisions = m_p.divisionTime > 0
                               ? std::clamp(m_p.timeSpan / m_p.divisionTime, 1, kMaxVerticalDivisions)
                               : kHorizontalDivisions;
+    m_gridRects.clear();
     for (int k = 1; k < divisions; ++k) {
         const int x =
             axis.low +
             static_cast<int>(std::lround(static_cast<double>(k) * (axis.high - axis.low) / divisions));
-        painter.drawLine(x, area.top(), x, area.bottom());
+        AddGridDashes(m_gridRects, m_p.vertGrid, true, x, area.top(), area.bottom());
     }
-    painter.setPen(StylePen(m_p.horiGrid));
+    plot::FillRects(painter, m_gridRects, OleColor(m_p.vertGrid.color));
+    m_gridRects.clear();
     for (int k = 1; k < kHorizontalDivisions; ++k) {
         const int y = area.top() + area.height() * k / kHorizontalDivisions;
-        painter.drawLine(area.left(), y, area.right(), y);
+        AddGridDashes(m_gridRects, m_p.horiGrid, false, y, area.left(), area.right());
     }
+    plot::FillRects(painter, m_gridRects, OleColor(m_p.horiGrid.color));
 }
 
 namespace {
@@ -266,10 +295,7 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
                 m_columnRects.emplace_back(area.left() + k - before, span.top - before, next - k + width - 1,
                                            span.bottom - span.top + width);
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(pen.color());
-        painter.drawRects(m_columnRects.data(), static_cast<int>(m_columnRects.size()));
-        painter.setBrush(Qt::NoBrush);
+        plot::FillRects(painter, m_columnRects, pen.color());
         return;
     }
     m_columnLines.clear();
