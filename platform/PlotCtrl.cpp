@@ -151,8 +151,11 @@ int CUiePlotCtrl::FontHeight() const {
     return QFontMetrics(PlotFont(), const_cast<CUiePlotCtrl*>(this)).height();
 }
 
+// The font's character width is the width of an "x". The average over the
+// whole font is twice that in a font with CJK glyphs (the shipped plot font),
+// which made the scale column take a third of the plot.
 int CUiePlotCtrl::CharWidth() const {
-    return QFontMetrics(PlotFont(), const_cast<CUiePlotCtrl*>(this)).averageCharWidth();
+    return QFontMetrics(PlotFont(), const_cast<CUiePlotCtrl*>(this)).horizontalAdvance(QLatin1Char('x'));
 }
 
 plot::AxisMap CUiePlotCtrl::TimeAxisMap() const {
