@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <vector>
@@ -236,14 +238,33 @@ QChar Mnemonic(const QString& text) {
     return {};
 }
 
-TEST_F(RtmFormControlsTest, EveryButtonHasAnAltLetterOfItsOwnBesideTheMenuAndThePagesButtons) {
+// The captions whose Alt letter a shown widget answers: a button's, a
+// labelled control's (through its label), a group box's and the tabs'.
+QStringList AltCaptions(QWidget* widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return {button->text()};
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->buddy() != nullptr)
+        return {label->text()};
+    if (auto* box = qobject_cast<QGroupBox*>(widget))
+        return {box->title()};
+    QStringList tabs;
+    if (auto* bar = qobject_cast<QTabBar*>(widget))
+        for (int tab = 0; tab < bar->count(); ++tab)
+            tabs << bar->tabText(tab);
+    return tabs;
+}
+
+TEST_F(RtmFormControlsTest, EveryAltLetterShownReachesOneControlAndNoMenu) {
     CRtmView* view = OpenTraceWindow();
     ASSERT_NE(view, nullptr);
-    for (const char* name : {"c13088", "c13092", "c11908", "c2344", "c2810", "c2631", "c2632"}) {
+    // Save is also File > Save As, and the letters run out before it.
+    for (const char* name : {"c13088", "c13092", "c2344", "c2810", "c2631", "c2632"}) {
         auto* button = Control<QAbstractButton>(view->Form(), name);
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(Mnemonic(button->text()).isNull()) << name;
     }
+    // A page that is not shown answers no Alt letter, so each page is
+    // checked with the form while it is the one shown.
     auto* tabs = Control<QTabWidget>(view->Form(), "c13087");
     for (int tab = 0; tab < tabs->count(); ++tab) {
         SCOPED_TRACE(tab);
@@ -261,17 +282,34 @@ TEST_F(RtmFormControlsTest, EveryButtonHasAnAltLetterOfItsOwnBesideTheMenuAndThe
         for (QAction* menu : frame->menuBar()->actions())
             if (menu->isVisible())
                 claim(menu->text());
-        for (QWidget* widget : view->Form()->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(view->Form()))
-                continue;
-            // The form's own labels name their controls; the pages' labels
-            // may share a letter with the form, their buttons may not.
-            const bool own = widget->parentWidget() == view->Form();
-            if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                claim(button->text());
-            else if (auto* label = qobject_cast<QLabel*>(widget); own && label && label->buddy())
-                claim(label->text());
-        }
+        for (QWidget* widget : view->findChildren<QWidget*>())
+            if (widget->isVisibleTo(view))
+                for (const QString& caption : AltCaptions(widget))
+                    claim(caption);
+    }
+}
+
+TEST_F(RtmFormControlsTest, EachBarShowsAMarkWhileItHasTheFocus) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    // The bars take the focus while there is a trace to move over.
+    ASSERT_NO_FATAL_FAILURE(ShowTrace(*view, 10));
+    ASSERT_TRUE(testsupport::BringToFront(*view->window()));
+    auto* start = Control<QPushButton>(view->Form(), "c13088");
+    auto focusOn = [](QWidget* widget) {
+        widget->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([widget] { return widget->hasFocus(); }, testsupport::kHungTestMs);
+    };
+    for (const char* name : {"c11815", "c11446", "c2774"}) {
+        SCOPED_TRACE(name);
+        auto* bar = Control<QScrollBar>(view->Form(), name);
+        ASSERT_TRUE(bar->isEnabled());
+        ASSERT_TRUE(focusOn(start));
+        const QImage plain = bar->grab().toImage();
+        ASSERT_TRUE(focusOn(bar));
+        EXPECT_NE(bar->grab().toImage(), plain);
+        ASSERT_TRUE(focusOn(start));
+        EXPECT_EQ(bar->grab().toImage(), plain);
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(RtmGraphTest, OpensOnChannelOneWithTheUsedChannelsEnabled) {
     EXPECT_FALSE(page.GetChangedFlag());
     EXPECT_TRUE(m_view.calls.empty());
     // The captions come from the language pack.
-    EXPECT_EQ(Control<QPushButton>(11854).text(), "Arrang&e");
+    EXPECT_EQ(Control<QPushButton>(11854).text(), "Arrange");
     EXPECT_EQ(Control<QRadioButton>(2638).text(), "CH&8");
 }
 

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 namespace {
-constexpr int kChineseExtraWidth = 15;
-// The plot's distance from the form's right edge, room for the column.
-constexpr int kRightColumnRoom = 305;
 constexpr int kBarIndent = 70;
 constexpr int kLevelBarGap = 2;
 constexpr int kColumnGap = 10;
 constexpr int kTabAbovePlot = 50;
 constexpr int kLabelSpacing = 150;
-constexpr int kRadioSpacing = 35;
 constexpr int kRowGap = 8;
 } // namespace
 
@@ -20,14 +16,12 @@ SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in) {
     const int left = in.anchor.left();
     const int top = in.anchor.bottom() + 1 - 2;
     const int floor = 2 * in.pictureWidth;
-    int width = in.viewWidth + (in.chinese ? kChineseExtraWidth : 0) - left - kRightColumnRoom;
-    // The column's controls may be wider than that room leaves them: the
-    // plot then gives way so the column ends inside the view.
-    const int columnWidth = std::max({in.tab.width(), kLabelSpacing + in.label.width(),
-                                      in.label.width() + kRowGap + in.station.width(),
-                                      2 * in.button.width() + kRowGap, in.radio.width()});
-    width =
-        std::min(width, in.viewWidth - left - kColumnGap - in.levelBarWidth - columnWidth - kRtmColumnMargin);
+    // The column is as wide as its widest control; the plot takes the rest.
+    const int modeRowWidth = 2 * in.radio.width() + kRowGap;
+    const int stationRowWidth = in.stationLabel.width() + kRowGap + in.station.width();
+    const int columnWidth = std::max({in.tab.width(), kLabelSpacing + in.label.width(), stationRowWidth,
+                                      2 * in.button.width() + kRowGap, modeRowWidth});
+    int width = in.viewWidth - left - kColumnGap - in.levelBarWidth - columnWidth - kRtmColumnMargin;
     width = std::max({width, kMinPlotWidth, floor});
     int height = in.layoutHeight + 20 - 2 * in.barHeight - top;
     height = std::max({height, kMinPlotHeight, floor});
@@ -48,28 +42,30 @@ SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in) {
     out.start = QRect(QPoint(column, y), in.button);
     out.settings = QRect(QPoint(column + in.button.width() + kRowGap, y), in.button);
     y += in.button.height() + kRowGap;
+    // The mode buttons side by side, and the station beside them when the
+    // column has room, so the column fits a laptop screen's height.
     out.realTimeRadio = QRect(QPoint(column, y), in.radio);
-    out.triggeredRadio = QRect(QPoint(column, y + kRadioSpacing), in.radio);
-    y += kRadioSpacing + in.radio.height() + kRowGap;
-    out.stationLabel = QRect(QPoint(column, y), in.label);
+    out.triggeredRadio = QRect(QPoint(out.realTimeRadio.right() + 1 + kRowGap, y), in.radio);
+    int stationLeft = column;
+    if (modeRowWidth + kRowGap + stationRowWidth <= columnWidth)
+        stationLeft = out.triggeredRadio.right() + 1 + kRowGap;
+    else
+        y += in.radio.height() + kRowGap;
+    out.stationLabel = QRect(QPoint(stationLeft, y), in.stationLabel);
     out.station = QRect(QPoint(out.stationLabel.right() + 1 + kRowGap, y), in.station);
     return out;
 }
 
-SRtmFramePlacement PlaceRtmFrame(int formWidth, const QRect& screen) {
+SRtmFramePlacement PlaceRtmFrame(const QSize& frameSize, const QRect& area) {
     constexpr int kSmallScreen = 600;
-    constexpr int kTallScreen = 621;
     SRtmFramePlacement out;
-    if (screen.height() <= kSmallScreen) {
+    if (area.height() <= kSmallScreen) {
         out.maximised = true;
-        out.frame = screen;
+        out.frame = area;
         return out;
     }
-    const int width = std::min(formWidth, screen.width() - 10);
-    const int height = screen.height() >= kTallScreen ? 610 : 600;
-    QRect frame(0, 0, width, height);
-    frame.moveCenter(screen.center());
-    frame.setSize(QSize(width - 60, height - 100));
+    QRect frame(QPoint(0, 0), frameSize.boundedTo(area.size()));
+    frame.moveCenter(area.center());
     out.frame = frame;
     return out;
 }

@@ -10,13 +10,13 @@
 struct SRtmLayoutInput {
     int viewWidth = 0;     // the form's right edge
     int layoutHeight = 0;  // the height the layout is run for
-    bool chinese = false;  // the "CHS" pack: the plot is 15 pixels wider
     QRect anchor;          // control 11814, above the plot's left end
     int barHeight = 0;     // the horizontal bars 11815 and 11446
     int levelBarWidth = 0; // the vertical bar 2774
     int pictureWidth = 0;  // the mode picture 11844
     QSize tab;             // the tab control 13087
-    QSize label;           // labels 2853, 2854 and 3042
+    QSize label;           // labels 2853 and 2854
+    QSize stationLabel;    // label 3042
     QSize button;          // buttons 13088 and 13092
     QSize radio;           // radios 2631 and 2632
     QSize station;         // the station selector 11030
@@ -35,18 +35,18 @@ struct SRtmLayout {
 };
 
 inline constexpr int kMinPlotWidth = 610;
-inline constexpr int kMinPlotHeight = 590;
+// Low enough that the plot and its time bar fit a laptop screen's height.
+inline constexpr int kMinPlotHeight = 300;
 // The room the layout keeps right of the column's widest control.
 inline constexpr int kRtmColumnMargin = 10;
 
 SRtmLayout ComputeRtmLayout(const SRtmLayoutInput& in);
 
-// The first frame of the window on a screen of `screen` (available area):
-// the form's width held to the screen's width - 10, 600 high (610 on screens
-// of at least 621), centred, then 60 narrower and 100 lower; maximised
-// instead on screens at most 600 high.
+// The first frame of the window in `area` (the main window's child area):
+// the frame the form asks for, held to the area and centred in it;
+// maximised instead in an area at most 600 high.
 struct SRtmFramePlacement {
     QRect frame;
     bool maximised = false;
 };
-SRtmFramePlacement PlaceRtmFrame(int formWidth, const QRect& screen);
+SRtmFramePlacement PlaceRtmFrame(const QSize& frameSize, const QRect& area);

@@ -26,7 +26,6 @@
 #include "ui_D10373.h"
 
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -69,6 +68,7 @@ CRtmView::CRtmView(CRtmDoc& document, QWidget* parent)
     layout->addWidget(m_scroll);
     m_form = new QWidget;
     m_ui->setupUi(m_form);
+    m_designedSize = m_form->size();
     m_scroll->setWidget(m_form);
     m_channelLabels = {m_ui->c13090, m_ui->c13052, m_ui->c13053, m_ui->c11618,
                        m_ui->c13059, m_ui->c13060, m_ui->c13061, m_ui->c13062};
@@ -140,17 +140,16 @@ void CRtmView::OnInitialUpdate() {
     m_session.header.TriggeredSamples = m_trgCommand.TriggerSamples;
     CUieView::OnInitialUpdate();
 
-    if (QWidget* frame = Frame()) {
-        const QScreen* screen = frame->screen();
-        const SRtmFramePlacement place =
-            PlaceRtmFrame(m_form->width(), screen != nullptr ? screen->availableGeometry() : QRect());
+    if (QWidget* frame = Frame(); frame != nullptr && frame->parentWidget() != nullptr) {
+        // The form's designed size holds the plot at its least and the whole
+        // column; the frame adds its own edges around the view.
+        const QSize edges = (frame->size() - size()).expandedTo(QSize(0, 0));
+        const SRtmFramePlacement place = PlaceRtmFrame(m_form->size() + edges, frame->parentWidget()->rect());
         if (place.maximised) {
             frame->showMaximized();
         } else {
             frame->resize(place.frame.size());
-            if (QWidget* area = frame->parentWidget())
-                frame->move(std::max((area->width() - place.frame.width()) / 2, 0),
-                            std::max((area->height() - place.frame.height()) / 2, 0));
+            frame->move(place.frame.topLeft());
         }
     }
 
@@ -356,13 +355,13 @@ SRtmLayoutInput CRtmView::LayoutInput(int height) const {
     SRtmLayoutInput in;
     in.viewWidth = width();
     in.layoutHeight = height;
-    in.chinese = platform::isChineseLanguage();
     in.anchor = m_ui->c11814->geometry();
     in.barHeight = m_ui->c11815->height();
     in.levelBarWidth = m_ui->c2774->width();
     in.pictureWidth = m_ui->c11844->width();
     in.tab = m_ui->c13087->size();
     in.label = m_ui->c2853->size();
+    in.stationLabel = m_ui->c3042->size();
     in.button = m_ui->c13088->size();
     in.radio = m_ui->c2631->size();
     in.station = m_ui->c11030->size();
@@ -418,6 +417,10 @@ void CRtmView::Arrange(int height) {
         used |= child->geometry();
     m_form->resize(std::max(used.right() + 1 + kFormMargin, m_scroll->viewport()->width()),
                    std::max(used.bottom() + 1 + kFormMargin, m_scroll->viewport()->height()));
+}
+
+QSize CRtmView::sizeHint() const {
+    return m_designedSize;
 }
 
 void CRtmView::resizeEvent(QResizeEvent* event) {

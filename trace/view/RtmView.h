@@ -2,7 +2,8 @@
 // control with the graph page and the measurement page, the eight channel
 // labels with their line samples, the mode picture, the capture buttons and
 // the station selector, on the form of template 10373 inside a scroll area,
-// so a small window scrolls over a plot that never drops below 610 x 590.
+// so a small window scrolls over a plot that never drops below its least
+// size (RtmLayout.h).
 // The view is the pages' host; it hands them its document's trace session
 // (TraceSession.h), which it starts afresh when it is built.
 #pragma once
@@ -166,6 +167,10 @@ public:
         return UpdateMeasureValues(position, show);
     }
 
+    // The form's designed size: the plot at its least beside the whole
+    // column, which the child frame opens to when its area has the room.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -202,6 +207,7 @@ private:
     std::unique_ptr<Ui::D10373> m_ui;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
+    QSize m_designedSize;
     CRtmGraph* m_graph = nullptr;
     CRtmMeasure* m_measure = nullptr;
     std::array<QLabel*, 8> m_channelLabels{};
