@@ -24,10 +24,21 @@ void SpansWith(const CUiePlotSummary& summary, Load load, const std::int16_t* ba
     int previousLast = -2;
     int previousRow = 0;
     bool previousValid = false;
-    int nextStart = static_cast<int>(std::ceil(axis.IndexAt(left)));
+    // The first sample at or right of a column, ceil(axis.IndexAt(x)), in
+    // whole numbers: a division a column instead of a call and a ceil.
+    const std::int64_t width = axis.high - axis.low;
+    const auto firstAt = [&](int x) {
+        if (width == 0)
+            return axis.start;
+        const std::int64_t scaled = static_cast<std::int64_t>(x - axis.low) * axis.length;
+        const std::int64_t quotient = scaled / width;
+        const bool roundUp = scaled % width != 0 && (scaled > 0) == (width > 0);
+        return axis.start + static_cast<int>(quotient + (roundUp ? 1 : 0));
+    };
+    int nextStart = firstAt(left);
     for (int column = left; column <= right; ++column) {
         const int start = nextStart;
-        nextStart = static_cast<int>(std::ceil(axis.IndexAt(column + 1)));
+        nextStart = firstAt(column + 1);
         const int i0 = std::max(first, start);
         const int i1 = std::min(last, nextStart - 1);
         if (i0 > i1)
