@@ -146,7 +146,15 @@ TEST_F(RtmScrollTest, TheTimeBarsKeysMoveTheWindowAndItsTimeTexts) {
         {Qt::Key_PageDown, 11, "110 ms - 610 ms"},
         {Qt::Key_PageUp, 1, "10 ms - 510 ms"},
         {Qt::Key_PageUp, 0, "0 ms - 500 ms"}, // a page back from 1 stops at 0
-        {Qt::Key_End, kSamples - 1, "3990 ms - 4490 ms"},
+        // The last window ends on the last sample.
+        {Qt::Key_End, kSamples - kWindow, "3500 ms - 4000 ms"},
+        {Qt::Key_Right, kSamples - kWindow + 1, "3510 ms - 4010 ms"},
+        {Qt::Key_End, kSamples - kWindow, "3500 ms - 4000 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 10, "3600 ms - 4100 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 20, "3700 ms - 4200 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 30, "3800 ms - 4300 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 40, "3900 ms - 4400 ms"},
+        {Qt::Key_PageDown, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_Right, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_PageDown, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_Left, kSamples - 2, "3980 ms - 4480 ms"},
