@@ -141,6 +141,14 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     EXPECT_EQ(session.config.Position[0], 500);
     EXPECT_EQ(session.header.TraceConfig.Position[0], 500);
     EXPECT_FLOAT_EQ(view->Plot().GetScaleMax(1), 150.0f);
+    // The graph page, on channel 1, shows the fit at once.
+    const auto entry = [view](const char* name) {
+        auto* edit = view->GraphPage()->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return edit != nullptr ? edit->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(entry("c2624"), "500");
+    EXPECT_EQ(entry("c11024"), QString::number(session.config.Offset[0]));
+    EXPECT_EQ(entry("c11848"), QString::number(session.config.GainIndex[0] + 1));
     // The buffers are the test's: the window must not hand them to the library.
     session.area = STraceArea{};
     session.digitalLow = SDigitalArea{};

@@ -306,6 +306,7 @@ void CRtmView::OnFit() {
     if (wavetap::LoadCount(m_session.area) <= 0 || m_session.state != kTraceIdle)
         return;
     FitPlotToData(Plot(), m_session, *m_analog);
+    m_graph->ShowSelectedChannel();
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
         UpdateMeasureValues(m_scrollBars->LevelPosition(), 1);
 }
