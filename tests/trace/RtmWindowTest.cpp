@@ -155,6 +155,28 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     session.digitalHigh = SDigitalArea{};
 }
 
+// Speed's source has a name far wider than its channel label.
+class RtmLongNameTest : public RtmWindowTest {
+protected:
+    void BeforeStart() override { WriteTraceTypeFile(folder, kLongName.toStdString()); }
+    const QString kLongName = QStringLiteral("Speed feedback after the second notch filter");
+};
+
+TEST_F(RtmLongNameTest, ALongChannelNameIsElidedToItsLabel) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    auto* label = view->Form()->findChild<QLabel*>(QStringLiteral("c13052"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(kLongName.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    // The whole name stays the channel's.
+    EXPECT_EQ(TraceConfigText(SessionOf(*view).config.ChannelName[1]), kLongName.toStdString());
+    EXPECT_EQ(view->Plot().GetTraceName(2), kLongName);
+    EXPECT_EQ(Label(*view, "c13090"), "Torque");
+}
+
 TEST_F(RtmWindowTest, PrintCommandsAreGreyedWhileTheTraceWindowIsActive) {
     ASSERT_NE(OpenTraceWindow(), nullptr);
     for (int id : {cmd::FilePageSetup, cmd::FilePrintSetup, cmd::FilePrint, cmd::FilePrintPreview})
