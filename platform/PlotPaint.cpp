@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,8 +63,25 @@ void AddGridDashes(std::vector<QRect>& rects, const plot::LineStyle& style, bool
     }
 }
 
-// The colour that stands out on the background, for cursors.
-QColor CursorColor(int backColor) {
+// How far apart two colours lie, summed over the three channels.
+int ColorDistance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The cursors' colour: the first of a few strong colours that stands out on
+// the background and cannot be taken for either grid, since the default
+// grid is the inverse of the default background. Only when none does, the
+// background's inverse.
+QColor CursorColor(int backColor, int horiGridColor, int vertGridColor) {
+    constexpr int kApart = 255;
+    const QColor back = OleColor(backColor);
+    const QColor grids[] = {OleColor(horiGridColor), OleColor(vertGridColor)};
+    for (const QColor& candidate : {QColor(255, 0, 255), QColor(255, 128, 0), QColor(0, 128, 255)}) {
+        if (ColorDistance(candidate, back) >= kApart &&
+            std::all_of(std::begin(grids), std::end(grids),
+                        [&](const QColor& grid) { return ColorDistance(candidate, grid) >= kApart; }))
+            return candidate;
+    }
     return OleColor(backColor ^ 0xFFFFFF);
 }
 
@@ -317,7 +336,7 @@ void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::
 void CUiePlotCtrl::PaintMarks(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
                               int count) const {
     const int period = std::max(m_p.samplingPeriod, 1);
-    const QColor cursor = CursorColor(m_p.backColor);
+    const QColor cursor = CursorColor(m_p.backColor, m_p.horiGrid.color, m_p.vertGrid.color);
     const auto timeCursor = [&](int ms, Qt::PenStyle style) {
         const int x = static_cast<int>(std::lround(axis.PositionOf(static_cast<double>(ms / period))));
         painter.setPen(QPen(cursor, 1, style));

@@ -189,9 +189,19 @@ TEST_F(RtmFormControlsTest, CopyPutsThePlotsPictureOnTheClipboard) {
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), plot.size());
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
-              plot.grab().toImage().convertToFormat(QImage::Format_RGB32))
-        << "the copy is the picture the plot shows";
+    // The picture sits on white: its edge is white all round, and inside it
+    // is what the plot shows.
+    const QImage shown = plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage copy = copied.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = copy.rect().adjusted(1, 1, -1, -1);
+    for (int x = 0; x < copy.width(); ++x) {
+        for (int y = 0; y < copy.height(); ++y) {
+            if (!inside.contains(x, y)) {
+                ASSERT_EQ(copy.pixelColor(x, y), QColor(Qt::white)) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_EQ(copy.copy(inside), shown.copy(inside)) << "the copy is the picture the plot shows";
 }
 
 TEST_F(RtmFormControlsTest, SaveIsRefusedWhileACaptureRuns) {

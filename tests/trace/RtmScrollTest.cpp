@@ -2,6 +2,8 @@
 // capture has ended: the time bar moves the shown window and its time texts,
 // the cursor bar moves time cursor 1 and takes the window along when the
 // cursor leaves it, and nothing moves while a capture runs.
+#include "ColorDialogRecorder.h"
+#include "ColorRef.h"
 #include "ComboBoxChoice.h"
 #include "CommandIds.h"
 #include "EnglishPack.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
@@ -29,6 +32,8 @@
 #include <QTest>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -146,7 +151,15 @@ TEST_F(RtmScrollTest, TheTimeBarsKeysMoveTheWindowAndItsTimeTexts) {
         {Qt::Key_PageDown, 11, "110 ms - 610 ms"},
         {Qt::Key_PageUp, 1, "10 ms - 510 ms"},
         {Qt::Key_PageUp, 0, "0 ms - 500 ms"}, // a page back from 1 stops at 0
-        {Qt::Key_End, kSamples - 1, "3990 ms - 4490 ms"},
+        // The last window ends on the last sample.
+        {Qt::Key_End, kSamples - kWindow, "3500 ms - 4000 ms"},
+        {Qt::Key_Right, kSamples - kWindow + 1, "3510 ms - 4010 ms"},
+        {Qt::Key_End, kSamples - kWindow, "3500 ms - 4000 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 10, "3600 ms - 4100 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 20, "3700 ms - 4200 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 30, "3800 ms - 4300 ms"},
+        {Qt::Key_PageDown, kSamples - kWindow + 40, "3900 ms - 4400 ms"},
+        {Qt::Key_PageDown, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_Right, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_PageDown, kSamples - 1, "3990 ms - 4490 ms"},
         {Qt::Key_Left, kSamples - 2, "3980 ms - 4480 ms"},
@@ -254,6 +267,40 @@ TEST_F(RtmScrollTest, GoToCursorBringsTheCursorIntoView) {
     EXPECT_LT(cursorAt, (WindowStart() + kWindow) * 10);
     EXPECT_EQ(Bar("c11446")->value(), WindowStart());
     EXPECT_EQ(view->Plot().GetTimeCursorA(), cursorAt);
+}
+
+// The time cursor in the plot's picture: another colour than the grid, and
+// one that reads on the background, dark or light.
+TEST_F(RtmScrollTest, TheTimeCursorStandsApartFromTheGridOnADarkAndALightBackground) {
+    ASSERT_NO_FATAL_FAILURE(EndCapture());
+    Press(Bar("c11446"), {Qt::Key_Home});
+    // Sample 22 lies between two grid lines of the 50-sample window.
+    Press(Bar("c11815"), {Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Right});
+    CUiePlotCtrl& plot = view->Plot();
+    ASSERT_EQ(plot.GetTimeCursorA(), 220);
+    const auto column = [&plot](int sample) {
+        return static_cast<int>(std::lround(plot.TimeAxisMap().PositionOf(sample)));
+    };
+    // Between the first and second horizontal grid rows, far above the
+    // curve; the grid row itself, at a sample that is no vertical grid line.
+    const int clearRow = plot.height() * 15 / 100;
+    const int gridRow = plot.height() * 2 / 10;
+    for (const platform::COLORREF back : {0x000000u, 0xFFFFFFu}) {
+        SCOPED_TRACE(back);
+        testsupport::ColorDialogRecorder colours;
+        colours.QueueChoice(back);
+        ASSERT_TRUE(testsupport::ClickButton(*view->GraphPage(), "c2741"));
+        const QImage picture = plot.grab().toImage();
+        const QColor background = platform::toQColor(back);
+        const QColor grid = picture.pixelColor(column(12), gridRow);
+        const QColor cursor = picture.pixelColor(column(22), clearRow);
+        ASSERT_EQ(picture.pixelColor(column(12), clearRow), background);
+        EXPECT_NE(cursor, grid);
+        EXPECT_GE(std::abs(cursor.red() - background.red()) + std::abs(cursor.green() - background.green()) +
+                      std::abs(cursor.blue() - background.blue()),
+                  255)
+            << cursor.name().toStdString() << " on " << background.name().toStdString();
+    }
 }
 
 TEST_F(RtmScrollTest, TheLevelBarMovesLevelCursorOneWithinTheBarsRange) {

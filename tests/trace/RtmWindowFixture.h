@@ -24,16 +24,20 @@
 #include <string>
 
 // The servo-type file of the trace tests: analog sources Speed
-// (-3000..3000) and Torque (-300..300), and the bit "Ready" of word 2.
-inline void WriteTraceTypeFile(testsupport::TempProgramFolder& folder) {
+// (-3000..3000; its name may be another) and Torque (-300..300), and the bit
+// "Ready" of word 2.
+inline void WriteTraceTypeFile(testsupport::TempProgramFolder& folder,
+                               const std::string& speedName = "Speed") {
     folder.WriteFile("T0.ini", "[Scope_Source_Type]\nAnalog_NumofData=2\n"
-                               "Analog_SrcIndex1=7\nAnalog_Name1=Speed\nAnalog_UnitNo1=3\n"
-                               "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
-                               "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
-                               "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
-                               "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
-                               "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
-                               "Digital_Block0_BitPosi1=4\n");
+                               "Analog_SrcIndex1=7\nAnalog_Name1=" +
+                                   speedName +
+                                   "\nAnalog_UnitNo1=3\n"
+                                   "Analog_MaxValue1=3000\nAnalog_MinValue1=-3000\n"
+                                   "Analog_SrcIndex2=9\nAnalog_Name2=Torque\nAnalog_UnitNo2=5\n"
+                                   "Analog_MaxValue2=300\nAnalog_MinValue2=-300\n"
+                                   "Digital_NumofBlock=1\nDigital_Block0_NumofData=1\n"
+                                   "Digital_Block0_Name1=Ready\nDigital_Block0_FileNo1=2\n"
+                                   "Digital_Block0_BitPosi1=4\n");
 }
 
 // Torque on slot 1, Speed on slot 2, "Ready" on slot 3, all on entry 1.

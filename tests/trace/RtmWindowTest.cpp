@@ -141,10 +141,40 @@ TEST_F(RtmWindowTest, TheFitButtonFitsTheShownTraceAndKeepsItsPosition) {
     EXPECT_EQ(session.config.Position[0], 500);
     EXPECT_EQ(session.header.TraceConfig.Position[0], 500);
     EXPECT_FLOAT_EQ(view->Plot().GetScaleMax(1), 150.0f);
+    // The graph page, on channel 1, shows the fit at once.
+    const auto entry = [view](const char* name) {
+        auto* edit = view->GraphPage()->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return edit != nullptr ? edit->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(entry("c2624"), "500");
+    EXPECT_EQ(entry("c11024"), QString::number(session.config.Offset[0]));
+    EXPECT_EQ(entry("c11848"), QString::number(session.config.GainIndex[0] + 1));
     // The buffers are the test's: the window must not hand them to the library.
     session.area = STraceArea{};
     session.digitalLow = SDigitalArea{};
     session.digitalHigh = SDigitalArea{};
+}
+
+// Speed's source has a name far wider than its channel label.
+class RtmLongNameTest : public RtmWindowTest {
+protected:
+    void BeforeStart() override { WriteTraceTypeFile(folder, kLongName.toStdString()); }
+    const QString kLongName = QStringLiteral("Speed feedback after the second notch filter");
+};
+
+TEST_F(RtmLongNameTest, ALongChannelNameIsElidedToItsLabel) {
+    CRtmView* view = OpenTraceWindow();
+    ASSERT_NE(view, nullptr);
+    auto* label = view->Form()->findChild<QLabel*>(QStringLiteral("c13052"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(kLongName.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    // The whole name stays the channel's.
+    EXPECT_EQ(TraceConfigText(SessionOf(*view).config.ChannelName[1]), kLongName.toStdString());
+    EXPECT_EQ(view->Plot().GetTraceName(2), kLongName);
+    EXPECT_EQ(Label(*view, "c13090"), "Torque");
 }
 
 TEST_F(RtmWindowTest, PrintCommandsAreGreyedWhileTheTraceWindowIsActive) {

@@ -18,6 +18,9 @@ void ExpectPosition(const std::optional<int>& position, int want) {
         EXPECT_EQ(position, want);
 }
 
+// The samples one window shows, unless a case says otherwise.
+constexpr int kWindow = 20;
+
 struct TimeCase {
     int code;
     int bar;
@@ -26,6 +29,7 @@ struct TimeCase {
     int count;
     int wantBar; // kNone: nothing moves
     int wantStart;
+    int length = kWindow;
 };
 
 TEST(TraceWindowPosition, TheTimeBarMovesTheWindowAndStopsAtEitherEnd) {
@@ -36,7 +40,7 @@ TEST(TraceWindowPosition, TheTimeBarMovesTheWindowAndStopsAtEitherEnd) {
         {kScrollPageBack, 50, 50, 0, 100, 40, 40},
         {kScrollPageForward, 50, 50, 0, 100, 60, 60},
         {kScrollToStart, 50, 50, 0, 100, 0, 0},
-        {kScrollToEnd, 50, 50, 0, 100, 99, 99},
+        {kScrollToEnd, 50, 50, 0, 100, 80, 80}, // the last window ends on the last sample
         {kScrollThumbReleased, 50, 50, 73, 100, 73, 73},
         {kScrollThumbDragged, 50, 50, 12, 100, 12, 12},
         {kScrollToPosition, 50, 50, 30, 100, 30, 30},
@@ -45,10 +49,12 @@ TEST(TraceWindowPosition, TheTimeBarMovesTheWindowAndStopsAtEitherEnd) {
         {kScrollPageBack, 5, 5, 0, 100, 0, 0},
         {kScrollToStart, 0, 0, 0, 100, 0, 0},
         {kScrollLineForward, 0, 0, 0, 100, 1, 1},
-        // At the end: forward stays at the last sample.
+        // At the end: forward stays at the last sample; the end key brings
+        // back the last whole window.
         {kScrollLineForward, 99, 99, 0, 100, 99, 99},
         {kScrollPageForward, 95, 95, 0, 100, 99, 99},
-        {kScrollToEnd, 99, 99, 0, 100, 99, 99},
+        {kScrollToEnd, 99, 99, 0, 100, 80, 80},
+        {kScrollToEnd, 80, 80, 0, 100, 80, 80},
         {kScrollLineBack, 99, 99, 0, 100, 98, 98},
         // The bar at the end after a capture while the window shows its last
         // stretch: both move by the step until the window meets an end.
@@ -62,6 +68,11 @@ TEST(TraceWindowPosition, TheTimeBarMovesTheWindowAndStopsAtEitherEnd) {
         {kScrollPageForward, 0, 0, 0, 3, 2, 2},
         {kScrollLineForward, 0, 0, 0, 1, 0, 0},
         {kScrollToEnd, 0, 0, 0, 1, 0, 0},
+        {kScrollToEnd, 0, 0, 0, 3, 0, 0},
+        {kScrollToEnd, 0, 0, 0, 20, 0, 0},
+        {kScrollToEnd, 0, 0, 0, 21, 1, 1},
+        // A window shorter than one sample still shows one.
+        {kScrollToEnd, 0, 0, 0, 100, 99, 99, 0},
         // No samples: nothing moves.
         {kScrollLineForward, 0, 0, 0, 0, kNone, 0},
         {kScrollToEnd, 0, 0, 0, 0, kNone, 0},
@@ -70,9 +81,9 @@ TEST(TraceWindowPosition, TheTimeBarMovesTheWindowAndStopsAtEitherEnd) {
         {8, 50, 50, 0, 100, kNone, 0},
     };
     for (const TimeCase& c : cases) {
-        const auto move = MoveTimeWindow(c.code, c.bar, c.start, c.position, c.count);
+        const auto move = MoveTimeWindow(c.code, c.bar, c.start, c.position, c.count, c.length);
         SCOPED_TRACE(testing::Message() << "code " << c.code << " bar " << c.bar << " start " << c.start
-                                        << " count " << c.count);
+                                        << " count " << c.count << " window " << c.length);
         if (c.wantBar == kNone) {
             EXPECT_FALSE(move.has_value());
             continue;

@@ -10,7 +10,7 @@ int ClampWindowStart(long long start, int count) {
 
 namespace {
 
-// The step of a line, page or end code; 0 for the others.
+// The step of a line, page or the start code; 0 for the others.
 long long StepOf(int code, int count) {
     switch (code) {
     case kScrollLineBack:
@@ -23,8 +23,6 @@ long long StepOf(int code, int count) {
         return kScrollPage;
     case kScrollToStart:
         return -static_cast<long long>(count);
-    case kScrollToEnd:
-        return count;
     default:
         return 0;
     }
@@ -36,12 +34,18 @@ bool IsGivenPosition(int code) {
 
 } // namespace
 
-std::optional<STimeWindowMove> MoveTimeWindow(int code, int bar, int windowStart, int position, int count) {
+std::optional<STimeWindowMove> MoveTimeWindow(int code, int bar, int windowStart, int position, int count,
+                                              int length) {
     if (count <= 0)
         return std::nullopt;
     const int last = count - 1;
     if (IsGivenPosition(code)) {
         const int start = ClampWindowStart(position, count);
+        return STimeWindowMove{start, start};
+    }
+    if (code == kScrollToEnd) {
+        // A window starting at the last sample would show nothing but it.
+        const int start = ClampWindowStart(static_cast<long long>(count) - std::max(length, 1), count);
         return STimeWindowMove{start, start};
     }
     const long long step = StepOf(code, count);

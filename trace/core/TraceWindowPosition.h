@@ -29,14 +29,16 @@ inline constexpr int kScrollPage = 10;
 int ClampWindowStart(long long start, int count);
 
 // The time bar and the window start after `code`: lines and pages move both
-// by their step, the ends by the whole count, the thumb and a given position
-// set both to `position`. A step that would pass an end puts both at that
-// end (0, or the last sample). Nothing with no samples.
+// by their step, the thumb and a given position set both to `position`. A
+// step that would pass an end puts both at that end (0, or the last sample).
+// The start puts both at 0; the end at the last window of `length` samples,
+// which ends on the last sample. Nothing with no samples.
 struct STimeWindowMove {
     int bar = 0;
     int windowStart = 0;
 };
-std::optional<STimeWindowMove> MoveTimeWindow(int code, int bar, int windowStart, int position, int count);
+std::optional<STimeWindowMove> MoveTimeWindow(int code, int bar, int windowStart, int position, int count,
+                                              int length);
 
 // The position a cursor bar at `current` moves to for `code` over `count`
 // positions: a line or a page either way, `position` for the thumb or a

@@ -127,6 +127,10 @@ void CRtmGraph::OnTimeSpanChangedByView() {
     m_host.ReapplyDisplay();
 }
 
+void CRtmGraph::ShowSelectedChannel() {
+    ShowChannel(SelectedChannel());
+}
+
 void CRtmGraph::ShowChannel(int s) {
     const STraceConfig& live = m_host.GraphLiveConfig();
     ShowOffset(live.Offset[Slot(s)]);

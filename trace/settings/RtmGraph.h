@@ -38,6 +38,9 @@ public:
     int SelectedChannel() const;
     // The view switched the capture mode: the span shown becomes the record's.
     void OnTimeSpanChangedByView();
+    // The checked channel's offset, gain and position as the record now
+    // holds them, after the view changed them (a fit).
+    void ShowSelectedChannel();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

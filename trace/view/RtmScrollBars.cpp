@@ -154,9 +154,10 @@ void CRtmScrollBars::ScrollTimeWindow(int code, int position) {
     if (m_session.state != kTraceIdle)
         return;
     QScrollBar* bar = m_c.timeBar;
-    const int start = plot::WindowStart(m_plot.GetScrollTime(), SamplingPeriod());
-    const std::optional<STimeWindowMove> move =
-        MoveTimeWindow(code, bar->value(), start, position, SampleCount());
+    const int period = SamplingPeriod();
+    const int start = plot::WindowStart(m_plot.GetScrollTime(), period);
+    const std::optional<STimeWindowMove> move = MoveTimeWindow(
+        code, bar->value(), start, position, SampleCount(), plot::WindowLength(m_plot.GetTimeSpan(), period));
     if (!move)
         return;
     bar->setValue(move->bar);

@@ -25,6 +25,7 @@
 
 #include "ui_D10373.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -305,6 +306,7 @@ void CRtmView::OnFit() {
     if (wavetap::LoadCount(m_session.area) <= 0 || m_session.state != kTraceIdle)
         return;
     FitPlotToData(Plot(), m_session, *m_analog);
+    m_graph->ShowSelectedChannel();
     if (m_measure->m_nCursorAxis == CRtmMeasure::kLevelAxis)
         UpdateMeasureValues(m_scrollBars->LevelPosition(), 1);
 }
@@ -324,7 +326,10 @@ void CRtmView::RefreshChannelLabels() {
                 table != nullptr && DigitalSignalNames(*table, pair->fileNo, pair->bitPosi, signal, block))
                 name = QString::fromStdString(signal);
         }
-        m_channelLabels[static_cast<std::size_t>(slot)]->setText(name);
+        // A name wider than its label ends in an ellipsis there; the record,
+        // the plot and the measurement page keep it whole.
+        QLabel& label = *m_channelLabels[static_cast<std::size_t>(slot)];
+        label.setText(label.fontMetrics().elidedText(name, Qt::ElideRight, label.contentsRect().width()));
         if (measureShown || name.isEmpty())
             m_measure->ShowChannelLabel(slot, &name, unit);
         auto& field = m_session.config.ChannelName[static_cast<std::size_t>(slot)];

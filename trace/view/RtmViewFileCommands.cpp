@@ -32,6 +32,11 @@ void CRtmView::CopyPlotPicture() {
     {
         QPainter painter(&picture);
         plot.render(painter, picture.rect());
+        // The picture sits on white: its edge, where the plot's frame and
+        // background would meet whatever it is pasted into, is white.
+        painter.setPen(Qt::white);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     }
     QGuiApplication::clipboard()->setImage(picture);
     ShowInfoMessage(kMsgPictureCopied);
