@@ -2,18 +2,22 @@
 // two analog sources (one signed, one not) and two digital signals, and
 // driven as a person does: radios clicked, levels and percents typed and the
 // field left with Tab, the slider moved by its keys, the page left as the
-// sheet leaves it. Message boxes are answered by a recorder set up first.
+// sheet leaves it; a slot's source is changed on the source page, as the
+// sheet's first page. Message boxes are answered by a recorder set up first.
 #include "TraceTrgSet.h"
 #include "ColorRef.h"
+#include "ComboBoxChoice.h"
 #include "EnglishPack.h"
 #include "TestEnvironment.h"
 #include "TraceParamFields.h"
 #include "TraceSession.h"
 #include "TraceSettingsHost.h"
+#include "TraceSourceSel.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -295,6 +300,72 @@ TEST_F(TraceTrgSetTest, ChoosingAnAnalogSourceClearsOnlyTheOtherAnalogTriggers) 
     EXPECT_EQ(m_view.session.edit.TriggerOn[0], 0);
     EXPECT_EQ(m_view.session.edit.TriggerOn[1], 1);
     EXPECT_EQ(m_view.session.edit.TriggerOn[2], 1);
+}
+
+struct SourceChangeCase {
+    const char* name;
+    float storedLevel; // a level of slot 2's first source
+    int firstSource;
+    const char* newSource;
+    const char* level;
+    const char* percent;
+    int slider;
+    float kept;
+};
+
+class TraceTrgSetSourceChange : public TraceTrgSetTest,
+                                public ::testing::WithParamInterface<SourceChangeCase> {};
+
+// A level stored for the slot's former source is held to the new source's
+// range, and the percent follows it.
+TEST_P(TraceTrgSetSourceChange, HoldsTheLevelToTheNewSourcesRange) {
+    const SourceChangeCase& c = GetParam();
+    STraceConfig& edit = m_view.session.edit;
+    edit.TriggerOn = {0, 1, 0, 0, 0, 0, 0, 0};
+    edit.SourceIndex[1] = static_cast<std::uint8_t>(c.firstSource);
+    edit.TriggerLevelPhys[1] = c.storedLevel;
+    {
+        CTraceSourceSel sources(m_view);
+        sources.OnInitPage();
+        sources.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sources, testsupport::kHungTestMs));
+        auto* slot2 = sources.findChild<QComboBox*>(QStringLiteral("c11507"));
+        ASSERT_NE(slot2, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::ChooseInComboBox(slot2, QString::fromLatin1(c.newSource), testsupport::Hand::Mouse));
+        sources.OnKillActive();
+    }
+    Open();
+    EXPECT_EQ(Control<QLabel>(2832).text(), QString::fromLatin1(c.newSource));
+    EXPECT_EQ(Edit(2844).text(), QString::fromLatin1(c.level));
+    EXPECT_EQ(Edit(2848).text(), QString::fromLatin1(c.percent));
+    EXPECT_EQ(Control<QSlider>(2845).value(), c.slider);
+    ASSERT_TRUE(m_page->OnKillActive());
+    EXPECT_FLOAT_EQ(edit.TriggerLevelPhys[1], c.kept);
+    EXPECT_EQ(edit.TriggerLevel[1], QString::fromLatin1(c.percent).toInt());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, TraceTrgSetSourceChange,
+    ::testing::Values(SourceChangeCase{"AboveTheNewTop", 150.0f, 1, "Speed", "100.0", "100", 0, 100.0f},
+                      SourceChangeCase{"BelowTheNewBottom", -80.0f, 0, "Load", "0.00", "0", 100, 0.0f},
+                      SourceChangeCase{"WithinTheNewRange", 40.0f, 1, "Speed", "40.0", "40", 30, 40.0f}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A drive-type file that now lists fewer sources than the slot's position:
+// the page shows, and sets the drive's level by, the first source.
+TEST_F(TraceTrgSetTest, ASourcePositionBeyondTheCatalogueShowsTheFirstSource) {
+    m_view.session.edit.SourceIndex[0] = 7;
+    Open();
+    EXPECT_EQ(Control<QLabel>(2832).text(), "Speed");
+    EXPECT_EQ(Edit(2846).text(), "100");
+    EXPECT_EQ(Edit(2847).text(), "-100");
+    EXPECT_EQ(Edit(2844).text(), "20.0");
+    EXPECT_EQ(Edit(2848).text(), "20");
+    EXPECT_EQ(Control<QLabel>(11476).text(), "-100");
+    ASSERT_TRUE(m_page->OnKillActive());
+    // 20 of 100 in Speed's full scale of 1000.
+    EXPECT_EQ(wavetap::AnalogTriggerLevel(m_view.session.param), 200);
 }
 
 TEST_F(TraceTrgSetTest, NoTriggerLeavesTheSourceBitsOfTheRecord) {
