@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -144,7 +145,10 @@ protected:
         testsupport::TypeInto(Edit(id), text);
         QTest::keyClick(&Edit(id), Qt::Key_Tab);
     }
-    QColor CaptionColour(int radio) { return Radio(radio).palette().color(QPalette::WindowText); }
+    // The caption's colour while the radio can be chosen.
+    QColor CaptionColour(int radio) {
+        return Radio(radio).palette().color(QPalette::Active, QPalette::WindowText);
+    }
 
     const testsupport::EnglishPack m_pack;
     FakeSettingsView m_view;
@@ -469,6 +473,33 @@ TEST_F(TraceTrgSetTest, AnAnalogTriggerSlotHasABlueCaption) {
     EXPECT_EQ(CaptionColour(16017), platform::toQColor(0xFF0000));
     Click(2830);
     EXPECT_EQ(CaptionColour(16017), platform::toQColor(0x000000));
+}
+
+// The darkest caption pixel right of the radio's indicator.
+int DarkestCaptionGrey(QRadioButton& radio) {
+    const QImage image = radio.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 3; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// Blue or black, a caption of a radio that cannot be chosen is greyed as
+// any disabled caption is.
+TEST_F(TraceTrgSetTest, DisabledDigitalRadiosHaveGreyedCaptions) {
+    // Slot 1 triggers (a blue caption on 16017); slots 1 and 2 are analog,
+    // so 16017 and 16018 are disabled and 16019 is not.
+    Open();
+    ASSERT_FALSE(Radio(16017).isEnabled());
+    ASSERT_FALSE(Radio(16018).isEnabled());
+    ASSERT_TRUE(Radio(16019).isEnabled());
+    const int enabled = DarkestCaptionGrey(Radio(16019));
+    EXPECT_LT(enabled, 60) << "an enabled caption is black";
+    for (const int id : {16017, 16018})
+        EXPECT_GT(DarkestCaptionGrey(Radio(id)), enabled + 40) << id;
+    // Were it enabled, the trigger's caption would be blue.
+    EXPECT_EQ(CaptionColour(16017), platform::toQColor(0xFF0000));
 }
 
 class TraceTrgSetRealTime : public TraceTrgSetTest, public ::testing::WithParamInterface<bool> {};

@@ -503,8 +503,12 @@ void CTraceTrgSet::ColourDigitalCaptions() {
         QPalette palette = radio->palette();
         const QColor colour =
             platform::toQColor(edit.TriggerOn[At(p)] != 0 ? kTriggerCaption : kPlainCaption);
-        palette.setColor(QPalette::WindowText, colour);
-        palette.setColor(QPalette::ButtonText, colour);
+        // Only the enabled groups: a disabled radio keeps the greyed caption
+        // that tells it cannot be chosen.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, colour);
+            palette.setColor(group, QPalette::ButtonText, colour);
+        }
         radio->setPalette(palette);
     }
 }
