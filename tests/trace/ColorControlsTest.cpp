@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -97,6 +98,43 @@ TEST_P(LineSampleWidth, IsDrawnBetweenFourPixelMarginsAtHalfHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LineSampleWidth, ::testing::Values(1, 2, 6));
+
+struct PaleLineCase {
+    const char* name;
+    platform::COLORREF color;
+    int width;
+};
+
+class PaleLineSample : public ::testing::TestWithParam<PaleLineCase> {};
+
+// A line as light as the menu-coloured cell is edged in black one pixel
+// wide all round, so it shows; the cell beyond the edge stays as it was.
+TEST_P(PaleLineSample, IsEdgedInBlack) {
+    const PaleLineCase& c = GetParam();
+    Harness window;
+    CColorStatic sample(&window);
+    sample.setGeometry(10, 10, 100, 21);
+    ASSERT_NO_FATAL_FAILURE(window.ShowAndWait());
+    sample.SetLineSample(true);
+    sample.SetLineColor(c.color);
+    sample.SetLineWidth(c.width);
+
+    const QImage image = window.Under(sample);
+    const QColor line = platform::toQColor(c.color);
+    const std::vector<int> rows = RowsOf(image, 50, line);
+    ASSERT_EQ(static_cast<int>(rows.size()), c.width);
+    EXPECT_EQ(image.pixelColor(50, rows.front() - 1), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(50, rows.back() + 1), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(50, rows.front() - 2), MenuColor());
+    EXPECT_EQ(image.pixelColor(50, rows.back() + 2), MenuColor());
+    EXPECT_EQ(image.pixelColor(3, rows.front()), QColor(Qt::black)) << "the end is edged too";
+    EXPECT_EQ(image.pixelColor(2, rows.front()), MenuColor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, PaleLineSample,
+                         ::testing::Values(PaleLineCase{"White", 0xFFFFFF, 1},
+                                           PaleLineCase{"Yellow", 0x00FFFF, 3}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LineSample, DrawsItsPenStyleAndNothingOutsideLineSampleMode) {
     Harness window;

@@ -19,6 +19,8 @@
 namespace {
 
 using testsupport::kHungTestMs;
+using testsupport::LineStart;
+using testsupport::RightEdgeOutside;
 using testsupport::RowsOf;
 
 constexpr int kItemHeight = 20;
@@ -59,7 +61,7 @@ protected:
     QLineEdit m_elsewhere{&m_window};
 };
 
-TEST_F(LineSampleList, WidthItemNIsALineNPlusOnePixelsWideBetweenEightPixelMargins) {
+TEST_F(LineSampleList, WidthItemNIsALineNPlusOnePixelsWideBesideItsText) {
     ASSERT_NO_FATAL_FAILURE(Fill(CComboBoxEn::kWidthSamples, 6, 0));
     const QColor base = m_box.palette().color(QPalette::Base);
     for (int item : {1, 5}) {
@@ -71,10 +73,14 @@ TEST_F(LineSampleList, WidthItemNIsALineNPlusOnePixelsWideBetweenEightPixelMargi
         EXPECT_LE(rows.front(), kItemHeight / 2);
         EXPECT_GE(rows.back(), kItemHeight / 2);
         const int y = rows.front();
-        EXPECT_EQ(image.pixelColor(7, y), base);
-        EXPECT_EQ(image.pixelColor(8, y), QColor(Qt::black));
         EXPECT_EQ(image.pixelColor(image.width() - 9, y), QColor(Qt::black));
         EXPECT_EQ(image.pixelColor(image.width() - 8, y), base);
+        // The line starts right of the text, with a gap between them.
+        const int start = LineStart(image, y, image.width() - 9, base);
+        const int text = RightEdgeOutside(image, rows.front(), rows.back(), base);
+        ASSERT_GE(text, 0) << "the item shows its text";
+        EXPECT_GT(start, text + 2);
+        EXPECT_EQ(image.pixelColor(start, rows.back()), QColor(Qt::black));
         // The text starts 4 pixels below the top: the rows above it are blank.
         for (int blank = 0; blank < 4; ++blank)
             for (int x = 0; x < image.width(); ++x)

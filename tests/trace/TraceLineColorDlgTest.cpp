@@ -7,11 +7,14 @@
 #include "ComboBoxEn.h"
 #include "EnglishPack.h"
 #include "OnModal.h"
+#include "PixelRows.h"
 #include "TraceLineStyle.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -144,6 +147,35 @@ TEST_P(LineStyleChoice, OkStoresAChosenDashedStyleOnePixelWide) {
 
 INSTANTIATE_TEST_SUITE_P(Hands, LineStyleChoice, ::testing::Values(Hand::Mouse, Hand::Keyboard),
                          [](const auto& row) { return row.param == Hand::Mouse ? "Mouse" : "Keyboard"; });
+
+// Each item of the open style list shows its name and, right of it, its
+// line sample: the line never runs through the name.
+TEST(LineStyleList, DrawsEachSampleBesideItsName) {
+    TraceLineStyle record{0x000000, 0, 1};
+    RunDialog(&record, [](CTraceLineColorDlg& dialog) {
+        CComboBoxEn& list = StyleList(dialog);
+        QTest::mouseClick(&list, Qt::LeftButton);
+        QAbstractItemView* view = list.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), testsupport::kHungTestMs));
+        for (int item = 0; item < list.count(); ++item) {
+            SCOPED_TRACE(list.itemText(item).toStdString());
+            // Inside the item's edges, where a focus frame may lie; the line
+            // is at half the item's height.
+            const QRect whole = view->visualRect(list.model()->index(item, 0));
+            const QImage image = view->viewport()->grab(whole.adjusted(2, 2, -2, -2)).toImage();
+            const QColor background = image.pixelColor(image.width() - 2, 0);
+            const int y = whole.height() / 2 - 2;
+            const int lineEnd = image.width() - 7;
+            const int start = testsupport::LineStart(image, y, lineEnd, background);
+            const int name = testsupport::RightEdgeOutside(image, y, y, background);
+            ASSERT_GE(name, 0) << "the item shows its name";
+            EXPECT_GT(start, name + 2) << "the line starts right of the name";
+            EXPECT_GE(lineEnd - start, 24) << "a sample long enough to show its dashes";
+        }
+        list.hidePopup();
+        EXPECT_TRUE(ClickButton(dialog, QStringLiteral("c2")));
+    });
+}
 
 TEST(LineStyleColour, TheSwatchOpensTheColourDialogOnTheColourAndShowsTheChoice) {
     testsupport::ColorDialogRecorder colours;

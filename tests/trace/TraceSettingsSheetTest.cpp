@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -334,6 +336,34 @@ TEST_F(TraceSettingsSheetTest, TheSummaryShowsTheWorkingCopyAfreshEachTimeItIsSh
     EXPECT_EQ(unusedKind, "Unused");
     EXPECT_EQ(unusedSource, "");
     EXPECT_EQ(again, (std::array<QString, 4>{"Speed", "Rising edge", "Ready", "Low level"}));
+}
+
+// The summary's line samples in the trace colours the main file gives by
+// default, white and yellow on the light grey cell among them: each stands
+// out from its cell.
+TEST_F(TraceSettingsSheetTest, EverySummaryLineSampleStandsOutFromItsCell) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::array<QImage, kTraceSlots> samples;
+    OpenSheet([&samples](CUiePropertySheet& sheet) {
+        ShowPage<CRtmChSetCnf>(sheet);
+        QWidget& page = PageOf<CRtmChSetCnf>(sheet);
+        for (int slot = 0; slot < kTraceSlots; ++slot)
+            samples[static_cast<std::size_t>(slot)] =
+                Control<QWidget>(page, QStringLiteral("c%1").arg(2671 + slot).toLatin1().constData())
+                    ->grab()
+                    .toImage();
+        Key(sheet, Qt::Key_Escape);
+    });
+    for (int slot = 0; slot < kTraceSlots; ++slot) {
+        const QImage& sample = samples[static_cast<std::size_t>(slot)];
+        ASSERT_FALSE(sample.isNull()) << slot;
+        const int x = sample.width() / 2;
+        const int cell = qGray(sample.pixel(x, 0));
+        int strongest = 0;
+        for (int y = 0; y < sample.height(); ++y)
+            strongest = std::max(strongest, std::abs(qGray(sample.pixel(x, y)) - cell));
+        EXPECT_GE(strongest, 64) << "trace " << slot + 1;
+    }
 }
 
 struct PreTriggerCase {

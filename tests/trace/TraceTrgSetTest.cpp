@@ -2,25 +2,31 @@
 // two analog sources (one signed, one not) and two digital signals, and
 // driven as a person does: radios clicked, levels and percents typed and the
 // field left with Tab, the slider moved by its keys, the page left as the
-// sheet leaves it. Message boxes are answered by a recorder set up first.
+// sheet leaves it; a slot's source is changed on the source page, as the
+// sheet's first page. Message boxes are answered by a recorder set up first.
 #include "TraceTrgSet.h"
 #include "ColorRef.h"
+#include "ComboBoxChoice.h"
 #include "EnglishPack.h"
 #include "TestEnvironment.h"
 #include "TraceParamFields.h"
 #include "TraceSession.h"
 #include "TraceSettingsHost.h"
+#include "TraceSourceSel.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -139,7 +145,10 @@ protected:
         testsupport::TypeInto(Edit(id), text);
         QTest::keyClick(&Edit(id), Qt::Key_Tab);
     }
-    QColor CaptionColour(int radio) { return Radio(radio).palette().color(QPalette::WindowText); }
+    // The caption's colour while the radio can be chosen.
+    QColor CaptionColour(int radio) {
+        return Radio(radio).palette().color(QPalette::Active, QPalette::WindowText);
+    }
 
     const testsupport::EnglishPack m_pack;
     FakeSettingsView m_view;
@@ -297,6 +306,72 @@ TEST_F(TraceTrgSetTest, ChoosingAnAnalogSourceClearsOnlyTheOtherAnalogTriggers) 
     EXPECT_EQ(m_view.session.edit.TriggerOn[2], 1);
 }
 
+struct SourceChangeCase {
+    const char* name;
+    float storedLevel; // a level of slot 2's first source
+    int firstSource;
+    const char* newSource;
+    const char* level;
+    const char* percent;
+    int slider;
+    float kept;
+};
+
+class TraceTrgSetSourceChange : public TraceTrgSetTest,
+                                public ::testing::WithParamInterface<SourceChangeCase> {};
+
+// A level stored for the slot's former source is held to the new source's
+// range, and the percent follows it.
+TEST_P(TraceTrgSetSourceChange, HoldsTheLevelToTheNewSourcesRange) {
+    const SourceChangeCase& c = GetParam();
+    STraceConfig& edit = m_view.session.edit;
+    edit.TriggerOn = {0, 1, 0, 0, 0, 0, 0, 0};
+    edit.SourceIndex[1] = static_cast<std::uint8_t>(c.firstSource);
+    edit.TriggerLevelPhys[1] = c.storedLevel;
+    {
+        CTraceSourceSel sources(m_view);
+        sources.OnInitPage();
+        sources.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sources, testsupport::kHungTestMs));
+        auto* slot2 = sources.findChild<QComboBox*>(QStringLiteral("c11507"));
+        ASSERT_NE(slot2, nullptr);
+        ASSERT_NO_FATAL_FAILURE(
+            testsupport::ChooseInComboBox(slot2, QString::fromLatin1(c.newSource), testsupport::Hand::Mouse));
+        sources.OnKillActive();
+    }
+    Open();
+    EXPECT_EQ(Control<QLabel>(2832).text(), QString::fromLatin1(c.newSource));
+    EXPECT_EQ(Edit(2844).text(), QString::fromLatin1(c.level));
+    EXPECT_EQ(Edit(2848).text(), QString::fromLatin1(c.percent));
+    EXPECT_EQ(Control<QSlider>(2845).value(), c.slider);
+    ASSERT_TRUE(m_page->OnKillActive());
+    EXPECT_FLOAT_EQ(edit.TriggerLevelPhys[1], c.kept);
+    EXPECT_EQ(edit.TriggerLevel[1], QString::fromLatin1(c.percent).toInt());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, TraceTrgSetSourceChange,
+    ::testing::Values(SourceChangeCase{"AboveTheNewTop", 150.0f, 1, "Speed", "100.0", "100", 0, 100.0f},
+                      SourceChangeCase{"BelowTheNewBottom", -80.0f, 0, "Load", "0.00", "0", 100, 0.0f},
+                      SourceChangeCase{"WithinTheNewRange", 40.0f, 1, "Speed", "40.0", "40", 30, 40.0f}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A drive-type file that now lists fewer sources than the slot's position:
+// the page shows, and sets the drive's level by, the first source.
+TEST_F(TraceTrgSetTest, ASourcePositionBeyondTheCatalogueShowsTheFirstSource) {
+    m_view.session.edit.SourceIndex[0] = 7;
+    Open();
+    EXPECT_EQ(Control<QLabel>(2832).text(), "Speed");
+    EXPECT_EQ(Edit(2846).text(), "100");
+    EXPECT_EQ(Edit(2847).text(), "-100");
+    EXPECT_EQ(Edit(2844).text(), "20.0");
+    EXPECT_EQ(Edit(2848).text(), "20");
+    EXPECT_EQ(Control<QLabel>(11476).text(), "-100");
+    ASSERT_TRUE(m_page->OnKillActive());
+    // 20 of 100 in Speed's full scale of 1000.
+    EXPECT_EQ(wavetap::AnalogTriggerLevel(m_view.session.param), 200);
+}
+
 TEST_F(TraceTrgSetTest, NoTriggerLeavesTheSourceBitsOfTheRecord) {
     wavetap::SetField(m_view.session.param, field::trgsrc, 2);
     wavetap::SetField(m_view.session.param, field::atrgch, 3);
@@ -398,6 +473,33 @@ TEST_F(TraceTrgSetTest, AnAnalogTriggerSlotHasABlueCaption) {
     EXPECT_EQ(CaptionColour(16017), platform::toQColor(0xFF0000));
     Click(2830);
     EXPECT_EQ(CaptionColour(16017), platform::toQColor(0x000000));
+}
+
+// The darkest caption pixel right of the radio's indicator.
+int DarkestCaptionGrey(QRadioButton& radio) {
+    const QImage image = radio.grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 3; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// Blue or black, a caption of a radio that cannot be chosen is greyed as
+// any disabled caption is.
+TEST_F(TraceTrgSetTest, DisabledDigitalRadiosHaveGreyedCaptions) {
+    // Slot 1 triggers (a blue caption on 16017); slots 1 and 2 are analog,
+    // so 16017 and 16018 are disabled and 16019 is not.
+    Open();
+    ASSERT_FALSE(Radio(16017).isEnabled());
+    ASSERT_FALSE(Radio(16018).isEnabled());
+    ASSERT_TRUE(Radio(16019).isEnabled());
+    const int enabled = DarkestCaptionGrey(Radio(16019));
+    EXPECT_LT(enabled, 60) << "an enabled caption is black";
+    for (const int id : {16017, 16018})
+        EXPECT_GT(DarkestCaptionGrey(Radio(id)), enabled + 40) << id;
+    // Were it enabled, the trigger's caption would be blue.
+    EXPECT_EQ(CaptionColour(16017), platform::toQColor(0xFF0000));
 }
 
 class TraceTrgSetRealTime : public TraceTrgSetTest, public ::testing::WithParamInterface<bool> {};

@@ -1,5 +1,6 @@
 // A line sample: in line-sample mode it shows one line of the trace display
-// (colour, pen style, width) across its middle on the menu colour; outside
+// (colour, pen style, width) across its middle on the menu colour, edged
+// in a contrasting colour when it would not stand out from it; outside
 // that mode it paints nothing of its own, so its parent shows through.
 #pragma once
 

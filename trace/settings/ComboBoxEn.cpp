@@ -3,9 +3,12 @@
 #include "ColorRef.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,16 @@ void CComboBoxEn::SetItemHeight(int height) {
     view()->doItemsLayout();
 }
 
+int CComboBoxEn::SampleLeft() const {
+    // Every sample starts in one column right of the widest text, so each
+    // line and its caption read apart and the lines line up.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    return widest + kLineMargin;
+}
+
 void CComboBoxEn::DrawItem(QPainter& painter, const QRect& rect, int item, bool selected,
                            bool enabled) const {
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
@@ -86,7 +99,7 @@ void CComboBoxEn::DrawItem(QPainter& painter, const QRect& rect, int item, bool 
         painter.setPen(
             QPen(selected ? Qt::white : Qt::black, penWidth, platform::toQtPenStyle(penStyle), Qt::FlatCap));
         const int y = rect.top() + rect.height() / 2;
-        painter.drawLine(QPoint(rect.left() + kLineMargin, y), QPoint(rect.right() + 1 - kLineMargin, y));
+        painter.drawLine(QPoint(rect.left() + SampleLeft(), y), QPoint(rect.right() + 1 - kLineMargin, y));
     }
     painter.restore();
 }

@@ -1,7 +1,7 @@
 // A drop-down list whose items are drawn as line samples: in width mode item
 // n is a line n + 1 pixels wide in the list's pen style, in style mode items
 // 0..4 are 1-pixel lines in the five pen styles. The item's text is written
-// first, 4 pixels below its top, and the line across it at half its height.
+// 4 pixels below its top, and the line at half its height beside the text.
 #pragma once
 
 #include <QComboBox>
@@ -32,6 +32,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the line samples start, from an item's left edge.
+    int SampleLeft() const;
+
     int m_itemHeight = 0;
     int m_penStyle = 0;
     int m_mode = kTextOnly;

@@ -57,6 +57,12 @@ QString LimitText(float limit) {
         static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
 }
 
+double HeldToRange(const STraceSource& source, double value) {
+    const auto low = static_cast<double>(std::min(source.MinValue, source.MaxValue));
+    const auto high = static_cast<double>(std::max(source.MinValue, source.MaxValue));
+    return std::isnan(value) ? low : std::clamp(value, low, high);
+}
+
 bool OutsideRange(const STraceSource& source, double value) {
     return value < static_cast<double>(source.MinValue) || value > static_cast<double>(source.MaxValue);
 }
@@ -152,11 +158,26 @@ void CTraceTrgSet::OnOK() {
     Apply();
 }
 
+int CTraceTrgSet::SourcePosition() const {
+    // A position the catalogue no longer lists (a shorter drive-type file)
+    // falls back to the first source, so the page shows a real range.
+    const STraceConfig& edit = m_host.WorkingConfig();
+    const int position = edit.SourceIndex[At(m_analogSlot)];
+    const std::optional<int> type = SlotScopeType(edit, m_analogSlot);
+    if (type && !ListedSource(m_host.AnalogCatalog()[static_cast<std::size_t>(*type)], position))
+        return 0;
+    return position;
+}
+
 const STraceSource& CTraceTrgSet::Source() const {
     // A slot without a source has no range: its level stays at 0.
     static const STraceSource none{};
+    const STraceConfig& edit = m_host.WorkingConfig();
+    const std::optional<int> type = SlotScopeType(edit, m_analogSlot);
+    if (!type || m_analogSlot >= kTraceAnalogSlots || edit.ChannelKind[At(m_analogSlot)] != kChannelAnalog)
+        return none;
     const STraceSource* source =
-        AnalogSlotSource(m_host.WorkingConfig(), m_host.AnalogCatalog(), m_analogSlot);
+        ListedSource(m_host.AnalogCatalog()[static_cast<std::size_t>(*type)], SourcePosition());
     return source ? *source : none;
 }
 
@@ -235,11 +256,13 @@ void CTraceTrgSet::SelectAnalog(int slot) {
         edit.TriggerOn[At(i)] = 0;
     edit.TriggerOn[At(m_analogSlot)] = 1;
 
-    m_level = edit.TriggerLevelPhys[At(m_analogSlot)];
+    // The stored level may be one of another source (the slot's source was
+    // changed since): it is held to this source's range.
+    m_level = HeldToRange(source, edit.TriggerLevelPhys[At(m_analogSlot)]);
     m_entryOpen = false;
     m_ui->c2846->setText(LimitText(source.MaxValue));
     m_ui->c2847->setText(LimitText(source.MinValue));
-    m_percent = PhysicalToPercent(source, m_level, SignedSource() ? -100 : 0, 100);
+    m_percent = LevelPercent(m_level);
     ShowPercent(m_percent);
     ShowLevelTexts();
 
@@ -293,6 +316,13 @@ void CTraceTrgSet::OnCondition(int radio) {
     ColourDigitalCaptions();
 }
 
+int CTraceTrgSet::LevelPercent(double level) const {
+    // The conversion of a source whose range does not start at 0 can leave
+    // the scale; the percent shown never does.
+    const int lowest = SignedSource() ? -100 : 0;
+    return std::clamp(PhysicalToPercent(Source(), level, lowest, 100), lowest, 100);
+}
+
 void CTraceTrgSet::ShowPercent(int percent) {
     const bool signedSource = SignedSource();
     {
@@ -337,7 +367,7 @@ void CTraceTrgSet::OnLevelEdited() {
     // While typing, a text that is not yet a level in range moves nothing.
     if (!number || std::abs(level - m_level) < kLevelTolerance || OutsideRange(Source(), level))
         return;
-    m_percent = PhysicalToPercent(Source(), level, SignedSource() ? -100 : 0, 100);
+    m_percent = LevelPercent(level);
     ShowPercent(m_percent);
     m_level = level;
 }
@@ -358,7 +388,7 @@ bool CTraceTrgSet::CompleteLevel() {
         ShowRangeMessage(m_ui->c2847->text(), m_ui->c2846->text());
         return false;
     }
-    m_percent = PhysicalToPercent(Source(), level, SignedSource() ? -100 : 0, 100);
+    m_percent = LevelPercent(level);
     ShowPercent(m_percent);
     m_level = level;
     return true;
@@ -443,7 +473,7 @@ bool CTraceTrgSet::Apply() {
         edit.TriggerLevelPhys[s] = static_cast<float>(m_level);
         if (const std::optional<int> type = SlotScopeType(edit, i))
             WriteAnalogTriggerLevel(param, m_host.AnalogCatalog()[static_cast<std::size_t>(*type)],
-                                    edit.SourceIndex[s], m_level);
+                                    SourcePosition(), m_level);
     }
     for (int i = m_analogCount; i < m_analogCount + m_digitalCount; ++i) {
         if (edit.TriggerOn[At(i)] == 0)
@@ -473,8 +503,12 @@ void CTraceTrgSet::ColourDigitalCaptions() {
         QPalette palette = radio->palette();
         const QColor colour =
             platform::toQColor(edit.TriggerOn[At(p)] != 0 ? kTriggerCaption : kPlainCaption);
-        palette.setColor(QPalette::WindowText, colour);
-        palette.setColor(QPalette::ButtonText, colour);
+        // Only the enabled groups: a disabled radio keeps the greyed caption
+        // that tells it cannot be chosen.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::WindowText, colour);
+            palette.setColor(group, QPalette::ButtonText, colour);
+        }
         radio->setPalette(palette);
     }
 }

@@ -65,7 +65,12 @@ private:
     void EnableAnalogGroup(bool enable);
     void EnableDigitalGroup(bool enable);
     void ColourDigitalCaptions();
+    // The current analog slot's source position in its catalogue, and its
+    // source.
+    int SourcePosition() const;
     const STraceSource& Source() const;
+    // The percent of a level of the current source, within the percent scale.
+    int LevelPercent(double level) const;
     bool SignedSource() const;
     void ShowRangeMessage(const QString& low, const QString& high);
 
