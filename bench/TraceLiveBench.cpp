@@ -377,11 +377,21 @@ void Live(benchmark::State& state) {
         }
         RunLoopFor(200); // the window's first layout and paint
 
+        // A drive that gave no type when the window opened greys the button,
+        // and a click on it does nothing; the tool tip says why.
+        if (!start->isEnabled()) {
+            const std::string why = "the start button is greyed: " + start->toolTip().toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
         GuiGapMeter gaps;
         PaintCounter paints(view->Plot());
+        // The click returns once the start has run: its drive requests wait
+        // in local event loops, so a capture that started runs now.
         QTest::mouseClick(start, Qt::LeftButton);
         if (session.state != kTraceRunning) {
-            state.SkipWithError("the capture did not start");
+            const std::string why = "the capture did not start, boxes=" + std::to_string(program.boxes);
+            state.SkipWithError(why.c_str());
             return;
         }
         CounterWatcher watcher(session.area);

@@ -195,6 +195,29 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
     EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
 }
 
+// A digital slot of a real-time capture is drawn from the bits the window
+// split out of the drive's digital words, sample for sample.
+TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsDigitalSlotFromTheDrivesWords) {
+    testsupport::MessageBoxRecorder boxes;
+    Session().config.DigitalCount = 1;
+    Session().config.ChannelKind[1] = kChannelDigital;
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceRunning);
+    const CUiePlotCtrl& plot = view->Plot();
+    ASSERT_TRUE(WaitUntil([&] { return plot.GetSampleCount() >= 300; }));
+    ASSERT_NO_FATAL_FAILURE(Click());
+    ASSERT_EQ(Session().state, kTraceIdle);
+
+    const std::uint8_t* bits = Session().digitalLow.Bits[0];
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(plot.GetDigitalData(1), bits);
+    const int count = wavetap::LoadCount(Session().digitalLow);
+    ASSERT_GE(count, 300);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(bits[i], wavetap::LoadSample(Session().area.Data[3], i) & 1) << "sample " << i;
+    EXPECT_TRUE(boxes.Boxes().empty()) << Texts(boxes).front().toStdString();
+}
+
 // A capture longer than the buffer holds goes on with its newest half: the
 // status line says that its oldest samples are being dropped.
 TEST_F(RtmCaptureTest, ACaptureRunningPastItsBufferSaysItsOldestSamplesAreDropped) {

@@ -26,6 +26,8 @@ constexpr unsigned kRealTimeFileName = 14921;
 
 constexpr std::uint16_t kEndedMask = 0xE000; // the acquisition thread has ended
 constexpr int kRealTimeWaitArg = 100;
+// The channel whose words carry the digital slots' bits.
+constexpr std::int16_t kDigitalWordChannel = 4;
 // A drive at 1 ms sends 50-sample blocks every 50 ms: a poll of the same
 // period beats with them and finds some ticks empty and others two blocks
 // deep. A fifth of that puts each block on screen within one frame; a poll
@@ -129,10 +131,17 @@ bool CRealTimeCapture::StartAcquisition() {
     const bool anyChannel = ConfiguredSlots() > 0;
     const auto span = static_cast<std::int16_t>(m_drive.SpanMs());
     const int started = RunDriveCommand([this, digital, anyChannel, span] {
-        return TrgRealTimeTrace(&m_drive.Block(), -1, 0, &m_session.area,
-                                digital ? &m_session.digitalLow : nullptr,
-                                digital ? &m_session.digitalHigh : nullptr, m_block.data(), kRealTimeWaitArg,
-                                0, 0, m_array.data(), m_int, anyChannel ? 2 : 0, span);
+        const int result = TrgRealTimeTrace(
+            &m_drive.Block(), -1, 0, &m_session.area, digital ? &m_session.digitalLow : nullptr,
+            digital ? &m_session.digitalHigh : nullptr, m_block.data(), kRealTimeWaitArg, 0, 0,
+            m_array.data(), m_int, anyChannel ? 2 : 0, span);
+        // The first split makes the 16 bit arrays of the area's capacity
+        // (16 MB for the shipped area): here, not in the first poll, where it
+        // held the GUI thread for tens of milliseconds. A failure shows in
+        // the poll's own split.
+        if (result != 0 && digital)
+            static_cast<void>(SplitDigitalWords());
+        return result;
     });
     if (started != 0)
         return true;
@@ -204,12 +213,16 @@ void CRealTimeCapture::OnPoll() {
     if (count <= m_shownCount)
         return;
     m_shownCount = count;
-    if (m_session.config.DigitalCount >= 1 &&
-        TrgDigitalMemSeparation(&m_session.area, 4, &m_session.digitalLow, &m_session.digitalHigh) == 0) {
+    if (m_session.config.DigitalCount >= 1 && !SplitDigitalWords()) {
         EndOnSplitFailure();
         return;
     }
     DrawNewSamples(count, shifted);
+}
+
+bool CRealTimeCapture::SplitDigitalWords() {
+    return TrgDigitalMemSeparation(&m_session.area, kDigitalWordChannel, &m_session.digitalLow,
+                                   &m_session.digitalHigh) != 0;
 }
 
 void CRealTimeCapture::EndReportedCapture(std::uint16_t status) {

@@ -29,6 +29,9 @@ private:
     bool StartDrives();
     bool StartAcquisition();
     void ShowRunning();
+    // The digital slots' bits of the area's words into their own arrays;
+    // false when the library could not.
+    bool SplitDigitalWords();
     // The poll's steps: the end the library reported, the digital split,
     // and the new samples onto the plot.
     void EndReportedCapture(std::uint16_t status);
