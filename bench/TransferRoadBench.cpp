@@ -35,6 +35,7 @@
 #include "PrmDocTemplate.h"
 #include "PrmEditView.h"
 #include "ProgramFolder.h"
+#include "ProgramInFolder.h"
 #include "ProgressDlg.h"
 #include "RequestSides.h"
 #include "ResultLines.h"
@@ -84,8 +85,8 @@ struct SimulatedProgram {
     std::unique_ptr<QTranslator> pack = platform::loadLanguagePack("resENG.qm");
     std::unique_ptr<sim::DriveSimulator> simulator;
     platform::MessageBoxAnswerer previousAnswerer;
+    benchprogram::StartedProgram run;
     bool ready = false;
-    bool started = false;
 
     // `silentEntry`: entry 2 names a station that never answers and the
     // connection check is on, at its default interval.
@@ -94,7 +95,10 @@ struct SimulatedProgram {
         platform::setProgramFolder(folder.path().toStdString() + "/");
         previousAnswerer = platform::setMessageBoxAnswerer(
             [](const platform::MessageBoxRequest&) { return QMessageBox::Ok; });
-        if (!pack || !CopyShippedFiles() || !WriteMainIniInt("FileSerive", "InitialDialog", 0))
+        if (!pack ||
+            !benchprogram::CopyShippedFiles(QStringLiteral(QUILLMARK_BENCH_DATA), folder.path(),
+                                            {QStringLiteral(QUILLMARK_BENCH_MODELS)}) ||
+            !WriteMainIniInt("FileSerive", "InitialDialog", 0))
             return;
         sim::SimulatorOptions options;
         options.stations = {{kStation, model}};
@@ -123,38 +127,11 @@ struct SimulatedProgram {
         platform::resetProgramFolder();
         platform::setResourcePack(nullptr);
     }
-    bool CopyShippedFiles() const {
-        const QDir target(folder.path());
-        if (!target.mkpath(QStringLiteral("models")))
-            return false;
-        const QDir data(QStringLiteral(QUILLMARK_BENCH_DATA));
-        for (const QString& name : data.entryList({QStringLiteral("*.ini")}, QDir::Files))
-            if (!QFile::copy(data.filePath(name), target.filePath(name)))
-                return false;
-        for (const QString& source :
-             {data.filePath(QStringLiteral("models")), QStringLiteral(QUILLMARK_BENCH_MODELS)}) {
-            const QDir models(source);
-            for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
-                if (!QFile::copy(models.filePath(name), target.filePath(QStringLiteral("models/") + name)))
-                    return false;
-        }
-        return true;
-    }
     CMainFrame* Start(std::unique_ptr<CUieDocTemplate> docTemplate) {
         theApp.SetFileKind(0);
-        theApp.AddDocTemplate(std::move(docTemplate));
-        if (!theApp.InitInstance({}))
-            return nullptr;
-        started = true;
-        CMainFrame* frame = theApp.GetMainWnd();
-        frame->show();
-        return frame;
+        return run.Start(std::move(docTemplate));
     }
-    void End() {
-        if (started)
-            theApp.ExitInstance();
-        started = false;
-    }
+    void End() { run.End(); }
     std::uint64_t LastRequest() const { return simulator->LastRequest(); }
 };
 
@@ -165,12 +142,21 @@ struct Road {
     double programSideUs = 0;
     double simulatorSideUs = 0;
     double longestPauseMs = 0; // a reply's end to the next request, the longest
+    double leadInMs = 0;       // the press to the first request
+    double tailMs = 0;         // the last reply to the road's end
 };
 
-// The sides of the exchanges logged after `since` and the longest pause.
-void AddLog(const SimulatedProgram& program, std::uint64_t since, Road& road) {
+// The sides of the exchanges logged after `since`, the longest pause, and
+// the road's time before the first request and after the last reply.
+void AddLog(const SimulatedProgram& program, std::uint64_t since, Clock::time_point start,
+            Clock::time_point end, Road& road) {
     const std::vector<sim::LoggedRequest> log = program.simulator->RequestLogSince(since);
     road.requests = static_cast<int>(log.size());
+    if (!log.empty())
+        road.leadInMs = std::chrono::duration<double, std::milli>(log.front().arrival - start).count();
+    for (const sim::LoggedRequest& request : log)
+        if (request.replied)
+            road.tailMs = std::chrono::duration<double, std::milli>(end - *request.replied).count();
     std::tie(road.simulatorSideUs, road.programSideUs) = benchwire::SidesOf(log);
     for (std::size_t i = 0; i + 1 < log.size(); ++i)
         if (log[i].replied)
@@ -241,7 +227,7 @@ Road PositionTableCloseWrite(bool silentEntry, std::string& failure) {
         return road;
     }
     road.roadMs = std::chrono::duration<double, std::milli>(end - closer.At()).count();
-    AddLog(program, since, road);
+    AddLog(program, since, closer.At(), end, road);
 
     // The library: the same whole write on the same line.
     const auto start = Clock::now();
@@ -280,7 +266,7 @@ Road ParameterSetWrite(const std::string& model, bool silentEntry, std::string& 
     const auto start = Clock::now();
     write->trigger();
     road.roadMs = MsSince(start);
-    AddLog(program, since, road);
+    AddLog(program, since, start, Clock::now(), road);
     const SPrdPara_Data& written = *view->GetDataSet()->Record();
     if (written.resultCode != 0 || written.writtenCount == 0) {
         failure = "the window's write failed";
@@ -324,14 +310,15 @@ void Measure(benchmark::State& state, const std::string& name, const std::functi
     state.counters["library_ms"] = road.libraryMs;
     state.counters["target_ms"] = targetMs;
     state.SetLabel(road.roadMs <= targetMs ? "within target" : "OVER target");
-    char line[400];
+    char line[500];
     std::snprintf(line, sizeof line,
                   "%s road=%.0fms library=%.0fms ratio=%.2f (road less the close delay: %.2f) "
                   "target=%.0fms (%.1f x the library + the %.0f ms close delay) requests=%d "
-                  "program_side=%.0fus simulator_side=%.0fus longest_pause=%.1fms",
+                  "program_side=%.0fus simulator_side=%.0fus longest_pause=%.1fms lead_in=%.1fms tail=%.1fms",
                   name.c_str(), road.roadMs, road.libraryMs, road.roadMs / road.libraryMs,
                   (road.roadMs - closeDelayMs) / road.libraryMs, targetMs, kTargetRatio, closeDelayMs,
-                  road.requests, road.programSideUs, road.simulatorSideUs, road.longestPauseMs);
+                  road.requests, road.programSideUs, road.simulatorSideUs, road.longestPauseMs, road.leadInMs,
+                  road.tailMs);
     benchlines::Report(name, line);
 }
 
