@@ -134,9 +134,7 @@ struct SilentStationProgram {
         End();
         drivecall::ClosePort();
         simulator.reset();
-        platform::setMessageBoxAnswerer(previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
+        benchprogram::RestoreProcess(previousAnswerer);
     }
     static bool WriteTable(int current) {
         CConnectedSetData table;

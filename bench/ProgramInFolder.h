@@ -4,7 +4,10 @@
 #pragma once
 
 #include "DocTemplate.h"
+#include "LanguagePack.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
+#include "ProgramFolder.h"
 #include "TovrelApp.h"
 
 #include <QDir>
@@ -35,6 +38,14 @@ inline bool CopyShippedFiles(const QString& data, const QString& folder, const Q
                 return false;
     }
     return true;
+}
+
+// Puts back what the benchmark's program changed of the process: the message
+// box answerer it replaced, the program folder and the language pack.
+inline void RestoreProcess(platform::MessageBoxAnswerer previousAnswerer) {
+    platform::setMessageBoxAnswerer(std::move(previousAnswerer));
+    platform::resetProgramFolder();
+    platform::setResourcePack(nullptr);
 }
 
 // The program's main window, shown; ended by End or at the latest with this.

@@ -148,9 +148,7 @@ struct LiveProgram {
         drivecall::ClosePort();
         simulator.reset();
         cindral::DriveStates::Clear();
-        platform::setMessageBoxAnswerer(previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
+        benchprogram::RestoreProcess(previousAnswerer);
     }
     // Slots 1-3 analog, 4-8 digital, all on entry 1, sampling every 1 ms.
     bool WriteTraceConfig() const {

@@ -123,9 +123,7 @@ struct SimulatedProgram {
         End();
         drivecall::ClosePort();
         simulator.reset();
-        platform::setMessageBoxAnswerer(previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
+        benchprogram::RestoreProcess(previousAnswerer);
     }
     CMainFrame* Start(std::unique_ptr<CUieDocTemplate> docTemplate) {
         theApp.SetFileKind(0);
