@@ -158,6 +158,29 @@ bool CUieProgressJob::GiveUp() {
 // ---------------------------------------------------------------------------
 // CUieProgressDlg
 
+class CUieProgressDlg::EndNotice {
+public:
+    explicit EndNotice(CUieProgressDlg* dialog) : m_dialog(dialog) {}
+
+    // Worker thread: has the dialog poll once its event loop gets to it. The
+    // lock keeps the dialog from being cut loose, and so from going, meanwhile.
+    void Send() {
+        std::lock_guard lock(m_mutex);
+        if (m_dialog != nullptr)
+            QMetaObject::invokeMethod(
+                m_dialog, [dialog = m_dialog] { dialog->OnPollTimer(); }, Qt::QueuedConnection);
+    }
+    // GUI thread: no notice reaches the dialog from now on.
+    void Cut() {
+        std::lock_guard lock(m_mutex);
+        m_dialog = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    CUieProgressDlg* m_dialog;
+};
+
 CUieProgressDlg::CUieProgressDlg(std::shared_ptr<CUieProgressJob> job, QWidget* parent)
     : QDialog(parent), m_job(std::move(job)), m_ui(std::make_unique<Ui::D10248>()) {
     m_ui->setupUi(this);
@@ -173,6 +196,8 @@ CUieProgressDlg::CUieProgressDlg(std::shared_ptr<CUieProgressJob> job, QWidget* 
     m_pollTimer = new QTimer(this);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
+    // A coarse timer may close up to 5 % of the delay late.
+    m_closeTimer->setTimerType(Qt::PreciseTimer);
     m_cancelTimer = new QTimer(this);
     m_cancelTimer->setSingleShot(true);
     connect(m_pollTimer, &QTimer::timeout, this, &CUieProgressDlg::OnPollTimer);
@@ -181,6 +206,8 @@ CUieProgressDlg::CUieProgressDlg(std::shared_ptr<CUieProgressJob> job, QWidget* 
 }
 
 CUieProgressDlg::~CUieProgressDlg() {
+    if (m_endNotice)
+        m_endNotice->Cut();
     // DoModal leaves no worker behind; this covers a dialog destroyed while
     // its event loop still ran.
     if (m_worker.joinable()) {
@@ -222,7 +249,11 @@ int CUieProgressDlg::DoModal() {
     StartAnimation();
     m_ui->c2->setEnabled(m_cancelEnabled);
 
-    m_worker = std::thread([job = m_job] { job->Execute(); });
+    m_endNotice = std::make_shared<EndNotice>(this);
+    m_worker = std::thread([job = m_job, notice = m_endNotice] {
+        job->Execute();
+        notice->Send();
+    });
     m_state = State::Running;
     m_pollTimer->start(m_timing.pollMs);
     exec();
@@ -352,6 +383,7 @@ void CUieProgressDlg::GiveUpWorker() {
     if (m_worker.joinable()) {
         if (m_job->GiveUp()) {
             m_gaveUp = true;
+            m_endNotice->Cut();
             AbandonedWorkers::Instance().Add(std::move(m_worker), m_job);
         } else {
             // The worker set its outcome just now and is returning.

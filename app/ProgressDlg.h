@@ -7,7 +7,9 @@
 // thread share through std::shared_ptr. Threads are never killed (a killed
 // thread could leave the bus lock held): Cancel sets a flag that the job checks
 // between bus transactions. DoModal returns once the worker has ended and has
-// been joined, so the caller reads a finished outcome. Only a worker that has
+// been joined, so the caller reads a finished outcome. The worker tells the
+// dialog when the job has ended, so the end does not wait for a poll. Only a
+// worker that has
 // not stopped within the cancel time-out is given up: the dialog closes with
 // the outcome kProgressCancelled (silently, unless the quiet flag is cleared:
 // then with message 15498), and the worker keeps running on its own shared
@@ -152,6 +154,11 @@ public:
     void reject() override;   // Cancel, Esc and the close box
 
 private:
+    // The worker's word that the job has ended, so that the dialog acts on
+    // it at once instead of at its next poll. The dialog cuts it before it
+    // lets go of a worker it gave up.
+    class EndNotice;
+
     void OnPollTimer();
     void OnCloseTimer();
     void OnCancelTimer();
@@ -171,6 +178,7 @@ private:
     int m_lastShown = 0;
     bool m_gaveUp = false;
     std::thread m_worker;
+    std::shared_ptr<EndNotice> m_endNotice;
     QMovie* m_movie = nullptr;
     QTimer* m_pollTimer = nullptr;
     QTimer* m_closeTimer = nullptr;

@@ -33,6 +33,7 @@
 #include "PrmEditView.h"
 #include "PrmFuncCodeSetValDlg.h"
 #include "ProgramFolder.h"
+#include "ProgramInFolder.h"
 #include "ResultLines.h"
 #include "ScriptDocTemplate.h"
 #include "ScriptEditDlg.h"
@@ -101,6 +102,7 @@ struct SilentStationProgram {
     std::unique_ptr<sim::DriveSimulator> simulator;
     platform::MessageBoxAnswerer previousAnswerer;
     int boxes = 0;
+    benchprogram::StartedProgram run;
     bool ready = false;
 
     SilentStationProgram(const std::string& model, int current) {
@@ -110,7 +112,8 @@ struct SilentStationProgram {
             ++boxes;
             return QMessageBox::Ok;
         });
-        if (!pack || !CopyShippedFiles() || !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
+        if (!pack || !benchprogram::CopyShippedFiles(QStringLiteral(QUILLMARK_BENCH_DATA), folder.path()) ||
+            !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
             !WriteMainIniInt("Connect", "ConnectionCheck", 0))
             return;
         sim::SimulatorOptions options;
@@ -128,25 +131,10 @@ struct SilentStationProgram {
         CConnectedSetData().setnState();
     }
     ~SilentStationProgram() {
+        End();
         drivecall::ClosePort();
         simulator.reset();
-        platform::setMessageBoxAnswerer(previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
-    }
-    bool CopyShippedFiles() const {
-        const QDir data(QStringLiteral(QUILLMARK_BENCH_DATA));
-        const QDir target(folder.path());
-        if (!target.mkpath(QStringLiteral("models")))
-            return false;
-        for (const QString& name : data.entryList({QStringLiteral("*.ini")}, QDir::Files))
-            if (!QFile::copy(data.filePath(name), target.filePath(name)))
-                return false;
-        const QDir models(data.filePath(QStringLiteral("models")));
-        for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
-            if (!QFile::copy(models.filePath(name), target.filePath(QStringLiteral("models/") + name)))
-                return false;
-        return true;
+        benchprogram::RestoreProcess(previousAnswerer);
     }
     static bool WriteTable(int current) {
         CConnectedSetData table;
@@ -165,20 +153,9 @@ struct SilentStationProgram {
     }
     // Starts the program with `docTemplate` and shows its main window.
     CMainFrame* Start(std::unique_ptr<CUieDocTemplate> docTemplate) {
-        theApp.AddDocTemplate(std::move(docTemplate));
-        if (!theApp.InitInstance({}))
-            return nullptr;
-        started = true;
-        CMainFrame* frame = theApp.GetMainWnd();
-        frame->show();
-        return frame;
+        return run.Start(std::move(docTemplate));
     }
-    bool started = false;
-    void End() {
-        if (started)
-            theApp.ExitInstance();
-        started = false;
-    }
+    void End() { run.End(); }
 };
 
 bool TriggerCommand(CMainFrame& frame, int command) {

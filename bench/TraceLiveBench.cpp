@@ -36,6 +36,7 @@
 #include "MessageBox.h"
 #include "PlotCtrl.h"
 #include "ProgramFolder.h"
+#include "ProgramInFolder.h"
 #include "ResultLines.h"
 #include "RtmDocTemplate.h"
 #include "RtmView.h"
@@ -108,8 +109,8 @@ struct LiveProgram {
     std::unique_ptr<sim::DriveSimulator> simulator;
     platform::MessageBoxAnswerer previousAnswerer;
     int boxes = 0;
+    benchprogram::StartedProgram run;
     bool ready = false;
-    bool started = false;
 
     explicit LiveProgram(int areaBytes) {
         platform::setResourcePack(pack.get());
@@ -120,7 +121,8 @@ struct LiveProgram {
                 std::fprintf(stderr, "box: %s\n", request.text.toStdString().c_str());
                 return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
             });
-        if (!pack || !CopyShippedFiles() || !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
+        if (!pack || !benchprogram::CopyShippedFiles(QStringLiteral(QUILLMARK_BENCH_DATA), folder.path()) ||
+            !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
             !WriteMainIniInt("Connect", "ConnectionCheck", 0) ||
             !WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", areaBytes) || !WriteTraceConfig())
             return;
@@ -146,24 +148,7 @@ struct LiveProgram {
         drivecall::ClosePort();
         simulator.reset();
         cindral::DriveStates::Clear();
-        platform::setMessageBoxAnswerer(previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
-    }
-    bool CopyShippedFiles() const {
-        const QDir data(QStringLiteral(QUILLMARK_BENCH_DATA));
-        const QDir target(folder.path());
-        if (!target.mkpath(QStringLiteral("models")))
-            return false;
-        for (const QString& name :
-             data.entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files))
-            if (!QFile::copy(data.filePath(name), target.filePath(name)))
-                return false;
-        const QDir models(data.filePath(QStringLiteral("models")));
-        for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
-            if (!QFile::copy(models.filePath(name), target.filePath(QStringLiteral("models/") + name)))
-                return false;
-        return true;
+        benchprogram::RestoreProcess(previousAnswerer);
     }
     // Slots 1-3 analog, 4-8 digital, all on entry 1, sampling every 1 ms.
     bool WriteTraceConfig() const {
@@ -197,20 +182,8 @@ struct LiveProgram {
         table.setConnectionNo(1);
         return table.writeData() == 0;
     }
-    CMainFrame* Start() {
-        theApp.AddDocTemplate(MakeRtmDocTemplate());
-        if (!theApp.InitInstance({}))
-            return nullptr;
-        started = true;
-        CMainFrame* frame = theApp.GetMainWnd();
-        frame->show();
-        return frame;
-    }
-    void End() {
-        if (started)
-            theApp.ExitInstance();
-        started = false;
-    }
+    CMainFrame* Start() { return run.Start(MakeRtmDocTemplate()); }
+    void End() { run.End(); }
 };
 
 // Slot `slot` of the live record samples the source the drive knows as

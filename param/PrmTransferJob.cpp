@@ -5,12 +5,9 @@
 #include "ResultCodes.h"
 
 #include <algorithm>
-#include <cstring>
 
 CPrmTransferJob::CPrmTransferJob(const SPrdPara_Data& set, const Request& request)
-    : m_set(std::make_unique<SPrdPara_Data>()), m_request(request),
-      m_targetText(std::to_string(request.target)) {
-    std::memcpy(static_cast<void*>(m_set.get()), &set, sizeof set);
+    : m_set(CPrmJobRecords::CopyOf(set)), m_request(request), m_targetText(std::to_string(request.target)) {
     // A result or progress left by an earlier transfer (a −31 above all)
     // must not stop or complete this one.
     m_set->resultCode = 0;

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "ParaSetRecord.h"
+#include "PrmJobRecords.h"
 #include "ProgressDlg.h"
 
-#include <memory>
 #include <string>
 
 class CPrmTransferJob : public CUieProgressJob {
@@ -40,7 +40,7 @@ public:
     const SPrdPara_Data& Record() const { return *m_set; }
 
 private:
-    std::unique_ptr<SPrdPara_Data> m_set;
+    CPrmJobRecords::Record m_set;
     Request m_request;
     std::string m_targetText;
 };

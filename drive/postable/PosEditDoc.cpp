@@ -4,16 +4,20 @@
 #include "ConfigFiles.h"
 #include "FileCloseDlg.h"
 #include "LanguagePack.h"
+#include "MainFrame.h"
 #include "MessageHelpers.h"
 #include "PosEditHost.h"
 #include "PosTableFile.h"
 #include "PosTransferJob.h"
 #include "TextUtil.h"
+#include "TovrelApp.h"
 #include "View.h"
 #include "WaitCursor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <string>
@@ -29,7 +33,18 @@ QString SaveFailedText() {
 
 // Runs the transfer under the progress dialog; false when the dialog gave the
 // worker up, which then still runs on its own copy: the table stays as it was.
+// The connection check stays off the bus meanwhile: a check of a silent entry
+// between two of the transfer's requests would cost it a response time-out.
+// A check already under way ends first, the worker's first request waiting
+// its turn at the port behind it.
 bool RunUnderProgressDialog(const std::shared_ptr<CPosTransferJob>& job) {
+    const QPointer<CMainFrame> frame = theApp.GetMainWnd();
+    if (frame)
+        frame->SuspendConnectionCheck(true);
+    const auto resume = qScopeGuard([&frame] {
+        if (frame)
+            frame->SuspendConnectionCheck(false);
+    });
     CUieProgressDlg dialog(job);
     dialog.SetAnimation(job->GetDirection() == CPosTransferJob::Direction::FromDrive
                             ? CUieProgressDlg::Animation::DriveToPc

@@ -186,6 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
                                   kProgressJobFailed}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// The worker tells the dialog when the job has ended: with no poll due
+// within the test's time, a completed job still shows its completion and
+// closes after the close delay, and a failed one ends the dialog.
+TEST_F(ProgressDlgTest, TheJobsEndReachesTheDialogWithoutAPoll) {
+    CUieProgressDlg::SetTimingForTests({testsupport::kHungTestMs * 2, 60, 300});
+    const struct {
+        std::function<int(TestJob&)> body;
+        int expected;
+    } cases[] = {{[](TestJob& j) { return Transfer(j, 5); }, 0}, {[](TestJob&) { return -5; }, -5}};
+    for (const auto& c : cases) {
+        glances.clear();
+        auto job = std::make_shared<TestJob>(c.body);
+        CUieProgressDlg dialog(job);
+        bool hung = false;
+        QTimer::singleShot(testsupport::kHungTestMs, &dialog, [&] {
+            hung = true;
+            dialog.reject();
+        });
+        Run(dialog);
+        EXPECT_FALSE(hung) << "the dialog waited for a poll";
+        EXPECT_EQ(job->Result(), c.expected);
+        EXPECT_EQ(Saw(CUieProgressDlg::State::Completed), c.expected == 0);
+    }
+}
+
 TEST_F(ProgressDlgTest, CancelReachesTheJobWhichStopsAndTheDialogCloses) {
     std::atomic<bool> pressed{false};
     auto job = std::make_shared<TestJob>([&](TestJob& j) {

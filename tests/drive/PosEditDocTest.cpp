@@ -13,6 +13,7 @@
 #include "CommandCodes.h"
 #include "CommandIds.h"
 #include "ConfigFiles.h"
+#include "ConnectionCheck.h"
 #include "DocTemplate.h"
 #include "Drivecall.h"
 #include "FileCloseDlg.h"
@@ -573,6 +574,41 @@ TEST_F(PosEditDocTest, ClosingWritesToTheWindowsDriveThoughAnotherWindowMadeAnot
     SPosTableData onDrive = PosTableNewRecord();
     ASSERT_EQ(PosTableReadDrive(kStation, &onDrive), 0);
     EXPECT_EQ(onDrive.Points[0].lPosition, 777);
+}
+
+// The connection check's timer fires while the close writes the table: no
+// check goes to the line until the write has ended, so none can cost the
+// write a time-out between its requests.
+TEST_F(PosEditDocTest, TheConnectionCheckStaysOffTheLineWhileTheCloseWrites) {
+    CConnectionCheck& check = theApp.GetMainWnd()->ConnectionCheck();
+    check.Settings().SetEnabled(1, false);
+    CPosEditDoc* document = NewOffline();
+    ASSERT_NE(document, nullptr);
+    document->GetTable()->Points[0].lPosition = 777;
+    document->SetModifiedFlag(true);
+    // Replies come late, so the write is still under way when the check's
+    // timer fires.
+    simulator->SetExtraDelay(std::chrono::milliseconds(20));
+    const std::uint64_t from = simulator->LastRequest();
+    CloseAnswer answer{true, false, "c1"};
+    auto closer = AnswerClose(answer);
+    bool ticked = false;
+    OnModal<CUieProgressDlg> tick([&](CUieProgressDlg&) {
+        ticked = true;
+        check.TickCheck();
+    });
+    EXPECT_TRUE(CloseWindow(document));
+    simulator->SetExtraDelay(std::chrono::milliseconds(0));
+    ASSERT_TRUE(ticked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !check.WorkerRunning(); }, testsupport::kHungTestMs));
+    std::vector<sim::LoggedRequest> log = simulator->RequestLogSince(from);
+    ASSERT_GE(log.size(), std::size_t{kPosTablePoints + 2});
+    log.resize(kPosTablePoints + 2);
+    for (const sim::LoggedRequest& request : log)
+        EXPECT_TRUE((request.command == drivecall::kServoAccess && request.access == 0x51) ||
+                    request.paramGroup == 2)
+            << "request " << request.sequence << " is not the write's";
+    check.Settings().SetEnabled(0, false);
 }
 
 TEST_F(PosEditDocTest, AFailedWriteAtCloseKeepsTheDocumentAndSkipsTheSave) {
