@@ -158,15 +158,6 @@ struct SilentStationProgram {
     void End() { run.End(); }
 };
 
-bool TriggerCommand(CMainFrame& frame, int command) {
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
-            action->trigger();
-            return true;
-        }
-    return false;
-}
-
 struct Gap {
     double longestMs = 0;
     double longestAtMs = 0; // when the longest gap ended, from the press
@@ -220,7 +211,7 @@ const char* NameOf(Command command) {
 Gap ScriptPageCommand(bool variableRead, std::string& failure) {
     SilentStationProgram program("QS700", kSilent);
     CMainFrame* frame = program.ready ? program.Start(MakeScriptDocTemplate()) : nullptr;
-    if (!frame || !TriggerCommand(*frame, cmd::ScriptEditor)) {
+    if (!frame || !benchprogram::TriggerCommand(*frame, cmd::ScriptEditor)) {
         failure = "the script window did not open";
         program.End();
         return {};

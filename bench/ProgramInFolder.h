@@ -10,11 +10,15 @@
 #include "ProgramFolder.h"
 #include "TovrelApp.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace benchprogram {
 
@@ -75,5 +79,26 @@ public:
 private:
     bool m_started = false;
 };
+
+// Triggers the main window's enabled action of command `command`, as a
+// person choosing it does; false when there is none.
+inline bool TriggerCommand(CMainFrame& frame, int command) {
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// The machine's load average, "1 5 15" minutes.
+inline std::string LoadAverage() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
 
 } // namespace benchprogram

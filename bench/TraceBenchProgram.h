@@ -1,7 +1,8 @@
 // The program as the trace benchmarks start it: a folder of its own with the
 // shipped files, the models and the language pack, one simulated drive as
 // connection entry 1 on a pseudo-terminal paced at 115200 baud, the
-// connection check off, and every message box answered and counted.
+// connection check off, the trace buffers at the run's size, and every
+// message box answered and counted.
 #pragma once
 
 #include "CommSetting.h"
@@ -14,17 +15,14 @@
 #include "MainFrame.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
+#include "ProgramInFolder.h"
 #include "RtmDocTemplate.h"
-#include "TovrelApp.h"
 
-#include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +49,8 @@ public:
                 std::fprintf(stderr, "box: %s\n", request.text.toStdString().c_str());
                 return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
             });
-        if (!m_pack || !CopyShippedFiles() || !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
+        if (!m_pack || !benchprogram::CopyShippedFiles(QStringLiteral(QUILLMARK_BENCH_DATA), folder.path()) ||
+            !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
             !WriteMainIniInt("Connect", "ConnectionCheck", 0) ||
             !WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", areaBytes) ||
             !prepare(QDir(folder.path())))
@@ -78,45 +77,17 @@ public:
         drivecall::ClosePort();
         m_simulator.reset();
         cindral::DriveStates::Clear();
-        platform::setMessageBoxAnswerer(m_previousAnswerer);
-        platform::resetProgramFolder();
-        platform::setResourcePack(nullptr);
+        benchprogram::RestoreProcess(m_previousAnswerer);
     }
     TraceBenchProgram(const TraceBenchProgram&) = delete;
     TraceBenchProgram& operator=(const TraceBenchProgram&) = delete;
 
-    // The main window, shown; null when the program did not start.
-    CMainFrame* Start() {
-        theApp.AddDocTemplate(MakeRtmDocTemplate());
-        if (!theApp.InitInstance({}))
-            return nullptr;
-        m_started = true;
-        CMainFrame* frame = theApp.GetMainWnd();
-        frame->show();
-        return frame;
-    }
-    void End() {
-        if (m_started)
-            theApp.ExitInstance();
-        m_started = false;
-    }
+    // The main window with the trace kind registered; null when the program
+    // did not start.
+    CMainFrame* Start() { return m_run.Start(MakeRtmDocTemplate()); }
+    void End() { m_run.End(); }
 
 private:
-    bool CopyShippedFiles() const {
-        const QDir data(QStringLiteral(QUILLMARK_BENCH_DATA));
-        const QDir target(folder.path());
-        if (!target.mkpath(QStringLiteral("models")))
-            return false;
-        for (const QString& name :
-             data.entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files))
-            if (!QFile::copy(data.filePath(name), target.filePath(name)))
-                return false;
-        const QDir models(data.filePath(QStringLiteral("models")));
-        for (const QString& name : models.entryList({QStringLiteral("*.model")}, QDir::Files))
-            if (!QFile::copy(models.filePath(name), target.filePath(QStringLiteral("models/") + name)))
-                return false;
-        return true;
-    }
     static bool WriteTable() {
         CConnectedSetData table;
         if (table.readData() != 0)
@@ -136,27 +107,7 @@ private:
     std::unique_ptr<QTranslator> m_pack = platform::loadLanguagePack("resENG.qm");
     std::unique_ptr<sim::DriveSimulator> m_simulator;
     platform::MessageBoxAnswerer m_previousAnswerer;
-    bool m_started = false;
+    benchprogram::StartedProgram m_run;
 };
-
-// Triggers the main window's enabled action of command `command`.
-inline bool TriggerCommand(CMainFrame& frame, int command) {
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
-            action->trigger();
-            return true;
-        }
-    return false;
-}
-
-// The machine's load average, "1 5 15" minutes.
-inline std::string LoadAverage() {
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
 
 } // namespace benchtrace

@@ -22,25 +22,14 @@
 // area shifts within the run; the second uses the shipped 4,000,000 bytes,
 // which never move in 20 s. Run it also with every core busy (stress-ng --cpu
 // <cores>).
-#include "CommSetting.h"
 #include "CommandIds.h"
-#include "ConfigFiles.h"
-#include "ConnectedSetData.h"
-#include "DriveSimulator.h"
-#include "DriveStates.h"
 #include "EventLoopWaits.h"
 #include "GuiGapMeter.h"
-#include "LanguagePack.h"
-#include "Link.h"
 #include "MainFrame.h"
-#include "MessageBox.h"
 #include "PlotCtrl.h"
-#include "ProgramFolder.h"
-#include "ProgramInFolder.h"
 #include "ResultLines.h"
-#include "RtmDocTemplate.h"
 #include "RtmView.h"
-#include "TovrelApp.h"
+#include "TraceBenchProgram.h"
 #include "TraceConfig.h"
 #include "TraceConfigFile.h"
 #include "TraceParamFields.h"
@@ -58,10 +47,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +57,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -80,8 +66,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kStation = 1;
-constexpr int kBaud = 115200;
 constexpr int kRunMs = 20000;
 constexpr int kLimitMs = 30000; // ends only a wait that never ends
 constexpr std::uint8_t kCounterSource = 35;
@@ -99,92 +83,23 @@ bool RunLoopUntil(const std::function<bool()>& done) {
     return benchwaits::RunLoopUntil(done, kLimitMs, 10);
 }
 
-// The program in a folder of its own with the shipped files and the
-// language pack, the simulated drive as connection entry 1, the line paced
-// at 115200 baud, and the trace settings of the run. Every box is answered
-// and counted.
-struct LiveProgram {
-    QTemporaryDir folder;
-    std::unique_ptr<QTranslator> pack = platform::loadLanguagePack("resENG.qm");
-    std::unique_ptr<sim::DriveSimulator> simulator;
-    platform::MessageBoxAnswerer previousAnswerer;
-    int boxes = 0;
-    benchprogram::StartedProgram run;
-    bool ready = false;
-
-    explicit LiveProgram(int areaBytes) {
-        platform::setResourcePack(pack.get());
-        platform::setProgramFolder(folder.path().toStdString() + "/");
-        previousAnswerer =
-            platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) {
-                ++boxes;
-                std::fprintf(stderr, "box: %s\n", request.text.toStdString().c_str());
-                return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-            });
-        if (!pack || !benchprogram::CopyShippedFiles(QStringLiteral(QUILLMARK_BENCH_DATA), folder.path()) ||
-            !WriteMainIniInt("FileSerive", "InitialDialog", 0) ||
-            !WriteMainIniInt("Connect", "ConnectionCheck", 0) ||
-            !WriteMainIniInt("Oscilloscope", "Scope_Max_ByteSize", areaBytes) || !WriteTraceConfig())
-            return;
-        sim::SimulatorOptions options;
-        options.stations = {{kStation, "QS700"}};
-        options.modelFolder = QUILLMARK_BENCH_DATA "models/";
-        options.baud = kBaud;
-        simulator = std::make_unique<sim::DriveSimulator>(options);
-        std::string error;
-        if (!simulator->Start(&error)) {
-            std::fprintf(stderr, "quillmark_trace_live_bench: %s\n", error.c_str());
-            return;
-        }
-        SCommSetting setting; // 115200 baud
-        setting.port = simulator->PortPath();
-        if (cindral::kBaudRates[setting.baudRateIndex] != kBaud || setCommSetting(&setting) != 0)
-            return;
-        ready = WriteTable();
-        CConnectedSetData().setnState();
-    }
-    ~LiveProgram() {
-        End();
-        drivecall::ClosePort();
-        simulator.reset();
-        cindral::DriveStates::Clear();
-        benchprogram::RestoreProcess(previousAnswerer);
-    }
-    // Slots 1-3 analog, 4-8 digital, all on entry 1, sampling every 1 ms.
-    bool WriteTraceConfig() const {
-        STraceConfig config;
-        config.AnalogCount = kAnalogSlots;
-        config.DigitalCount = kDigitalSlots;
-        for (int slot = 0; slot < kAnalogSlots + kDigitalSlots; ++slot)
-            config.ChannelKind[static_cast<std::size_t>(slot)] =
-                slot < kAnalogSlots ? kChannelAnalog : kChannelDigital;
-        config.TimeDivIndex = 4;
-        config.SamplingIndex = 0;
-        config.ConnectionNo.fill(1);
-        const TraceConfigBytes bytes = EncodeTraceConfig(config);
-        QFile file(folder.filePath(QString::fromLatin1(kTraceConfigFileName)));
-        return file.open(QIODevice::WriteOnly) &&
-               file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-                   static_cast<qint64>(bytes.size());
-    }
-    static bool WriteTable() {
-        CConnectedSetData table;
-        if (table.readData() != 0)
-            return false;
-        for (int entry = 1; entry <= 32; ++entry) {
-            stConnectedSet record{};
-            record.inUse = entry == 1 ? 1 : 0;
-            record.station = entry == 1 ? kStation : -1;
-            std::snprintf(record.name, sizeof record.name, "%s", "Axis");
-            if (table.setConntectionInf(entry, &record, entry == 1 ? 0 : 1) != 0)
-                return false;
-        }
-        table.setConnectionNo(1);
-        return table.writeData() == 0;
-    }
-    CMainFrame* Start() { return run.Start(MakeRtmDocTemplate()); }
-    void End() { run.End(); }
-};
+// Slots 1-3 analog, 4-8 digital, all on entry 1, sampling every 1 ms.
+bool WriteTraceConfig(const QDir& folder) {
+    STraceConfig config;
+    config.AnalogCount = kAnalogSlots;
+    config.DigitalCount = kDigitalSlots;
+    for (int slot = 0; slot < kAnalogSlots + kDigitalSlots; ++slot)
+        config.ChannelKind[static_cast<std::size_t>(slot)] =
+            slot < kAnalogSlots ? kChannelAnalog : kChannelDigital;
+    config.TimeDivIndex = 4;
+    config.SamplingIndex = 0;
+    config.ConnectionNo.fill(1);
+    const TraceConfigBytes bytes = EncodeTraceConfig(config);
+    QFile file(folder.filePath(QString::fromLatin1(kTraceConfigFileName)));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+}
 
 // Slot `slot` of the live record samples the source the drive knows as
 // `code`; false when the slot's drive type lists no such source.
@@ -197,15 +112,6 @@ bool ChooseAnalogSource(STraceConfig& config, const SAnalogCatalog& catalog, int
         if (const STraceSource* source = ListedSource(table, k);
             source != nullptr && source->SrcIndex == code) {
             config.SourceIndex[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(k);
-            return true;
-        }
-    return false;
-}
-
-bool TriggerCommand(CMainFrame& frame, int command) {
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->data().isValid() && action->data().toInt() == command && action->isEnabled()) {
-            action->trigger();
             return true;
         }
     return false;
@@ -308,22 +214,13 @@ private:
     std::thread m_thread;
 };
 
-std::string LoadAverage() {
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) != 3)
-        return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
-
 void Live(benchmark::State& state) {
     const int areaBytes = static_cast<int>(state.range(0));
     const std::string name = "trace_live_8ch_1x1ms_115200/" + std::to_string(areaBytes);
     for (auto _ : state) {
-        LiveProgram program(areaBytes);
+        benchtrace::TraceBenchProgram program(areaBytes, WriteTraceConfig);
         CMainFrame* frame = program.ready ? program.Start() : nullptr;
-        if (!frame || !TriggerCommand(*frame, cmd::RealTimeTrace)) {
+        if (!frame || !benchprogram::TriggerCommand(*frame, cmd::RealTimeTrace)) {
             state.SkipWithError("the trace window did not open");
             return;
         }
@@ -390,7 +287,7 @@ void Live(benchmark::State& state) {
                       "boxes=%d%s load=\"%s\" "
                       "target=\"20 frames a second (at least 19), lost=0, gap under 20 ms\"",
                       name.c_str(), frames / seconds, slowest, lost, of, watcher.FirstMissing(), gapMs,
-                      program.boxes, ranThrough ? "" : " ended_early=1", LoadAverage().c_str());
+                      program.boxes, ranThrough ? "" : " ended_early=1", benchprogram::LoadAverage().c_str());
         benchlines::Report(name, text);
         state.counters["frames_per_s"] = frames / seconds;
         state.counters["lost"] = static_cast<double>(lost);

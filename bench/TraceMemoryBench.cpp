@@ -22,6 +22,7 @@
 #include "MainFrame.h"
 #include "ResultLines.h"
 #include "RtmView.h"
+#include "SodBenchCapture.h"
 #include "SodFile.h"
 #include "TraceBenchProgram.h"
 
@@ -36,7 +37,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -62,47 +62,14 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A capture on entry 1 as the acquisition leaves it: three analog channels
-// of changing values, a digital word whose five low bits toggle, and a gap
-// every `gapEvery` samples. A gap's samples are -1, every bit of its word
-// set, as the acquisition marks them.
+// The capture as a file on entry 1, sampled every millisecond.
 bool WriteTraceFile(const QString& path, int gapEvery) {
-    SSodHeader header;
-    header.FormatWord = kSodFormatWord;
-    header.CaptureKind = kSodRealTime;
-    header.PlotFlag = 1;
-    header.SamplingPeriodMs = 1;
-    header.TimeSpanMs = 1000;
-    header.TimeDivMs = 100;
-    header.SampleCount = kSamples;
-    header.Scale = {0.1f, 0.7f, 1.0f, 1.0f};
-    header.ValueFormat = {1, 2, 0, 0};
-    STraceConfig& config = header.TraceConfig;
-    config.AnalogCount = kAnalog;
-    config.DigitalCount = kDigital;
-    for (int k = 0; k < kAnalog + kDigital; ++k) {
-        config.ChannelKind[static_cast<std::size_t>(k)] = k < kAnalog ? kChannelAnalog : kChannelDigital;
-        std::snprintf(config.ChannelName[static_cast<std::size_t>(k)].data(),
-                      config.ChannelName[static_cast<std::size_t>(k)].size(), "Channel %d", k + 1);
-    }
+    benchsod::Capture capture(kAnalog, kDigital, kSamples, gapEvery);
+    STraceConfig& config = capture.header.TraceConfig;
     config.SamplingIndex = 0;
     config.TimeDivIndex = 4;
     config.ConnectionNo.fill(1);
-    std::vector<std::vector<std::int32_t>> channel(4, std::vector<std::int32_t>(kSamples));
-    std::vector<std::int16_t> bank(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        const bool gap = i % gapEvery == gapEvery - 1;
-        const auto at = static_cast<std::size_t>(i);
-        bank[at] = gap ? 1 : 0;
-        for (std::size_t b = 0; b < kAnalog; ++b)
-            channel[b][at] = gap ? -1 : (i * static_cast<int>(b + 3)) % 40000 - 20000;
-        channel[3][at] = gap ? -1 : (i / 7) & 0x1F;
-    }
-    SodSampleBuffers buffers;
-    for (std::size_t b = 0; b < 4; ++b)
-        buffers.channel[b] = channel[b].data();
-    buffers.bank = bank.data();
-    return SaveSodFile(QFile::encodeName(path).toStdString(), header, buffers, 0);
+    return SaveSodFile(QFile::encodeName(path).toStdString(), capture.header, capture.Buffers(), 0);
 }
 
 void OpenTrace(benchmark::State& state) {
@@ -127,7 +94,7 @@ void OpenTrace(benchmark::State& state) {
 
         const platform::FileDialogAnswerer previous =
             platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
-        const bool triggered = benchtrace::TriggerCommand(*frame, cmd::FileOpen);
+        const bool triggered = benchprogram::TriggerCommand(*frame, cmd::FileOpen);
         platform::setFileDialogAnswerer(previous);
         auto* view = qobject_cast<CRtmView*>(frame->GetActiveView());
         if (!triggered || !view || view->Document().GetPathName() != path) {
@@ -148,7 +115,8 @@ void OpenTrace(benchmark::State& state) {
                       "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f trimmed_mib=%.1f peak_mib=%.1f boxes=%d "
                       "load=\"%s\" target=\"growth at most %.1f x the file\"",
                       name.c_str(), growth, fileBytes / kMiB, ratio, (trimmed - before) / kMiB,
-                      (peak - before) / kMiB, program.boxes, benchtrace::LoadAverage().c_str(), kTargetRatio);
+                      (peak - before) / kMiB, program.boxes, benchprogram::LoadAverage().c_str(),
+                      kTargetRatio);
         benchlines::Report(name, text);
         state.counters["growth_mib"] = growth;
         state.counters["ratio"] = ratio;
