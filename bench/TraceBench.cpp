@@ -28,7 +28,9 @@
 // - the store of one 50-slot block of four channels with format-11
 //   conversion (RealDataToMem, in memory), beside the entry log line that
 //   export writes and the acquisition thread's store does not;
-// - TrgDigitalMemSeparation of a full default area of 12,800 samples.
+// - TrgDigitalMemSeparation of a whole area of 12,800 and 1,000,000
+//   samples, and of one more 50-sample block at the end of each, as a live
+//   capture's poll splits.
 #include "CommSetting.h"
 #include "DriveSimulator.h"
 #include "Drivecall.h"
@@ -63,6 +65,7 @@ constexpr int kEmptyPollsMeasured = 20;
 // 30 s of 1 ms samples and more: the area never shifts during a run.
 constexpr int kRunBufferBytes = 4 * 50000;
 constexpr int kDefaultAreaBytes = 51200; // a small area of 12,800 samples
+constexpr int kBlockSlots = 50;          // samples a drive sends in one block
 
 constexpr double kRunSeconds = 30.0;
 
@@ -502,29 +505,56 @@ void EntryLog(benchmark::State& state) {
     cindral::FlushLog();
 }
 
-// The digital split of a full default area of 12,800 samples.
+// The digital split of an area of `capacity` samples (range 0): the whole
+// area into new bit arrays, as the first split after a file opens (range 1
+// = 0); or one more 50-sample block at its end, as each poll of a live
+// capture does (range 1 = 1), from half full to full and over again.
 void DigitalSplit(benchmark::State& state) {
+    const int capacity = static_cast<int>(state.range(0));
+    const bool block = state.range(1) != 0;
     STraceArea& area = Area();
     area = STraceArea{};
     std::memcpy(area.Name, "R1", 3);
-    if (GetTraceDataArea(1, &area, kDefaultAreaBytes) != 1) {
+    if (GetTraceDataArea(1, &area, capacity * 4) != 1) {
         state.SkipWithError("the area could not be made");
         return;
     }
-    const int capacity = kDefaultAreaBytes / 4;
     area.Capacity = capacity;
     for (int i = 0; i < capacity; ++i)
         area.Data[3][i] = (i * 37) & 0xFFFF;
-    area.Count = capacity;
     area.Start = 0;
-    area.Write = capacity - 1;
+    const auto setWrite = [&area](int write) {
+        area.Write = write;
+        area.Count = write + 1;
+    };
+    const auto split = [&area] { return TrgDigitalMemSeparation(&area, 4, &Low(), &High()) == 1; };
     Low() = SDigitalArea{};
     High() = SDigitalArea{};
-    for (auto _ : state)
-        if (TrgDigitalMemSeparation(&area, 4, &Low(), &High()) != 1) {
-            state.SkipWithError("the split failed");
-            return;
+    const int half = capacity / 2 - 1;
+    int write = half;
+    setWrite(block ? write : capacity - 1);
+    bool ok = split();
+    for (auto _ : state) {
+        if (!block) {
+            Low() = SDigitalArea{};
+            High() = SDigitalArea{};
+        } else {
+            if (write + kBlockSlots > capacity - 1) {
+                state.PauseTiming();
+                write = half;
+                Low() = SDigitalArea{};
+                High() = SDigitalArea{};
+                setWrite(write);
+                ok = ok && split();
+                state.ResumeTiming();
+            }
+            write += kBlockSlots;
+            setWrite(write);
         }
+        ok = ok && split();
+    }
+    if (!ok)
+        state.SkipWithError("the split failed");
     DeleteIDTraceArea(1, 2);
 }
 
@@ -551,8 +581,8 @@ public:
                     m_storeUs, seconds * 1e6, m_storeUs - seconds * 1e6);
             else if (name.rfind("DigitalSplit", 0) == 0)
                 std::snprintf(text, sizeof text,
-                              "trace_digital_split_12800 ms_per_split=%.3f target=\"under 1 ms\"",
-                              seconds * 1e3);
+                              "trace_digital_split/%s ms_per_split=%.3f target=\"under 1 ms\"",
+                              name.substr(std::string("DigitalSplit/").size()).c_str(), seconds * 1e3);
             else
                 continue;
             Lines().emplace_back(text);
@@ -592,7 +622,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StoreBlock", StoreBlock)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("EntryLog", EntryLog)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("DigitalSplit", DigitalSplit)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DigitalSplit", DigitalSplit)
+        ->Args({12'800, 0})
+        ->Args({1'000'000, 0})
+        ->Args({12'800, 1})
+        ->Args({1'000'000, 1})
+        ->Unit(benchmark::kMicrosecond);
 
     LineReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -5,6 +5,7 @@
 #include "SharedCells.h"
 #include "TrgAcs.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace wavetap;
@@ -91,17 +92,38 @@ extern "C" int TrgDigitalMemSeparation(STraceArea* area, int16_t channel, SDigit
         PublishIndex(digital->Write, write);
         PublishIndex(digital->Count, count);
     }
-    // New arrays are zeroed already: storing only their ones leaves the pages
-    // of a bit that never rises untouched, so they take no memory.
-    for (int32_t i = 0, index = start; i < samples; ++i) {
-        const auto word = static_cast<uint32_t>(LoadSample(source, index));
-        for (int k = 0; k < kBitArrays; ++k) {
-            const auto bit = static_cast<uint8_t>((word >> k) & 1u);
-            if (bit != 0 || !fresh)
-                StoreBit(acs.CurrentBits[k], index, bit);
+    // Samples split into these arrays before stay as they are while nothing
+    // moved them: a live capture splits each new block, not its whole area.
+    const uint32_t moves = acs.SampleMoves.load(std::memory_order_acquire);
+    const bool extends = !fresh && acs.SplitSource == source && acs.SplitStart == start &&
+                         acs.SplitMoves == moves && acs.SplitSamples <= samples;
+    const int32_t from = extends ? acs.SplitSamples : 0;
+    acs.SplitSource = source;
+    acs.SplitStart = start;
+    acs.SplitSamples = samples;
+    acs.SplitMoves = moves;
+
+    // New arrays are zeroed already: in a page's worth of samples where a bit
+    // never rises its array is left alone, so those pages stay untouched and
+    // take no memory. Within a stretch the stores do not branch on the bit.
+    constexpr int32_t kStretch = 4096;
+    for (int32_t i = from; i < samples; i += kStretch) {
+        const int32_t end = std::min(i + kStretch, samples);
+        const int32_t first = (start + i) % capacity;
+        uint32_t rising = 0xFFFFFFFFu;
+        if (fresh) {
+            rising = 0;
+            for (int32_t n = i, index = first; n < end; ++n, index = index + 1 < capacity ? index + 1 : 0)
+                rising |= static_cast<uint32_t>(LoadSample(source, index));
         }
-        if (++index >= capacity)
-            index = 0;
+        for (int k = 0; k < kBitArrays; ++k) {
+            if (((rising >> k) & 1u) == 0)
+                continue;
+            uint8_t* bits = acs.CurrentBits[k];
+            for (int32_t n = i, index = first; n < end; ++n, index = index + 1 < capacity ? index + 1 : 0)
+                StoreBit(bits, index,
+                         static_cast<uint8_t>((static_cast<uint32_t>(LoadSample(source, index)) >> k) & 1u));
+        }
     }
     for (int k = 0; k < 8; ++k) {
         low->Bits[k] = acs.CurrentBits[k];

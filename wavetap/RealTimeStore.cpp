@@ -176,6 +176,7 @@ bool ShiftRingBuffer(const SStoreTarget& target, const SStoreLayout& layout, int
         Reset(target);
     else
         Shift(target, keep, shift);
+    TheTrgAcs().SampleMoves.fetch_add(1, std::memory_order_acq_rel);
     // 0x2000 before 0x1000 goes, so a reader always sees one of them.
     g_wTrgFlags.fetch_or(WAVETAP_FLAG_SHIFTED, std::memory_order_acq_rel);
     g_wTrgFlags.fetch_and(static_cast<std::uint16_t>(~WAVETAP_FLAG_SHIFTING), std::memory_order_acq_rel);

@@ -33,6 +33,7 @@ bool wavetap::ReplaceAreaBuffers(STraceArea& area, int bytes, bool zeroed) {
         return false;
     }
     std::memcpy(area.Data, fresh, sizeof fresh);
+    TheTrgAcs().SampleMoves.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 

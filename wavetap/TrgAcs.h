@@ -94,6 +94,16 @@ public:
     int32_t HstBitsCapacity[kAreaIds] = {};
     int32_t RealBitsCapacity[kAreaIds] = {};
     int32_t CurrentBitsCapacity = 0;
+    // Counts every move of samples under the bit arrays: new channel
+    // buffers, a ring shift or reset. A split that finds none since its last
+    // call splits only the samples stored after it.
+    std::atomic<uint32_t> SampleMoves{0};
+    // What the current bit arrays hold: the first SplitSamples samples from
+    // SplitStart of SplitSource, as of SplitMoves.
+    const int32_t* SplitSource = nullptr;
+    int32_t SplitStart = 0;
+    int32_t SplitSamples = 0;
+    uint32_t SplitMoves = 0;
     SWaveInfForPrint PrintReal{};
     SWaveInfForPrint PrintHst{};
 

@@ -174,6 +174,48 @@ TEST_F(WavetapSplit, SplitsTheSamplesFromStartToWriteAcrossTheWrap) {
     }
 }
 
+uint32_t OtherWord(int i) {
+    return ~DigitalWord(i) & 0xFFFF;
+}
+
+// A live capture splits after each block: the arrays then hold every sample
+// from Start to Write as a whole split would, also once the samples under
+// them moved (new buffers, Start moved on) with the count unchanged.
+TEST_F(WavetapSplit, EachSplitOfAGrowingAreaLeavesWhatAWholeSplitWould) {
+    const auto expectSamples = [](uint32_t (*word)(int), int from, int samples) {
+        for (int n = 0; n < samples; ++n) {
+            const int i = (from + n) % kCapacity;
+            for (int k = 0; k < 16; ++k)
+                ASSERT_EQ(Bit(k, i), static_cast<int>((word(i) >> k) & 1)) << "index " << i << " bit " << k;
+        }
+    };
+    Indexes(0, 4, 5);
+    ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
+    Indexes(0, 9, 10);
+    ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
+    ASSERT_NO_FATAL_FAILURE(expectSamples(DigitalWord, 0, 10));
+
+    // New buffers with other samples, as a new capture or an opened file
+    // brings: the same indexes, every sample split anew.
+    const SDigitalArea low = g_low;
+    ASSERT_EQ(GetTraceDataArea(1, &g_area, kCapacity * 4), 1);
+    Name(g_area, "R1");
+    g_area.Capacity = kCapacity;
+    for (int i = 0; i < kCapacity; ++i)
+        g_area.Data[3][i] = static_cast<int32_t>(OtherWord(i));
+    Indexes(0, 9, 10);
+    ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
+    ASSERT_EQ(g_low.Bits[0], low.Bits[0]) << "the same arrays, not new ones";
+    ASSERT_NO_FATAL_FAILURE(expectSamples(OtherWord, 0, 10));
+
+    // Start moved on (a full area that wraps): from the new Start.
+    for (int i = 0; i < kCapacity; ++i)
+        g_area.Data[3][i] = static_cast<int32_t>(DigitalWord(i));
+    Indexes(6, 5, 16);
+    ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
+    ASSERT_NO_FATAL_FAILURE(expectSamples(DigitalWord, 6, 16));
+}
+
 TEST_F(WavetapSplit, ChannelsOneToThreeSelectTheirBufferAnyOtherTheFourth) {
     Indexes(0, 15, 16);
     for (int16_t channel : {0, 4, 7, -1}) {
