@@ -15,7 +15,8 @@
 // - trimmed_mib: the same growth after the allocator handed back what it
 //   keeps free (memory the program holds but no longer uses).
 // - peak_mib: the highest resident set during the open, above the one
-//   before it.
+//   before it; open_ms: File > Open until the file is in the window (the
+//   question answered at once), before the first paint.
 #include "CommandIds.h"
 #include "EventLoopWaits.h"
 #include "FileDialog.h"
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,7 +96,10 @@ void OpenTrace(benchmark::State& state) {
 
         const platform::FileDialogAnswerer previous =
             platform::setFileDialogAnswerer([path](const platform::FileDialogRequest&) { return path; });
+        QElapsedTimer opening;
+        opening.start();
         const bool triggered = benchprogram::TriggerCommand(*frame, cmd::FileOpen);
+        const double openMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
         platform::setFileDialogAnswerer(previous);
         auto* view = qobject_cast<CRtmView*>(frame->GetActiveView());
         if (!triggered || !view || view->Document().GetPathName() != path) {
@@ -112,10 +117,11 @@ void OpenTrace(benchmark::State& state) {
         const double ratio = (after - before) / fileBytes;
         char text[512];
         std::snprintf(text, sizeof text,
-                      "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f trimmed_mib=%.1f peak_mib=%.1f boxes=%d "
+                      "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f trimmed_mib=%.1f peak_mib=%.1f "
+                      "open_ms=%.0f boxes=%d "
                       "load=\"%s\" target=\"growth at most %.1f x the file\"",
                       name.c_str(), growth, fileBytes / kMiB, ratio, (trimmed - before) / kMiB,
-                      (peak - before) / kMiB, program.boxes, benchprogram::LoadAverage().c_str(),
+                      (peak - before) / kMiB, openMs, program.boxes, benchprogram::LoadAverage().c_str(),
                       kTargetRatio);
         benchlines::Report(name, text);
         state.counters["growth_mib"] = growth;
