@@ -34,10 +34,12 @@
 #include <QTest>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -101,6 +103,17 @@ protected:
     }
     static bool WaitUntil(const std::function<bool()>& condition) {
         return QTest::qWaitFor(condition, testsupport::kHungTestMs);
+    }
+    // Waits for what the trace library does on its own thread while the GUI
+    // thread runs no event, so the window neither polls nor draws meanwhile.
+    static bool WaitWithTheWindowHeld(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHungTest;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
     std::size_t CommandsCarriedOut() const { return simulator->CommandLogOf(kStation).size(); }
     // Saves a trace file of ten zero samples whose settings are the live
@@ -174,9 +187,11 @@ TEST_F(RtmCaptureTest, ARealTimeCaptureDrawsItsSamplesAndKeepsExactlyTheDrawnOne
             wavetap::LoadSample(Session().area.Data[0], i) != wavetap::LoadSample(Session().area.Data[0], 0);
     EXPECT_TRUE(varies);
 
-    // Stopped while the library holds samples that were not drawn yet.
-    ASSERT_TRUE(WaitUntil([&] { return wavetap::LoadCount(Session().area) > plot.GetSampleCount(); }));
+    // Stopped while the library holds samples that were not drawn yet. The
+    // window polls every few ms, so a wait that runs its events would find
+    // every block drawn at once.
     const int drawn = plot.GetSampleCount();
+    ASSERT_TRUE(WaitWithTheWindowHeld([&] { return wavetap::LoadCount(Session().area) > drawn; }));
     // Space stops it, as the focused button takes it.
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Space);
