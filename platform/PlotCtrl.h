@@ -19,6 +19,8 @@
 #include "PlotProperties.h"
 #include "PlotSummary.h"
 
+#include <QHash>
+#include <QStaticText>
 #include <QVariant>
 #include <QWidget>
 
@@ -228,6 +230,10 @@ private:
 
     void PaintGrid(QPainter& painter, const QRect& area, const plot::AxisMap& axis);
     void PaintScaleTexts(QPainter& painter, const QRect& area) const;
+    // Text in `box` as drawText with `alignment` (left or right, centred
+    // vertically) places it, from the kept layouts.
+    void DrawScaleText(QPainter& painter, const QRect& box, Qt::Alignment alignment,
+                       const QString& text) const;
     void PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
                     const TraceBinding& binding, int count);
     void PaintMarks(QPainter& painter, const QRect& area, const plot::AxisMap& axis, int count) const;
@@ -246,4 +252,8 @@ private:
     std::vector<QRect> m_gridRects;
     std::vector<QLine> m_columnLines;
     std::vector<QPoint> m_columnPoints;
+    // The scale texts' laid-out glyphs, kept while their text and font
+    // stay: a frame draws the same few numbers and names again.
+    mutable QHash<QString, QStaticText> m_scaleTexts;
+    mutable QFont m_scaleTextsFont;
 };

@@ -206,11 +206,11 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
         const int bottom = static_cast<int>(std::lround(band.bottom)) - line / 2;
         const int maxRow = rows.Place(top, line);
         heads[static_cast<std::size_t>(j)] = maxRow;
-        painter.drawText(QRect(2, area.top() + maxRow, textRight - 2, line),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMax[t], 'g', 6));
+        DrawScaleText(painter, QRect(2, area.top() + maxRow, textRight - 2, line), Qt::AlignRight,
+                      QString::number(m_p.scaleMax[t], 'g', 6));
         if (bottom >= top + line)
-            painter.drawText(QRect(2, area.top() + rows.Place(bottom, line), textRight - 2, line),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(m_p.scaleMin[t], 'g', 6));
+            DrawScaleText(painter, QRect(2, area.top() + rows.Place(bottom, line), textRight - 2, line),
+                          Qt::AlignRight, QString::number(m_p.scaleMin[t], 'g', 6));
     }
     for (int j = 0; j < plot::kAnalogTraces; ++j) {
         const int trace = m_p.analogTraceNo[j];
@@ -222,10 +222,32 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
             label += QStringLiteral(" [%1]").arg(
                 platform::resString(13999 + static_cast<unsigned>(m_p.traceUnit[j])));
         const int head = rows.Place(heads[static_cast<std::size_t>(j)] - line, line);
-        painter.drawText(QRect(2, area.top() + head, std::max(nameWidth, 0), line),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
+        DrawScaleText(painter, QRect(2, area.top() + head, std::max(nameWidth, 0), line), Qt::AlignLeft,
+                      metrics.elidedText(label, Qt::ElideRight, std::max(nameWidth, 0)));
     }
+}
+
+void CUiePlotCtrl::DrawScaleText(QPainter& painter, const QRect& box, Qt::Alignment alignment,
+                                 const QString& text) const {
+    if (painter.font() != m_scaleTextsFont) {
+        m_scaleTexts.clear();
+        m_scaleTextsFont = painter.font();
+    }
+    auto kept = m_scaleTexts.find(text);
+    if (kept == m_scaleTexts.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), painter.font());
+        kept = m_scaleTexts.insert(text, laidOut);
+    }
+    const QSizeF size = kept->size();
+    const qreal x = alignment & Qt::AlignRight ? box.right() + 1 - size.width() : box.left();
+    const qreal y = box.top() + (box.height() - size.height()) / 2;
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawStaticText(QPointF(std::round(x), std::round(y)), *kept);
+    painter.restore();
 }
 
 void CUiePlotCtrl::PaintTrace(QPainter& painter, const QRect& area, const plot::AxisMap& axis,
