@@ -249,7 +249,16 @@ private:
     // Scratch of PaintTrace, kept so that a frame allocates nothing.
     std::array<plot::ColumnSpanCache, plot::kTraces> m_spanCaches;
     std::vector<QRect> m_columnRects;
-    std::vector<QRect> m_gridRects;
+    // The grid's dashes and what they were made for.
+    struct GridKey {
+        QRect area;
+        int low = 0, high = 0, divisions = 0;
+        std::pair<int, int> verticalPen, horizontalPen; // kind, thickness
+        bool operator==(const GridKey&) const = default;
+    };
+    GridKey m_gridKey;
+    std::vector<QRect> m_gridVertical;
+    std::vector<QRect> m_gridHorizontal;
     std::vector<QLine> m_columnLines;
     std::vector<QPoint> m_columnPoints;
     // The scale texts' laid-out glyphs, kept while their text and font

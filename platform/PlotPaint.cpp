@@ -124,20 +124,31 @@ void CUiePlotCtrl::PaintGrid(QPainter& painter, const QRect& area, const plot::A
     const int divisions = m_p.divisionTime > 0
                               ? std::clamp(m_p.timeSpan / m_p.divisionTime, 1, kMaxVerticalDivisions)
                               : kHorizontalDivisions;
-    m_gridRects.clear();
-    for (int k = 1; k < divisions; ++k) {
-        const int x =
-            axis.low +
-            static_cast<int>(std::lround(static_cast<double>(k) * (axis.high - axis.low) / divisions));
-        AddGridDashes(m_gridRects, m_p.vertGrid, true, x, area.top(), area.bottom());
+    // The dashes stay where they are while the grid's place and pens do: a
+    // moving window or a live capture draws the same grid frame after frame.
+    const GridKey key{area,
+                      axis.low,
+                      axis.high,
+                      divisions,
+                      {m_p.vertGrid.kind, m_p.vertGrid.thickness},
+                      {m_p.horiGrid.kind, m_p.horiGrid.thickness}};
+    if (!(key == m_gridKey)) {
+        m_gridKey = key;
+        m_gridVertical.clear();
+        for (int k = 1; k < divisions; ++k) {
+            const int x =
+                axis.low +
+                static_cast<int>(std::lround(static_cast<double>(k) * (axis.high - axis.low) / divisions));
+            AddGridDashes(m_gridVertical, m_p.vertGrid, true, x, area.top(), area.bottom());
+        }
+        m_gridHorizontal.clear();
+        for (int k = 1; k < kHorizontalDivisions; ++k) {
+            const int y = area.top() + area.height() * k / kHorizontalDivisions;
+            AddGridDashes(m_gridHorizontal, m_p.horiGrid, false, y, area.left(), area.right());
+        }
     }
-    plot::FillRects(painter, m_gridRects, OleColor(m_p.vertGrid.color));
-    m_gridRects.clear();
-    for (int k = 1; k < kHorizontalDivisions; ++k) {
-        const int y = area.top() + area.height() * k / kHorizontalDivisions;
-        AddGridDashes(m_gridRects, m_p.horiGrid, false, y, area.left(), area.right());
-    }
-    plot::FillRects(painter, m_gridRects, OleColor(m_p.horiGrid.color));
+    plot::FillRects(painter, m_gridVertical, OleColor(m_p.vertGrid.color));
+    plot::FillRects(painter, m_gridHorizontal, OleColor(m_p.horiGrid.color));
 }
 
 namespace {

@@ -72,10 +72,18 @@ void Store(const DirectPixels& pixels, const QRect& rect, quint32 value) {
 void FillRects(QPainter& painter, std::span<const QRect> rects, const QColor& color) {
     if (const std::optional<DirectPixels> pixels = DirectPixelsOf(painter, color)) {
         const quint32 value = color.rgb() | 0xFF000000u;
+        const int dx = pixels->offset.x();
+        const int dy = pixels->offset.y();
         for (const QRect& clip : pixels->clip)
-            for (const QRect& rect : rects)
-                if (const QRect part = rect.translated(pixels->offset) & clip; !part.isEmpty())
-                    Store(*pixels, part, value);
+            for (const QRect& rect : rects) {
+                // The intersection by hand: a frame has thousands of these.
+                const int left = std::max(rect.left() + dx, clip.left());
+                const int right = std::min(rect.right() + dx, clip.right());
+                const int top = std::max(rect.top() + dy, clip.top());
+                const int bottom = std::min(rect.bottom() + dy, clip.bottom());
+                if (left <= right && top <= bottom)
+                    Store(*pixels, QRect(QPoint(left, top), QPoint(right, bottom)), value);
+            }
         return;
     }
     painter.save();
