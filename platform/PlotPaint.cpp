@@ -240,7 +240,10 @@ void CUiePlotCtrl::PaintScaleTexts(QPainter& painter, const QRect& area) const {
 
 void CUiePlotCtrl::DrawScaleText(QPainter& painter, const QRect& box, Qt::Alignment alignment,
                                  const QString& text) const {
-    if (painter.font() != m_scaleTextsFont) {
+    // A frame shows a dozen texts at most; changed scales and names would
+    // otherwise pile up for as long as the window lives.
+    constexpr qsizetype kKeptTexts = 64;
+    if (painter.font() != m_scaleTextsFont || m_scaleTexts.size() > kKeptTexts) {
         m_scaleTexts.clear();
         m_scaleTextsFont = painter.font();
     }
