@@ -17,6 +17,10 @@
 // - peak_mib: the highest resident set during the open, above the one
 //   before it; open_ms: File > Open until the file is in the window (the
 //   question answered at once), before the first paint.
+// - samples_mib: of the growth, the resident pages of the trace library's
+//   sample buffers (channel buffers, bank, bit arrays: the form its readers
+//   take), and the same over the file's size as samples_ratio; the rest is
+//   the plot's summaries and the window.
 #include "CommandIds.h"
 #include "EventLoopWaits.h"
 #include "FileDialog.h"
@@ -35,10 +39,15 @@
 #include <QFileInfo>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +57,34 @@ constexpr int kDigital = 5;
 constexpr int kAreaBytes = 4'000'000;
 constexpr double kTargetRatio = 1.5;
 constexpr double kMiB = 1024.0 * 1024.0;
+
+// The resident bytes of a buffer of `bytes` bytes (0 for null).
+double ResidentBytes(const void* buffer, std::size_t bytes) {
+    if (buffer == nullptr || bytes == 0)
+        return 0.0;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(buffer) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(buffer) + bytes;
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
+        return 0.0;
+    return static_cast<double>(std::count_if(resident.begin(), resident.end(),
+                                             [](unsigned char flags) { return (flags & 1) != 0; })) *
+           static_cast<double>(page);
+}
+
+// The resident bytes of the trace library's buffers behind a session.
+double SampleBufferBytes(const STraceSession& session, int bufferBytes) {
+    const auto bytes = static_cast<std::size_t>(bufferBytes);
+    const auto capacity = static_cast<std::size_t>(session.area.Capacity);
+    double total = ResidentBytes(session.bankBuffCache, bytes);
+    for (const std::int32_t* channel : session.area.Data)
+        total += ResidentBytes(channel, bytes);
+    for (const SDigitalArea* digital : {&session.digitalLow, &session.digitalHigh})
+        for (const std::uint8_t* bits : digital->Bits)
+            total += ResidentBytes(bits, capacity);
+    return total;
+}
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 double StatusBytes(const std::string& field) {
@@ -109,6 +146,7 @@ void OpenTrace(benchmark::State& state) {
         benchwaits::RunLoopFor(500); // the window's layout and the trace drawn
         const double after = StatusBytes("VmRSS");
         const double peak = StatusBytes("VmHWM");
+        const double sampleBytes = SampleBufferBytes(view->Document().Session(), kAreaBytes);
         malloc_trim(0);
         const double trimmed = StatusBytes("VmRSS");
         const double fileBytes = static_cast<double>(QFileInfo(path).size());
@@ -117,12 +155,12 @@ void OpenTrace(benchmark::State& state) {
         const double ratio = (after - before) / fileBytes;
         char text[512];
         std::snprintf(text, sizeof text,
-                      "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f trimmed_mib=%.1f peak_mib=%.1f "
-                      "open_ms=%.0f boxes=%d "
+                      "%s growth_mib=%.1f file_mib=%.1f ratio=%.2f samples_mib=%.1f samples_ratio=%.2f "
+                      "trimmed_mib=%.1f peak_mib=%.1f open_ms=%.0f boxes=%d "
                       "load=\"%s\" target=\"growth at most %.1f x the file\"",
-                      name.c_str(), growth, fileBytes / kMiB, ratio, (trimmed - before) / kMiB,
-                      (peak - before) / kMiB, openMs, program.boxes, benchprogram::LoadAverage().c_str(),
-                      kTargetRatio);
+                      name.c_str(), growth, fileBytes / kMiB, ratio, sampleBytes / kMiB,
+                      sampleBytes / fileBytes, (trimmed - before) / kMiB, (peak - before) / kMiB, openMs,
+                      program.boxes, benchprogram::LoadAverage().c_str(), kTargetRatio);
         benchlines::Report(name, text);
         state.counters["growth_mib"] = growth;
         state.counters["ratio"] = ratio;
