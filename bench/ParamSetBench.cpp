@@ -13,6 +13,19 @@
 // 99 apart, plus the model check), and the baud limit is the wire time of
 // the bytes actually sent: wire bytes × 10 bits / baud.
 //
+// Each transfer case also prints its time against the line's floor: the
+// frames, the 3.5-character silence before each and the drive's 1 ms
+// turnaround (LinkWireTime.h), the least any master could take with these
+// drives:
+//   <case> time_vs_floor=<ratio> (target: at most 1.05 x floor at 1 Mbaud,
+//          keep about 1.03 x at 115200) floor_seconds=<t> program_side_us=<t>
+//          simulator_excess_us=<t> time_vs_floor_without_simulator_excess=<ratio>
+// where the program side is per exchange, from a reply's last character sent
+// to the next request's first heard (the line's silence in it), and the
+// simulator's excess is per exchange too: what its side took beyond the
+// frames and the turnaround it models (its wake-ups and the pseudo-terminal),
+// a cost of the test rig that the last ratio takes out.
+//
 // The file cases load, save and compare sets: a parameter file holds at most
 // one drive's 396 parameters, the compare runs over all 1,500 entries.
 //
@@ -37,6 +50,7 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "Link.h"
+#include "LinkWireTime.h"
 #include "ParaSet.h"
 #include "ParaSetHandles.h"
 #include "ParamBlocks.h"
@@ -88,8 +102,18 @@ struct Transfer {
     // the line, the drive's turnaround and its own pacing).
     double programSideSeconds = 0;
     double simulatorSideSeconds = 0;
+    // The simulator's side as it models it: the frames and the turnaround.
+    double simulatorModelSeconds = 0;
     std::uint64_t loggedExchanges = 0;
 };
+
+// The characters of a logged exchange's request and reply.
+int ExchangeCharacters(const sim::LoggedRequest& request) {
+    const int data = 2 * request.registerCount;
+    if (request.function == 0x10)
+        return kWriteRequestBytes + data + kWriteReplyBytes;
+    return kReadRequestBytes + kReadReplyBytes + data;
+}
 
 // Adds the sides of the exchanges logged after `since` to `t`, and moves
 // `since` on to the newest.
@@ -101,6 +125,9 @@ void AddSides(std::uint64_t& since, Transfer& t) {
         if (!log[i].replied)
             continue;
         t.simulatorSideSeconds += std::chrono::duration<double>(*log[i].replied - log[i].arrival).count();
+        t.simulatorModelSeconds +=
+            static_cast<double>(ExchangeCharacters(log[i])) * kBitsPerCharacter / t.baud +
+            benchwire::kDriveTurnaroundMs / 1000;
         ++t.loggedExchanges;
         if (i + 1 < log.size())
             t.programSideSeconds +=
@@ -540,6 +567,17 @@ void Report() {
                 "%.0f us (frames, turnaround and its pacing)\n",
                 name.c_str(), t.programSideSeconds * perExchange, silenceUs,
                 t.simulatorSideSeconds * perExchange);
+            const auto [wireMs, turnaroundMs] =
+                benchwire::WireTimeOf(wire, static_cast<double>(t.counters.transactions) * scale, t.baud);
+            const double floor = (wireMs + turnaroundMs) / 1000;
+            const double excessUs = (t.simulatorSideSeconds - t.simulatorModelSeconds) * perExchange;
+            const double excessSeconds =
+                excessUs / 1e6 * static_cast<double>(t.counters.transactions) * scale;
+            std::printf("%s time_vs_floor=%.3f (target: %s) floor_seconds=%.3f program_side_us=%.0f "
+                        "simulator_excess_us=%.0f time_vs_floor_without_simulator_excess=%.3f\n",
+                        name.c_str(), seconds / floor,
+                        t.baud >= 1000000 ? "at most 1.05 x floor" : "keep about 1.03 x floor", floor,
+                        t.programSideSeconds * perExchange, excessUs, (seconds - excessSeconds) / floor);
         }
     }
     for (const auto& [name, o] : NoiseOutcomes())
