@@ -24,7 +24,12 @@
 // to the next request's first heard (the line's silence in it), and the
 // simulator's excess is per exchange too: what its side took beyond the
 // frames and the turnaround it models (its wake-ups and the pseudo-terminal),
-// a cost of the test rig that the last ratio takes out.
+// a cost of the test rig that the last ratio takes out. Once, for scale:
+//   pseudo_terminal_delivery_us=<t>
+// the median time a byte written to one end of a pseudo-terminal takes to
+// be read by a thread asleep at the other end (the kernel's delivery and the
+// reader's wake-up); every program side holds two, the reply's and the
+// request's.
 //
 // The file cases load, save and compare sets: a parameter file holds at most
 // one drive's 396 parameters, the compare runs over all 1,500 entries.
@@ -56,6 +61,7 @@
 #include "ParamBlocks.h"
 #include "PrmDataSet.h"
 #include "ProgramFolder.h"
+#include "PtyPort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +76,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -546,6 +557,46 @@ BENCHMARK(LoadSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompareSets)->Unit(benchmark::kMicrosecond);
 
+// The median of `pings` one-byte round trips through a pseudo-terminal,
+// halved, each begun with both ends asleep, as between the frames of an
+// exchange; 0 when the pseudo-terminal cannot be had.
+double PseudoTerminalDeliveryUs() {
+    constexpr int kPings = 300;
+    sim::PtyPort pty;
+    if (!pty.Open(nullptr))
+        return 0;
+    const int client = open(pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (client < 0)
+        return 0;
+    std::thread echo([client] {
+        std::uint8_t byte = 0;
+        for (int i = 0; i < kPings; ++i) {
+            pollfd item{client, POLLIN, 0};
+            if (poll(&item, 1, 1000) <= 0 || read(client, &byte, 1) != 1 || write(client, &byte, 1) != 1)
+                return;
+        }
+    });
+    std::vector<double> roundTrips;
+    for (int i = 0; i < kPings; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::uint8_t byte = 0x55;
+        const auto start = std::chrono::steady_clock::now();
+        pty.Write(&byte, 1);
+        pollfd item{pty.Fd(), POLLIN, 0};
+        std::uint8_t back = 0;
+        if (poll(&item, 1, 1000) <= 0 || pty.Read(&back, 1) != 1)
+            break;
+        roundTrips.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    echo.join();
+    close(client);
+    if (roundTrips.empty())
+        return 0;
+    std::nth_element(roundTrips.begin(), roundTrips.begin() + roundTrips.size() / 2, roundTrips.end());
+    return roundTrips[roundTrips.size() / 2] / 2;
+}
+
 void Report() {
     for (const auto& [name, t] : Transfers()) {
         if (t.parameters == 0)
@@ -580,6 +631,8 @@ void Report() {
                         t.programSideSeconds * perExchange, excessUs, (seconds - excessSeconds) / floor);
         }
     }
+    if (!Transfers().empty())
+        std::printf("pseudo_terminal_delivery_us=%.0f\n", PseudoTerminalDeliveryUs());
     for (const auto& [name, o] : NoiseOutcomes())
         std::printf(
             "%s transfers=%d failures=%d (target 0) failed_on_both_tries=%d other_failures=%d (target 0) "
