@@ -13,6 +13,24 @@
 // 99 apart, plus the model check), and the baud limit is the wire time of
 // the bytes actually sent: wire bytes × 10 bits / baud.
 //
+// Each transfer case also prints its time against the line's floor: the
+// frames, the 3.5-character silence before each and the drive's 1 ms
+// turnaround (LinkWireTime.h), the least any master could take with these
+// drives:
+//   <case> time_vs_floor=<ratio> (target: at most 1.05 x floor at 1 Mbaud,
+//          keep about 1.03 x at 115200) floor_seconds=<t> program_side_us=<t>
+//          simulator_excess_us=<t> time_vs_floor_without_simulator_excess=<ratio>
+// where the program side is per exchange, from a reply's last character sent
+// to the next request's first heard (the line's silence in it), and the
+// simulator's excess is per exchange too: what its side took beyond the
+// frames and the turnaround it models (its wake-ups and the pseudo-terminal),
+// a cost of the test rig that the last ratio takes out. Once, for scale:
+//   pseudo_terminal_delivery_us=<t>
+// the median time a byte written to one end of a pseudo-terminal takes to
+// be read by a thread asleep at the other end (the kernel's delivery and the
+// reader's wake-up); every program side holds two, the reply's and the
+// request's.
+//
 // The file cases load, save and compare sets: a parameter file holds at most
 // one drive's 396 parameters, the compare runs over all 1,500 entries.
 //
@@ -37,11 +55,13 @@
 #include "ConnectedSetData.h"
 #include "DriveSimulator.h"
 #include "Link.h"
+#include "LinkWireTime.h"
 #include "ParaSet.h"
 #include "ParaSetHandles.h"
 #include "ParamBlocks.h"
 #include "PrmDataSet.h"
 #include "ProgramFolder.h"
+#include "PtyPort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +76,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,8 +113,18 @@ struct Transfer {
     // the line, the drive's turnaround and its own pacing).
     double programSideSeconds = 0;
     double simulatorSideSeconds = 0;
+    // The simulator's side as it models it: the frames and the turnaround.
+    double simulatorModelSeconds = 0;
     std::uint64_t loggedExchanges = 0;
 };
+
+// The characters of a logged exchange's request and reply.
+int ExchangeCharacters(const sim::LoggedRequest& request) {
+    const int data = 2 * request.registerCount;
+    if (request.function == 0x10)
+        return kWriteRequestBytes + data + kWriteReplyBytes;
+    return kReadRequestBytes + kReadReplyBytes + data;
+}
 
 // Adds the sides of the exchanges logged after `since` to `t`, and moves
 // `since` on to the newest.
@@ -101,6 +136,9 @@ void AddSides(std::uint64_t& since, Transfer& t) {
         if (!log[i].replied)
             continue;
         t.simulatorSideSeconds += std::chrono::duration<double>(*log[i].replied - log[i].arrival).count();
+        t.simulatorModelSeconds +=
+            static_cast<double>(ExchangeCharacters(log[i])) * kBitsPerCharacter / t.baud +
+            benchwire::kDriveTurnaroundMs / 1000;
         ++t.loggedExchanges;
         if (i + 1 < log.size())
             t.programSideSeconds +=
@@ -519,6 +557,46 @@ BENCHMARK(LoadSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveSet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompareSets)->Unit(benchmark::kMicrosecond);
 
+// The median of `pings` one-byte round trips through a pseudo-terminal,
+// halved, each begun with both ends asleep, as between the frames of an
+// exchange; 0 when the pseudo-terminal cannot be had.
+double PseudoTerminalDeliveryUs() {
+    constexpr int kPings = 300;
+    sim::PtyPort pty;
+    if (!pty.Open(nullptr))
+        return 0;
+    const int client = open(pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (client < 0)
+        return 0;
+    std::thread echo([client] {
+        std::uint8_t byte = 0;
+        for (int i = 0; i < kPings; ++i) {
+            pollfd item{client, POLLIN, 0};
+            if (poll(&item, 1, 1000) <= 0 || read(client, &byte, 1) != 1 || write(client, &byte, 1) != 1)
+                return;
+        }
+    });
+    std::vector<double> roundTrips;
+    for (int i = 0; i < kPings; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::uint8_t byte = 0x55;
+        const auto start = std::chrono::steady_clock::now();
+        pty.Write(&byte, 1);
+        pollfd item{pty.Fd(), POLLIN, 0};
+        std::uint8_t back = 0;
+        if (poll(&item, 1, 1000) <= 0 || pty.Read(&back, 1) != 1)
+            break;
+        roundTrips.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    echo.join();
+    close(client);
+    if (roundTrips.empty())
+        return 0;
+    std::nth_element(roundTrips.begin(), roundTrips.begin() + roundTrips.size() / 2, roundTrips.end());
+    return roundTrips[roundTrips.size() / 2] / 2;
+}
+
 void Report() {
     for (const auto& [name, t] : Transfers()) {
         if (t.parameters == 0)
@@ -540,8 +618,21 @@ void Report() {
                 "%.0f us (frames, turnaround and its pacing)\n",
                 name.c_str(), t.programSideSeconds * perExchange, silenceUs,
                 t.simulatorSideSeconds * perExchange);
+            const auto [wireMs, turnaroundMs] =
+                benchwire::WireTimeOf(wire, static_cast<double>(t.counters.transactions) * scale, t.baud);
+            const double floor = (wireMs + turnaroundMs) / 1000;
+            const double excessUs = (t.simulatorSideSeconds - t.simulatorModelSeconds) * perExchange;
+            const double excessSeconds =
+                excessUs / 1e6 * static_cast<double>(t.counters.transactions) * scale;
+            std::printf("%s time_vs_floor=%.3f (target: %s) floor_seconds=%.3f program_side_us=%.0f "
+                        "simulator_excess_us=%.0f time_vs_floor_without_simulator_excess=%.3f\n",
+                        name.c_str(), seconds / floor,
+                        t.baud >= 1000000 ? "at most 1.05 x floor" : "keep about 1.03 x floor", floor,
+                        t.programSideSeconds * perExchange, excessUs, (seconds - excessSeconds) / floor);
         }
     }
+    if (!Transfers().empty())
+        std::printf("pseudo_terminal_delivery_us=%.0f\n", PseudoTerminalDeliveryUs());
     for (const auto& [name, o] : NoiseOutcomes())
         std::printf(
             "%s transfers=%d failures=%d (target 0) failed_on_both_tries=%d other_failures=%d (target 0) "

@@ -29,8 +29,9 @@ constexpr auto kBroadcastTurnaround = std::chrono::milliseconds(1);
 // received in packets, some milliseconds apart, and on a busy machine the
 // kernel may hand a frame over in two parts as long apart.
 constexpr auto kMinByteGap = std::chrono::milliseconds(100);
-// The longest silence before a request waited out without sleeping: 3.5
-// characters at 1 Mbaud and above.
+// How much of the silence before a request is waited out on the clock
+// rather than slept: all of it at 1 Mbaud and above (3.5 characters), the
+// end of a longer one.
 constexpr auto kLongestSpin = std::chrono::microseconds(100);
 
 void PutRegisters(std::vector<std::uint8_t>& pdu, const std::uint16_t* values, int count) {
@@ -108,10 +109,10 @@ void ModbusPort::SetResponseTimeout(int milliseconds) {
 void ModbusPort::BeforeSend() {
     // Frames are separated by at least 3.5 character times of silence. A
     // sleep wakes some tens of microseconds late (the timer slack, the
-    // scheduler), longer than the whole silence at 1 Mbaud; a rest that
-    // short is waited out on the clock.
+    // scheduler), longer than the whole silence at 1 Mbaud: its last
+    // stretch is waited out on the clock.
     if (m_quietUntil - Clock::now() > kLongestSpin)
-        std::this_thread::sleep_until(m_quietUntil);
+        std::this_thread::sleep_until(m_quietUntil - kLongestSpin);
     while (Clock::now() < m_quietUntil) {
     }
     // Whatever arrived since the last transaction (a reply that came too

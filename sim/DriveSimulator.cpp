@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace sim {
 namespace {
@@ -24,6 +25,10 @@ constexpr std::int32_t kDefaultModelCode = 49;
 // client's frame however its scheduling goes, so this is far above 3.5
 // character times; frames of the link's functions end by their length anyway.
 constexpr auto kFrameSilence = std::chrono::milliseconds(20);
+// A timed sleep wakes up to the timer slack (50 us) and a wake-up late: the
+// start and the end of a paced reply are waited out on the clock for this
+// long before them.
+constexpr auto kSpinAhead = std::chrono::microseconds(100);
 // How far the serving thread's nice value drops below the process's.
 constexpr int kNiceRaise = 10;
 
@@ -546,7 +551,7 @@ void DriveSimulator::Process(const ReceivedFrame& frame) {
     }
     const LineClock::time_point start = m_pacer.ReplyStart(requestEnd) + delay;
     // A drive that is still busy when the master speaks again keeps quiet.
-    if (!WaitUntil(start, true)) {
+    if (!WaitPrecisely(start, true)) {
         m_pacer.FrameEnded(LineClock::now());
         return;
     }
@@ -565,6 +570,18 @@ bool DriveSimulator::WaitUntil(LineClock::time_point when, bool yieldToRequest) 
             return false;
     }
     return false;
+}
+
+bool DriveSimulator::WaitPrecisely(LineClock::time_point when, bool yieldToRequest) {
+    if (!WaitUntil(when - kSpinAhead, yieldToRequest))
+        return false;
+    while (LineClock::now() < when) {
+        pollfd request{m_pty.Fd(), POLLIN, 0};
+        if (m_stop || (yieldToRequest && poll(&request, 1, 0) > 0))
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::uint64_t logged) {
@@ -597,10 +614,13 @@ void DriveSimulator::Send(const Frame& reply, LineClock::time_point start, std::
         m_pty.Write(reply.data() + first, reply.size() - first);
         m_pacer.FrameEnded(end);
     } else {
-        // Each character leaves when the line has carried it.
+        // Each character leaves when the line has carried it, the last one
+        // on time: the exchange ends with it.
+        const LineClock::time_point last = m_pacer.CharacterDone(start, reply.size() - 1);
         std::size_t sent = 0;
         while (sent < reply.size()) {
-            if (!WaitUntil(m_pacer.CharacterDone(start, sent), false))
+            const LineClock::time_point next = m_pacer.CharacterDone(start, sent);
+            if (!(last - next <= kSpinAhead ? WaitPrecisely(last, false) : WaitUntil(next, false)))
                 return;
             std::size_t due = sent;
             const auto now = LineClock::now();

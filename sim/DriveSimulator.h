@@ -225,6 +225,8 @@ private:
     // Waits until `when`; false when the simulator stops or, with
     // `yieldToRequest`, when the master starts another request first.
     bool WaitUntil(LineClock::time_point when, bool yieldToRequest);
+    // WaitUntil to within a few microseconds of `when`.
+    bool WaitPrecisely(LineClock::time_point when, bool yieldToRequest);
     // Sends a reply and notes its end in the log entry `logged`.
     void Send(const Frame& reply, LineClock::time_point start, std::uint64_t logged);
 
