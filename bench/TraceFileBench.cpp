@@ -3,7 +3,7 @@
 // and 5 digital channels, with the file cache warm, and the CSV export of
 // the large capture. Each save goes through a temporary file and a rename,
 // each load reads and checks the whole file into a staging capture, as the
-// trace document does.
+// trace document does. Each case sets its mean's ratio to its target.
 #include "SodBenchCapture.h"
 #include "SodFile.h"
 #include "TraceCsv.h"
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,46 +55,73 @@ TraceCsvTexts Texts() {
             QStringLiteral("Time [ms]")};
 }
 
-void Save(benchmark::State& state, const Capture& capture, const char* name) {
-    const std::string path = g_folder + name;
-    for (auto _ : state)
-        if (!SaveSodFile(path, capture.header, capture.Buffers(), 0))
-            state.SkipWithError("the trace file was not written");
+// Targets, in ms a pass.
+constexpr double kDefaultTargetMs = 5.0;
+constexpr double kMillionTargetMs = 150.0;
+constexpr double kCsvTargetMs = 1500.0;
+
+// Times each pass of `pass` (null, or what went wrong) and sets the mean's
+// ratio to `targetMs` beside the target.
+template <typename Pass> void Timed(benchmark::State& state, double targetMs, Pass pass) {
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (const char* error = pass()) {
+            state.SkipWithError(error);
+            return;
+        }
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double meanMs = totalMs / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = targetMs;
+    state.counters["ratio"] = meanMs / targetMs;
+    state.SetLabel(meanMs <= targetMs ? "within target" : "OVER target");
 }
 
-void Load(benchmark::State& state, const Capture& capture, const char* name) {
+void Save(benchmark::State& state, const Capture& capture, const char* name, double targetMs) {
+    const std::string path = g_folder + name;
+    Timed(state, targetMs, [&]() -> const char* {
+        return SaveSodFile(path, capture.header, capture.Buffers(), 0) ? nullptr
+                                                                       : "the trace file was not written";
+    });
+}
+
+void Load(benchmark::State& state, const Capture& capture, const char* name, double targetMs) {
     const std::string path = g_folder + name;
     if (!SaveSodFile(path, capture.header, capture.Buffers(), 0)) {
         state.SkipWithError("the trace file was not written");
         return;
     }
     SSodCapture staged;
-    for (auto _ : state) {
-        if (!ReadSodFile(path, capture.header.SampleCount, staged).ok())
-            state.SkipWithError("the trace file was refused");
+    Timed(state, targetMs, [&]() -> const char* {
+        const bool read = ReadSodFile(path, capture.header.SampleCount, staged).ok();
         benchmark::DoNotOptimize(staged.channel[0].data());
-    }
+        return read ? nullptr : "the trace file was refused";
+    });
 }
 
 void BM_SaveDefaultCapture(benchmark::State& state) {
-    Save(state, DefaultCapture(), "default.SOD");
+    Save(state, DefaultCapture(), "default.SOD", kDefaultTargetMs);
 }
 void BM_LoadDefaultCapture(benchmark::State& state) {
-    Load(state, DefaultCapture(), "default.SOD");
+    Load(state, DefaultCapture(), "default.SOD", kDefaultTargetMs);
 }
 void BM_SaveMillionSamples(benchmark::State& state) {
-    Save(state, LargeCapture(), "large.SOD");
+    Save(state, LargeCapture(), "large.SOD", kMillionTargetMs);
 }
 void BM_LoadMillionSamples(benchmark::State& state) {
-    Load(state, LargeCapture(), "large.SOD");
+    Load(state, LargeCapture(), "large.SOD", kMillionTargetMs);
 }
 void BM_ExportCsvMillionSamples(benchmark::State& state) {
     const Capture& capture = LargeCapture();
     const TraceCsvTexts texts = Texts();
     const std::string path = g_folder + "large.csv";
-    for (auto _ : state)
-        if (!SaveTraceCsv(path, capture.header, capture.CsvSamples(), texts))
-            state.SkipWithError("the CSV file was not written");
+    Timed(state, kCsvTargetMs, [&]() -> const char* {
+        return SaveTraceCsv(path, capture.header, capture.CsvSamples(), texts)
+                   ? nullptr
+                   : "the CSV file was not written";
+    });
 }
 
 BENCHMARK(BM_SaveDefaultCapture)->Unit(benchmark::kMillisecond);
