@@ -28,6 +28,7 @@ bool MakeBitArrays(CTrgAcs& acs, bool realTime, int id, int32_t capacity) {
     }
     for (int k = 0; k < kBitArrays; ++k)
         acs.CurrentBits[k] = table[k][id - 1];
+    acs.CurrentBitsHeld = 0;
     (realTime ? acs.RealBitsCapacity : acs.HstBitsCapacity)[id - 1] = capacity;
     acs.CurrentBitsCapacity = capacity;
     return true;
@@ -103,21 +104,22 @@ extern "C" int TrgDigitalMemSeparation(STraceArea* area, int16_t channel, SDigit
     acs.SplitSamples = samples;
     acs.SplitMoves = moves;
 
-    // New arrays are zeroed already: in a page's worth of samples where a bit
-    // never rises its array is left alone, so those pages stay untouched and
-    // take no memory. Within a stretch the stores do not branch on the bit.
+    // An array zero throughout (new, or one no split stored a set bit in) is
+    // left alone in a page's worth of samples where its bit never rises, so
+    // those pages stay untouched and take no memory. Within a stretch the
+    // stores do not branch on the bit.
+    const uint32_t held = acs.CurrentBitsHeld;
     constexpr int32_t kStretch = 4096;
     for (int32_t i = from; i < samples; i += kStretch) {
         const int32_t end = std::min(i + kStretch, samples);
         const int32_t first = (start + i) % capacity;
-        uint32_t rising = 0xFFFFFFFFu;
-        if (fresh) {
-            rising = 0;
-            for (int32_t n = i, index = first; n < end; ++n, index = index + 1 < capacity ? index + 1 : 0)
-                rising |= static_cast<uint32_t>(LoadSample(source, index));
-        }
+        uint32_t rising = 0;
+        for (int32_t n = i, index = first; n < end; ++n, index = index + 1 < capacity ? index + 1 : 0)
+            rising |= static_cast<uint32_t>(LoadSample(source, index));
+        const uint32_t written = rising | held;
+        acs.CurrentBitsHeld |= rising & ((1u << kBitArrays) - 1u);
         for (int k = 0; k < kBitArrays; ++k) {
-            if (((rising >> k) & 1u) == 0)
+            if (((written >> k) & 1u) == 0)
                 continue;
             uint8_t* bits = acs.CurrentBits[k];
             for (int32_t n = i, index = first; n < end; ++n, index = index + 1 < capacity ? index + 1 : 0)

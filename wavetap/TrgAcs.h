@@ -90,6 +90,9 @@ public:
     uint8_t* HstBits[kBitArrays][kAreaIds] = {};
     uint8_t* RealBits[kBitArrays][kAreaIds] = {};
     uint8_t* CurrentBits[kBitArrays] = {};
+    // Bit k set: array k of CurrentBits may hold a set bit (a split stored
+    // one there); the others are zero throughout.
+    uint32_t CurrentBitsHeld = 0;
     // Capacity of each area's bit arrays, per kind and id.
     int32_t HstBitsCapacity[kAreaIds] = {};
     int32_t RealBitsCapacity[kAreaIds] = {};

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,6 +221,65 @@ TEST_F(WavetapSplit, EachSplitOfAGrowingAreaLeavesWhatAWholeSplitWould) {
     Indexes(6, 5, 16);
     ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
     ASSERT_NO_FATAL_FAILURE(expectSamples(DigitalWord, 6, 16));
+}
+
+// The pages wholly inside a bit array of `bytes` bytes that hold memory.
+int ResidentPages(const uint8_t* bits, int bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(bits) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bits) + static_cast<uintptr_t>(bytes)) & ~(page - 1);
+    std::vector<unsigned char> resident((end - first) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(first), end - first, resident.data()), 0);
+    return static_cast<int>(std::count_if(resident.begin(), resident.end(),
+                                          [](unsigned char flags) { return (flags & 1) != 0; }));
+}
+
+// Bit arrays take memory only where their bits rise: in new arrays, and
+// when new buffers under the same arrays (a second file opened, a new
+// capture) split anew, where an array whose bit rose before is rewritten and
+// one whose bit never rose keeps its pages untouched.
+TEST_F(WavetapSplit, BitArraysTakeMemoryOnlyWhereTheirBitsRise) {
+    // As the program holds it: arrays this large are fresh pages.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    constexpr int kLarge = 1 << 20;
+    // A gap's word has every bit set.
+    const auto fill = [](uint32_t mask, bool gapFirst) {
+        ASSERT_EQ(GetTraceDataArea(1, &g_area, kLarge * 4), 1);
+        Name(g_area, "R1");
+        g_area.Capacity = kLarge;
+        for (int i = 0; i < kLarge; ++i)
+            g_area.Data[3][i] = static_cast<int32_t>(static_cast<uint32_t>(i / 7) & mask);
+        if (gapFirst)
+            g_area.Data[3][0] = -1;
+        Indexes(0, kLarge - 1, kLarge);
+        ASSERT_EQ(TrgDigitalMemSeparation(&g_area, 4, &g_low, &g_high), 1);
+    };
+    const auto array = [](int k) { return k < 8 ? g_low.Bits[k] : g_high.Bits[k - 8]; };
+    ASSERT_NO_FATAL_FAILURE(fill(0x3, false)); // bits 0 and 1
+    bool handedOutWritten = false;             // by this build's allocator, as a checker's may
+    for (int k = 2; k < 16; ++k)
+        handedOutWritten = handedOutWritten || ResidentPages(array(k), kLarge) != 0;
+    const uint8_t* bit1 = g_low.Bits[1];
+    ASSERT_NO_FATAL_FAILURE(fill(0x1, false)); // bit 0 only
+    ASSERT_EQ(g_low.Bits[1], bit1) << "the same arrays, not new ones";
+    for (int i = 0; i < kLarge; ++i) {
+        ASSERT_EQ(Bit(0, i), (i / 7) & 1) << "index " << i;
+        ASSERT_EQ(Bit(1, i), 0) << "index " << i;
+    }
+    if (handedOutWritten)
+        GTEST_SKIP() << "the allocator wrote the arrays it handed out: their pages say nothing";
+    for (int k = 2; k < 16; ++k)
+        EXPECT_EQ(ResidentPages(array(k), kLarge), 0) << "bit " << k;
+
+    // New arrays, a gap in the first sample: every array takes the pages of
+    // that sample's stretch, and no more.
+    g_low = {};
+    g_high = {};
+    ASSERT_NO_FATAL_FAILURE(fill(0x3, true));
+    for (int k = 2; k < 16; ++k) {
+        EXPECT_EQ(Bit(k, 0), 1) << "bit " << k;
+        EXPECT_LE(ResidentPages(array(k), kLarge), 1) << "bit " << k;
+    }
 }
 
 TEST_F(WavetapSplit, ChannelsOneToThreeSelectTheirBufferAnyOtherTheFourth) {
