@@ -15,6 +15,11 @@
 
 enum TraceState : int { kTraceIdle = 0, kTraceRunning = 1, kTraceStopping = 2 };
 
+// The channel buffer (1-based) whose cells hold the digital word of each
+// sample when a capture has digital slots; the split spreads it over the
+// bit arrays of the digital areas.
+inline constexpr std::int16_t kDigitalWordChannel = 4;
+
 struct STraceSession {
     // Refers to the sample areas, which keep what an earlier session left.
     STraceSession();

@@ -26,8 +26,6 @@ constexpr unsigned kRealTimeFileName = 14921;
 
 constexpr std::uint16_t kEndedMask = 0xE000; // the acquisition thread has ended
 constexpr int kRealTimeWaitArg = 100;
-// The channel whose words carry the digital slots' bits.
-constexpr std::int16_t kDigitalWordChannel = 4;
 // A drive at 1 ms sends 50-sample blocks every 50 ms: a poll of the same
 // period beats with them and finds some ticks empty and others two blocks
 // deep. A fifth of that puts each block on screen within one frame; a poll

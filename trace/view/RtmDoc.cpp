@@ -37,8 +37,6 @@ constexpr unsigned kAppTitleId = 57344;
 // The live trace area's id, and the kind DeleteIDTraceArea frees it by.
 constexpr int kTraceAreaId = 1;
 constexpr int kRealTimeAreaKind = 1;
-// The buffer the digital word of each sample lies in (1-based).
-constexpr std::int16_t kDigitalWordChannel = 4;
 
 // Read once and kept for the whole run, as the frames ask for it at will.
 QString& TraceTitle() {

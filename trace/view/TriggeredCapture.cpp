@@ -252,7 +252,8 @@ void CTriggeredCapture::BindCapture() {
     if (count > m_shownCount || ConfiguredSlots() == 0) {
         m_shownCount = count;
         if (m_session.config.DigitalCount >= 1 &&
-            TrgDigitalMemSeparation(&m_session.area, 4, &m_session.digitalLow, &m_session.digitalHigh) == 0) {
+            TrgDigitalMemSeparation(&m_session.area, kDigitalWordChannel, &m_session.digitalLow,
+                                    &m_session.digitalHigh) == 0) {
             Tell(kMsgDigitalSplitFailed);
             return;
         }
